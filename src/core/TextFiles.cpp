@@ -1,0 +1,306 @@
+#include "TextFiles.h"
+
+#include "LogFile.h"
+#include "RunTimeError.h"
+#include "SharedState.h"
+#include "TextEncoding.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <system_error>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Globals {
+
+namespace {
+
+struct OpenFile {
+    bool forOutput = false;
+    // Input
+    std::vector<std::string> lines;
+    std::size_t next = 0;
+    // Output
+    std::FILE* out = nullptr;
+    std::string target;
+    std::string temp;
+};
+
+std::map<FileNumber, OpenFile>& Table() {
+    static std::map<FileNumber, OpenFile> table;
+    return table;
+}
+
+constexpr FileNumber kMaxFileNumber = 255;
+
+FileNumber FreeFileNumber(const char* source) {
+    auto& table = Table();
+    for (FileNumber n = 1; n <= kMaxFileNumber; ++n) {
+        if (table.find(n) == table.end()) return n;
+    }
+    RaiseRuntimeFailure(ErrorNumber::kTooManyFiles, source);
+}
+
+OpenFile& Lookup(FileNumber fileNo, const char* source) {
+    auto& table = Table();
+    const auto it = table.find(fileNo);
+    if (it == table.end()) RaiseRuntimeFailure(ErrorNumber::kBadFileNumber, source);
+    return it->second;
+}
+
+std::uint32_t ErrnoToNumber(int err, bool reading) {
+    switch (err) {
+    case ENOENT: return reading ? ErrorNumber::kFileNotFound : ErrorNumber::kPathNotFound;
+    case ENOTDIR: return ErrorNumber::kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS: return ErrorNumber::kPermissionDenied;
+    default: return ErrorNumber::kPathFileAccessError;
+    }
+}
+
+}  // namespace
+
+std::string TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+FileNumber OpenFileForInput(const std::string& filePathAndName) {
+    FileNumber fileNo = 0;
+    try {
+        fileNo = FreeFileNumber("Globals.OpenFileForInput");
+        std::error_code ec;
+        if (std::filesystem::is_directory(filePathAndName, ec)) {
+            RaiseRuntimeFailure(ErrorNumber::kPathFileAccessError, "Globals.OpenFileForInput");
+        }
+        std::ifstream in(filePathAndName, std::ios::binary);
+        if (!in) RaiseRuntimeFailure(ErrnoToNumber(errno, true), "Globals.OpenFileForInput");
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        if (in.bad()) RaiseRuntimeFailure(ErrorNumber::kPathFileAccessError, "Globals.OpenFileForInput");
+        OpenFile file;
+        file.lines = TextEncoding::SplitLines(TextEncoding::DecodeFileBytes(bytes.str()));
+        Table().emplace(fileNo, std::move(file));
+        return fileNo;
+    } catch (...) {
+        Rethrow("Globals.OpenFileForInput", "Failed opening file " + filePathAndName,
+                {"filePathAndName", filePathAndName, "fileNo", fileNo});
+    }
+}
+
+FileNumber OpenTextFileForOutput(const std::string& strPathAndFileName) {
+    try {
+        const FileNumber fileNo = FreeFileNumber("Globals.OpenTextFileForOutput");
+        std::error_code ec;
+        if (std::filesystem::is_directory(strPathAndFileName, ec)) {
+            RaiseRuntimeFailure(ErrorNumber::kPathFileAccessError, "Globals.OpenTextFileForOutput");
+        }
+        const std::filesystem::path target(strPathAndFileName);
+        std::filesystem::path folder = target.parent_path();
+        if (folder.empty()) folder = ".";
+        std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0) RaiseRuntimeFailure(ErrnoToNumber(errno, false), "Globals.OpenTextFileForOutput");
+        // The temporary file becomes the target: give it a new file's mode.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+        std::FILE* out = ::fdopen(fd, "wb");
+        if (!out) {
+            ::close(fd);
+            std::filesystem::remove(pattern, ec);
+            RaiseRuntimeFailure(ErrorNumber::kPathFileAccessError, "Globals.OpenTextFileForOutput");
+        }
+        OpenFile file;
+        file.forOutput = true;
+        file.out = out;
+        file.target = strPathAndFileName;
+        file.temp = pattern;
+        Table().emplace(fileNo, std::move(file));
+        return fileNo;
+    } catch (...) {
+        Rethrow("Globals.OpenTextFileForOutput", "failed opening file for output",
+                {"strPathAndFileName", strPathAndFileName});
+    }
+}
+
+void WriteLine(FileNumber fileNo, std::string_view text) {
+    try {
+        OpenFile& file = Lookup(fileNo, "Globals.WriteLine");
+        if (!file.forOutput) RaiseRuntimeFailure(ErrorNumber::kBadFileNumber, "Globals.WriteLine");
+        if (std::fwrite(text.data(), 1, text.size(), file.out) != text.size() ||
+            std::fwrite("\r\n", 1, 2, file.out) != 2) {
+            RaiseRuntimeFailure(ErrorNumber::kPathFileAccessError, "Globals.WriteLine");
+        }
+    } catch (...) {
+        Rethrow("Globals.WriteLine", "failed writing line to file", {"text", text});
+    }
+}
+
+void CloseTextFile(FileNumber fileNo) {
+    auto& table = Table();
+    const auto it = table.find(fileNo);
+    if (it == table.end()) return;
+    OpenFile file = std::move(it->second);
+    table.erase(it);
+    if (!file.forOutput) return;
+    const bool written = std::fflush(file.out) == 0 && ::fsync(::fileno(file.out)) == 0 && !std::ferror(file.out);
+    const bool closed = std::fclose(file.out) == 0;
+    std::error_code ec;
+    if (!written || !closed) {
+        std::filesystem::remove(file.temp, ec);
+        RaiseRuntimeFailure(ErrorNumber::kPathFileAccessError, "Globals.CloseTextFile");
+    }
+    std::filesystem::rename(file.temp, file.target, ec);
+    if (ec) {
+        std::filesystem::remove(file.temp, ec);
+        RaiseRuntimeFailure(ErrorNumber::kPermissionDenied, "Globals.CloseTextFile");
+    }
+}
+
+void AbandonTextFile(FileNumber fileNo) {
+    auto& table = Table();
+    const auto it = table.find(fileNo);
+    if (it == table.end()) return;
+    if (it->second.forOutput) {
+        std::fclose(it->second.out);
+        std::error_code ec;
+        std::filesystem::remove(it->second.temp, ec);
+    }
+    table.erase(it);
+}
+
+std::string ReadLine(FileNumber fileNo) {
+    OpenFile& file = Lookup(fileNo, "Globals.ReadLine");
+    if (file.forOutput) RaiseRuntimeFailure(ErrorNumber::kBadFileNumber, "Globals.ReadLine");
+    if (file.next >= file.lines.size()) RaiseRuntimeFailure(ErrorNumber::kInputPastEndOfFile, "Globals.ReadLine");
+    return file.lines[file.next++];
+}
+
+bool IsEndOfFile(FileNumber fileNo) {
+    OpenFile& file = Lookup(fileNo, "Globals.IsEndOfFile");
+    return file.forOutput || file.next >= file.lines.size();
+}
+
+std::string GetNextDataLine(FileNumber fileNo) {
+    std::string curLine;
+    try {
+        while (!IsEndOfFile(fileNo)) {
+            curLine = ReadLine(fileNo);
+            if (curLine.find_first_not_of(' ') == std::string::npos) continue;
+            if (curLine.front() == '#') continue;
+            return curLine;
+        }
+        return "";
+    } catch (...) {
+        Rethrow("Globals.GetNextDataLine", "There was a problem reading the next data line from the preferences file",
+                {"curLine", curLine});
+    }
+}
+
+std::string NextTextFileVal(FileNumber fileNo) {
+    std::string dataLine;
+    try {
+        dataLine = GetNextDataLine(fileNo);
+        return ExtractFieldValueFromLine(dataLine, ':');
+    } catch (...) {
+        Rethrow("Globals.NextTextFileVal", "Failed getting the next field value string from file",
+                {"dataLine", dataLine});
+    }
+}
+
+std::string ExtractFieldValueFromLine(std::string_view dataLine, char delimeter) {
+    try {
+        const auto pos = dataLine.find(delimeter);
+        if (pos == std::string_view::npos) {
+            g_logFile.RaiseRunTimeError("Globals.ExtractFieldValueFromLine",
+                                        "Found no field delimeter in data line: " + std::string(dataLine));
+        }
+        return TrimBlanks(dataLine.substr(pos + 1));
+    } catch (...) {
+        Rethrow("Globals.ExtractFieldValueFromLine", "Failed to extract value field from: " + std::string(dataLine),
+                {"dataLine", dataLine, "delimeter", std::string(1, delimeter)});
+    }
+}
+
+std::string NextTextFileBlockVal(FileNumber fileNo) {
+    std::string curLine;
+    std::string blockVal;
+    try {
+        bool started = false;
+        while (!IsEndOfFile(fileNo)) {
+            curLine = ReadLine(fileNo);
+            if (TrimBlanks(curLine) == kBlockStart) {
+                started = true;
+                break;
+            }
+        }
+        if (!started) {
+            g_logFile.RaiseRunTimeError("Globals.NextTextFileBlockVal", "Failed to find the start of a multi-line block");
+        }
+        bool first = true;
+        while (!IsEndOfFile(fileNo)) {
+            curLine = ReadLine(fileNo);
+            if (TrimBlanks(curLine) == kBlockStop) break;
+            if (!first) blockVal += "\r\n";
+            blockVal += curLine;
+            first = false;
+        }
+        return TrimBlanks(blockVal);
+    } catch (...) {
+        Rethrow("Globals.NextTextFileBlockVal", "Failed reading multi-line block from file",
+                {"curLine", curLine, "blockVal", blockVal});
+    }
+}
+
+bool ExtractFieldsFromLine(std::string_view line, char delimiter, std::int32_t expectedCount,
+                           std::vector<std::string>& fields) {
+    try {
+        fields.assign(static_cast<std::size_t>(expectedCount < 0 ? 0 : expectedCount) + 1, std::string());
+        std::int32_t found = 0;
+        std::size_t i = 0;
+        while (i < line.size() && found < expectedCount) {
+            if (line[i] == delimiter) {
+                ++i;
+                continue;
+            }
+            const auto end = line.find(delimiter, i);
+            const auto stop = end == std::string_view::npos ? line.size() : end;
+            fields[static_cast<std::size_t>(found++)] = std::string(line.substr(i, stop - i));
+            i = stop;
+        }
+        if (found == expectedCount) return true;
+        g_logFile.LogMsg("Globals.ExtractFieldsFromLine: expected " + std::to_string(expectedCount) +
+                         " but extracted only " + std::to_string(found) + " data fields");
+        return false;
+    } catch (...) {
+        g_logFile.LogMsg("Globals.ExtractFieldsFromLine: runtime exception = " + CurrentErrorDescription());
+        return false;
+    }
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+void DeleteFile(const std::string& fileName) {
+    try {
+        if (!FileExists(fileName)) return;
+        std::error_code ec;
+        std::filesystem::remove(fileName, ec);
+        if (ec) RaiseRuntimeFailure(ErrnoToNumber(ec.value(), false), "Globals.DeleteFile");
+    } catch (...) {
+        Rethrow("Globals.DeleteFile", "failed deleting file: " + fileName, {"fileName", fileName});
+    }
+}
+
+}  // namespace Globals

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Globals: text files addressed by file number, and the text-record
+// conventions every file reader shares. Files are written in UTF-8 with CR LF;
+// readers accept CR LF, LF and lone CR, and read a file that is not UTF-8 as
+// Windows-1252. An output file is written beside its target and replaces it
+// only when closed, so a failed write leaves the previous file as it was.
+namespace Globals {
+
+using FileNumber = std::int16_t;
+
+FileNumber OpenFileForInput(const std::string& filePathAndName);
+FileNumber OpenTextFileForOutput(const std::string& strPathAndFileName);
+void WriteLine(FileNumber fileNo, std::string_view text);
+// Closes the file; an output file then replaces its target.
+void CloseTextFile(FileNumber fileNo);
+// Closes the file without replacing the target of an output file.
+void AbandonTextFile(FileNumber fileNo);
+// The next raw line of an input file.
+std::string ReadLine(FileNumber fileNo);
+bool IsEndOfFile(FileNumber fileNo);
+
+// The next line that is not blank and does not begin with "#"; "" at the end.
+std::string GetNextDataLine(FileNumber fileNo);
+// The value of the next data line (the trimmed text after its first ":").
+std::string NextTextFileVal(FileNumber fileNo);
+std::string ExtractFieldValueFromLine(std::string_view dataLine, char delimeter);
+// The text between the next "<<< BLOCK START >>>" and "<<< BLOCK STOP >>>".
+std::string NextTextFileBlockVal(FileNumber fileNo);
+// Splits at a delimiter, runs of delimiters counting as one; True when
+// exactly expectedCount fields were found. fields gets expectedCount + 1
+// slots, the last one empty.
+bool ExtractFieldsFromLine(std::string_view line, char delimiter, std::int32_t expectedCount,
+                           std::vector<std::string>& fields);
+bool FileExists(const std::string& path);
+void DeleteFile(const std::string& fileName);
+
+// Leading and trailing blanks removed.
+std::string TrimBlanks(std::string_view text);
+
+inline constexpr const char* kBlockStart = "<<< BLOCK START >>>";
+inline constexpr const char* kBlockStop = "<<< BLOCK STOP >>>";
+
+}  // namespace Globals

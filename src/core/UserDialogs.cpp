@@ -1,0 +1,25 @@
+#include "UserDialogs.h"
+
+#include <iostream>
+
+namespace {
+
+class StreamDialogs final : public IUserDialogs {
+public:
+    void ShowMessage(const std::string& text, const std::string& title, MsgIcon) override {
+        std::cerr << title << ": " << text << '\n';
+    }
+};
+
+StreamDialogs g_streamDialogs;
+IUserDialogs* g_installed = nullptr;
+
+}  // namespace
+
+namespace UserDialogs {
+
+void Install(IUserDialogs* dialogs) { g_installed = dialogs; }
+
+IUserDialogs& Current() { return g_installed ? *g_installed : g_streamDialogs; }
+
+}  // namespace UserDialogs

@@ -1,0 +1,173 @@
+#include "support/TestSupport.h"
+
+#include "core/RunTimeError.h"
+#include "core/SharedState.h"
+#include "core/TextFiles.h"
+
+#include <gmock/gmock.h>
+
+using namespace Globals;
+using testing::ElementsAre;
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
+
+class TextFilesTest : public testsupport::LoggedTest {
+protected:
+    FileNumber OpenWith(const std::string& bytes) {
+        const auto path = m_dir.File("input.txt");
+        WriteFileBytes(path, bytes);
+        return OpenFileForInput(path);
+    }
+};
+
+TEST_F(TextFilesTest, ValueLinesYieldTrimmedTextAfterFirstColon) {
+    EXPECT_EQ(ExtractFieldValueFromLine("Label: a:b ", ':'), "a:b");
+    EXPECT_EQ(ExtractFieldValueFromLine(": a:b ", ':'), "a:b");
+    EXPECT_EQ(ExtractFieldValueFromLine("Label:", ':'), "");
+    EXPECT_EQ(ExtractFieldValueFromLine("ExpriationDate: 5/1/2010", ':'), "5/1/2010");
+}
+
+TEST_F(TextFilesTest, LineWithoutColonFails) {
+    try {
+        ExtractFieldValueFromLine("no delimiter here", ':');
+        FAIL();
+    } catch (const RunTimeError& e) {
+        EXPECT_EQ(e.Description(), "Found no field delimeter in data line: no delimiter here");
+        EXPECT_EQ(e.Source(), "Globals.ExtractFieldValueFromLine");
+    }
+    EXPECT_EQ(g_logFile.UserMessage(), "Found no field delimeter in data line: no delimiter here");
+}
+
+TEST_F(TextFilesTest, DataLinesSkipBlanksAndComments) {
+    const auto f = OpenWith("#####\r\n# Plan\r\n\r\n   \r\n   #x: kept\r\nName: Home Farm\r\n");
+    EXPECT_EQ(GetNextDataLine(f), "   #x: kept");
+    EXPECT_EQ(NextTextFileVal(f), "Home Farm");
+    EXPECT_EQ(GetNextDataLine(f), "");
+    CloseTextFile(f);
+}
+
+TEST_F(TextFilesTest, ReadingPastTheEndReportsMissingDelimiter) {
+    const auto f = OpenWith("version: 3\r\n");
+    EXPECT_EQ(NextTextFileVal(f), "3");
+    try {
+        NextTextFileVal(f);
+        FAIL();
+    } catch (const RunTimeError& e) {
+        EXPECT_EQ(e.Source(), "Globals.NextTextFileVal");
+    }
+    EXPECT_EQ(g_logFile.UserMessage(), "Found no field delimeter in data line: ");
+    CloseTextFile(f);
+}
+
+TEST_F(TextFilesTest, EveryLineEndFormReads) {
+    for (const char* bytes : {"a: 1\r\nb: 2\r\n", "a: 1\nb: 2\n", "a: 1\rb: 2\r", "a: 1\r\nb: 2"}) {
+        const auto f = OpenWith(bytes);
+        EXPECT_EQ(NextTextFileVal(f), "1");
+        EXPECT_EQ(NextTextFileVal(f), "2");
+        EXPECT_TRUE(IsEndOfFile(f));
+        CloseTextFile(f);
+    }
+}
+
+TEST_F(TextFilesTest, OlderFilesReadAsWindows1252) {
+    const auto f = OpenWith("Owner: Jos\xE9 M\xFCller\r\n");
+    EXPECT_EQ(NextTextFileVal(f), "Jos\xC3\xA9 M\xC3\xBCller");
+    CloseTextFile(f);
+}
+
+TEST_F(TextFilesTest, BlocksKeepTheirLines) {
+    const auto f = OpenWith(
+        "Narrative: 1\r\nskipped text\r\n <<< BLOCK START >>> \r\n  first\r\n# kept\r\n\r\nsame\r\nsame  \r\n"
+        "<<< BLOCK STOP >>>\r\n<<< BLOCK START >>>\r\n<<< BLOCK STOP >>>\r\n");
+    EXPECT_EQ(NextTextFileVal(f), "1");
+    EXPECT_EQ(NextTextFileBlockVal(f), "first\r\n# kept\r\n\r\nsame\r\nsame");
+    EXPECT_EQ(NextTextFileBlockVal(f), "");
+    CloseTextFile(f);
+}
+
+TEST_F(TextFilesTest, BlockWithoutStartFailsAfterConsumingTheFile) {
+    const auto f = OpenWith("text\r\nmore text\r\n");
+    try {
+        NextTextFileBlockVal(f);
+        FAIL();
+    } catch (const RunTimeError& e) {
+        EXPECT_EQ(e.Description(), "Failed to find the start of a multi-line block");
+    }
+    EXPECT_TRUE(IsEndOfFile(f));
+    CloseTextFile(f);
+}
+
+TEST_F(TextFilesTest, FieldLinesTreatRunsOfDelimitersAsOne) {
+    std::vector<std::string> fields;
+    EXPECT_TRUE(ExtractFieldsFromLine("a\t\tb\tc", '\t', 3, fields));
+    EXPECT_THAT(fields, ElementsAre("a", "b", "c", ""));
+    EXPECT_TRUE(ExtractFieldsFromLine("\ta\tb\tc\td", '\t', 3, fields));
+    EXPECT_THAT(fields, ElementsAre("a", "b", "c", ""));
+    EXPECT_FALSE(ExtractFieldsFromLine("a\t\tb\tc", '\t', 4, fields));
+    EXPECT_THAT(fields, ElementsAre("a", "b", "c", "", ""));
+    const auto lines = LogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0], testing::EndsWith(": Globals.ExtractFieldsFromLine: expected 4 but extracted only 3 data fields"));
+}
+
+TEST_F(TextFilesTest, WrittenFilesAreUtf8WithCrLf) {
+    const auto path = m_dir.File("out.txt");
+    const auto f = OpenTextFileForOutput(path);
+    WriteLine(f, "version: 3");
+    WriteLine(f, "Owner: Jos\xC3\xA9");
+    WriteLine(f, "");
+    CloseTextFile(f);
+    EXPECT_EQ(ReadFileBytes(path), "version: 3\r\nOwner: Jos\xC3\xA9\r\n\r\n");
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_dir.Path())) ++files;
+    EXPECT_EQ(files, 2u) << "the log and the file, no temporary file";
+}
+
+TEST_F(TextFilesTest, AbandonedWriteLeavesThePreviousFile) {
+    const auto path = m_dir.File("plan.tv2");
+    WriteFileBytes(path, "old plan\r\n");
+    const auto f = OpenTextFileForOutput(path);
+    WriteLine(f, "half of a new plan");
+    EXPECT_EQ(ReadFileBytes(path), "old plan\r\n");
+    AbandonTextFile(f);
+    EXPECT_EQ(ReadFileBytes(path), "old plan\r\n");
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_dir.Path())) ++files;
+    EXPECT_EQ(files, 2u) << "the temporary file is gone";
+}
+
+TEST_F(TextFilesTest, OpeningMissingFilesFails) {
+    const auto missing = m_dir.File("missing.txt");
+    try {
+        OpenFileForInput(missing);
+        FAIL();
+    } catch (const RunTimeError& e) {
+        EXPECT_EQ(e.Description(), "File not found");
+    }
+    EXPECT_EQ(g_logFile.UserMessage(), "Failed opening file " + missing + ": File not found");
+    EXPECT_THROW(OpenTextFileForOutput(m_dir.File("no/folder/out.txt")), RunTimeError);
+}
+
+TEST_F(TextFilesTest, FileExistsAndDelete) {
+    const auto path = m_dir.File("a.txt");
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_NO_THROW(DeleteFile(path));
+    WriteFileBytes(path, "x");
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_FALSE(FileExists(m_dir.Path().string()));
+    DeleteFile(path);
+    EXPECT_FALSE(FileExists(path));
+}
+
+TEST_F(TextFilesTest, SeveralFilesOpenAtOnce) {
+    WriteFileBytes(m_dir.File("a.txt"), "a: 1\r\n");
+    WriteFileBytes(m_dir.File("b.txt"), "b: 2\r\n");
+    const auto a = OpenFileForInput(m_dir.File("a.txt"));
+    const auto b = OpenFileForInput(m_dir.File("b.txt"));
+    EXPECT_NE(a, b);
+    EXPECT_EQ(NextTextFileVal(b), "2");
+    EXPECT_EQ(NextTextFileVal(a), "1");
+    CloseTextFile(a);
+    CloseTextFile(b);
+    EXPECT_THROW(ReadLine(a), RunTimeError);
+}

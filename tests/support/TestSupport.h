@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/UserDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh folder, removed with everything in it at the end of the test.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return m_path; }
+    std::string File(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+struct ShownMessage {
+    std::string text;
+    std::string title;
+    MsgIcon icon;
+};
+
+// Stands in for the window system's message boxes and records each one.
+class RecordingDialogs final : public IUserDialogs {
+public:
+    void ShowMessage(const std::string& text, const std::string& title, MsgIcon icon) override {
+        shown.push_back({text, title, icon});
+    }
+    std::vector<ShownMessage> shown;
+};
+
+std::string ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+// The lines of a file written with CR LF; fails the test on a bare LF.
+std::vector<std::string> ReadCrlfLines(const std::filesystem::path& path);
+
+// A test with the run's log open on a fresh file, no pending message and a
+// recorder in place of message boxes.
+class LoggedTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::vector<std::string> LogLines() const { return ReadCrlfLines(m_logPath); }
+
+    TempDir m_dir;
+    std::filesystem::path m_logPath;
+    RecordingDialogs m_dialogs;
+};
+
+}  // namespace testsupport
