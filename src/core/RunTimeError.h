@@ -37,6 +37,26 @@ inline constexpr std::uint32_t kTooManyFiles = 67;
 inline constexpr std::uint32_t kPermissionDenied = 70;
 inline constexpr std::uint32_t kPathFileAccessError = 75;
 inline constexpr std::uint32_t kPathNotFound = 76;
+inline constexpr std::uint32_t kInvalidUseOfNull = 94;
+// Failures of the database layer (platform/db).
+inline constexpr std::uint32_t kDatabaseEngineError = 3000;
+inline constexpr std::uint32_t kTransactionInProgress = 3003;
+inline constexpr std::uint32_t kUpdateWithoutAddNewOrEdit = 3020;
+inline constexpr std::uint32_t kNoCurrentRecord = 3021;
+inline constexpr std::uint32_t kDuplicateValues = 3022;
+inline constexpr std::uint32_t kCouldNotFindFile = 3024;
+inline constexpr std::uint32_t kDatabaseReadOnly = 3027;
+inline constexpr std::uint32_t kNoTransaction = 3034;
+inline constexpr std::uint32_t kFileInUse = 3045;
+inline constexpr std::uint32_t kCannotOpenDatabase = 3051;
+inline constexpr std::uint32_t kTooFewParameters = 3061;
+inline constexpr std::uint32_t kTableNotFound = 3078;
+inline constexpr std::uint32_t kInvalidName = 3125;
+inline constexpr std::uint32_t kRecordIsDeleted = 3167;
+inline constexpr std::uint32_t kDatabaseExists = 3204;
+inline constexpr std::uint32_t kItemNotFound = 3265;
+inline constexpr std::uint32_t kNotADatabase = 3343;
+inline constexpr std::uint32_t kObjectInvalid = 3420;
 }  // namespace ErrorNumber
 
 // The runtime's own description of a failure number ("Overflow").

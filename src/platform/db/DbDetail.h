@@ -1,0 +1,78 @@
+#pragma once
+
+// Internal helpers of the database layer: statements, bindings, errors,
+// quoting of names and the table of registered column defaults.
+
+#include "platform/db/Database.h"
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace db::detail {
+
+// The open handle, shared by a database and its record sets; db becomes
+// nullptr when the database closes.
+struct Connection {
+    sqlite3* db = nullptr;
+    std::string path;
+};
+
+// The table that keeps the defaults of new rows.
+inline constexpr const char* kDefaultsTable = "_ColumnDefaults";
+
+[[noreturn]] void Raise(std::uint32_t number, const std::string& source, const std::string& description);
+// Raises with the number's usual description.
+[[noreturn]] void Raise(std::uint32_t number, const std::string& source);
+// Turns an SQLite result code into a clear failure.
+[[noreturn]] void RaiseSqlite(sqlite3* db, int rc, const std::string& source, const std::string& path);
+
+// Names compare without regard to (ASCII) case, as SQLite compares them.
+bool SameName(std::string_view a, std::string_view b);
+// A name as a quoted SQL identifier; an empty name or one holding a NUL fails.
+std::string QuoteName(std::string_view name, const std::string& source);
+
+// One prepared statement; exactly one statement of SQL text.
+class Statement {
+public:
+    Statement(sqlite3* db, std::string_view sql, std::string source, std::string path);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void Bind(int index, const Value& value);
+    // Binds each given parameter to the statement's ":name" (any case); a
+    // name the statement lacks, or a parameter left without a value, fails.
+    void BindParams(const Params& params);
+    // True while there is a row.
+    bool Step();
+    int ColumnCount() const;
+    std::string ColumnName(int column) const;
+    Value Column(int column) const;
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    std::string m_source;
+    std::string m_path;
+};
+
+// Runs a statement without rows.
+void Exec(sqlite3* db, std::string_view sql, const std::string& source, const std::string& path,
+          const std::vector<Value>& values = {});
+
+// Stored name of a table (any case given), or none.
+std::optional<std::string> StoredTableName(sqlite3* db, std::string_view table, const std::string& source,
+                                           const std::string& path);
+std::vector<std::string> TableColumns(sqlite3* db, std::string_view table, const std::string& source,
+                                      const std::string& path);
+// Registered defaults of a table's columns (none when the file keeps none).
+std::vector<std::pair<std::string, Value>> TableDefaults(sqlite3* db, std::string_view table, const std::string& source,
+                                                         const std::string& path);
+
+}  // namespace db::detail
