@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The gateway to "Manures.mdb": animals, manure types and sources, default
+// manure tests, storage types, application methods and the nitrogen
+// coefficients of manure and biosolid applications. Read only.
+class CManuresDb {
+public:
+    bool Connect(const std::string& path);
+    void Disconnect();
+    bool IsConnected() const { return m_db != nullptr; }
+
+    bool GetManureSources(std::vector<std::string>& sources, std::int32_t& count);
+    bool GetStorageTypesForManureType(const std::string& manureType, std::vector<std::string>& types,
+                                      std::int32_t& count);
+    void GetAnimals(std::vector<std::string>& animals, std::int32_t& count);
+    bool GetManureTypesForAnimal(const std::string& animal, std::vector<std::string>& types, std::int32_t& count);
+    bool GetNumAnimals(const std::string& animal, const std::string& manureType, std::int32_t& num);
+    bool GetManureProductionInfo(const std::string& animal, const std::string& manureType, std::int32_t& defaultNum,
+                                 double& prodFactor, std::string& factorUnits, std::int32_t& cycles, double& avgSize,
+                                 std::string& units);
+    bool GetRunoffFactor(const std::string& feedLotType, double& factor);
+    bool GetEvapFactor(const std::string& storageType, double& factor);
+    bool GetAnimalType(const std::string& animal, std::string& animalType);
+    void GetManureTestData(const std::string& animal, const std::string& manureType, double& tkn, double& nh4,
+                           double& p2o5, double& k2o, std::string& units);
+    bool GetManureTestName(const std::string& animal, const std::string& manureType, std::string& testName);
+    bool GetAmmoniumAvailabilityCoef(const std::string& appMethod, const std::string& manureType, double& coef);
+    bool GetOrganicNCoef(const std::string& animalType, const std::string& season, double& coef);
+    bool GetWinterDeltaCoef(const std::string& animalType, double& delta);
+    // Elements 0 to 2: the residual coefficients of years 1 to 3.
+    bool GetManureResidualCoefs(std::array<double, 3>& coefs);
+    bool GetManureApplicationMethods(std::vector<std::string>& methods, std::int32_t& count);
+    void GetApplicationMethods(std::vector<std::string>& methods, std::int32_t& count);
+    bool GetManureUnits(const std::string& manureType, std::string& units);
+    bool GetBiosolidAmmoniumCoef(const std::string& appMethod, double pH, double& coef);
+    bool GetBiosolidMineralizationCoef(const std::string& biosolidType, std::int32_t year, double& coef);
+    bool GetBiosolidDigestionTypes(std::vector<std::string>& types, std::int32_t& count);
+    bool GetBiosolidAppMethods(std::vector<std::string>& methods, std::int32_t& count);
+    void GetManureTypes(std::vector<std::string>& types, std::int32_t& count);
+    void GetStorageTypes(std::vector<std::string>& types, std::int32_t& count);
+    std::string GetUnitsForManureType(const std::string& manureType);
+    void GetManureProductionDefaults(const std::string& animal, const std::string& manureType, double& avgSize,
+                                     double& prodFactor, double& cycles);
+    std::int32_t GetDefaultNumAnimals(const std::string& animal, const std::string& manureType);
+    std::string AbbrevAppMethod(const std::string& appMethod);
+    std::string UnAbbrevAppMethod(const std::string& methodAbbrev);
+    double GetHistoricalManureResidCoef(const std::string& frequency, std::int32_t year);
+
+private:
+    db::Database& Db(const char* source);
+    // Every row of one text field, raise style; an empty result leaves the list.
+    void ReadCatalogue(const char* source, const char* sql, const char* field, const char* userText,
+                       std::vector<std::string>& list, std::int32_t& count);
+    // Every row of one text field, flag style; an empty result is a failure.
+    bool ReadFlagList(const std::string& sql, const db::Params& params, const char* field,
+                      const std::string& noRowLog, const std::string& noRowUser, const std::string& errorLogPrefix,
+                      bool logQuery, const std::string& errorUser, std::vector<std::string>& list,
+                      std::int32_t& count);
+
+    std::unique_ptr<db::Database> m_db;
+};
+
+namespace Globals {
+extern std::unique_ptr<CManuresDb> g_manuresDb;
+}  // namespace Globals

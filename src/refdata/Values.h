@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One call per reference look-up on the values and manures databases. Each
+// returns its value or raises; a look-up that finds nothing leaves the
+// gateway's sentence pending for the user.
+namespace Values {
+
+void GetCountyNames(std::vector<std::string>& names, std::int32_t& count);
+void GetMuSymsForCounty(const std::string& countyName, std::vector<std::string>& muSyms, std::int32_t& count);
+void GetSoilSeries(const std::string& countyName, const std::string& muSym, std::vector<std::string>& seriesNames,
+                   std::vector<double>& percents, std::int32_t& count);
+void GetCropNames(std::vector<std::string>& names, std::int32_t& count);
+std::string GetShortCropName(const std::string& cropName);
+void GetSoilTexturesAndFeatures(const std::string& countyName, const std::string& muSym, std::string& texture,
+                                std::string& coarseFragments, std::string& erosion, std::string& rockOutcrop,
+                                std::string& hydrologicGroup, std::string& slopeClass);
+std::int32_t GetNumSeasons(const std::string& cropName, const std::string& plantSeason);
+void GetCropsPlantedInSeason(const std::string& season, std::vector<std::string>& crops, std::int32_t& count);
+double GetLegumePct(const std::string& cropName);
+std::string GetAnimalType(const std::string& animal);
+std::string GetAcreageCategory(const std::string& cropName);
+void GetManureTest(const std::string& animal, const std::string& manureType, double& tkn, double& nh4, double& p2o5,
+                   double& k2o, std::string& units);
+void GetManureTypes(std::vector<std::string>& types, std::int32_t& count);
+void GetStorageTypes(std::vector<std::string>& types, std::int32_t& count);
+void GetAnimals(std::vector<std::string>& animals, std::int32_t& count);
+std::string GetUnitsForManureType(const std::string& manureType);
+void GetManureProductionDefaults(const std::string& animal, const std::string& manureType, double& avgSize,
+                                 double& prodFactor, double& cycles);
+std::int32_t GetDefaultNumAnimals(const std::string& animal, const std::string& manureType);
+std::string AbbrevAppMethod(const std::string& appMethod);
+void GetPrecipAndEvap(const std::string& countyName, double& precip, double& evap);
+void GetBiosolidDigestionTypes(std::vector<std::string>& types, std::int32_t& count);
+std::string GetMaintCrop(const std::string& cropName);
+// Whether a row of the result set (rows with CropName) names the crop exactly.
+bool IsCropInRecordSet(const std::string& cropName, db::Recordset& resultSet);
+bool IsCropOfType(const std::string& cropName, std::int32_t cropType);
+std::string GetSoilMgtGroup(const std::string& soilSeries, bool drained);
+// True when the crop holds the field 4, 3 and 2 seasons planted in Spring,
+// Summer and Fall, and is not planted in Winter.
+bool IsRepeatableCrop(const std::string& cropName);
+
+}  // namespace Values
+
+// Crop look-ups that answer for a user-defined crop before asking the values
+// database.
+namespace Globals {
+
+std::string GetMaintCrop(const std::string& cropName);
+std::string GetDoubleCrop(const std::string& cropName);
+bool IsDoubleCrop(const std::string& cropName);
+double GetLegumePct(const std::string& cropName);
+std::string GetShortCropName(const std::string& cropName);
+std::string GetAcreageCategory(const std::string& cropName);
+
+}  // namespace Globals

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "core/InterpTable.h"
+#include "platform/db/Database.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The saved queries of "Values.mdb", defined by the program.
+const db::QueryRegistry& ValuesQueries();
+
+// Crop-category queries of RunCropQry.
+enum CropQueryType : std::int32_t {
+    kBGHayQry = 0,
+    kBGPastureQry = 1,
+    kSmallGrainQry = 2,
+    kCornQry = 3,
+    kCottonQry = 4,
+    kCanolaQry = 5,
+    kRowCropQry = 6
+};
+
+// The gateway to "Values.mdb", the reference database of crop, county,
+// soil, yield, need and site-factor values, and the holder of the lime
+// tables and county HUP codes read from the data folder. Read only.
+class CValuesDb {
+public:
+    bool Connect(const std::string& path);
+    void Disconnect();
+    bool IsConnected() const { return m_db != nullptr; }
+
+    // Crops.
+    bool GetCropNames(std::vector<std::string>& names, std::int32_t& count);
+    bool GetCropGroup(const std::string& cropName, std::string& cropGroup);
+    bool GetYieldUnits(const std::string& cropName, std::string& units);
+    std::string GetShortCropName(const std::string& cropName);
+    std::int32_t GetNumSeasons(const std::string& cropName, const std::string& plantSeason);
+    std::int32_t GetCropsPlantedInSeason(const std::string& season, std::vector<std::string>& crops);
+    double GetLegumePct(const std::string& cropName);
+    std::string GetAcreageCategory(const std::string& cropName);
+    std::string GetLegumePolicy(const std::string& cropName);
+    double GetLegumeValue(const std::string& legumePolicy, double percentLegume);
+    std::string GetMaintCrop(const std::string& cropName);
+
+    // Counties, soils, yields and needs.
+    bool GetCountyNames(std::vector<std::string>& names, std::int32_t& count);
+    bool GetMuSymsForCounty(const std::string& countyName, std::vector<std::string>& muSyms, std::int32_t& count);
+    // Whether a soil series of the map unit has a drained management group.
+    bool HasDrainedData(const std::string& countyName, const std::string& muSym);
+    bool GetMgtGroup(const std::string& soilSeriesName, bool drained, std::string& mgtGroup);
+    bool GetProdClass(const std::string& cropGroup, const std::string& soilMgtGroup, std::string& prodClass);
+    bool GetYield(const std::string& cropName, const std::string& prodClass, double& yield);
+    bool GetSoilSeries(const std::string& countyName, const std::string& muSym, std::vector<std::string>& names,
+                       std::vector<double>& percents, std::int32_t& count);
+    bool GetEffProdClass(const std::string& cropName, double yield, std::string& prodClass);
+    bool GetNitrogenNeed(const std::string& cropGroup, const std::string& prodClass, double& amount);
+    bool GetPKNeed(const std::string& nutrientName, const std::string& cropGroup, const std::string& prodClass,
+                   const std::string& soilTestLevel, double& amount);
+    bool GetYieldReductionData(const std::string& countyName, const std::string& muSym, std::string& erosion,
+                               std::string& coarseFragments, std::string& slopeClass);
+    bool GetErosionYieldReduction(const std::string& erosion, double& reduction);
+    bool GetCoarseFragYieldReduction(const std::string& coarseFragments, double& reduction);
+    bool GetSlopeYieldReduction(const std::string& slopeClass, const std::string& tillage, double& reduction);
+    bool GetPrecipAndEvaporation(const std::string& countyName, std::int32_t& precip, std::int32_t& evap);
+    std::string GetTextureString(const std::string& countyName, const std::string& muSym);
+    void GetSoilFeatures(const std::string& countyName, const std::string& muSym, std::string& coarseFragments,
+                         std::string& erosion, std::string& rockOutCrop, std::string& hydrologicGroup,
+                         std::string& slopeClass);
+
+    // Factors, flags and warnings.
+    double GetCropPH(const std::string& cropName);
+    void LookupSoilTextures(const std::string& muSym, const std::string& county, bool& isClayey, bool& isSandy,
+                            bool& isLoamy, std::int32_t& count);
+    std::string LookupSoilTexture(const std::string& countyName, const std::string& muSym);
+    std::string LookupSlopeClass(const std::string& countyName, const std::string& muSym);
+    double LookupLeachingIndex(const std::string& countyName, const std::string& muSym);
+    void GetSpreadSchedFilesForCropGroup(const std::string& cropGroup, std::string& dryFile,
+                                         std::string& irrigatedFile);
+    std::string GetDoubleCropName(const std::string& cropName);
+    // The rows of a crop-category query (codes 0 to 6); each row has CropName.
+    db::Recordset RunCropQry(std::int32_t query);
+    std::string GetWarningText(const std::string& warningName);
+    void GetLIValuesForCounty(const std::string& countyName, double& a, double& b, double& c, double& d);
+    bool LookupIrrigatedYield(const std::string& cropName, const std::string& soilMgtGroup, double& yield);
+    bool LookupNonIrrigatedYield(const std::string& cropName, const std::string& cropGroup,
+                                 const std::string& soilMgtGroup, double& yield);
+    std::string GetTillagePrefType(const std::string& cropName);
+    double GetRfactor(const std::string& countyName);
+    double GetTFactor(const std::string& countyName, const std::string& muSym);
+    double GetKFactor(const std::string& countyName, const std::string& muSym);
+    double GetPctSlope(const std::string& countyName, const std::string& muSym);
+    void LookupP2O5Removal(const std::string& cropName, double& removal, std::string& removalCode);
+    double LookupP2O5RemovalForProdClass(const std::string& prodClass);
+    std::string LookupLimeTexture(const std::string& soilTexture);
+    std::string LookupClimaticZone(const std::string& countyName);
+    std::string LookupRegion(const std::string& countyName);
+    bool IsVegetable(const std::string& cropName);
+    bool IsSmallGrain(const std::string& cropName);
+    double LookupSTDF(const std::string& soilSeriesName);
+    bool IsCoverCrop(const std::string& cropName);
+    double LookupKfactorBySoilSeries(const std::string& soilSeriesName);
+    std::string LookupErosionRegion(const std::string& countyName);
+    std::string GetEnvSensitivity(const std::string& soilSeries);
+    std::string GetRiskCategory(const std::string& soilSeries);
+    std::string LookupHydroGroupBySoilSeries(const std::string& soilSeries);
+    void GetTillages(std::vector<std::string>& tillages, std::int32_t& count);
+    bool IsDeprecatedLocation(const std::string& countyName, const std::string& muSym);
+
+    // Soil-test level limits and laboratory factors.
+    std::int32_t GetPlevelLimits(std::vector<std::string>& levels, std::vector<double>& lowLimits);
+    std::int32_t GetKlevelLimits(std::vector<std::string>& levels, std::vector<double>& lowLimits);
+    std::int32_t GetAL_PConvFactors(std::vector<double>& lowpH, std::vector<double>& factors);
+    double GetALKppmToK2OPerAcreConvFactor();
+    double GetBRPppmToP2O5PerAcreConvFactor();
+    double GetBRKppmToK2OPerAcreConvFactor();
+
+    // Lime tables and county HUP codes.
+    double LookupLimeRecommendation(const std::string& soilTestLab, double soilBufferpH, double cropTargetpH);
+    void LoadLimeTables();
+    void LoadHupCodes();
+    void GetHupCodesForCounty(const std::string& countyName, std::vector<std::string>& codes, std::int32_t& count);
+
+    // The conversion code under which the A&L potassium factor is kept.
+    static constexpr const char* kALKConversion = "AL_K";
+
+private:
+    db::Database& Db(const char* source);
+    // The first row of a statement or saved query; with a not-found sentence,
+    // no row raises it from `source`.
+    db::Recordset FirstRow(const char* source, std::string_view sql, const db::Params& params,
+                           const std::string& notFound);
+    db::Recordset FirstQueryRow(const char* source, std::string_view query, const db::Params& params,
+                                const std::string& notFound);
+    db::Recordset LookupUndrainedMgtGroupRecord(const std::string& soilSeriesName);
+    db::Recordset LookupDrainedMgtGroupRecord(const std::string& soilSeriesName);
+    std::int32_t ReadLimits(const char* source, const char* sql, const char* valueField, const char* userText,
+                            std::vector<std::string>& levels, std::vector<double>& lowLimits);
+    double ReadConvFactor(const char* source, const char* conversion, const char* userText);
+
+    std::unique_ptr<db::Database> m_db;
+    std::vector<std::string> m_hupLines;
+    std::unique_ptr<CInterpTable> m_limeTable31;
+    std::unique_ptr<CInterpTable> m_limeTable32;
+};
+
+namespace Globals {
+extern std::unique_ptr<CValuesDb> g_valuesDb;
+}  // namespace Globals

@@ -1,0 +1,459 @@
+// CValuesDb: site factors, crop flags, warnings, crop categories and tillages.
+#include "LookupStyles.h"
+#include "UserCropsFile.h"
+#include "ValuesDb.h"
+#include "core/Lists.h"
+#include "core/LogFile.h"
+#include "core/RunTimeError.h"
+#include "core/SharedState.h"
+
+#include <algorithm>
+#include <array>
+
+using Globals::g_logFile;
+
+namespace {
+
+std::string Describe(std::string_view sql, const db::Params& params) { return db::Database::DescribeQuery(sql, params); }
+
+bool IsUserCrop(const std::string& cropName) {
+    return Globals::g_userCrops != nullptr && Globals::g_userCrops->IsUserDefined(cropName);
+}
+
+constexpr const char* kSqlCrop = "SELECT * FROM CropTbl WHERE CropName = :cropName";
+constexpr const char* kSqlLocation = "SELECT * FROM LocationTbl WHERE CountyName = :countyName AND MuSym = :muSym";
+constexpr const char* kSqlCounty = "SELECT * FROM CountyTbl WHERE CountyName = :countyName";
+constexpr const char* kSqlSeries = "SELECT * FROM SoilSeriesTbl WHERE SoilSeriesName = :soilSeriesName";
+constexpr const char* kSqlRemovalByClass =
+    "SELECT P2O5Removal FROM RemovalByProdClassTbl WHERE ProdClass = :prodClass";
+constexpr const char* kSqlLimeTexture = "SELECT LimeTexture FROM TextureTbl WHERE Texture = :soilTexture";
+constexpr const char* kSqlTillages = "SELECT Tillage FROM TillageTbl ORDER BY rowid";
+
+constexpr std::array<const char*, 7> kCropQueries = {"BGHayQry",  "BGPastureQry", "SmallGrainQry", "CornQry",
+                                                     "CottonQry", "CanolaQry",    "RowCropQry"};
+
+db::Params MapUnit(const std::string& countyName, const std::string& muSym) {
+    return {{"prmCountyName", countyName}, {"prmMuSym", muSym}};
+}
+
+}  // namespace
+
+double CValuesDb::GetCropPH(const std::string& cropName) {
+    try {
+        if (IsUserCrop(cropName)) return 6.2;
+        db::Recordset rs = FirstQueryRow("CValuesDb.GetCropPH", "CropPHQry", {{"prmCropName", cropName}},
+                                         "There is no record for crop " + cropName + " in VALUES.");
+        return rs.Field("TargetPH").AsDouble();
+    } catch (...) {
+        Rethrow("CValuesDb.GetCropPH", "There was a problem looking up the target pH for crop " + cropName,
+                {"cropName", cropName});
+    }
+}
+
+void CValuesDb::LookupSoilTextures(const std::string& muSym, const std::string& county, bool& isClayey, bool& isSandy,
+                                   bool& isLoamy, std::int32_t& count) {
+    try {
+        isClayey = isSandy = isLoamy = false;
+        count = 0;
+        db::Recordset rs =
+            Db("CValuesDb.LookupSoilTextures").OpenQuery("TextureQry", {{"prmCounty", county}, {"prmMuSym", muSym}});
+        count = rs.RecordCount();
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            const std::string texture = rs.Field("Texture").AsText();
+            if (texture == "Clayey") {
+                isClayey = true;
+            } else if (texture == "Sandy") {
+                isSandy = true;
+            } else if (texture == "Loamy") {
+                isLoamy = true;
+            } else {
+                g_logFile.RaiseRunTimeError("CValuesDb.LookupSoilTextures", texture + " is not recognized as a texture.");
+            }
+        }
+    } catch (...) {
+        Rethrow("CValuesDb.LookupSoilTextures",
+                "There was a problem looking up the soil textures for " + muSym + " " + county,
+                {"muSym", muSym, "county", county});
+    }
+}
+
+std::string CValuesDb::LookupSoilTexture(const std::string& countyName, const std::string& muSym) {
+    const db::Params params{{"countyName", countyName}, {"muSym", muSym}};
+    try {
+        db::Recordset rs = FirstRow("CValuesDb.LookupSoilTexture", kSqlLocation, params,
+                                    "No location record for " + countyName + ":" + muSym);
+        return rs.Field("Texture").AsText();
+    } catch (...) {
+        Rethrow("CValuesDb.LookupSoilTexture", "Failed looking up soil texture",
+                {"countyName", countyName, "muSym", muSym, "qry", Describe(kSqlLocation, params)});
+    }
+}
+
+std::string CValuesDb::LookupSlopeClass(const std::string& countyName, const std::string& muSym) {
+    try {
+        db::Recordset rs = FirstQueryRow("CValuesDb.LookupSlopeClass", "SlopeClassQry", MapUnit(countyName, muSym),
+                                         "There is no soils data for map unit " + muSym + " in county " + countyName);
+        return rs.Field("SlopeClass").AsText();
+    } catch (...) {
+        Rethrow("CValuesDb.LookupSlopeClass", "There was a problem looking up a slope class from VALUES",
+                {"countyName", countyName, "muSym", muSym});
+    }
+}
+
+double CValuesDb::LookupLeachingIndex(const std::string& countyName, const std::string& muSym) {
+    try {
+        db::Recordset rs = FirstQueryRow("CValuesDb.LookupLeachingIndex", "NLQry", MapUnit(countyName, muSym),
+                                         "There is no soils data for map unit " + muSym + " in county " + countyName);
+        return rs.Field("NitrateLeaching").AsDouble();
+    } catch (...) {
+        Rethrow("CValuesDb.LookupLeachingIndex", "There was a problem looking up nitrate leaching values from VALUES",
+                {"countyName", countyName, "muSym", muSym});
+    }
+}
+
+void CValuesDb::GetSpreadSchedFilesForCropGroup(const std::string& cropGroup, std::string& dryFile,
+                                                std::string& irrigatedFile) {
+    try {
+        db::Recordset rs = FirstQueryRow("CValuesDb.GetSpreadSchedFilesForCropGroup", "SchedFileQry",
+                                         {{"prmCropGroup", cropGroup}},
+                                         "There is no data in VALUES for crop group " + cropGroup);
+        dryFile = rs.Field("drySched").AsText();
+        irrigatedFile = rs.Field("irrigatedSched").AsText();
+    } catch (...) {
+        Rethrow("CValuesDb.GetSpreadSchedFilesForCropGroup",
+                "There was a problem looking up the spreading schedule graphic files for crop group " + cropGroup,
+                {"cropGroup", cropGroup});
+    }
+}
+
+std::string CValuesDb::GetDoubleCropName(const std::string& cropName) {
+    try {
+        db::Recordset rs = FirstQueryRow("CValuesDb.GetDoubleCropName", "DoubleCropQuery", {{"prmCropName", cropName}},
+                                         "There is no data in VALUES for a crop named " + cropName);
+        return rs.Field("DoubleCropName").AsText();
+    } catch (...) {
+        Rethrow("CValuesDb.GetDoubleCropName",
+                "There was a problem looking up the double crop name associated with " + cropName,
+                {"cropName", cropName});
+    }
+}
+
+db::Recordset CValuesDb::RunCropQry(std::int32_t query) {
+    try {
+        if (query < 0 || query >= static_cast<std::int32_t>(kCropQueries.size())) {
+            g_logFile.RaiseRunTimeError("CValuesDb.RunCropQry", "Invalid crop query.");
+        }
+        return Db("CValuesDb.RunCropQry").OpenQuery(kCropQueries[static_cast<std::size_t>(query)]);
+    } catch (...) {
+        Rethrow("CValuesDb.RunCropQry", "There was a problem looking up crop names in the VALUES database",
+                {"query", query});
+    }
+}
+
+std::string CValuesDb::GetWarningText(const std::string& warningName) {
+    try {
+        db::Recordset rs = FirstQueryRow("CValuesDb.GetWarningText", "WarningQry", {{"prmWarning", warningName}},
+                                         "There is no data for a warning named " + warningName);
+        return rs.Field("WarningText").AsText();
+    } catch (...) {
+        Rethrow("CValuesDb.GetWarningText", "There was a problem looking up text for warning: " + warningName,
+                {"warningName", warningName});
+    }
+}
+
+void CValuesDb::GetLIValuesForCounty(const std::string& countyName, double& a, double& b, double& c, double& d) {
+    try {
+        db::Recordset rs = FirstQueryRow("CValuesDb.GetLIValuesForCounty", "CountyQry", {{"prmCountyName", countyName}},
+                                         "There is no data in VALUES for county " + countyName);
+        a = rs.Field("LeachingIndexA").AsDouble();
+        b = rs.Field("LeachingIndexB").AsDouble();
+        c = rs.Field("LeachingIndexC").AsDouble();
+        d = rs.Field("LeachingIndexD").AsDouble();
+    } catch (...) {
+        Rethrow("CValuesDb.GetLIValuesForCounty",
+                "There was a problem looking up nitrate leaching indexes for county " + countyName,
+                {"countyName", countyName});
+    }
+}
+
+bool CValuesDb::LookupIrrigatedYield(const std::string& cropName, const std::string& soilMgtGroup, double& yield) {
+    try {
+        db::Recordset rs =
+            Db("CValuesDb.LookupIrrigatedYield")
+                .OpenQuery("IrrigatedYieldQry", {{"prmCropName", cropName}, {"prmSoilMgtGroup", soilMgtGroup}});
+        if (rs.IsEOF()) return false;
+        yield = rs.Field("Yield").AsDouble();
+        return true;
+    } catch (...) {
+        Rethrow("CValuesDb.LookupIrrigatedYield", "There was a problem looking up irrigated yield for " + cropName,
+                {"cropName", cropName, "soilMgtGroup", soilMgtGroup});
+    }
+}
+
+bool CValuesDb::LookupNonIrrigatedYield(const std::string& cropName, const std::string& cropGroup,
+                                        const std::string& soilMgtGroup, double& yield) {
+    try {
+        if (soilMgtGroup == "Nonproducing") {
+            yield = 0;
+            return true;
+        }
+        std::string prodClass;
+        if (!GetProdClass(cropGroup, soilMgtGroup, prodClass)) {
+            g_logFile.RaiseRunTimeError("CValuesDb.LookupNonIrrigatedYield",
+                                        "Failed to find productivity class for " + cropGroup + " " + soilMgtGroup);
+        }
+        if (!GetYield(cropName, prodClass, yield)) {
+            g_logFile.RaiseRunTimeError("CValuesDb.LookupNonIrrigatedYield",
+                                        "Failed to find yield for " + cropName + " " + prodClass);
+        }
+        return true;
+    } catch (...) {
+        Rethrow("CValuesDb.LookupNonIrrigatedYield", "There was a problem looking up non-irrigated yield for " + cropName,
+                {"cropName", cropName, "cropGroup", cropGroup, "soilMgtGroup", soilMgtGroup});
+    }
+}
+
+std::string CValuesDb::GetTillagePrefType(const std::string& cropName) {
+    try {
+        if (IsUserCrop(cropName)) return "Other Row Crops";
+        db::Recordset rs = FirstQueryRow("CValuesDb.GetTillagePrefType", "TillagePrefQry", {{"prmCropName", cropName}},
+                                         "No tillage preference type found for " + cropName);
+        return rs.Field("TillagePref").AsText();
+    } catch (...) {
+        Rethrow("CValuesDb.GetTillagePrefType", "There was a problem looking up the default tillage type for " + cropName,
+                {"cropName", cropName});
+    }
+}
+
+double CValuesDb::GetRfactor(const std::string& countyName) {
+    try {
+        db::Recordset rs = FirstQueryRow("CValuesDb.GetRfactor", "rFactorQry", {{"prmCountyName", countyName}}, "");
+        return rs.Field("rfactor").AsDouble();
+    } catch (...) {
+        Rethrow("CValuesDb.GetRfactor", "There was a problem looking up R factor for " + countyName,
+                {"countyName", countyName});
+    }
+}
+
+double CValuesDb::GetTFactor(const std::string& countyName, const std::string& muSym) {
+    try {
+        db::Recordset rs = FirstQueryRow("CValuesDb.GetTFactor", "tFactorQry", MapUnit(countyName, muSym), "");
+        const db::Value& value = rs.Field("tfactor");
+        return value.IsNull() ? 0.0 : value.AsDouble();
+    } catch (...) {
+        Rethrow("CValuesDb.GetTFactor", "There was a problem looking up the T factor for " + countyName + "/" + muSym,
+                {"countyName", countyName, "muSym", muSym});
+    }
+}
+
+double CValuesDb::GetKFactor(const std::string& countyName, const std::string& muSym) {
+    try {
+        db::Recordset rs = FirstQueryRow("CValuesDb.GetKFactor", "kfactorQry", MapUnit(countyName, muSym), "");
+        const db::Value& value = rs.Field("kfactor");
+        return value.IsNull() ? 0.0 : value.AsDouble();
+    } catch (...) {
+        Rethrow("CValuesDb.GetKFactor", "There was a problem looking up the K factor for " + countyName + "/" + muSym,
+                {"countyName", countyName, "muSym", muSym});
+    }
+}
+
+double CValuesDb::GetPctSlope(const std::string& countyName, const std::string& muSym) {
+    try {
+        db::Recordset rs = FirstQueryRow("CValuesDb.GetPctSlope", "pctSlopeQry", MapUnit(countyName, muSym), "");
+        return rs.Field("pctSlope").AsDouble();
+    } catch (...) {
+        Rethrow("CValuesDb.GetPctSlope", "There was a problem looking up percent slope for " + countyName + " - " + muSym,
+                {"countyName", countyName, "muSym", muSym});
+    }
+}
+
+void CValuesDb::LookupP2O5Removal(const std::string& cropName, double& removal, std::string& removalCode) {
+    const db::Params params{{"cropName", cropName}};
+    try {
+        db::Recordset rs = FirstRow("CValuesDb.LookupP2O5Removal", kSqlCrop, params,
+                                    "Failed looking up P2O5 removal, no record for " + cropName);
+        removal = rs.Field("Premoval").AsDouble();
+        removalCode = rs.Field("PremovalCode").AsText();
+    } catch (...) {
+        Rethrow("CValuesDb.LookupP2O5Removal", "Failed looking up P2O5 removal for " + cropName,
+                {"cropName", cropName, "query", Describe(kSqlCrop, params)});
+    }
+}
+
+double CValuesDb::LookupP2O5RemovalForProdClass(const std::string& prodClass) {
+    const db::Params params{{"prodClass", prodClass}};
+    try {
+        db::Recordset rs = FirstRow("CValuesDb.LookupP2O5RemovalForProdClass", kSqlRemovalByClass, params,
+                                    "No P2O5 removal data matching productivity class: " + prodClass);
+        return rs.Field("P2O5Removal").AsDouble();
+    } catch (...) {
+        Rethrow("CValuesDb.LookupP2O5RemovalForProdClass", "Failed looking up P2O5 removal by productivity class",
+                {"prodClass", prodClass, "qry", Describe(kSqlRemovalByClass, params)});
+    }
+}
+
+std::string CValuesDb::LookupLimeTexture(const std::string& soilTexture) {
+    const db::Params params{{"soilTexture", soilTexture}};
+    try {
+        db::Recordset rs = FirstRow("CValuesDb.LookupLimeTexture", kSqlLimeTexture, params,
+                                    "No texture record matching " + soilTexture + " in the database");
+        return rs.Field("LimeTexture").AsText();
+    } catch (...) {
+        Rethrow("CValuesDb.LookupLimeTexture", "Failed looking up texture to use for lime calculations",
+                {"qry", Describe(kSqlLimeTexture, params), "soilTexture", soilTexture});
+    }
+}
+
+std::string CValuesDb::LookupClimaticZone(const std::string& countyName) {
+    const db::Params params{{"countyName", countyName}};
+    try {
+        db::Recordset rs =
+            FirstRow("CValuesDb.LookupClimaticZone", kSqlCounty, params, "No record for county: " + countyName);
+        return rs.Field("ClimaticDivision").AsText();
+    } catch (...) {
+        Rethrow("CValuesDb.LookupClimaticZone", "Failed looking up climatic zone for " + countyName,
+                {"countyName", countyName, "qry", Describe(kSqlCounty, params)});
+    }
+}
+
+std::string CValuesDb::LookupRegion(const std::string& countyName) {
+    const db::Params params{{"countyName", countyName}};
+    try {
+        db::Recordset rs =
+            FirstRow("CValuesDb.LookupRegion", kSqlCounty, params, "No county record found for " + countyName);
+        return rs.Field("PhysiographicRegion").AsText();
+    } catch (...) {
+        Rethrow("CValuesDb.LookupRegion", "Failed looking up physiographic region for " + countyName,
+                {"qry", Describe(kSqlCounty, params)});
+    }
+}
+
+bool CValuesDb::IsVegetable(const std::string& cropName) {
+    try {
+        db::Recordset rs =
+            FirstRow("CValuesDb.IsVegetable", kSqlCrop, {{"cropName", cropName}}, "No crop record found for: " + cropName);
+        return rs.Field("Veggie").AsBool();
+    } catch (...) {
+        Rethrow("CValuesDb.IsVegetable", "", {"cropName", cropName});
+    }
+}
+
+bool CValuesDb::IsSmallGrain(const std::string& cropName) {
+    const db::Params params{{"cropName", cropName}};
+    try {
+        db::Recordset rs =
+            FirstRow("CValuesDb.IsSmallGrain", kSqlCrop, params, "No database record for crop: " + cropName);
+        return rs.Field("SmallGrain").AsBool();
+    } catch (...) {
+        Rethrow("CValuesDb.IsSmallGrain", "Failed looking up small grain flag",
+                {"cropName", cropName, "qry", Describe(kSqlCrop, params)});
+    }
+}
+
+double CValuesDb::LookupSTDF(const std::string& soilSeriesName) {
+    const db::Params params{{"soilSeriesName", soilSeriesName}};
+    try {
+        db::Recordset rs = FirstRow("CValuesDb.LookupSTDF", kSqlSeries, params, "No db record for " + soilSeriesName);
+        const double factor = rs.Field("PIndexFactor").AsDouble();
+        return factor < 0 ? 0.0 : factor;
+    } catch (...) {
+        Rethrow("CValuesDb.LookupSTDF", "Failed looking up P-Index STDF",
+                {"soilSeriesName", soilSeriesName, "qry", Describe(kSqlSeries, params)});
+    }
+}
+
+bool CValuesDb::IsCoverCrop(const std::string& cropName) {
+    const db::Params params{{"cropName", cropName}};
+    try {
+        if (IsUserCrop(cropName)) return false;
+        db::Recordset rs = FirstRow("CValuesDb.IsCoverCrop", kSqlCrop, params, "No crop record for " + cropName);
+        return rs.Field("CoverCrop").AsBool();
+    } catch (...) {
+        Rethrow("CValuesDb.IsCoverCrop", "Failed determining if crop is cover crop",
+                {"cropName", cropName, "qry", Describe(kSqlCrop, params)});
+    }
+}
+
+double CValuesDb::LookupKfactorBySoilSeries(const std::string& soilSeriesName) {
+    const db::Params params{{"soilSeriesName", soilSeriesName}};
+    try {
+        db::Recordset rs = FirstRow("CValuesDb.LookupKfactorBySoilSeries", kSqlSeries, params,
+                                    "No Soil Series database record for " + soilSeriesName);
+        return rs.Field("KfactorAvg").AsDouble();
+    } catch (...) {
+        Rethrow("CValuesDb.LookupKfactorBySoilSeries", "Failed looking up soil series avg k factor",
+                {"soilSeriesName", soilSeriesName, "qry", Describe(kSqlSeries, params)});
+    }
+}
+
+std::string CValuesDb::LookupErosionRegion(const std::string& countyName) {
+    try {
+        db::Recordset rs = FirstRow("CValuesDb.LookupErosionRegion", kSqlCounty, {{"countyName", countyName}},
+                                    "No database record for county: " + countyName);
+        return rs.Field("ErosionRegion").AsText();
+    } catch (...) {
+        Rethrow("CValuesDb.LookupErosionRegion", "Failed looking up erosion region for county", {"countyName", countyName});
+    }
+}
+
+std::string CValuesDb::GetEnvSensitivity(const std::string& soilSeries) {
+    const db::Params params{{"soilSeriesName", soilSeries}};
+    std::string sensitivity = "L";
+    try {
+        db::Recordset rs = FirstRow("CValuesDb.GetEnvSensitivity", kSqlSeries, params,
+                                    "No database record for soil series: " + soilSeries);
+        sensitivity = rs.Field("EnvSensitivity").TextOr("L");
+        return sensitivity;
+    } catch (...) {
+        Rethrow("CValuesDb.GetEnvSensitivity", "Failed looking up soil environmental sensitivity",
+                {"soilSeries", soilSeries, "qry", Describe(kSqlSeries, params), "sensitivity", sensitivity});
+    }
+}
+
+std::string CValuesDb::GetRiskCategory(const std::string& soilSeries) {
+    const db::Params params{{"soilSeriesName", soilSeries}};
+    try {
+        db::Recordset rs = FirstRow("CValuesDb.GetRiskCategory", kSqlSeries, params,
+                                    "No soil series record found for " + soilSeries);
+        return rs.Field("RiskCategory").TextOr("None");
+    } catch (...) {
+        Rethrow("CValuesDb.GetRiskCategory", "Failed looking up soil series risk category",
+                {"soilSeries", soilSeries, "qry", Describe(kSqlSeries, params)});
+    }
+}
+
+std::string CValuesDb::LookupHydroGroupBySoilSeries(const std::string& soilSeries) {
+    const db::Params params{{"soilSeriesName", soilSeries}};
+    try {
+        db::Recordset rs = FirstRow("CValuesDb.LookupHydroGroupBySoilSeries", kSqlSeries, params,
+                                    "No database record for soil series: " + soilSeries);
+        const std::string group = rs.Field("HydroGroup").AsText();
+        return group == "X" ? "None" : group;
+    } catch (...) {
+        Rethrow("CValuesDb.LookupHydroGroupBySoilSeries", "Failed looking up hydrologic group by soil series name",
+                {"soilSeries", soilSeries, "qry", Describe(kSqlSeries, params)});
+    }
+}
+
+void CValuesDb::GetTillages(std::vector<std::string>& tillages, std::int32_t& count) {
+    try {
+        tillages.clear();
+        count = 0;
+        db::Recordset rs = Db("CValuesDb.GetTillages").OpenSql(kSqlTillages);
+        for (; !rs.IsEOF(); rs.MoveNext()) Globals::AddStringToArray(rs.Field("Tillage").AsText(), tillages);
+        count = static_cast<std::int32_t>(tillages.size());
+    } catch (...) {
+        Rethrow("CValuesDb.GetTillages", "Failed getting tillage options from database");
+    }
+}
+
+bool CValuesDb::IsDeprecatedLocation(const std::string& countyName, const std::string& muSym) {
+    try {
+        db::Recordset rs = FirstRow("CValuesDb.IsDeprecatedLocation", kSqlLocation, {{"countyName", countyName}, {"muSym", muSym}},
+                                    "No database record found for " + countyName + "-" + muSym);
+        return rs.Field("Deprecated").AsBool();
+    } catch (...) {
+        Rethrow("CValuesDb.IsDeprecatedLocation", "failed determining if location is deprecated",
+                {"countyName", countyName, "muSym", muSym});
+    }
+}
