@@ -1,0 +1,19 @@
+#include "FarmDbQueries.h"
+
+const db::QueryRegistry& FarmDbQueries() {
+    static const db::QueryRegistry registry({
+        {"ManureNoteQry",
+         "SELECT _rowid_ AS _rowid_, manureAppId, noteName, noteText FROM ManureAppNoteTbl "
+         "WHERE manureAppId = :prmAppId ORDER BY _rowid_",
+         "ManureAppNoteTbl"},
+        {"ComNoteQry",
+         "SELECT _rowid_ AS _rowid_, comAppId, noteName, noteText FROM ComAppNoteTbl "
+         "WHERE comAppId = :prmAppId ORDER BY _rowid_",
+         "ComAppNoteTbl"},
+        {"BiosolidNoteQry",
+         "SELECT _rowid_ AS _rowid_, biosolidAppId, noteName, noteText FROM BiosolidAppNoteTbl "
+         "WHERE biosolidAppId = :prmAppId ORDER BY _rowid_",
+         "BiosolidAppNoteTbl"},
+    });
+    return registry;
+}

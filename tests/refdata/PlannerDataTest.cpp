@@ -1,0 +1,113 @@
+// The planner's own files as they are built into the data folder: each must
+// load, since start-up fails without them.
+#include "support/TestSupport.h"
+
+#include "core/RunTimeError.h"
+#include "core/SharedState.h"
+#include "refdata/NoteBook.h"
+#include "refdata/PrefsFile.h"
+#include "refdata/UserCropsFile.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+using testing::AnyOf;
+using testing::Eq;
+using testing::StartsWith;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlannerDataTest : public testsupport::LoggedTest {
+protected:
+    void SetUp() override {
+        LoggedTest::SetUp();
+        m_savedDataPath = Globals::g_tilvarDataPath;
+        // A fresh copy of the built files, so that saves do not touch them.
+        for (const char* name : {"UserPrefs.txt", "UserCrops2.txt", "NoteBook.mdb", "Glossary.mdb"}) {
+            const fs::path built = fs::path(TILVAR_DATA_DIR) / name;
+            ASSERT_TRUE(fs::is_regular_file(built)) << built;
+            fs::copy_file(built, m_dir.Path() / name);
+        }
+        Globals::g_tilvarDataPath = m_dir.Path().string();
+    }
+    void TearDown() override {
+        if (Globals::g_noteBook) Globals::g_noteBook->Disconnect();
+        Globals::g_noteBook.reset();
+        Globals::g_tilvarDataPath = m_savedDataPath;
+        LoggedTest::TearDown();
+    }
+    std::string m_savedDataPath;
+};
+
+TEST_F(PlannerDataTest, PreferencesLoadWithValuesFromTheFixedLists) {
+    CPrefsFile prefs;
+    prefs.LoadFromFile();
+    std::string name, address, county, pastManure, pLevel, kLevel, corn, smallGrain, alfalfa, grassHay, other;
+    std::int32_t planLength = 0;
+    double soilpH = 0, maxBiosolid = 0;
+    bool soils = false, crops = false, warnings = false, narratives = false;
+    prefs.GetAllPrefs(name, address, county, pastManure, planLength, soilpH, pLevel, kLevel, maxBiosolid, corn,
+                      smallGrain, alfalfa, grassHay, other, soils, crops, warnings, narratives);
+    EXPECT_FALSE(name.empty());
+    EXPECT_THAT(address, testing::EndsWith("\r\n"));
+    EXPECT_THAT(pastManure, AnyOf(Eq("Dairy/Beef"), Eq("Poultry"), Eq("Swine")));
+    const std::vector<std::string> levels = {"L-", "L", "L+", "M-", "M", "M+", "H-", "H", "H+", "VH"};
+    EXPECT_THAT(levels, testing::Contains(pLevel));
+    EXPECT_THAT(levels, testing::Contains(kLevel));
+    for (const auto& tillage : {corn, smallGrain, alfalfa, grassHay, other}) {
+        EXPECT_THAT(tillage, AnyOf(Eq("Tilled"), Eq("No Till")));
+    }
+    EXPECT_GT(planLength, 0);
+    EXPECT_GT(soilpH, 0);
+    EXPECT_GE(maxBiosolid, 0);
+    // Every line ends with CR LF.
+    testsupport::ReadCrlfLines(m_dir.Path() / "UserPrefs.txt");
+
+    // The county is one of the sample values database's counties.
+    const fs::path values = fs::path(TILVAR_DATA_DIR) / "Values.mdb";
+    if (!fs::is_regular_file(values)) GTEST_SKIP() << "Values.mdb is not built";
+    auto valuesDb = db::Database::Open(values.string(), db::OpenMode::ReadOnly);
+    EXPECT_EQ(valuesDb->OpenSql("SELECT CountyName FROM CountyTbl WHERE CountyName = :county", {{"county", county}})
+                  .RecordCount(),
+              1)
+        << county;
+}
+
+TEST_F(PlannerDataTest, UserCropsLoadAndSaveUnchanged) {
+    const std::string bytes = testsupport::ReadFileBytes(m_dir.Path() / "UserCrops2.txt");
+    CUserCropsFile crops;
+    crops.LoadFromFile();
+    std::vector<std::string> names;
+    std::int32_t count = 0;
+    crops.GetUserDefinedCrops(names, count);
+    EXPECT_GE(count, 1);
+    EXPECT_LE(count, 2);
+    crops.SaveToFile();
+    EXPECT_EQ(testsupport::ReadFileBytes(m_dir.Path() / "UserCrops2.txt"), bytes);
+}
+
+TEST_F(PlannerDataTest, NotebookOpensWithNotesAndSaves) {
+    Globals::InitGlobalNoteBook();
+    std::vector<std::string> names, texts;
+    std::int32_t count = 0;
+    Globals::g_noteBook->GetNoteData(names, texts, count);
+    EXPECT_GE(count, 2);
+    EXPECT_LE(count, 3);
+    Globals::g_noteBook->AddNote("Added", "by the test");
+    Globals::g_noteBook->SaveToNoteBookFile();
+    Globals::g_noteBook->LoadFromNoteBookFile();
+    Globals::g_noteBook->GetNoteData(names, texts, count);
+    EXPECT_EQ(names.back(), "Added");
+}
+
+TEST_F(PlannerDataTest, GlossaryIsAnEmptyDatabase) {
+    const std::string path = (m_dir.Path() / "Glossary.mdb").string();
+    EXPECT_THAT(testsupport::ReadFileBytes(path), StartsWith(std::string("SQLite format 3\0", 16)));
+    auto glossary = db::Database::Open(path, db::OpenMode::ReadOnly);
+    EXPECT_TRUE(glossary->IsOpen());
+}
+
+}  // namespace
