@@ -123,6 +123,8 @@ void CNoteBook::DeletedNotesFromFile() {
 void CNoteBook::GetNoteData(std::vector<std::string>& noteNames, std::vector<std::string>& noteTexts,
                             std::int32_t& count) const {
     try {
+        count = static_cast<std::int32_t>(m_notes.size());
+        if (m_notes.empty()) return;  // the caller's lists stay as they were
         std::vector<std::string> names;
         std::vector<std::string> texts;
         for (const auto& note : m_notes) {
@@ -131,7 +133,6 @@ void CNoteBook::GetNoteData(std::vector<std::string>& noteNames, std::vector<std
         }
         noteNames = std::move(names);
         noteTexts = std::move(texts);
-        count = static_cast<std::int32_t>(noteNames.size());
     } catch (...) {
         Rethrow("CNoteBook.GetNoteData", "There was a problem reading note data from the notebook");
     }

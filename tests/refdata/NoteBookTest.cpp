@@ -68,6 +68,13 @@ TEST_F(NoteBookTest, InitReadsTheRowsInFileOrder) {
 TEST_F(NoteBookTest, EmptyNotebookHasNoNotes) {
     OpenNoteBook("");
     EXPECT_THAT(MemoryNotes(), IsEmpty());
+    // With no notes the caller's lists are left as they were.
+    std::vector<std::string> names{"kept"};
+    std::vector<std::string> texts{"kept"};
+    std::int32_t count = -1;
+    g_noteBook->GetNoteData(names, texts, count);
+    EXPECT_EQ(count, 0);
+    EXPECT_THAT(names, ElementsAre("kept"));
 }
 
 TEST_F(NoteBookTest, NoteSavedTwiceIsOneRow) {
