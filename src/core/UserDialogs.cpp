@@ -9,6 +9,21 @@ public:
     void ShowMessage(const std::string& text, const std::string& title, MsgIcon) override {
         std::cerr << title << ": " << text << '\n';
     }
+
+    MsgAnswer AskQuestion(const std::string& text, const std::string& title, MsgButtons buttons, MsgIcon) override {
+        std::cerr << title << ": " << text << '\n';
+        switch (buttons) {
+            case MsgButtons::OK:
+                return MsgAnswer::OK;
+            case MsgButtons::YesNo:
+                return MsgAnswer::No;
+            case MsgButtons::YesNoCancel:
+                return MsgAnswer::Cancel;
+        }
+        return MsgAnswer::Cancel;
+    }
+
+    std::string ChooseFile(const FileDialogRequest&) override { return {}; }
 };
 
 StreamDialogs g_streamDialogs;

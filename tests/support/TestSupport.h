@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScriptedDialogs.h"
 #include "core/UserDialogs.h"
 
 #include <gtest/gtest.h>
@@ -24,20 +25,8 @@ private:
     std::filesystem::path m_path;
 };
 
-struct ShownMessage {
-    std::string text;
-    std::string title;
-    MsgIcon icon;
-};
-
-// Stands in for the window system's message boxes and records each one.
-class RecordingDialogs final : public IUserDialogs {
-public:
-    void ShowMessage(const std::string& text, const std::string& title, MsgIcon icon) override {
-        shown.push_back({text, title, icon});
-    }
-    std::vector<ShownMessage> shown;
-};
+// Records message boxes; answers questions and file dialogs from a script.
+using RecordingDialogs = ScriptedDialogs;
 
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);

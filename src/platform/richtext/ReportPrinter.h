@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPageLayout>
+
+#include <filesystem>
+
+class QTextDocument;
+
+namespace RichText {
+
+// The print seam: report windows print through the installed printer. The
+// program prints through QPrinter; tests install one that prints to a PDF
+// file and records the orientation.
+class IReportPrinter {
+public:
+    virtual ~IReportPrinter() = default;
+    // Prints the whole document on paper of the given layout; fails with
+    // RunTimeError.
+    virtual void PrintDocument(const QTextDocument& document, const QPageLayout& layout) = 0;
+};
+
+// Prints through QPrinter: to the system's default printer, or to a PDF file
+// when one is given.
+class QPrinterReportPrinter final : public IReportPrinter {
+public:
+    QPrinterReportPrinter() = default;
+    explicit QPrinterReportPrinter(std::filesystem::path pdfFile) : m_pdfFile(std::move(pdfFile)) {}
+    void PrintDocument(const QTextDocument& document, const QPageLayout& layout) override;
+
+private:
+    std::filesystem::path m_pdfFile;
+};
+
+namespace ReportPrinting {
+// Installs the printer (not owned); nullptr restores the default printer.
+void Install(IReportPrinter* printer);
+IReportPrinter& Current();
+}  // namespace ReportPrinting
+
+}  // namespace RichText

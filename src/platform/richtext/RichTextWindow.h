@@ -1,0 +1,127 @@
+#pragma once
+
+#include "RichDocument.h"
+
+#include <QColor>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPointer>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextFormat>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QTextDocument;
+class QTextTable;
+
+namespace RichText {
+
+enum class CharStyle { Underline = 1, Bold = 2, Italic = 4 };
+
+// The cells a border or shading call changes: the one at the cursor or
+// every cell of its row.
+enum class CellScope { Cell = 1, Row = 3 };
+
+// A report window: a rich-text document with a cursor, the character style
+// in force at the cursor and the tables created since it was last cleared,
+// numbered from 0. Widths are in twips (1/1440 inch); a window's Width is the
+// width that table columns are fractions of. Windows show the document in a
+// text view and print it through the print seam (ReportPrinter.h).
+//
+// Operations fail with RunTimeError: a table or cell that does not exist,
+// the cursor outside a table where one is needed, a size out of range, an
+// RTF text or file that is too large or cannot be read.
+class RichTextWindow {
+public:
+    RichTextWindow();
+    // A window over a document shown elsewhere (not owned).
+    explicit RichTextWindow(QTextDocument* document);
+    ~RichTextWindow();
+    RichTextWindow(const RichTextWindow&) = delete;
+    RichTextWindow& operator=(const RichTextWindow&) = delete;
+
+    QTextDocument& Document() { return *m_document; }
+    const QTextDocument& Document() const { return *m_document; }
+
+    std::int32_t Width() const { return m_width; }
+    void SetWidth(std::int32_t twips);
+
+    // Empties the document; styles, alignment and table numbering start over.
+    void Clear();
+
+    // Inserts text at the cursor: CR LF (or a lone CR or LF) starts a new
+    // paragraph, TAB moves to the next default tab stop.
+    void InsertText(std::string_view text);
+    // False (and nothing changed) for a size outside 1 ... 1638.
+    bool SetPointSize(int size);
+    void SetCharStyle(CharStyle style, bool on);
+    // Aligns the paragraph at the cursor; new paragraphs keep it.
+    void SetAlignment(Alignment alignment);
+    QColor TextColor() const;
+    void SetTextColor(const QColor& color);
+    const QTextCharFormat& CurrentCharFormat() const { return m_charFormat; }
+
+    // Creates a rows x cols table at the cursor, its columns sharing the
+    // window width; returns its number. The cursor goes into cell (0, 0).
+    int CreateTable(int rows, int cols);
+    int TableCount() const { return static_cast<int>(m_tables.size()); }
+    // Moves the cursor to the start (or end) of a cell.
+    void PosTable(int table, int row, int col, bool atEnd = false);
+    // The width of the column of the cell at the cursor.
+    void SetColumnWidth(std::int32_t width);
+    std::vector<std::int32_t> ColumnWidths(int table) const;
+    void SetCellBorders(CellScope scope, const CellBorders& borders);
+    // The borders of the cell at the cursor.
+    CellBorders GetCellBorders() const;
+    void SetCellShading(CellScope scope, const QColor& color);
+    std::optional<QColor> GetCellShading() const;
+    // Appends rows, without borders or shading, to the table at the cursor.
+    void AppendTableRows(int count);
+
+    // Starts a new paragraph on a new page.
+    void PageBreak();
+    void CursorToTop();
+    // The cursor goes after the table, to the end of the text written so far.
+    void CursorAfterTable(int table);
+    int CursorPosition() const { return m_cursor.position(); }
+
+    // Inserts rich text at the cursor; the cursor ends after it.
+    void Insert(const RichText::Document& document);
+    void InsertRtf(std::string_view rtf);
+    void InsertRtfFile(const std::filesystem::path& path);
+    // The whole document.
+    RichText::Document Snapshot() const;
+    std::string ReadRtf() const;
+
+    // Prints the whole document on the window's paper in the given
+    // orientation, through the installed printer.
+    void Print(QPageLayout::Orientation orientation);
+    QPageLayout PageLayout() const { return m_pageLayout; }
+
+private:
+    void SetUp();
+    void ResetFormats();
+    QTextTable* TableAt(int table) const;
+    QTextTable* TableAtCursor() const;
+    void ForEachScopedCell(CellScope scope, const std::function<void(QTextTableCellFormat&)>& change);
+    void InsertParagraphRuns(const Paragraph& paragraph);
+    void InsertTable(const Table& table);
+
+    std::unique_ptr<QTextDocument> m_owned;
+    QTextDocument* m_document = nullptr;
+    QTextCursor m_cursor;
+    QTextCharFormat m_charFormat;
+    std::vector<QPointer<QTextTable>> m_tables;
+    std::int32_t m_width = 9360;
+    QPageLayout m_pageLayout;
+};
+
+}  // namespace RichText

@@ -1,0 +1,234 @@
+#include "RtfWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+namespace RichText {
+namespace {
+
+// Windows-1252 bytes 0x80 ... 0x9F; 0 where the byte is unassigned.
+constexpr char32_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+int Cp1252Byte(char32_t cp) {
+    if (cp >= 0xA0 && cp <= 0xFF) return static_cast<int>(cp);
+    for (int i = 0; i < 32; ++i) {
+        if (kCp1252High[i] != 0 && kCp1252High[i] == cp) return 0x80 + i;
+    }
+    return -1;
+}
+
+// Decodes one UTF-8 character; an invalid byte reads as U+FFFD.
+char32_t NextCodePoint(std::string_view text, std::size_t& i) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    int extra = 0;
+    char32_t cp = 0;
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    } else if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = b0 & 0x07;
+    } else {
+        ++i;
+        return 0xFFFD;
+    }
+    if (i + static_cast<std::size_t>(extra) >= text.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    return cp;
+}
+
+void AppendUnicodeEscape(std::string& out, char32_t unit) {
+    // \uN takes a signed 16-bit number, followed by one fallback character.
+    const int n = unit > 0x7FFF ? static_cast<int>(unit) - 0x10000 : static_cast<int>(unit);
+    out += "\\u" + std::to_string(n) + "?";
+}
+
+void AppendEscapedText(std::string& out, std::string_view text) {
+    static const char* kHex = "0123456789abcdef";
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char32_t cp = NextCodePoint(text, i);
+        if (cp == '\\' || cp == '{' || cp == '}') {
+            out += '\\';
+            out += static_cast<char>(cp);
+        } else if (cp == '\t') {
+            out += "\\tab ";
+        } else if (cp == 0x2028) {
+            out += "\\line ";
+        } else if (cp == 0xA0) {
+            out += "\\~";
+        } else if (cp < 0x20 || cp == 0x7F) {
+            // control characters are not text
+        } else if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (const int b = Cp1252Byte(cp); b >= 0) {
+            out += "\\'";
+            out += kHex[b >> 4];
+            out += kHex[b & 0x0F];
+        } else if (cp > 0xFFFF) {
+            const char32_t v = cp - 0x10000;
+            AppendUnicodeEscape(out, 0xD800 + (v >> 10));
+            AppendUnicodeEscape(out, 0xDC00 + (v & 0x3FF));
+        } else {
+            AppendUnicodeEscape(out, cp);
+        }
+    }
+}
+
+class Writer {
+public:
+    std::string Write(const Document& document) {
+        CollectColors(document);
+        std::string body;
+        for (std::size_t i = 0; i < document.blocks.size(); ++i) {
+            const Block& block = document.blocks[i];
+            if (const auto* paragraph = std::get_if<Paragraph>(&block)) {
+                const bool last = i + 1 == document.blocks.size();
+                WriteParagraph(body, *paragraph, false);
+                if (!last || document.trailingBreak) body += "\\par\r\n";
+            } else {
+                WriteTable(body, std::get<Table>(block));
+            }
+        }
+        std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl{\\f0\\fswiss Arial;}}\r\n";
+        out += "{\\colortbl;";
+        for (const std::uint32_t c : m_colors) {
+            out += "\\red" + std::to_string((c >> 16) & 0xFF) + "\\green" + std::to_string((c >> 8) & 0xFF) + "\\blue" +
+                   std::to_string(c & 0xFF) + ";";
+        }
+        out += "}\r\n";
+        out += body;
+        out += "}";
+        return out;
+    }
+
+private:
+    void AddColor(std::optional<std::uint32_t> color) {
+        if (!color) return;
+        const std::uint32_t c = *color & 0xFFFFFF;
+        if (std::find(m_colors.begin(), m_colors.end(), c) == m_colors.end()) m_colors.push_back(c);
+    }
+
+    void CollectParagraphColors(const Paragraph& paragraph) {
+        for (const Run& run : paragraph.runs) AddColor(run.format.color);
+    }
+
+    void CollectColors(const Document& document) {
+        for (const Block& block : document.blocks) {
+            if (const auto* paragraph = std::get_if<Paragraph>(&block)) {
+                CollectParagraphColors(*paragraph);
+                continue;
+            }
+            for (const auto& row : std::get<Table>(block).rows) {
+                for (const Cell& cell : row) {
+                    AddColor(cell.shading);
+                    for (const Paragraph& p : cell.paragraphs) CollectParagraphColors(p);
+                }
+            }
+        }
+    }
+
+    int ColorIndex(std::uint32_t color) const {
+        const auto it = std::find(m_colors.begin(), m_colors.end(), color & 0xFFFFFF);
+        return static_cast<int>(it - m_colors.begin()) + 1;
+    }
+
+    void WriteParagraph(std::string& out, const Paragraph& paragraph, bool inTable) {
+        out += "\\pard";
+        if (inTable) out += "\\intbl";
+        if (paragraph.pageBreakBefore) out += "\\pagebb";
+        switch (paragraph.alignment) {
+            case Alignment::Left:
+                out += "\\ql";
+                break;
+            case Alignment::Center:
+                out += "\\qc";
+                break;
+            case Alignment::Right:
+                out += "\\qr";
+                break;
+            case Alignment::Justify:
+                out += "\\qj";
+                break;
+        }
+        out += ' ';
+        for (const Run& run : paragraph.runs) {
+            out += "{\\plain";
+            if (run.format.pointSize > 0) {
+                out += "\\fs" + std::to_string(static_cast<long>(std::lround(run.format.pointSize * 2)));
+            }
+            if (run.format.bold) out += "\\b";
+            if (run.format.italic) out += "\\i";
+            if (run.format.underline) out += "\\ul";
+            if (run.format.color) out += "\\cf" + std::to_string(ColorIndex(*run.format.color));
+            out += ' ';
+            AppendEscapedText(out, run.text);
+            out += '}';
+        }
+    }
+
+    static void AppendBorder(std::string& out, const char* side, std::int32_t width) {
+        if (width <= 0) return;
+        out += side;
+        out += "\\brdrs\\brdrw" + std::to_string(width);
+    }
+
+    void WriteTable(std::string& out, const Table& table) {
+        for (const auto& row : table.rows) {
+            out += "\\trowd\\trgaph108\\trleft0";
+            std::int64_t right = 0;
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                const Cell& cell = row[c];
+                AppendBorder(out, "\\clbrdrt", cell.borders.top);
+                AppendBorder(out, "\\clbrdrl", cell.borders.left);
+                AppendBorder(out, "\\clbrdrb", cell.borders.bottom);
+                AppendBorder(out, "\\clbrdrr", cell.borders.right);
+                if (cell.shading) out += "\\clcbpat" + std::to_string(ColorIndex(*cell.shading));
+                const std::int32_t width = c < table.columnWidths.size() ? table.columnWidths[c] : 0;
+                right += width > 0 ? width : 1440;
+                out += "\\cellx" + std::to_string(right);
+            }
+            out += "\r\n";
+            for (const Cell& cell : row) {
+                for (std::size_t p = 0; p < cell.paragraphs.size(); ++p) {
+                    if (p > 0) out += "\\par\r\n";
+                    WriteParagraph(out, cell.paragraphs[p], true);
+                }
+                if (cell.paragraphs.empty()) out += "\\pard\\intbl ";
+                out += "\\cell\r\n";
+            }
+            out += "\\row\r\n";
+        }
+        out += "\\pard\r\n";
+    }
+
+    std::vector<std::uint32_t> m_colors;
+};
+
+}  // namespace
+
+std::string WriteRtf(const Document& document) { return Writer().Write(document); }
+
+}  // namespace RichText

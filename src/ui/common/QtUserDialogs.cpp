@@ -1,0 +1,80 @@
+#include "QtUserDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace {
+
+QMessageBox::Icon ToQt(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::None:
+            return QMessageBox::NoIcon;
+        case MsgIcon::Critical:
+            return QMessageBox::Critical;
+        case MsgIcon::Question:
+            return QMessageBox::Question;
+        case MsgIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MsgIcon::Information:
+            return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+void QtUserDialogs::ShowMessage(const std::string& text, const std::string& title, MsgIcon icon) {
+    AskQuestion(text, title, MsgButtons::OK, icon);
+}
+
+MsgAnswer QtUserDialogs::AskQuestion(const std::string& text, const std::string& title, MsgButtons buttons,
+                                     MsgIcon icon) {
+    QMessageBox box(ToQt(icon), QString::fromStdString(title), QString::fromStdString(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    switch (buttons) {
+        case MsgButtons::OK:
+            box.setStandardButtons(QMessageBox::Ok);
+            box.exec();
+            return MsgAnswer::OK;
+        case MsgButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::Yes);
+            box.setEscapeButton(QMessageBox::No);
+            return box.exec() == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
+        case MsgButtons::YesNoCancel: {
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Yes);
+            box.setEscapeButton(QMessageBox::Cancel);
+            const int pressed = box.exec();
+            if (pressed == QMessageBox::Yes) return MsgAnswer::Yes;
+            if (pressed == QMessageBox::No) return MsgAnswer::No;
+            return MsgAnswer::Cancel;
+        }
+    }
+    return MsgAnswer::Cancel;
+}
+
+std::string QtUserDialogs::ChooseFile(const FileDialogRequest& request) {
+    const QString title = QString::fromStdString(request.title);
+    const QString filter = ToQtFileFilter(request.filter);
+    QWidget* parent = QApplication::activeWindow();
+    const QString chosen = request.isSave ? QFileDialog::getSaveFileName(parent, title, QString(), filter)
+                                          : QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    return chosen.toStdString();
+}
+
+QString ToQtFileFilter(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split(u'|');
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        QString patterns = parts[i + 1].trimmed();
+        patterns.replace(u';', u' ');
+        const QString shown = "(" + patterns + ")";
+        entries.append(description.endsWith(shown) ? description : description + " " + shown);
+    }
+    return entries.join(";;");
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/UserDialogs.h"
+
+#include <QString>
+
+#include <string>
+
+// The program's dialogs: Qt message boxes and file dialogs, over the active
+// window.
+class QtUserDialogs final : public IUserDialogs {
+public:
+    void ShowMessage(const std::string& text, const std::string& title, MsgIcon icon) override;
+    MsgAnswer AskQuestion(const std::string& text, const std::string& title, MsgButtons buttons, MsgIcon icon) override;
+    std::string ChooseFile(const FileDialogRequest& request) override;
+};
+
+// A filter of description and pattern pairs ("Plan files (*.tv2)|*.tv2|All
+// files|*.*") in Qt's form ("Plan files (*.tv2);;All files (*.*)").
+QString ToQtFileFilter(const std::string& filter);
