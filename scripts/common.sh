@@ -4,6 +4,8 @@
 PACKAGES=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev sqlite3
+  qt6-base-dev qt6-qpa-plugins libgl1-mesa-dev fonts-dejavu-core
 )
 
 install_missing_packages() {
