@@ -1,0 +1,174 @@
+#pragma once
+
+#include "field/Soil.h"
+#include "sources/SeasonPlan.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+class CField;
+
+// What a field keeps of the objects removed from it until the next save into
+// the older farm database.
+using FieldDeletedObject = std::variant<std::unique_ptr<CSoil>, std::unique_ptr<CField>>;
+
+// One field of the plan: identity, site data, history before the plan,
+// soils, child fields and 200 season-plan slots (Spring 1990 to Winter 2039).
+class CField {
+public:
+    static constexpr std::int32_t kNumSeasonPlanSlots = 200;
+
+    CField() = default;
+    CField(const CField&) = delete;
+    CField& operator=(const CField&) = delete;
+    ~CField();
+
+    // Identity and naming.
+    std::string GetFieldAndTractName() const;
+    const std::string& GetFieldName() const { return m_FieldName; }
+    void GetFieldNameAndFSANo(std::string& fieldName, std::string& fieldNumber) const;
+    const std::string& GetTractName() const { return m_TractName; }
+    void GetFieldNameAndTract(std::string& fieldName, std::string& tractName) const;
+    void SetTractName(const std::string& tractName) { m_TractName = tractName; }
+    void SetFarmName(const std::string& farmName) { m_FarmName = farmName; }
+    void UpdateFarmPlanAndFieldNames(const std::string& farmName, const std::string& planName,
+                                     const std::string& fieldName);
+    void UpdateFarmAndPlanNames(const std::string& farmName, const std::string& planName);
+    std::string GetNarrativeId() const;
+    void SetNarrativeId(std::int32_t id) { m_NarrativeId = id; }
+    const std::string& GetLocation() const { return m_Location; }
+    double GetUsableAcres() const { return m_UsableAcres; }
+    double GetTotalAcres() const { return m_Acres; }
+    bool IsIrrigated() const { return m_Irrigated; }
+
+    // Data.
+    void GetData(std::string& fieldName, std::string& fieldNumber, std::string& farmName, std::string& planName,
+                 std::string& tractName, std::string& location, double& acres, double& usableAcres,
+                 bool& artificiallyDrained, bool& floodPlain, bool& adjacentToWaterways, bool& irrigated,
+                 bool& sinkHoles, std::string& prevManureType, double& prevManureRate, std::string& prevManureFreq,
+                 double& prevManureTKN, double& prevManureNH4, double& prevManureP2O5, double& prevManureK2O,
+                 std::string& p2o5RemovalMode) const;
+    void SetData(const std::string& fieldName, const std::string& fieldNumber, const std::string& farmName,
+                 const std::string& planName, const std::string& tractName, const std::string& location, double acres,
+                 double usableAcres, bool artificiallyDrained, bool floodPlain, bool adjacentToWaterways,
+                 bool irrigated, bool sinkHoles, const std::string& prevManureType, double prevManureRate,
+                 const std::string& prevManureFreq, double prevManureTKN, double prevManureNH4,
+                 double prevManureP2O5, double prevManureK2O, const std::string& prevCropName,
+                 double prevCropLegumePct, const std::string& prevCropTillage);
+    void InitNewFieldData(const std::string& farmName, const std::string& planName, const std::string& fieldName,
+                          const std::string& tractName, const std::string& location,
+                          const std::string& prevManureType, double prevManureRate, const std::string& prevManureFreq,
+                          double prevManureTKN, double prevManureNH4, double prevManureP2O5, double prevManureK2O);
+    void GetPreviousCropData(std::string& name, double& legumePct, std::string& tillage) const;
+    void SetPrevCropData(const std::string& name, double legumePct);
+
+    // Child fields (names compared exactly).
+    void GetChildFieldAndTractNames(std::vector<std::string>& names, std::int32_t& count) const;
+    CField* GetChildField(const std::string& tractName, const std::string& fieldName) const;
+    // 1-based position, -1 when there is none.
+    std::int32_t GetChildFieldIndex(const std::string& tractName, const std::string& fieldName) const;
+    void RemoveChildField(std::int32_t index);
+    void GetChildFieldsInTract(const std::string& tractName, std::vector<CField*>* fields) const;
+    void GetChildFields(std::vector<CField*>& fields) const;
+
+    // List views; with no soils the arrays stay as they were.
+    void GetSoils(std::vector<std::string>& muSyms, std::vector<double>& percents, std::int32_t& count) const;
+
+    // Counties of the field and its child fields, each once.
+    void GetCounties(std::vector<std::string>& counties, std::int32_t& count) const;
+
+    // Season-plan calendar.
+    std::int32_t MakeSeasonPlan(std::int32_t year, const std::string& season);
+    CSeasonPlan* GetSeasonPlan(std::int32_t year, const std::string& season) const;
+    void InitSeasonPlans();
+    void AdjustPlanDates(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
+                         const std::string& lastSeason);
+
+    // Soils.
+    void AddSoil(const std::string& muSym, double percent);
+    void GetSoilPercent(const std::string& muSym, double& percent) const;
+    void RemoveSoil(const std::string& muSym);
+    void RemoveAllSoils();
+    void GetSoilsInfo(std::vector<std::string>& muSyms, std::vector<double>& percents, bool& drained,
+                      std::int32_t& count, std::string& location) const;
+    bool hasDeprecatedSoils() const;
+
+    // Deep copy.
+    void SetProperties(const CField& source);
+    void CopySoils(const std::vector<std::unique_ptr<CSoil>>& soils);
+    void CopyDeleteList(const std::vector<FieldDeletedObject>& deleted);
+    void CopySeasonPlans(const std::array<std::unique_ptr<CSeasonPlan>, kNumSeasonPlanSlots>& seasonPlans);
+    void CopyChildFields(const std::vector<std::unique_ptr<CField>>& childFields);
+    std::unique_ptr<CField> Clone() const;
+
+    const std::vector<std::unique_ptr<CSoil>>& Soils() const { return m_Soils; }
+    const std::vector<FieldDeletedObject>& DeleteList() const { return m_DeleteList; }
+    const std::vector<std::unique_ptr<CField>>& ChildFields() const { return m_ChildFields; }
+    std::vector<std::unique_ptr<CField>>& ChildFields() { return m_ChildFields; }
+
+private:
+    void MakeSeasonPlanIfNeeded(std::int32_t year, const std::string& season);
+    // Slot of a plan date, 0 to 199; any other date fails.
+    static std::int32_t ConvertYearAndSeasonToPlanIndex(std::int32_t year, const std::string& season);
+    static void IncrementYearAndSeason(std::int32_t& year, std::string& season);
+    static void DecrementYearAndSeason(std::int32_t& year, std::string& season);
+    CSoil* FindSoil(const std::string& muSym) const;
+
+    std::string m_FarmName;
+    std::string m_FieldName;
+    std::string m_PlanName;
+    double m_Acres = 0;
+    std::string m_FieldNumber = "0";
+    double m_UsableAcres = 0;
+    std::string m_Location;
+    bool m_AdjacentToWaterways = false;
+    bool m_ArtificiallyDrained = false;
+    bool m_Irrigated = false;
+    bool m_FloodPlain = false;
+    bool m_SinkHoles = false;
+    bool m_EstimatedSlope = false;
+    std::string m_EstimatedHydroGroup;
+    std::string m_TractName;
+    std::int32_t m_NarrativeId = -1;
+    bool m_UserChangedSlope = false;
+    bool m_UserChangedHydro = false;
+    bool m_InFieldGroup = false;
+    std::string m_FieldGroupName;
+    std::string m_PrevManureType;
+    double m_PrevManureTKN = 0;
+    double m_PrevManureNH4 = 0;
+    double m_PrevManureP2O5 = 0;
+    double m_PrevManureK2O = 0;
+    double m_PrevManureRate = 0;
+    std::string m_PrevManureFreq;
+    std::string m_PrevCropName = "None";
+    double m_PrevCropLegumePct = 0;
+    std::string m_PrevCropTillage = "Tilled";
+    double m_PctSlope = 0;
+    double m_SlopeLen = 0;
+    double m_Pfactor = 1.0;
+    double m_Cfactor = 0;
+    double m_Rfactor = 0;
+    double m_Kfactor = 0;
+    double m_Tfactor = 0;
+    double m_MaxErosionFactor = 1.0;
+    double m_Cmax = 0;
+    double m_erosion = 0;
+    std::string m_P2O5RemovalMode = "N-based";
+    std::array<std::unique_ptr<CSeasonPlan>, kNumSeasonPlanSlots> m_SeasonPlans;
+    std::vector<std::unique_ptr<CSoil>> m_Soils;
+    std::vector<std::unique_ptr<CField>> m_ChildFields;
+    std::vector<FieldDeletedObject> m_DeleteList;
+    std::int32_t m_cropConPractices = 0;
+    std::int32_t m_pastureConPractices = 5;
+    double m_distToStream = 0;
+    double m_riparianBuffWidth = 0;
+    bool m_contNoTill = false;
+    std::int32_t m_PIndexMethod = 0;
+    std::int32_t m_ErosionMethod = 0;
+    double m_userAvgTM = 0;
+};

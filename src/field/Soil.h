@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/TextFiles.h"
+
+#include <memory>
+#include <string>
+
+// One soil map unit of a field and the share of the field it covers.
+class CSoil {
+public:
+    const std::string& GetMuSym() const { return m_MuSym; }
+    void SetData(const std::string& muSym, double percent);
+    double GetSoilPercent() const { return m_Percent; }
+    void GetSoilData(std::string& muSym, double& percent) const;
+    std::unique_ptr<CSoil> Clone() const;
+    // Soil-survey values of the map unit in the county.
+    double GetKFactor(const std::string& countyName) const;
+    double GetTFactor(const std::string& countyName) const;
+    double GetPctSlope(const std::string& countyName) const;
+    void SaveToText(Globals::FileNumber fileNo) const;
+    void LoadFromText(Globals::FileNumber fileNo);
+
+private:
+    std::string m_MuSym;
+    double m_Percent = 0;
+};
+
+namespace Values {
+// Default percent slope of a slope class letter "A" to "G".
+double SlopeClassToSlope(const std::string& slopeClass);
+// Slope class "A" to "E" of a percent slope.
+std::string SlopeToSlopeClass(double percentSlope);
+}  // namespace Values

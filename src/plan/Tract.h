@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/TextFiles.h"
+#include "core/TextFormat.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One dated action of a tract's history.
+class CTractEvent {
+public:
+    void GetData(std::string& action, std::int16_t& month, std::int16_t& day, std::int16_t& year) const;
+    void SetData(const std::string& action, std::int16_t month, std::int16_t day, std::int16_t year);
+    std::unique_ptr<CTractEvent> Clone() const;
+    // The event's calendar date; month 2 with day 30, say, has none and fails.
+    TextFormat::CalendarDate GetDate() const;
+    void SaveToText(Globals::FileNumber fileNo) const;
+    void LoadFromText(Globals::FileNumber fileNo);
+
+private:
+    std::string m_action;
+    std::int16_t m_month = 1;
+    std::int16_t m_day = 1;
+    std::int16_t m_year = 2000;
+};
+
+using TractEventList = std::vector<std::unique_ptr<CTractEvent>>;
+
+// A unit of land of the farm, named uniquely within it; fields name their
+// tract by this name.
+class CTract {
+public:
+    // Inserts the event before the first later one (after events of its date).
+    void AddTractEvent(std::unique_ptr<CTractEvent> event);
+    void SetData(const std::string& name, const std::string& fsaNumber, const std::string& location,
+                 const std::string& hupCode, const std::string& landOwner, std::int16_t revisionValue);
+    void GetData(std::string& name, std::string& fsaNumber, std::string& location, std::string& hupCode,
+                 std::string& landOwner, std::int16_t& revisionValue) const;
+    void GetTractNameAndNumber(std::string& name, std::string& fsaNumber) const;
+    const std::string& GetWatershedCode() const { return m_hupCode; }
+    std::int32_t GetNarrativeId() const { return m_narrativeId; }
+    void SetNarrativeId(std::int32_t narrativeId) { m_narrativeId = narrativeId; }
+    const std::string& GetTractName() const { return m_TractName; }
+    void SetProperties(const std::string& name, const std::string& fsaNumber, std::int32_t narrativeId,
+                       const std::string& location, const std::string& hupCode, const std::string& landOwner,
+                       std::int16_t revisionValue);
+    std::unique_ptr<CTract> Clone() const;
+    void GetTrackingData(std::string& name, std::string& fsaNumber, std::string& location, std::string& hupCode) const;
+    TractEventList GetCopyOfEventCollection() const;
+    void GetAffiliations(std::string& nutrientAffiliation, std::string& soilLossAffiliation) const;
+    void SetAffiliations(const std::string& nutrientAffiliation, const std::string& soilLossAffiliation);
+    // The given list becomes the tract's own.
+    void ReplaceEventCollection(TractEventList events);
+    const TractEventList& GetEvents() const { return m_events; }
+    void SaveToText(Globals::FileNumber fileNo) const;
+    void LoadFromText(Globals::FileNumber fileNo);
+    const std::string& GetLocation() const { return m_location; }
+
+private:
+    void ReadTextRecord(Globals::FileNumber fileNo, std::int32_t& numTractEvents);
+    void ReadEvents(Globals::FileNumber fileNo, std::int32_t numTractEvents);
+
+    std::string m_TractName;
+    std::string m_TractNumber;
+    std::int32_t m_narrativeId = -1;
+    std::string m_location;
+    std::string m_hupCode;
+    std::string m_nutrientAffiliation = "ZEQ";
+    std::string m_soilLossAffiliation = "ORMEK";
+    std::string m_landOwner = "not specified";
+    std::int16_t m_revisionValue = 2;
+    TractEventList m_events;
+};
+
+namespace Globals {
+// The location with the county names that older files misspelt corrected.
+std::string CorrectCountyNameSpelling(const std::string& location);
+}  // namespace Globals

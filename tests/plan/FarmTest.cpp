@@ -1,0 +1,232 @@
+#include "support/ModelFixture.h"
+
+#include "core/RunTimeError.h"
+#include "core/SharedState.h"
+#include "plan/Farm.h"
+#include "plan/Plan.h"
+#include "refdata/PrefsFile.h"
+
+#include <gmock/gmock.h>
+
+using Globals::g_logFile;
+using testing::ElementsAre;
+
+namespace {
+
+class FarmTest : public testsupport::ModelTest {
+protected:
+    std::unique_ptr<CField> NewField(const std::string& tract, const std::string& name) {
+        auto field = std::make_unique<CField>();
+        field->InitNewFieldData("Home Farm", "2006 Plan", name, tract, "Tidemoor", "", 0, "", 0, 0, 0, 0);
+        return field;
+    }
+    std::vector<std::string> TractNames(const CFarm& farm) {
+        std::vector<std::string> names;
+        std::int32_t count = 0;
+        farm.GetTractNames(names, count);
+        return count > 0 ? names : std::vector<std::string>{};
+    }
+    std::vector<std::string> FieldNames(const CFarm& farm) {
+        std::vector<std::string> names;
+        std::int32_t count = 0;
+        farm.GetAllFieldNames(names, count);
+        return count > 0 ? names : std::vector<std::string>{};
+    }
+    std::string FailureOf(const std::function<void()>& f) {
+        g_logFile.ResetUserMessage();
+        try {
+            f();
+        } catch (const RunTimeError& e) {
+            EXPECT_EQ(g_logFile.UserMessage(), e.Description()) << "the refusal is what the user sees";
+            return e.Description();
+        }
+        ADD_FAILURE() << "no failure";
+        return {};
+    }
+};
+
+}  // namespace
+
+TEST_F(FarmTest, NewFarmDefaults) {
+    CFarm farm;
+    std::string name, plan, location, hup;
+    bool soils = false, crops = false, warnings = false, narratives = false, soilLoss = true;
+    farm.GetData(name, plan, location, hup, soils, crops, warnings, narratives, soilLoss);
+    EXPECT_EQ(name, "New Farm");
+    EXPECT_EQ(location, Globals::g_prefs->GetDefaultCounty());
+    EXPECT_EQ(hup, "0");
+    EXPECT_FALSE(soilLoss);
+    bool pSoils = false, pCrops = false, pWarnings = false, pNarratives = false;
+    Globals::g_prefs->GetFarmSummaryPrefs(pSoils, pCrops, pWarnings, pNarratives);
+    EXPECT_EQ(soils, pSoils);
+    EXPECT_EQ(narratives, pNarratives);
+    EXPECT_EQ(farm.GetNarrativeId(), "-1");
+    double northing = 1, easting = 1;
+    std::int32_t zone = 0;
+    farm.GetUTM(northing, easting, zone);
+    EXPECT_EQ(zone, 17);
+    EXPECT_EQ(northing + easting, 0);
+}
+
+TEST_F(FarmTest, TractNamesAreUniqueExactly) {
+    CFarm farm;
+    farm.AddTract("T", "1", "Tidemoor", "0", "me", 2);
+    EXPECT_EQ(FailureOf([&] { farm.AddTract("T", "2", "Tidemoor", "0", "me", 2); }),
+              "There is already a tract defined in the farm named T. New tracts must have unique names.");
+    farm.AddTract("t", "2", "Tidemoor", "0", "me", 2);
+    farm.AddTract("T ", "3", "Tidemoor", "0", "me", 2);
+    EXPECT_THAT(TractNames(farm), ElementsAre("T", "t", "T "));
+}
+
+TEST_F(FarmTest, RenamingOntoAnotherTractIsRefused) {
+    CFarm farm;
+    farm.AddTract("A", "1", "Tidemoor", "0", "me", 2);
+    farm.AddTract("B", "2", "Tidemoor", "0", "me", 2);
+    farm.AddField(NewField("A", "F1"));
+    EXPECT_EQ(FailureOf([&] { farm.SetTractData("A", "B", "1", "Tidemoor", "0", "me", 2); }),
+              "There is already a tract defined in the farm named B. New tracts must have unique names.");
+    EXPECT_EQ(farm.GetField("A", "F1")->GetTractName(), "A");
+    farm.SetTractData("A", "C", "9", "Tidemoor", "0", "me", 2);
+    EXPECT_NE(farm.GetField("C", "F1"), nullptr);
+    EXPECT_THAT(TractNames(farm), ElementsAre("C", "B"));
+    EXPECT_EQ(FailureOf([&] { farm.SetTractData("X", "Y", "1", "Tidemoor", "0", "me", 2); }),
+              "Tract Xis not in farm New Farm");
+}
+
+TEST_F(FarmTest, TractInUseCannotBeRemoved) {
+    CFarm farm;
+    farm.AddTract("A", "1", "Tidemoor", "0", "me", 2);
+    farm.AddTract("B", "2", "Tidemoor", "0", "me", 2);
+    farm.AddField(NewField("A", "F1"));
+    farm.AddField(NewField("A", "F2"));
+    EXPECT_EQ(FailureOf([&] { farm.RemoveTract("A"); }),
+              "Field(s) F1, F2,  use(s) this tract. The tract cannot be deleted.");
+    EXPECT_EQ(farm.GetNumTracts(), 2);
+    farm.RemoveTract("B");
+    EXPECT_THAT(TractNames(farm), ElementsAre("A"));
+    ASSERT_EQ(farm.DeleteList().size(), 1u);
+    EXPECT_EQ(std::get<std::unique_ptr<CTract>>(farm.DeleteList()[0])->GetTractName(), "B");
+    EXPECT_EQ(FailureOf([&] { farm.RemoveTract("B"); }),
+              "Cannot remove tract B because it is not defined in the farm.");
+}
+
+TEST_F(FarmTest, FieldNamesAreUniquePerTract) {
+    CFarm farm;
+    farm.AddField(NewField("T1", "F"));
+    farm.AddField(NewField("T2", "F"));
+    EXPECT_EQ(FailureOf([&] { farm.AddField(NewField("T1", "F")); }),
+              "There is already a field named T1:F defined for this farm. New fields must have unique names.");
+    farm.AddFieldObject(NewField("T1", "F"));  // the importer adds without checks
+    EXPECT_THAT(FieldNames(farm), ElementsAre("T1:F", "T2:F", "T1:F"));
+    EXPECT_TRUE(farm.IsFieldPresent("T2:F"));
+    EXPECT_FALSE(farm.IsFieldPresent("T3:F"));
+}
+
+TEST_F(FarmTest, ChildFieldsCountAndAreRemovedFromTheirParent) {
+    CFarm farm;
+    auto parent = NewField("T1", "Parent");
+    parent->ChildFields().push_back(NewField("T2", "Child"));
+    farm.AddField(std::move(parent));
+    EXPECT_THAT(FieldNames(farm), ElementsAre("T1:Parent", "T2:Child"));
+    EXPECT_EQ(FailureOf([&] { farm.AddField(NewField("T2", "Child")); }),
+              "There is already a field named T2:Child defined for this farm. New fields must have unique names.");
+    EXPECT_EQ(farm.GetAllFieldsInTract("T2").size(), 1u);
+    farm.AddTract("T2", "2", "Tidemoor", "0", "me", 2);
+    EXPECT_EQ(FailureOf([&] { farm.RemoveTract("T2"); }), "Field(s) Child,  use(s) this tract. The tract cannot be deleted.");
+    farm.RemoveField("T2", "Child");
+    EXPECT_TRUE(farm.DeleteList().empty());
+    EXPECT_EQ(farm.GetField("T1", "Parent")->DeleteList().size(), 1u);
+    EXPECT_EQ(FailureOf([&] { farm.RemoveField("T2", "Child"); }),
+              "Cannot remove field Child from New Farm because the field is not defined in the farm.");
+    farm.RemoveField("T1", "Parent");
+    EXPECT_FALSE(farm.AreFieldsDefined());
+    EXPECT_EQ(farm.DeleteList().size(), 1u);
+}
+
+TEST_F(FarmTest, RenamedTractCarriesItsFields) {
+    CFarm farm;
+    farm.AddTract("T1", "1", "Tidemoor", "0", "me", 2);
+    auto parent = NewField("T1", "A");
+    parent->ChildFields().push_back(NewField("T1", "Child"));
+    farm.AddField(std::move(parent));
+    farm.AddField(NewField("T9", "B"));
+    farm.SetTractData("T1", "North", "1", "Tidemoor", "0", "me", 2);
+    EXPECT_THAT(FieldNames(farm), ElementsAre("North:A", "North:Child", "T9:B"));
+}
+
+TEST_F(FarmTest, NaturalOrderOfTractsAndFields) {
+    CFarm farm;
+    for (const char* name : {"Tract 10", "Tract 2", "Tract 1"}) farm.AddTractObject(std::make_unique<CTract>());
+    farm.GetAllTracts()[0]->SetData("Tract 10", "", "", "", "", 2);
+    farm.GetAllTracts()[1]->SetData("Tract 2", "", "", "", "", 2);
+    farm.GetAllTracts()[2]->SetData("Tract 1", "", "", "", "", 2);
+    farm.SortTracts();
+    EXPECT_THAT(TractNames(farm), ElementsAre("Tract 1", "Tract 2", "Tract 10"));
+
+    farm.AddFieldObject(NewField("T10", "A"));
+    farm.AddFieldObject(NewField("T2", "Z"));
+    farm.AddFieldObject(NewField("T2", "Field 10"));
+    farm.AddFieldObject(NewField("T2", "Field 9"));
+    farm.SortFields();
+    EXPECT_THAT(FieldNames(farm), ElementsAre("T2:Field 9", "T2:Field 10", "T2:Z", "T10:A"));
+
+    CFarm empty;
+    EXPECT_NO_THROW(empty.SortTracts());
+    EXPECT_NO_THROW(empty.SortFields());
+}
+
+TEST_F(FarmTest, ChangedCloneLeavesTheOriginalAndItsDeleteList) {
+    CFarm farm;
+    farm.SetUserEnteredData("Home Farm", "2006 Plan", "Brennock", "0208", true, false, true, false, true, 4100000,
+                            390000, 18);
+    farm.SetNarrativeId(4);
+    farm.AddTract("T1", "1", "Brennock", "0", "me", 2);
+    farm.AddTract("Old", "2", "Brennock", "0", "me", 2);
+    farm.RemoveTract("Old");
+    farm.AddField(NewField("T1", "F1"));
+    farm.GetField("T1", "F1")->AddSoil("31B", 100);
+
+    auto copy = farm.Clone();
+    EXPECT_EQ(copy->GetFarmName(), "Home Farm");
+    EXPECT_EQ(copy->GetLocation(), "Brennock");
+    EXPECT_EQ(copy->GetNarrativeId(), "4");
+    double northing = 0, easting = 0;
+    std::int32_t zone = 0;
+    copy->GetUTM(northing, easting, zone);
+    EXPECT_EQ(zone, 18);
+    EXPECT_EQ(copy->DeleteList().size(), 1u);
+
+    copy->SetTractData("T1", "Renamed", "1", "Brennock", "0", "me", 2);
+    copy->GetField("Renamed", "F1")->RemoveSoil("31B");
+    copy->RemoveField("Renamed", "F1");
+    copy->RemoveTract("Renamed");
+
+    EXPECT_THAT(TractNames(farm), ElementsAre("T1"));
+    EXPECT_THAT(FieldNames(farm), ElementsAre("T1:F1"));
+    EXPECT_EQ(farm.GetField("T1", "F1")->Soils().size(), 1u);
+    ASSERT_EQ(farm.DeleteList().size(), 1u);
+    EXPECT_EQ(std::get<std::unique_ptr<CTract>>(farm.DeleteList()[0])->GetTractName(), "Old");
+    EXPECT_EQ(copy->DeleteList().size(), 3u);
+}
+
+TEST_F(FarmTest, NamesReachTheFields) {
+    CFarm farm;
+    farm.AddField(NewField("T1", "F1"));
+    farm.UpdateFarmAndPlanNames("Renamed Farm", "Plan B");
+    std::string fieldName, number, farmName, planName, tract, location, manureType, freq, mode;
+    double acres = 0, usable = 0, rate = 0, tkn = 0, nh4 = 0, p = 0, k = 0;
+    bool drained = false, flood = false, waterways = false, irrigated = false, sink = false;
+    farm.GetField("T1", "F1")->GetData(fieldName, number, farmName, planName, tract, location, acres, usable, drained,
+                                       flood, waterways, irrigated, sink, manureType, rate, freq, tkn, nh4, p, k, mode);
+    EXPECT_EQ(farmName, "Renamed Farm");
+    EXPECT_EQ(planName, "Plan B");
+}
+
+TEST_F(FarmTest, AdjustPlanDatesFillsEveryField) {
+    CFarm farm;
+    farm.AddField(NewField("T1", "F1"));
+    farm.AdjustPlanDates(2005, "Winter", 2009, "Spring");
+    EXPECT_NE(farm.GetField("T1", "F1")->GetSeasonPlan(2005, "Winter"), nullptr);
+    EXPECT_NE(farm.GetField("T1", "F1")->GetSeasonPlan(2009, "Spring"), nullptr);
+    EXPECT_EQ(farm.GetField("T1", "F1")->GetSeasonPlan(2009, "Summer"), nullptr);
+}
