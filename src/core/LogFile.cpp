@@ -5,6 +5,13 @@
 #include "UserDialogs.h"
 
 #include <cerrno>
+#include <cmath>
+
+std::string LogValue::DoubleText(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    return TextFormat::NumberToText(value);
+}
 
 CLogFile::~CLogFile() { CloseLogFile(); }
 

@@ -19,12 +19,15 @@ public:
         requires(!std::same_as<T, bool> && !std::same_as<T, char>)
     LogValue(T value) : m_text(std::to_string(value)) {}
     template <std::floating_point T>
-    LogValue(T value) : m_text(TextFormat::NumberToText(static_cast<double>(value))) {}
+    LogValue(T value) : m_text(DoubleText(static_cast<double>(value))) {}
     LogValue(const TextFormat::CalendarDate& date) : m_text(TextFormat::DateToText(date)) {}
 
     const std::string& Text() const { return m_text; }
 
 private:
+    // Never fails, so that an error handler can always log its values.
+    static std::string DoubleText(double value);
+
     std::string m_text;
 };
 

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "ManureCalcType.h"
+#include "core/TextFiles.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// One group of animals of one kind whose manure goes into one manure
+// storage. It computes the group's yearly manure production in the units
+// of the storage's manure type (tons a year for dry manure, kgal a year for
+// liquid manure) and the share of it produced in one season. The storage
+// owns the group and passes its manure type to the calculations.
+class CAnimalGroup {
+public:
+    // Confined number = percent confined / 100 x number of animals, rounded
+    // to a whole number (halves to even).
+    void GetConfinedLiveStockData(std::string& animal, std::int32_t& confinedNum, double& percentConfined) const;
+    void GetLiveStockData(std::string& animal, std::int32_t& numAnimals) const;
+    const std::string& GetName() const { return m_AnimalGroupName; }
+    void SetSummaryData(const std::string& name, const std::string& animal, std::int32_t numAnimals,
+                        double percentConfined, double springPct, double summerPct, double fallPct, double winterPct);
+    // Every field but the annual production.
+    void SetData(const std::string& name, const std::string& animal, std::int32_t numAnimals, double percentConfined,
+                 double springPct, double summerPct, double fallPct, double winterPct, double wasteWater,
+                 double numCycles, double avgWeight, double prodFactor);
+    ManureCalcType GetCalcType(const std::string& manureType) const;
+    // Both parts of the liquid formula whatever the manure type; the total
+    // becomes the annual production.
+    void CalcLiquidManureComponents(double& wasteWaterPart, double& animalPart, double& total);
+    // Computes, stores and returns the annual production for the storage's
+    // manure type; a failure leaves the stored production as it was.
+    double CalcManureProduction(const std::string& manureType);
+    void GetData(std::string& name, std::string& animal, std::int32_t& numAnimals, double& percentConfined,
+                 double& annualProduction, double& springPct, double& summerPct, double& fallPct, double& winterPct,
+                 double& prodFactor, double& avgWeight, double& numCycles, double& wasteWater) const;
+    void SetSolidManureProdData(double avgWeight, double prodFactor, double annualProduction);
+    void SetLiquidManureProdData(double avgWeight, double prodFactor, double wasteWater, double annualProduction);
+    void GetManureProductionData(double& avgWeight, double& prodFactor, double& numCycles,
+                                 double& annualProduction) const;
+    void SetPoultryManureProdData(double numCycles, double prodFactor, double annualProduction);
+    // The manures database's default analysis of the animal and manure type;
+    // none gives four zeros and an empty units text.
+    void GetDefaultManureTest(const std::string& manureType, double& tkn, double& nh4, double& p2o5, double& k2o,
+                              std::string& units) const;
+    double GetAnnualManureProduction() const { return m_AnnualProduction; }
+    std::string GetAnimalType() const;
+    // The season's percent of the stored annual production.
+    double CalcAmountProducedInSeason(const std::string& season) const;
+    void SetProperties(const std::string& name, const std::string& animal, double wasteWater, double numCycles,
+                       std::int32_t numAnimals, double percentConfined, double springPct, double summerPct,
+                       double fallPct, double winterPct, double avgWeight, double prodFactor, double annualProduction);
+    std::unique_ptr<CAnimalGroup> Clone() const;
+    double GetWasteWater() const { return m_WasteWaterGalPerDay; }
+    // The "Animal Group record" of the plan file.
+    void SaveToText(Globals::FileNumber fileNo) const;
+    void LoadFromText(Globals::FileNumber fileNo);
+    const std::string& GetAnimal() const { return m_Animal; }
+    // Gallons per animal per day by animal type: Swine 0.054, Dairy 6.0,
+    // any other 0.
+    void SetWasteWaterAmtToDefault();
+
+    static constexpr std::int32_t kRecordVersion = 1;
+
+private:
+    double CalcNonPoultryLiquidProduction() const;
+    double CalcWasteWater() const;
+    double CalcAnimalLiquidProduction() const;
+    double CalcNonPoultrySolidProduction() const;
+    double CalcPoultryProduction() const;
+
+    std::string m_AnimalGroupName;
+    std::string m_Animal;
+    double m_WasteWaterGalPerDay = 0;  // gallons per animal per day
+    double m_NumCycles = 0;            // flocks per year (poultry)
+    std::int32_t m_NumAnimals = 0;
+    double m_PercentConfined = 0;
+    double m_SpringPercentManure = 0;
+    double m_SummerPercentManure = 0;
+    double m_FallPercentManure = 0;
+    double m_WinterPercentManure = 0;
+    double m_AvgWeight = 0;  // pounds per animal
+    // lb/day per 1000 lb (dry), gal/yr per lb (liquid), tons or kgal per
+    // cycle per 1000 birds (poultry)
+    double m_ProdFactor = 0;
+    double m_AnnualProduction = 0;
+};

@@ -1,0 +1,328 @@
+#include "ManureFormulas.h"
+
+#include "FiniteResult.h"
+#include "core/LogFile.h"
+#include "core/RunTimeError.h"
+#include "core/SharedState.h"
+#include "core/TextFormat.h"
+#include "refdata/ManuresDb.h"
+
+#include <array>
+#include <cmath>
+
+using Globals::g_logFile;
+
+namespace {
+
+constexpr double kLbsPerDryTonPerPpm = 0.002;
+constexpr double kTonsPerKgal = 4.17;
+
+CManuresDb& ManuresDb(const char* source) {
+    if (!Globals::g_manuresDb) {
+        throw RunTimeError(ErrorNumber::kProgramError, source, "The manures database is not open.");
+    }
+    return *Globals::g_manuresDb;
+}
+
+// A number for a log line; the log never receives an infinite value.
+std::string Num(double value) {
+    return std::isfinite(value) ? TextFormat::NumberToText(value) : RuntimeErrorText(ErrorNumber::kOverflow);
+}
+
+// The log line of a failure trapped inside a procedure, with its inputs.
+void LogRuntimeException(const std::string& logName, const std::string& inputs = "") {
+    g_logFile.LogMsg(logName + ": runtime exception = " + CurrentErrorDescription() + inputs);
+}
+
+}  // namespace
+
+namespace Values {
+
+bool CalcAppliedNitrogen(const std::string& appMethod, const std::string& animalType, const std::string& manureType,
+                         double tkn, double nh4, double amount, const std::string& season, double& appliedN) {
+    constexpr const char* kProc = "Values.CalcAppliedNitrogen";
+    try {
+        CManuresDb& db = ManuresDb(kProc);
+        double ammoniumCoef = 0;
+        if (!db.GetAmmoniumAvailabilityCoef(appMethod, manureType, ammoniumCoef)) {
+            g_logFile.LogMsg(std::string(kProc) + ": error getting ammonium coefficient for " + appMethod + ", " +
+                             manureType);
+            return false;
+        }
+        double organicCoef = 0;
+        if (!db.GetOrganicNCoef(animalType, season, organicCoef)) {
+            g_logFile.LogMsg(std::string(kProc) + ": error getting organic N availability coef for " + animalType +
+                             ", " + season);
+            return false;
+        }
+        appliedN = FiniteResult(ammoniumCoef * nh4 * amount + (tkn - nh4) * organicCoef * amount, kProc);
+        return true;
+    } catch (...) {
+        LogRuntimeException(kProc);
+        return false;
+    }
+}
+
+bool CalcAppliedPandK(double p2o5, double k2o, double amount, double& appliedP2O5, double& appliedK2O) {
+    constexpr const char* kProc = "Values.CalcAppliedPandK";
+    try {
+        const double p = FiniteResult(p2o5 * amount, kProc);
+        const double k = FiniteResult(k2o * amount, kProc);
+        appliedP2O5 = p;
+        appliedK2O = k;
+        return true;
+    } catch (...) {
+        LogRuntimeException(kProc);
+        return false;
+    }
+}
+
+bool CalcNitrogenResiduals(double tkn, double nh4, double amount, const std::string& season,
+                           const std::string& animalType, double& residual1, double& residual2, double& residual3,
+                           double& residual4) {
+    constexpr const char* kProc = "Values.CalcNitrogenResiduals";
+    try {
+        CManuresDb& db = ManuresDb(kProc);
+        std::array<double, 3> coefs{};
+        if (!db.GetManureResidualCoefs(coefs)) {
+            g_logFile.LogMsg(std::string(kProc) + ": error getting manure residual coefs from the manures db");
+            return false;
+        }
+        const double organicN = FiniteResult((tkn - nh4) * amount, kProc);
+        std::array<double, 4> residuals{};
+        if (season == "Winter") {
+            double winterDelta = 0;
+            if (!db.GetWinterDeltaCoef(animalType, winterDelta)) {
+                g_logFile.LogMsg(std::string(kProc) +
+                                 ": failed to get the winter delta residual coefficent from the manures db for " +
+                                 animalType);
+                return false;
+            }
+            residuals = {organicN * winterDelta, organicN * coefs[0], organicN * coefs[1], organicN * coefs[2]};
+        } else {
+            residuals = {organicN * coefs[0], organicN * coefs[1], organicN * coefs[2], 0.0};
+        }
+        for (double residual : residuals) FiniteResult(residual, kProc);
+        residual1 = residuals[0];
+        residual2 = residuals[1];
+        residual3 = residuals[2];
+        residual4 = residuals[3];
+        return true;
+    } catch (...) {
+        LogRuntimeException(kProc);
+        return false;
+    }
+}
+
+// Traps nothing: every step traps its own failures.
+bool CalcNutrientsFromManure(const std::string& animalType, const std::string& manureType, const std::string& appMethod,
+                             const std::string& season, double amount, double tkn, double nh4, double p2o5, double k2o,
+                             double& n, double& appliedP2O5, double& appliedK2O, double& residual1, double& residual2,
+                             double& residual3, double& residual4) {
+    if (!CalcAppliedNitrogen(appMethod, animalType, manureType, tkn, nh4, amount, season, n)) {
+        g_logFile.LogMsg("Values.CalcNutrientsFromManure: error calculating applied nitrogen");
+        return false;
+    }
+    if (!CalcAppliedPandK(p2o5, k2o, amount, appliedP2O5, appliedK2O)) {
+        g_logFile.LogMsg("Values.CalcNutrientsFromManure: error calculating applied P and K");
+        return false;
+    }
+    if (!CalcNitrogenResiduals(tkn, nh4, amount, season, animalType, residual1, residual2, residual3, residual4)) {
+        g_logFile.LogMsg("Values.CalcNutrientsFromManure: error calculating nitrogen residuals");
+        return false;
+    }
+    return true;
+}
+
+void CalcNutrientsFromManureMix(const std::vector<std::string>& animalTypes, const std::vector<double>& fractions,
+                                std::int32_t numTypes, const std::string& manureType, const std::string& appMethod,
+                                const std::string& season, double amount, double tkn, double nh4, double p2o5,
+                                double k2o, double& n, double& appliedP2O5, double& appliedK2O, double& residual1,
+                                double& residual2, double& residual3, double& residual4) {
+    constexpr const char* kProc = "Values.CalcNutrientsFromManureMix";
+    try {
+        std::array<double*, 7> sums{&n, &appliedP2O5, &appliedK2O, &residual1, &residual2, &residual3, &residual4};
+        for (double* sum : sums) *sum = 0;
+        for (std::int32_t i = 0; i < numTypes; ++i) {
+            const auto index = static_cast<std::size_t>(i);
+            const std::string& animalType = animalTypes.at(index);
+            const double fraction = fractions.at(index);
+            std::array<double, 7> part{};
+            if (!CalcNutrientsFromManure(animalType, manureType, appMethod, season, amount, tkn, nh4, p2o5, k2o,
+                                         part[0], part[1], part[2], part[3], part[4], part[5], part[6])) {
+                g_logFile.RaiseRunTimeError(kProc, "There was an error calculating nutrients from manure.");
+            }
+            std::array<double, 7> next{};
+            for (std::size_t k = 0; k < sums.size(); ++k) {
+                next[k] = FiniteResult(*sums[k] + fraction * part[k], kProc);
+            }
+            for (std::size_t k = 0; k < sums.size(); ++k) *sums[k] = next[k];
+        }
+    } catch (...) {
+        Rethrow(kProc, "There was an unexpected problem calculating nutrients from manure");
+    }
+}
+
+bool CalcBiosolidAmmoniumNitrogen(const std::string& appMethod, double pH, double nh4, double& ammoniumN) {
+    constexpr const char* kProc = "Values.CalcBiosolidAmmoniumNitrogen";
+    double coef = 0;
+    try {
+        if (!ManuresDb(kProc).GetBiosolidAmmoniumCoef(appMethod, pH, coef)) {
+            g_logFile.LogMsg(std::string(kProc) +
+                             ": error getting the ammonium availability coef from the manures database.");
+            return false;
+        }
+        ammoniumN = FiniteResult(coef * nh4 * kLbsPerDryTonPerPpm, kProc);
+        return true;
+    } catch (...) {
+        LogRuntimeException(kProc, ", NH4 = " + Num(nh4) + ", coef = " + Num(coef));
+        return false;
+    }
+}
+
+bool CalcBiosolidOrganicNitrogen(const std::string& biosolidType, double tkn, double nh4, double no3, std::int32_t year,
+                                 double& organicN) {
+    constexpr const char* kProc = "Values.CalcBiosolidOrganicNitrogen";
+    try {
+        double coef = 0;
+        if (!ManuresDb(kProc).GetBiosolidMineralizationCoef(biosolidType, year, coef)) {
+            g_logFile.LogMsg(std::string(kProc) + ": error getting mineralization coef from the manures database for " +
+                             biosolidType + ", year " + std::to_string(year));
+            return false;
+        }
+        organicN = FiniteResult((tkn - nh4) * coef * kLbsPerDryTonPerPpm, kProc);
+        return true;
+    } catch (...) {
+        LogRuntimeException(
+            "Values.CalcBiosolidOrgainicNitrogen",
+            ", TKN = " + Num(tkn) + ", NH4 = " + Num(nh4) + ", NO3 = " + Num(no3) + ", bioType = " + biosolidType);
+        return false;
+    }
+}
+
+bool CalcBiosolidAppliedNitrogen(const std::string& appMethod, double dryTonsPerAcre, double pH,
+                                 const std::string& biosolidType, double tkn, double nh4, double no3,
+                                 double& appliedN) {
+    constexpr const char* kProc = "Values.CalcBiosolidAppliedNitrogen";
+    double ammoniumN = 0;
+    double organicN = 0;
+    try {
+        if (!CalcBiosolidAmmoniumNitrogen(appMethod, pH, nh4, ammoniumN)) {
+            g_logFile.LogMsg(std::string(kProc) + ": error calculating ammonium nitrogen");
+            return false;
+        }
+        if (!CalcBiosolidOrganicNitrogen(biosolidType, tkn, nh4, no3, 0, organicN)) {
+            g_logFile.LogMsg(std::string(kProc) + ": error calculating year 0 organic N");
+            return false;
+        }
+        appliedN = FiniteResult((ammoniumN + organicN + no3 * kLbsPerDryTonPerPpm) * dryTonsPerAcre, kProc);
+        return true;
+    } catch (...) {
+        LogRuntimeException("Values.CalcBiosolidAppliedNitroge",
+                            ", ammonium N = " + Num(ammoniumN) + ", organic N = " + Num(organicN));
+        return false;
+    }
+}
+
+bool CalcBiosolidResidualNitrogen(const std::string& biosolidType, double dryTonsPerAcre, double tkn, double nh4,
+                                  double no3, double& residual1, double& residual2, double& residual3) {
+    constexpr const char* kProc = "Values.CalcBiosolidResidualNitrogen";
+    std::array<double, 3> perDryTon{};
+    try {
+        for (std::int32_t year = 1; year <= 3; ++year) {
+            if (!CalcBiosolidOrganicNitrogen(biosolidType, tkn, nh4, no3, year,
+                                             perDryTon[static_cast<std::size_t>(year - 1)])) {
+                g_logFile.LogMsg(std::string(kProc) + ": error calculating year " + std::to_string(year) + " residual");
+                return false;
+            }
+        }
+        const double r1 = FiniteResult(perDryTon[0] * dryTonsPerAcre, kProc);
+        const double r2 = FiniteResult(perDryTon[1] * dryTonsPerAcre, kProc);
+        const double r3 = FiniteResult(perDryTon[2] * dryTonsPerAcre, kProc);
+        residual1 = r1;
+        residual2 = r2;
+        residual3 = r3;
+        return true;
+    } catch (...) {
+        LogRuntimeException(kProc, ", year1 lbs/dt = " + Num(perDryTon[0]) + ", year2 lbs/dt = " + Num(perDryTon[1]));
+        return false;
+    }
+}
+
+bool CalcBiosolidAppliedPandK(double p2o5, double k2o, double dryTonsPerAcre, double& appliedP2O5, double& appliedK2O) {
+    constexpr const char* kProc = "Values.CalcBiosolidAppliedPandK";
+    try {
+        const double p = FiniteResult(p2o5 * kLbsPerDryTonPerPpm * dryTonsPerAcre, kProc);
+        const double k = FiniteResult(k2o * kLbsPerDryTonPerPpm * dryTonsPerAcre, kProc);
+        appliedP2O5 = p;
+        appliedK2O = k;
+        return true;
+    } catch (...) {
+        LogRuntimeException(
+            kProc, ", P205 = " + Num(p2o5) + ", K2O = " + Num(k2o) + ", dryTonsPerAcre " + Num(dryTonsPerAcre));
+        return false;
+    }
+}
+
+bool CalcDryTonsPerAcre(double amount, double pctSolid, bool isSolid, double& dryTonsPerAcre) {
+    constexpr const char* kProc = "Values.CalcDryTonsPerAcre";
+    try {
+        dryTonsPerAcre =
+            FiniteResult(isSolid ? pctSolid / 100 * amount : amount * kTonsPerKgal * pctSolid / 100, kProc);
+        return true;
+    } catch (...) {
+        LogRuntimeException(kProc, ", amount = " + Num(amount) + ", pctSolid = " + Num(pctSolid) +
+                                       ", isSolid = " + TextFormat::BoolToText(isSolid));
+        return false;
+    }
+}
+
+bool CalcNutrientsFromBiosolids(const std::string& biosolidType, double pH, double pctSolid, double pctCCE,
+                                bool isSolid, double tkn, double nh4, double no3, double p2o5, double k2o,
+                                const std::string& appMethod, double amount, double& n, double& appliedP2O5,
+                                double& appliedK2O, double& residual1, double& residual2, double& residual3,
+                                double& lime) {
+    constexpr const char* kProc = "Values.CalcNutrientsFromBiosolids";
+    const std::string failed = std::string(kProc) + ": error calculating ";
+    try {
+        double dryTonsPerAcre = 0;
+        if (!CalcDryTonsPerAcre(amount, pctSolid, isSolid, dryTonsPerAcre)) {
+            g_logFile.LogMsg(failed + "dry tons per acre");
+            return false;
+        }
+        if (!CalcBiosolidAppliedNitrogen(appMethod, dryTonsPerAcre, pH, biosolidType, tkn, nh4, no3, n)) {
+            g_logFile.LogMsg(failed + "applied nitrogen");
+            return false;
+        }
+        if (!CalcBiosolidAppliedPandK(p2o5, k2o, dryTonsPerAcre, appliedP2O5, appliedK2O)) {
+            g_logFile.LogMsg(failed + "applied P and K");
+            return false;
+        }
+        if (!CalcBiosolidResidualNitrogen(biosolidType, dryTonsPerAcre, tkn, nh4, no3, residual1, residual2,
+                                          residual3)) {
+            g_logFile.LogMsg(failed + "residual nitrogen");
+            return false;
+        }
+        if (!CalcLimeAmount(pctCCE, dryTonsPerAcre, lime)) {
+            g_logFile.LogMsg(failed + "lime amount");
+            return false;
+        }
+        return true;
+    } catch (...) {
+        LogRuntimeException(kProc);
+        return false;
+    }
+}
+
+bool CalcLimeAmount(double pctCCE, double dryTonsPerAcre, double& lime) {
+    constexpr const char* kProc = "Values.CalcLimeAmount";
+    try {
+        lime = FiniteResult(pctCCE / 100 * dryTonsPerAcre, kProc);
+        return true;
+    } catch (...) {
+        LogRuntimeException(kProc, ", pctCCE = " + Num(pctCCE) + ", dta = " + Num(dryTonsPerAcre));
+        return false;
+    }
+}
+
+}  // namespace Values

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/TextFiles.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// One laboratory analysis of the manure in a storage, dated by a plan year
+// and season. Nutrients are pounds per ton of dry manure or per kgal of
+// liquid manure. Ca, Mg and moisture are only carried: read from and
+// written back to the plan file, copied by Clone, used by no calculation.
+class CManureTest {
+public:
+    void GetDate(std::int32_t& year, std::string& season) const;
+    void GetDataSummary(std::int32_t& year, std::string& season, double& tkn, double& nh4, double& p2o5,
+                        double& k2o) const;
+    // Ca, Mg and moisture keep their values.
+    void SetData(std::int32_t year, const std::string& season, double tkn, double nh4, double p2o5, double k2o);
+    void SetProperties(std::int32_t year, const std::string& season, double tkn, double nh4, double p2o5, double k2o,
+                       double ca, double mg, double pctMoisture);
+    std::unique_ptr<CManureTest> Clone() const;
+    // The "Manure test record" of the plan file.
+    void SaveToText(Globals::FileNumber fileNo) const;
+    // A value that is not a number fails; fields read before it keep what
+    // was read.
+    void LoadFromText(Globals::FileNumber fileNo);
+
+    static constexpr std::int32_t kRecordVersion = 1;
+
+private:
+    std::int32_t m_Year = 0;
+    std::string m_Season;
+    double m_TKN = 0;
+    double m_NH4 = 0;
+    double m_P2O5 = 0;
+    double m_K2O = 0;
+    double m_Ca = 0;
+    double m_Mg = 0;
+    double m_PctMoisture = 0;
+};
