@@ -7,7 +7,4 @@ source scripts/common.sh
 install_missing_packages
 build_all
 
-if [ -x build/bin/Tilvar3 ]; then
-  exec build/bin/Tilvar3
-fi
-echo "The build is complete. Tilvar3's main window is not part of this build yet, so there is nothing to start."
+exec build/bin/Tilvar3

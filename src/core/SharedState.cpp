@@ -54,8 +54,10 @@ std::filesystem::path GetProgramFolder() {
     return exe.parent_path();
 }
 
-std::string GetBuildDate() {
-    const auto program = GetProgramFolder() / "Tilvar3";
+std::string GetBuildDate() { return GetBuildDate(GetProgramFolder()); }
+
+std::string GetBuildDate(const std::filesystem::path& programFolder) {
+    const auto program = programFolder / "Tilvar3";
     std::error_code ec;
     const auto stamp = std::filesystem::last_write_time(program, ec);
     if (ec) RaiseRuntimeFailure(ErrorNumber::kFileNotFound, "Globals.GetBuildDate");

@@ -53,7 +53,9 @@ std::string GetCertificationNumberText();
 
 // The folder of the running program.
 std::filesystem::path GetProgramFolder();
-// The date (M/d/yyyy) of the program file "Tilvar3" in the program's folder.
+// The date (M/d/yyyy) of the program file "Tilvar3" in the program's folder
+// (or in the given folder); a missing file fails.
 std::string GetBuildDate();
+std::string GetBuildDate(const std::filesystem::path& programFolder);
 
 }  // namespace Globals

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/LogFile.h"
+#include "core/RunTimeError.h"
+#include "core/SharedState.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+namespace fieldtest {
+
+// A failure's description and the message left pending for the user; the
+// pending message is cleared for the next call.
+struct Failure {
+    std::string description;
+    std::string userMessage;
+};
+
+template <class Call>
+Failure FailureOf(Call&& call) {
+    Failure failure;
+    try {
+        std::forward<Call>(call)();
+        ADD_FAILURE() << "the call did not fail";
+    } catch (const RunTimeError& e) {
+        failure.description = e.Description();
+        failure.userMessage = Globals::g_logFile.UserMessage();
+    }
+    Globals::g_logFile.ResetUserMessage();
+    return failure;
+}
+
+// A test whose data folder is a fresh folder of its own, for table files
+// written by the test; the sample data folder is restored afterwards.
+class TableFileTest : public testsupport::LoggedTest {
+protected:
+    void SetUp() override {
+        LoggedTest::SetUp();
+        m_savedDataPath = Globals::g_tilvarDataPath;
+        Globals::g_tilvarDataPath = m_dir.Path().string();
+    }
+    void TearDown() override {
+        Globals::g_tilvarDataPath = m_savedDataPath;
+        LoggedTest::TearDown();
+    }
+    // Writes a table file into the data folder with CR LF line ends.
+    void WriteTable(const std::string& name, const std::string& lfText) const {
+        std::string crlf;
+        for (char c : lfText) {
+            if (c == '\n') crlf += '\r';
+            crlf += c;
+        }
+        testsupport::WriteFileBytes(m_dir.Path() / name, crlf);
+    }
+
+private:
+    std::string m_savedDataPath;
+};
+
+// A test that uses the sample data folder of the build.
+class SampleDataTest : public testsupport::LoggedTest {
+protected:
+    void SetUp() override {
+        LoggedTest::SetUp();
+        m_savedDataPath = Globals::g_tilvarDataPath;
+        Globals::g_tilvarDataPath = TILVAR_DATA_DIR;
+    }
+    void TearDown() override {
+        Globals::g_tilvarDataPath = m_savedDataPath;
+        LoggedTest::TearDown();
+    }
+
+private:
+    std::string m_savedDataPath;
+};
+
+}  // namespace fieldtest
