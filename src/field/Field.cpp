@@ -565,6 +565,7 @@ std::unique_ptr<CField> CField::Clone() const {
         copy->m_ErosionMethod = m_ErosionMethod;
         copy->m_userAvgTM = m_userAvgTM;
         copy->CopySoils(m_Soils);
+        copy->CopyCrops(m_Crops);
         copy->CopySeasonPlans(m_SeasonPlans);
         copy->CopyDeleteList(m_DeleteList);
         copy->CopyChildFields(m_ChildFields);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "field/Crop.h"
 #include "field/Soil.h"
 #include "sources/SeasonPlan.h"
 
@@ -77,6 +78,14 @@ public:
 
     // List views; with no soils the arrays stay as they were.
     void GetSoils(std::vector<std::string>& muSyms, std::vector<double>& percents, std::int32_t& count) const;
+    // With no crops the arrays stay as they were.
+    void GetCrops(std::vector<std::int32_t>& plantYears, std::vector<std::string>& plantSeasons,
+                  std::vector<std::string>& cropNames, std::int32_t& count) const;
+
+    // Acreage: the field counts whole under the acreage use of its first
+    // crop ("Other" and 0 acres without crops), child fields likewise.
+    void GetAcreageUse(std::string& acreageUse, double& acres) const;
+    void GetAcreageSummary(double& cropAcres, double& hayAcres, double& pastureAcres, double& otherAcres) const;
 
     // Counties of the field and its child fields, each once.
     void GetCounties(std::vector<std::string>& counties, std::int32_t& count) const;
@@ -87,6 +96,65 @@ public:
     void InitSeasonPlans();
     void AdjustPlanDates(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
                          const std::string& lastSeason);
+    // The plan's first date, or the first crop's plant date when earlier.
+    void GetEffectiveStartDate(std::int32_t& year, std::string& season) const;
+
+    // Crop rotation, kept in plant-date order with no two crops present in
+    // one season.
+    void GetCropInfo(std::int32_t plantYear, const std::string& plantSeason, std::int32_t& harvestYear,
+                     std::string& harvestSeason, std::string& cropName, double& yieldPerAcre, std::string& tillage,
+                     double& pctLegume, double& nReq, double& pReq, double& kReq, bool& tillageRequired,
+                     double& limeRec) const;
+    void ModifyCrop(std::int32_t oldPlantYear, const std::string& oldPlantSeason, const std::string& cropName,
+                    std::int32_t plantYear, const std::string& plantSeason, std::int32_t harvestYear,
+                    const std::string& harvestSeason, const std::string& tillage, double pctLegume,
+                    double yieldPerAcre, double nReq, double pReq, double kReq, bool tillageRequired,
+                    double limeRec);
+    // Adds the crop, expanded into establishment and maintenance crops, a
+    // double crop or yearly repetitions as the crop requires.
+    void AddCrop(const std::string& cropName, std::int32_t plantYear, const std::string& plantSeason,
+                 std::int32_t harvestYear, const std::string& harvestSeason, const std::string& tillage,
+                 double pctLegume, double yieldPerAcre, double nReq, double pReq, double kReq, bool tillageRequired,
+                 double limeRec);
+    void AddSingleCrop(const std::string& cropName, std::int32_t plantYear, const std::string& plantSeason,
+                       std::int32_t harvestYear, const std::string& harvestSeason, const std::string& tillage,
+                       double pctLegume, double yieldPerAcre, double nReq, double pReq, double kReq,
+                       bool tillageRequired, double limeRec);
+    void AddDoubleCrops(const std::string& firstCropName, const std::string& secondCropName, std::int32_t plantYear,
+                        const std::string& plantSeason, const std::string& tillage, double pctLegume,
+                        double yieldPerAcre, double nReq, double pReq, double kReq, bool tillageRequired,
+                        double limeRec);
+    void RemoveCrop(std::int32_t plantYear, const std::string& plantSeason);
+    // The first crop present at the date, or none.
+    CCrop* GetCropAtDate(std::int32_t year, const std::string& season) const;
+    bool IsCropPresentAtDate(std::int32_t year, const std::string& season, const std::string& cropName) const;
+    bool HasCrops() const { return !m_Crops.empty(); }
+    // The rotation's own crops planted in the year, in rotation order.
+    void GetCropsPlantedInYear(std::int32_t year, std::vector<CCrop*>& crops) const;
+    bool IsCropPlantedInYear(const std::string& cropName, std::int32_t year) const;
+    // The last season of the plan with a crop; the plan's first season when
+    // there is none.
+    void GetLastDateWithCrop(std::int32_t& year, std::string& season) const;
+    // Names of the user-defined crops of the rotation, each once.
+    void GetSpecialtyCropsUsed(std::vector<std::string>& cropNames, std::int32_t& count) const;
+    // One entry per season from the first to the last date.
+    void BuildCropHistory(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
+                          const std::string& lastSeason, std::vector<std::string>& labels,
+                          std::vector<std::string>& cropNames, std::vector<std::string>& balanceTexts,
+                          std::vector<std::string>& appClues, std::vector<std::string>& comClues,
+                          std::int32_t& count) const;
+    // New crops made from the rotation's data; balances, credits and lime
+    // are not carried over.
+    std::vector<std::unique_ptr<CCrop>> GetCopyOfRotation() const;
+    // The given crops become the rotation; none is an error.
+    void ReplaceRotation(std::vector<std::unique_ptr<CCrop>>* crops);
+    // Year queries of the phosphorus-index, erosion and report calculations.
+    // The crops whose date span has a season of the year.
+    void GetCropsInYear(std::int32_t year, std::vector<CCrop*>& crops) const;
+    // The same, limited to crops whose date span meets the plan's span.
+    void GetCropsPresentInYear(std::int32_t year, std::vector<CCrop*>& crops) const;
+    // False for a year outside the plan's years.
+    bool CropsPresentInYear(std::int32_t year) const;
 
     // Soils.
     void AddSoil(const std::string& muSym, double percent);
@@ -100,6 +168,7 @@ public:
     // Deep copy.
     void SetProperties(const CField& source);
     void CopySoils(const std::vector<std::unique_ptr<CSoil>>& soils);
+    void CopyCrops(const std::vector<std::unique_ptr<CCrop>>& crops);
     void CopyDeleteList(const std::vector<FieldDeletedObject>& deleted);
     void CopySeasonPlans(const std::array<std::unique_ptr<CSeasonPlan>, kNumSeasonPlanSlots>& seasonPlans);
     void CopyChildFields(const std::vector<std::unique_ptr<CField>>& childFields);
@@ -117,6 +186,21 @@ private:
     static void IncrementYearAndSeason(std::int32_t& year, std::string& season);
     static void DecrementYearAndSeason(std::int32_t& year, std::string& season);
     CSoil* FindSoil(const std::string& muSym) const;
+    // Rotation helpers.
+    std::unique_ptr<CCrop> GetAndRemoveCropAtDate(std::int32_t year, const std::string& season);
+    bool IsACropPresentAtDate(std::int32_t year, const std::string& season) const;
+    bool IsTimePeriodOpenForCrop(std::int32_t plantYear, const std::string& plantSeason, std::int32_t harvestYear,
+                                 const std::string& harvestSeason) const;
+    void InsertCrop(std::unique_ptr<CCrop> crop);
+    void AddEstabAndMaintCrops(const std::string& cropName, const std::string& maintCropName,
+                               std::int32_t plantYear, const std::string& plantSeason, std::int32_t harvestYear,
+                               const std::string& harvestSeason, const std::string& tillage, double pctLegume,
+                               double yieldPerAcre, double nReq, double pReq, double kReq, bool tillageRequired,
+                               double limeRec);
+    void AddRepeatedCrop(const std::string& cropName, std::int32_t plantYear, const std::string& plantSeason,
+                         std::int32_t harvestYear, const std::string& harvestSeason, const std::string& tillage,
+                         double pctLegume, double yieldPerAcre, double nReq, double pReq, double kReq,
+                         bool tillageRequired, double limeRec);
 
     std::string m_FarmName;
     std::string m_FieldName;
@@ -160,6 +244,7 @@ private:
     double m_erosion = 0;
     std::string m_P2O5RemovalMode = "N-based";
     std::array<std::unique_ptr<CSeasonPlan>, kNumSeasonPlanSlots> m_SeasonPlans;
+    std::vector<std::unique_ptr<CCrop>> m_Crops;
     std::vector<std::unique_ptr<CSoil>> m_Soils;
     std::vector<std::unique_ptr<CField>> m_ChildFields;
     std::vector<FieldDeletedObject> m_DeleteList;

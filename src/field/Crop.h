@@ -1,0 +1,167 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// One crop of a field's rotation: what is planted, when it is planted and
+// harvested, its tillage, expected yield and needs, the credits it receives,
+// its balances, the P2O5 it removes and the lime recommended for it.
+//
+// The crop occupies the seasons from its plant date through the season
+// before its harvest date (its date span).
+class CCrop {
+public:
+    // Crop categories of the phosphorus index.
+    enum PIndexCropCategory : std::int32_t {
+        kPIRowCrops = 0,
+        kPISmallGrains = 1,
+        kPIPasture = 3,
+        kPIHay = 4,
+        kPIFallow = 5
+    };
+
+    // Crop types of the erosion risk assessment (10 is not produced).
+    enum ERACropType : std::int32_t {
+        kERACornSilage = 0,
+        kERACornGrain = 1,
+        kERARyeSilage = 2,
+        kERASmallGrain = 3,
+        kERADoubleCropSoybeans = 4,
+        kERAFullSeasonSoybeans = 5,
+        kERAPeanuts = 6,
+        kERACotton = 7,
+        kERASmallGrainCoverCrop = 8,
+        kERATobacco = 9,
+        kERAOtherRowCrop = 11,
+        kERAEstablishmentCrop = 12,
+        kERALegumeHay = 13,
+        kERAHay = 14,
+        kERAPasture = 15,
+        kERAOther = 16
+    };
+
+    CCrop() = default;
+    CCrop& operator=(const CCrop&) = delete;
+
+    // Data.
+    void GetData(std::int32_t& plantYear, std::string& plantSeason, std::int32_t& harvestYear,
+                 std::string& harvestSeason, std::string& cropName, std::string& tillage, double& yieldPerAcre,
+                 double& nReq, double& pReq, double& kReq, double& pctLegume, bool& tillageRequired) const;
+    void SetCropNameAndTillage(const std::string& cropName, const std::string& tillage);
+    // Stores the values, then looks up the legume value and the P2O5 removal
+    // credit of the crop.
+    void SetData(std::int32_t plantYear, const std::string& plantSeason, std::int32_t harvestYear,
+                 const std::string& harvestSeason, const std::string& cropName, const std::string& tillage,
+                 double yieldPerAcre, double nReq, double pReq, double kReq, double pctLegume, bool tillageRequired);
+    void GetSummaryData(std::int32_t& plantYear, std::string& plantSeason, std::string& cropName) const;
+    void GetHarvestDate(std::int32_t& harvestYear, std::string& harvestSeason) const;
+    void GetPlantDate(std::int32_t& plantYear, std::string& plantSeason) const;
+    void GetPlantAndHarvestDates(std::int32_t& plantYear, std::string& plantSeason, std::int32_t& harvestYear,
+                                 std::string& harvestSeason) const;
+    // "Specialty" for a user-defined crop, else the acreage category.
+    std::string GetAcreageUse() const;
+    const std::string& GetCropName() const { return m_CropName; }
+    double GetLegumeValue() const { return m_LegumeValue; }
+    void GetBalance(double& nBal, double& pBal, double& kBal) const;
+    void GetNeeds(double& nReq, double& pReq, double& kReq) const;
+    double GetP2O5Balance() const { return m_Pbal; }
+    double GetP2O5RemovalCredit() const { return m_P2O5RemovalCredit; }
+    // The plant date and the season before the harvest date.
+    void GetDateSpan(std::int32_t& firstYear, std::string& firstSeason, std::int32_t& lastYear,
+                     std::string& lastSeason) const;
+    // The three balances are kept as multiples of 5 (halves to even).
+    void SetBalanceData(double nBal, double pBal, double kBal, double nBalAfterCom, double pBalAfterCom,
+                        double kBalAfterCom, double legumeCredit, double residualNCredit);
+    void GetBalanceData(double& nBal, double& pBal, double& kBal, double& nBalAfterCom, double& pBalAfterCom,
+                        double& kBalAfterCom) const;
+    const std::string& GetTillage() const { return m_Tillage; }
+    void SetYieldAndNeeds(double yieldPerAcre, double nReq, double pReq, double kReq);
+    // "User Defined" for a user-defined crop, else the values database's group.
+    std::string GetCropGroup() const;
+
+    // Copy.
+    void SetProperties(std::int32_t plantYear, const std::string& plantSeason, const std::string& cropName,
+                       const std::string& tillage, std::int32_t harvestYear, const std::string& harvestSeason,
+                       double yieldPerAcre, double nReq, double pReq, double kReq, double pctLegume, double nBal,
+                       double pBal, double kBal, double legumeValue, double nBalAfterCom, double pBalAfterCom,
+                       double kBalAfterCom, double legumeCredit, double residualNCredit, bool tillageRequired,
+                       double p2o5RemovalCredit, double p2o5RemovalSum);
+    // A copy equal field by field; it looks nothing up, so a crop that the
+    // reference data no longer holds can still be copied.
+    std::unique_ptr<CCrop> Clone() const;
+
+    // "N-P-K" of the balances before commercial fertilizer, whole numbers,
+    // a negative one in parentheses: "(20)-0-35".
+    std::string GetBalanceText() const;
+
+    // P2O5 removal.
+    void CalcP2O5RemovalCredit();
+    double GetP2O5RemovalSum() const { return m_P2O5RemovalSum; }
+    void IncrementP2O5RemovalSum(double previousSum) { m_P2O5RemovalSum = previousSum + m_P2O5RemovalCredit; }
+    double GetP2O5Need() const { return m_Preq; }
+
+    // Whether residual N of an application made at the date reaches the crop.
+    bool WillGetResidual(std::int32_t appYear, const std::string& appSeason) const;
+
+    // Predicates and classifications.
+    bool IsNonFallowCrop() const;
+    bool IsLegumeCrop() const { return m_PctLegume > 30; }
+    bool IsHay() const;
+    bool IsPasture() const;
+    // Whether the date span shares a season with the current plan.
+    bool IsWithinPlanDates() const;
+    bool IsUserDefined() const;
+    bool IsSmallGrain() const;
+    bool IsDefinedVegetable() const;
+    bool IsSmallGrainSilage() const;
+    std::int32_t GetPICropCategory() const;
+    bool IsCornGrain() const;
+    bool IsCornSilage() const;
+    bool IsRyeSilage() const;
+    bool IsPeanuts() const;
+    bool IsCotton() const;
+    bool IsTobacco() const;
+    bool IsEstabCrop() const;
+    bool IsCoverCrop() const;
+    bool IsCropAcreageCat() const;
+    bool IsFullSeasonSoybeans() const;
+    bool IsDoubleCropSoybeans() const;
+    std::int32_t GetERACropType() const;
+    bool IsTrapCrop() const { return m_CropName == "Cereal Grain Trap Crop"; }
+
+    // Lime recommended for the crop, tons per acre.
+    double GetLimeRec() const { return m_LimeRec; }
+    void SetLimeRec(double limeRec) { m_LimeRec = limeRec; }
+
+private:
+    CCrop(const CCrop&) = default;
+
+    static std::string FormatBalance(double balance);
+    double CalcProdClassBasedP2O5Removal(double yieldMultiplier) const;
+
+    std::int32_t m_PlantYear = 0;
+    std::string m_PlantSeason;
+    std::string m_CropName;
+    std::string m_Tillage;
+    std::int32_t m_HarvestYear = 0;
+    std::string m_HarvestSeason;
+    double m_YieldPerAcre = 0;
+    double m_Nreq = 0;
+    double m_Preq = 0;
+    double m_Kreq = 0;
+    double m_PctLegume = 0;
+    double m_Nbal = 0;
+    double m_Pbal = 0;
+    double m_Kbal = 0;
+    double m_LegumeValue = 0;
+    double m_NbalAfterCom = 0;
+    double m_PbalAfterCom = 0;
+    double m_KbalAfterCom = 0;
+    double m_legumeCredit = 0;
+    double m_residualNCredit = 0;
+    bool m_tillageRequired = false;
+    double m_P2O5RemovalCredit = 0;
+    double m_P2O5RemovalSum = 0;
+    double m_LimeRec = 0;
+};

@@ -1,0 +1,661 @@
+// The crop rotation of a field: adding, changing and removing crops, the
+// queries by date and year, copies of the rotation and the field's views of
+// its crops.
+#include "Field.h"
+
+#include "core/Lists.h"
+#include "core/LogFile.h"
+#include "core/PlanDates.h"
+#include "core/SharedState.h"
+#include "plan/Plan.h"
+#include "refdata/Values.h"
+
+using Globals::g_logFile;
+
+namespace {
+
+struct PlanSpan {
+    std::int32_t firstYear = 0;
+    std::string firstSeason;
+    std::int32_t lastYear = 0;
+    std::string lastSeason;
+};
+
+PlanSpan CurrentPlanSpan(const char* source) {
+    const CPlan& plan = CurrentPlan(source);
+    PlanSpan span;
+    plan.GetStartDate(span.firstYear, span.firstSeason);
+    plan.GetLastDate(span.lastYear, span.lastSeason);
+    return span;
+}
+
+void NextSeason(std::int32_t& year, std::string& season) {
+    Globals::AddSeasonsToDate(year, std::string(season), 1, year, season);
+}
+
+bool IsCropPresent(const CCrop& crop, std::int32_t year, const std::string& season) {
+    std::int32_t firstYear = 0, lastYear = 0;
+    std::string firstSeason, lastSeason;
+    crop.GetDateSpan(firstYear, firstSeason, lastYear, lastSeason);
+    return Globals::IsDateWithinBounds(year, season, firstYear, firstSeason, lastYear, lastSeason);
+}
+
+bool IsCropPlantedAt(const CCrop& crop, std::int32_t year, const std::string& season) {
+    std::int32_t plantYear = 0;
+    std::string plantSeason;
+    crop.GetPlantDate(plantYear, plantSeason);
+    return plantYear == year && plantSeason == season;
+}
+
+// Whether the crop's date span has a season of the year.
+bool IsCropInYear(const CCrop& crop, std::int32_t year) {
+    std::int32_t firstYear = 0, lastYear = 0;
+    std::string firstSeason, lastSeason;
+    crop.GetDateSpan(firstYear, firstSeason, lastYear, lastSeason);
+    return Globals::CompareDates(firstYear, firstSeason, Globals::kDateLessOrEqual, year, "Winter") &&
+           Globals::CompareDates(lastYear, lastSeason, Globals::kDateGreaterOrEqual, year, "Spring");
+}
+
+}  // namespace
+
+void CField::GetCrops(std::vector<std::int32_t>& plantYears, std::vector<std::string>& plantSeasons,
+                      std::vector<std::string>& cropNames, std::int32_t& count) const {
+    try {
+        count = static_cast<std::int32_t>(m_Crops.size());
+        if (count == 0) return;
+        std::vector<std::int32_t> years;
+        std::vector<std::string> seasons, names;
+        for (const auto& crop : m_Crops) {
+            std::int32_t year = 0;
+            std::string season, name;
+            crop->GetSummaryData(year, season, name);
+            years.push_back(year);
+            seasons.push_back(std::move(season));
+            names.push_back(std::move(name));
+        }
+        plantYears = std::move(years);
+        plantSeasons = std::move(seasons);
+        cropNames = std::move(names);
+    } catch (...) {
+        Rethrow("CField.GetCrops", "There was an unexpected error reading crops data for field " + m_FieldName,
+                {"m_FieldName", m_FieldName});
+    }
+}
+
+void CField::GetAcreageUse(std::string& acreageUse, double& acres) const {
+    try {
+        if (m_Crops.empty()) {
+            acreageUse = "Other";
+            acres = 0;
+            return;
+        }
+        acreageUse = m_Crops.front()->GetAcreageUse();
+        acres = m_Acres;
+    } catch (...) {
+        Rethrow("CField.GetAcreageUse",
+                "There was an unexpected error while looking up acreage use totals for " + m_FieldName,
+                {"m_FieldName", m_FieldName});
+    }
+}
+
+void CField::GetAcreageSummary(double& cropAcres, double& hayAcres, double& pastureAcres, double& otherAcres) const {
+    try {
+        cropAcres = 0;
+        hayAcres = 0;
+        pastureAcres = 0;
+        otherAcres = 0;
+        const auto addField = [&](const CField& field) {
+            std::string acreageUse;
+            double acres = 0;
+            field.GetAcreageUse(acreageUse, acres);
+            if (acreageUse == "Crop") {
+                cropAcres += acres;
+            } else if (acreageUse == "Hay") {
+                hayAcres += acres;
+            } else if (acreageUse == "Pasture") {
+                pastureAcres += acres;
+            } else {
+                otherAcres += acres;
+            }
+        };
+        addField(*this);
+        for (const auto& child : m_ChildFields) addField(*child);
+    } catch (...) {
+        Rethrow("CField.GetAcreageSummary",
+                "There was an unexpected error calulating the acreage summary for field " + m_FieldName,
+                {"m_FieldName", m_FieldName});
+    }
+}
+
+void CField::CopyCrops(const std::vector<std::unique_ptr<CCrop>>& crops) {
+    try {
+        m_Crops.clear();
+        for (const auto& crop : crops) m_Crops.push_back(crop->Clone());
+    } catch (...) {
+        Rethrow("CField.CopyCrops", "There was a problem copying crops");
+    }
+}
+
+void CField::GetEffectiveStartDate(std::int32_t& year, std::string& season) const {
+    try {
+        const PlanSpan plan = CurrentPlanSpan("CField.GetEffectiveStartDate");
+        year = plan.firstYear;
+        season = plan.firstSeason;
+        if (m_Crops.empty()) return;
+        std::int32_t plantYear = 0;
+        std::string plantSeason;
+        m_Crops.front()->GetPlantDate(plantYear, plantSeason);
+        if (Globals::CompareDates(plantYear, plantSeason, Globals::kDateLess, plan.firstYear, plan.firstSeason)) {
+            year = plantYear;
+            season = plantSeason;
+        }
+    } catch (...) {
+        Rethrow("CField.GetEffectiveStartDate", "Failed finding the effective start date in field " + m_FieldName,
+                {"m_FieldName", m_FieldName});
+    }
+}
+
+void CField::GetCropInfo(std::int32_t plantYear, const std::string& plantSeason, std::int32_t& harvestYear,
+                         std::string& harvestSeason, std::string& cropName, double& yieldPerAcre,
+                         std::string& tillage, double& pctLegume, double& nReq, double& pReq, double& kReq,
+                         bool& tillageRequired, double& limeRec) const {
+    try {
+        for (const auto& crop : m_Crops) {
+            if (!IsCropPlantedAt(*crop, plantYear, plantSeason)) continue;
+            std::int32_t year = 0;
+            std::string season;
+            crop->GetData(year, season, harvestYear, harvestSeason, cropName, tillage, yieldPerAcre, nReq, pReq, kReq,
+                          pctLegume, tillageRequired);
+            limeRec = crop->GetLimeRec();
+            return;
+        }
+        g_logFile.RaiseRunTimeError("CField.GetCropInfo", "There is no crop in " + m_FieldName + " in " +
+                                                              std::to_string(plantYear) + "-" + plantSeason);
+    } catch (...) {
+        Rethrow("CField.GetCropInfo", "There was an unexpected error while reading crop information",
+                {"plantYear", plantYear, "plantSeason", plantSeason, "m_FieldName", m_FieldName});
+    }
+}
+
+std::unique_ptr<CCrop> CField::GetAndRemoveCropAtDate(std::int32_t year, const std::string& season) {
+    try {
+        for (auto it = m_Crops.begin(); it != m_Crops.end(); ++it) {
+            if (!IsCropPlantedAt(**it, year, season)) continue;
+            std::unique_ptr<CCrop> crop = std::move(*it);
+            m_Crops.erase(it);
+            return crop;
+        }
+        return nullptr;
+    } catch (...) {
+        Rethrow("CField.GetAndRemoveCropAtDate",
+                "There was an unexpected error while looking for a crop in " + m_FieldName,
+                {"year", year, "season", season, "m_FieldName", m_FieldName});
+    }
+}
+
+bool CField::IsACropPresentAtDate(std::int32_t year, const std::string& season) const {
+    try {
+        for (const auto& crop : m_Crops) {
+            if (IsCropPresent(*crop, year, season)) return true;
+        }
+        return false;
+    } catch (...) {
+        Rethrow("CField.IsACropPresentAtDate", "There was an unexpected error while checking crops in " + m_FieldName,
+                {"year", year, "season", season, "m_FieldName", m_FieldName});
+    }
+}
+
+bool CField::IsTimePeriodOpenForCrop(std::int32_t plantYear, const std::string& plantSeason,
+                                     std::int32_t harvestYear, const std::string& harvestSeason) const {
+    try {
+        std::int32_t lastYear = 0;
+        std::string lastSeason;
+        Globals::AddSeasonsToDate(harvestYear, harvestSeason, -1, lastYear, lastSeason);
+        std::int32_t year = plantYear;
+        std::string season = plantSeason;
+        while (Globals::CompareDates(year, season, Globals::kDateLessOrEqual, lastYear, lastSeason)) {
+            if (IsACropPresentAtDate(year, season)) return false;
+            NextSeason(year, season);
+        }
+        return true;
+    } catch (...) {
+        Rethrow("CField.IsTimePeriodOpenForCrop",
+                "There was an unexpected error checking if a crop can fit the rotation in " + m_FieldName,
+                {"plantYear", plantYear, "plantSeason", plantSeason, "harvestYear", harvestYear, "harvestSeason",
+                 harvestSeason, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::InsertCrop(std::unique_ptr<CCrop> crop) {
+    std::int32_t plantYear = 0;
+    std::string plantSeason;
+    try {
+        crop->GetPlantDate(plantYear, plantSeason);
+        auto it = m_Crops.begin();
+        for (; it != m_Crops.end(); ++it) {
+            std::int32_t year = 0;
+            std::string season;
+            (*it)->GetPlantDate(year, season);
+            if (Globals::Is1stDateLaterThan2ndDate(year, season, plantYear, plantSeason)) break;
+        }
+        m_Crops.insert(it, std::move(crop));
+    } catch (...) {
+        Rethrow("CField.InsertCrop", "There was an unexpected error adding the crop to the field",
+                {"plantYear", plantYear, "plantSeason", plantSeason, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::ModifyCrop(std::int32_t oldPlantYear, const std::string& oldPlantSeason, const std::string& cropName,
+                        std::int32_t plantYear, const std::string& plantSeason, std::int32_t harvestYear,
+                        const std::string& harvestSeason, const std::string& tillage, double pctLegume,
+                        double yieldPerAcre, double nReq, double pReq, double kReq, bool tillageRequired,
+                        double limeRec) {
+    constexpr const char* kProc = "CField.ModifyCrop";
+    try {
+        std::unique_ptr<CCrop> crop = GetAndRemoveCropAtDate(oldPlantYear, oldPlantSeason);
+        if (!crop) {
+            g_logFile.RaiseRunTimeError(kProc, "There is no crop at " + oldPlantSeason + "-" +
+                                                   std::to_string(oldPlantYear) + " to modify.");
+        }
+        // The crop is out of the rotation now; every failure below puts it
+        // back as it was.
+        std::unique_ptr<CCrop> original;
+        try {
+            if (!IsTimePeriodOpenForCrop(plantYear, plantSeason, harvestYear, harvestSeason)) {
+                g_logFile.RaiseRunTimeError(kProc, "The crop's new plant and harvest dates will collide with another "
+                                                   "crop in the field's rotation.");
+            }
+            original = crop->Clone();
+        } catch (...) {
+            InsertCrop(std::move(crop));
+            throw;
+        }
+        try {
+            crop->SetData(plantYear, plantSeason, harvestYear, harvestSeason, cropName, tillage, yieldPerAcre, nReq,
+                          pReq, kReq, pctLegume, tillageRequired);
+            crop->SetLimeRec(limeRec);
+        } catch (...) {
+            InsertCrop(std::move(original));
+            throw;
+        }
+        InsertCrop(std::move(crop));
+    } catch (...) {
+        Rethrow(kProc, "There was an unexpected error while adding the crop",
+                {"oldPlantYear", oldPlantYear, "oldPlantSeason", oldPlantSeason, "cropName", cropName, "plantYear",
+                 plantYear, "plantSeason", plantSeason, "harvestYear", harvestYear, "harvestSeason", harvestSeason,
+                 "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::AddCrop(const std::string& cropName, std::int32_t plantYear, const std::string& plantSeason,
+                     std::int32_t harvestYear, const std::string& harvestSeason, const std::string& tillage,
+                     double pctLegume, double yieldPerAcre, double nReq, double pReq, double kReq,
+                     bool tillageRequired, double limeRec) {
+    try {
+        const std::string maintCrop = Globals::GetMaintCrop(cropName);
+        const std::string doubleCrop = Globals::GetDoubleCrop(cropName);
+        if (maintCrop != "None") {
+            AddEstabAndMaintCrops(cropName, maintCrop, plantYear, plantSeason, harvestYear, harvestSeason, tillage,
+                                  pctLegume, yieldPerAcre, nReq, pReq, kReq, tillageRequired, limeRec);
+        } else if (doubleCrop != "None") {
+            // The harvest date follows from the plan and the two crops.
+            AddDoubleCrops(doubleCrop, "Soybeans (DC)", plantYear, plantSeason, tillage, pctLegume, yieldPerAcre,
+                           nReq, pReq, kReq, tillageRequired, limeRec);
+        } else if (Globals::CalcDateDelta(harvestYear, harvestSeason, plantYear, plantSeason) <= 4) {
+            AddSingleCrop(cropName, plantYear, plantSeason, harvestYear, harvestSeason, tillage, pctLegume,
+                          yieldPerAcre, nReq, pReq, kReq, tillageRequired, limeRec);
+        } else {
+            AddRepeatedCrop(cropName, plantYear, plantSeason, harvestYear, harvestSeason, tillage, pctLegume,
+                            yieldPerAcre, nReq, pReq, kReq, tillageRequired, limeRec);
+        }
+    } catch (...) {
+        Rethrow("CField.AddCrop", "There was a problem adding a crop to the field",
+                {"cropName", cropName, "plantYear", plantYear, "plantSeason", plantSeason, "harvestYear", harvestYear,
+                 "harvestSeason", harvestSeason, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::AddSingleCrop(const std::string& cropName, std::int32_t plantYear, const std::string& plantSeason,
+                           std::int32_t harvestYear, const std::string& harvestSeason, const std::string& tillage,
+                           double pctLegume, double yieldPerAcre, double nReq, double pReq, double kReq,
+                           bool tillageRequired, double limeRec) {
+    try {
+        if (!IsTimePeriodOpenForCrop(plantYear, plantSeason, harvestYear, harvestSeason)) {
+            g_logFile.RaiseRunTimeError("CField.AddSingleCrop",
+                                        "This crop would collide with another crop already defined in the field's "
+                                        "rotation.");
+        }
+        auto crop = std::make_unique<CCrop>();
+        crop->SetData(plantYear, plantSeason, harvestYear, harvestSeason, cropName, tillage, yieldPerAcre, nReq, pReq,
+                      kReq, pctLegume, tillageRequired);
+        crop->SetLimeRec(limeRec);
+        InsertCrop(std::move(crop));
+    } catch (...) {
+        Rethrow("CField.AddSingleCrop", "There was an unexpected error while adding a crop to field " + m_FieldName,
+                {"cropName", cropName, "plantYear", plantYear, "plantSeason", plantSeason, "harvestYear", harvestYear,
+                 "harvestSeason", harvestSeason, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::AddEstabAndMaintCrops(const std::string& cropName, const std::string& maintCropName,
+                                   std::int32_t plantYear, const std::string& plantSeason, std::int32_t harvestYear,
+                                   const std::string& harvestSeason, const std::string& tillage, double pctLegume,
+                                   double yieldPerAcre, double nReq, double pReq, double kReq, bool tillageRequired,
+                                   double limeRec) {
+    try {
+        const PlanSpan plan = CurrentPlanSpan("CField.AddEstabAndMaintCrops");
+        // The establishment crop ends at the next Spring.
+        std::int32_t estabEndYear = 0;
+        std::string estabEndSeason;
+        Globals::GetMinOfThreeDates(plantYear + 1, "Spring", harvestYear, harvestSeason, plan.lastYear,
+                                    plan.lastSeason, estabEndYear, estabEndSeason);
+        AddSingleCrop(cropName, plantYear, plantSeason, estabEndYear, estabEndSeason, tillage, pctLegume,
+                      yieldPerAcre, nReq, pReq, kReq, tillageRequired, limeRec);
+        // Then one maintenance crop a year, Spring to Spring, until the
+        // harvest or the end of the plan.
+        std::int32_t year = estabEndYear;
+        std::string season = estabEndSeason;
+        while (Globals::CompareDates(year, season, Globals::kDateLess, plan.lastYear, plan.lastSeason) &&
+               Globals::CompareDates(year, season, Globals::kDateLess, harvestYear, harvestSeason)) {
+            std::int32_t endYear = 0;
+            std::string endSeason;
+            Globals::GetMinOfThreeDates(year + 1, "Spring", harvestYear, harvestSeason, plan.lastYear,
+                                        plan.lastSeason, endYear, endSeason);
+            const double maintYield = 0, maintN = 0, maintP2O5 = 0, maintK2O = 0;
+            AddSingleCrop(maintCropName, year, season, endYear, endSeason, tillage, pctLegume, maintYield, maintN,
+                          maintP2O5, maintK2O, tillageRequired, limeRec);
+            year = endYear;
+            season = endSeason;
+        }
+    } catch (...) {
+        Rethrow("CField.AddEstabAndMaintCrops", "There was a problem adding establishment and maintenance crops",
+                {"cropName", cropName, "maintCropName", maintCropName, "plantYear", plantYear, "plantSeason",
+                 plantSeason, "harvestYear", harvestYear, "harvestSeason", harvestSeason, "m_FieldName",
+                 m_FieldName});
+    }
+}
+
+void CField::AddDoubleCrops(const std::string& firstCropName, const std::string& secondCropName,
+                            std::int32_t plantYear, const std::string& plantSeason, const std::string& tillage,
+                            double pctLegume, double yieldPerAcre, double nReq, double pReq, double kReq,
+                            bool tillageRequired, double limeRec) {
+    constexpr const char* kProc = "CField.AddDoubleCrops";
+    try {
+        const CPlan& plan = CurrentPlan(kProc);
+        std::int32_t lastYear = 0;
+        std::string lastSeason;
+        plan.GetLastDate(lastYear, lastSeason);
+        std::int32_t firstEndYear = 0;
+        std::string firstEndSeason;
+        plan.GetNextSummerOrLastDate(plantYear, plantSeason, firstEndYear, firstEndSeason);
+        AddSingleCrop(firstCropName, plantYear, plantSeason, firstEndYear, firstEndSeason, tillage, pctLegume,
+                      yieldPerAcre, nReq, pReq, kReq, tillageRequired, limeRec);
+        if (Globals::CompareDates(firstEndYear, firstEndSeason, Globals::kDateLess, lastYear, lastSeason)) {
+            // The second crop follows the first for one season.
+            std::int32_t secondEndYear = 0;
+            std::string secondEndSeason;
+            Globals::AddSeasonsToDate(firstEndYear, firstEndSeason, 1, secondEndYear, secondEndSeason);
+            const double secondPctLegume = Values::GetLegumePct(secondCropName);
+            const double secondYield = 0, secondN = 0, secondP2O5 = 0, secondK2O = 0;
+            AddSingleCrop(secondCropName, firstEndYear, firstEndSeason, secondEndYear, secondEndSeason, tillage,
+                          secondPctLegume, secondYield, secondN, secondP2O5, secondK2O, tillageRequired, limeRec);
+        }
+    } catch (...) {
+        Rethrow(kProc,
+                "There was a problem adding the double crop " + firstCropName + "-" + secondCropName + " to field " +
+                    m_FieldName,
+                {"firstCropName", firstCropName, "secondCropName", secondCropName, "plantYear", plantYear,
+                 "plantSeason", plantSeason, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::AddRepeatedCrop(const std::string& cropName, std::int32_t plantYear, const std::string& plantSeason,
+                             std::int32_t harvestYear, const std::string& harvestSeason, const std::string& tillage,
+                             double pctLegume, double yieldPerAcre, double nReq, double pReq, double kReq,
+                             bool tillageRequired, double limeRec) {
+    constexpr const char* kProc = "CField.AddRepeatedCrop";
+    const std::string notMultiYear = cropName + " is not a valid choice as a multi-year crop";
+    try {
+        if (!Values::IsRepeatableCrop(cropName)) g_logFile.RaiseRunTimeError(kProc, notMultiYear);
+        std::int32_t year = plantYear;
+        std::string season = plantSeason;
+        while (Globals::CompareDates(year, season, Globals::kDateLessOrEqual, harvestYear, harvestSeason)) {
+            // A season in which the crop is not planted would repeat it
+            // without end.
+            const std::int32_t numSeasons = Values::GetNumSeasons(cropName, season);
+            if (numSeasons <= 0) g_logFile.RaiseRunTimeError(kProc, notMultiYear);
+            std::int32_t endYear = 0;
+            std::string endSeason;
+            Globals::AddSeasonsToDate(year, season, numSeasons, endYear, endSeason);
+            AddSingleCrop(cropName, year, season, endYear, endSeason, tillage, pctLegume, yieldPerAcre, nReq, pReq,
+                          kReq, tillageRequired, limeRec);
+            year = endYear;
+            season = endSeason;
+        }
+    } catch (...) {
+        Rethrow(kProc, "There was a problem adding crop " + cropName,
+                {"cropName", cropName, "plantYear", plantYear, "plantSeason", plantSeason, "harvestYear", harvestYear,
+                 "harvestSeason", harvestSeason, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::RemoveCrop(std::int32_t plantYear, const std::string& plantSeason) {
+    constexpr const char* kProc = "CField.RemoveCrop";
+    try {
+        std::unique_ptr<CCrop> crop = GetAndRemoveCropAtDate(plantYear, plantSeason);
+        if (!crop) {
+            g_logFile.RaiseRunTimeError(kProc, "There is no crop planted " + std::to_string(plantYear) + "-" +
+                                                   plantSeason + " to remove.");
+        }
+    } catch (...) {
+        Rethrow(kProc, "There was an unexpected error while removing the crop",
+                {"plantYear", plantYear, "plantSeason", plantSeason, "m_FieldName", m_FieldName});
+    }
+}
+
+CCrop* CField::GetCropAtDate(std::int32_t year, const std::string& season) const {
+    try {
+        for (const auto& crop : m_Crops) {
+            if (IsCropPresent(*crop, year, season)) return crop.get();
+        }
+        return nullptr;
+    } catch (...) {
+        Rethrow("CField.GetCropAtDate",
+                "There was an unexpected problem finding the crop at " + season + " " + std::to_string(year),
+                {"year", year, "season", season, "m_FieldName", m_FieldName});
+    }
+}
+
+bool CField::IsCropPresentAtDate(std::int32_t year, const std::string& season, const std::string& cropName) const {
+    try {
+        const CCrop* crop = GetCropAtDate(year, season);
+        return crop != nullptr && crop->GetCropName() == cropName;
+    } catch (...) {
+        Rethrow("CField.IsCropPresentAtDate", "Failed determining if a crop is present in the field at a given date",
+                {"year", year, "season", season, "cropName", cropName, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::GetCropsPlantedInYear(std::int32_t year, std::vector<CCrop*>& crops) const {
+    try {
+        std::vector<CCrop*> planted;
+        for (const auto& crop : m_Crops) {
+            std::int32_t plantYear = 0;
+            std::string plantSeason;
+            crop->GetPlantDate(plantYear, plantSeason);
+            if (plantYear == year) planted.push_back(crop.get());
+        }
+        crops = std::move(planted);
+    } catch (...) {
+        Rethrow("CField.GetCropsPlantedInYear",
+                "There was a problem getting crops in " + m_FieldName + " planted " + std::to_string(year),
+                {"year", year, "m_FieldName", m_FieldName});
+    }
+}
+
+bool CField::IsCropPlantedInYear(const std::string& cropName, std::int32_t year) const {
+    try {
+        for (const auto& crop : m_Crops) {
+            std::int32_t plantYear = 0;
+            std::string plantSeason;
+            crop->GetPlantDate(plantYear, plantSeason);
+            if (plantYear == year && crop->GetCropName() == cropName) return true;
+        }
+        return false;
+    } catch (...) {
+        Rethrow("CField.IsCropPlantedInYear",
+                "There was a problem checking if " + cropName + "is planted in field " + m_FieldName + " in " +
+                    std::to_string(year),
+                {"cropName", cropName, "year", year, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::GetLastDateWithCrop(std::int32_t& year, std::string& season) const {
+    try {
+        const PlanSpan plan = CurrentPlanSpan("CField.GetLastDateWithCrop");
+        year = plan.firstYear;
+        season = plan.firstSeason;
+        std::int32_t d = plan.firstYear;
+        std::string s = plan.firstSeason;
+        while (Globals::CompareDates(d, s, Globals::kDateLessOrEqual, plan.lastYear, plan.lastSeason)) {
+            if (GetCropAtDate(d, s) != nullptr) {
+                year = d;
+                season = s;
+            }
+            NextSeason(d, s);
+        }
+    } catch (...) {
+        Rethrow("CField.GetLastDateWithCrop", "Failed determining the last date with a crop in field " + m_FieldName,
+                {"m_FieldName", m_FieldName});
+    }
+}
+
+void CField::GetSpecialtyCropsUsed(std::vector<std::string>& cropNames, std::int32_t& count) const {
+    try {
+        std::vector<std::string> names;
+        for (const auto& crop : m_Crops) {
+            if (crop->IsUserDefined()) Globals::AddStringToArrayIfNeeded(crop->GetCropName(), names);
+        }
+        count = static_cast<std::int32_t>(names.size());
+        cropNames = std::move(names);
+    } catch (...) {
+        Rethrow("CField.GetSpecialtyCropsUsed", "", {"m_FieldName", m_FieldName});
+    }
+}
+
+void CField::BuildCropHistory(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
+                              const std::string& lastSeason, std::vector<std::string>& labels,
+                              std::vector<std::string>& cropNames, std::vector<std::string>& balanceTexts,
+                              std::vector<std::string>& appClues, std::vector<std::string>& comClues,
+                              std::int32_t& count) const {
+    try {
+        std::vector<std::string> newLabels, newNames, newBalances, newAppClues, newComClues;
+        std::int32_t year = firstYear;
+        std::string season = firstSeason;
+        while (Globals::CompareDates(year, season, Globals::kDateLessOrEqual, lastYear, lastSeason)) {
+            newLabels.push_back(Globals::ConvertSeasonToAbbrev(season) + "-" + std::to_string(year));
+            const CCrop* crop = GetCropAtDate(year, season);
+            newNames.push_back(crop ? crop->GetCropName() : "");
+            newBalances.push_back(crop ? crop->GetBalanceText() : "");
+            newAppClues.emplace_back();
+            newComClues.emplace_back();
+            NextSeason(year, season);
+        }
+        count = static_cast<std::int32_t>(newLabels.size());
+        labels = std::move(newLabels);
+        cropNames = std::move(newNames);
+        balanceTexts = std::move(newBalances);
+        appClues = std::move(newAppClues);
+        comClues = std::move(newComClues);
+    } catch (...) {
+        Rethrow("CField.BuildCropHistory",
+                "There was an unexpected problem looking up the crop history for field " + m_FieldName,
+                {"firstYear", firstYear, "firstSeason", firstSeason, "lastYear", lastYear, "lastSeason", lastSeason,
+                 "m_FieldName", m_FieldName});
+    }
+}
+
+std::vector<std::unique_ptr<CCrop>> CField::GetCopyOfRotation() const {
+    try {
+        std::vector<std::unique_ptr<CCrop>> copies;
+        for (const auto& crop : m_Crops) {
+            std::int32_t plantYear = 0, harvestYear = 0;
+            std::string plantSeason, harvestSeason, cropName, tillage;
+            double yieldPerAcre = 0, nReq = 0, pReq = 0, kReq = 0, pctLegume = 0;
+            bool tillageRequired = false;
+            crop->GetData(plantYear, plantSeason, harvestYear, harvestSeason, cropName, tillage, yieldPerAcre, nReq,
+                          pReq, kReq, pctLegume, tillageRequired);
+            auto copy = std::make_unique<CCrop>();
+            copy->SetData(plantYear, plantSeason, harvestYear, harvestSeason, cropName, tillage, yieldPerAcre, nReq,
+                          pReq, kReq, pctLegume, tillageRequired);
+            copies.push_back(std::move(copy));
+        }
+        return copies;
+    } catch (...) {
+        Rethrow("CField.GetCopyOfRotation",
+                "There was a problem making a copy of field " + m_FieldName + "'s rotation",
+                {"m_FieldName", m_FieldName});
+    }
+}
+
+void CField::ReplaceRotation(std::vector<std::unique_ptr<CCrop>>* crops) {
+    constexpr const char* kProc = "CField.ReplaceRotation";
+    try {
+        if (crops == nullptr) {
+            g_logFile.RaiseRunTimeError(kProc, "Cannot replace a field's rotation with an undefined crop list.");
+        }
+        m_Crops = std::move(*crops);
+        crops->clear();
+    } catch (...) {
+        Rethrow(kProc, "There was a problem replacing field " + m_FieldName + "'s crops", {"m_FieldName", m_FieldName});
+    }
+}
+
+void CField::GetCropsInYear(std::int32_t year, std::vector<CCrop*>& crops) const {
+    try {
+        std::vector<CCrop*> inYear;
+        for (const auto& crop : m_Crops) {
+            if (IsCropInYear(*crop, year)) inYear.push_back(crop.get());
+        }
+        crops = std::move(inYear);
+    } catch (...) {
+        Rethrow("CField.GetCropsInYear", "Failed getting crops in year", {"year", year, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::GetCropsPresentInYear(std::int32_t year, std::vector<CCrop*>& crops) const {
+    try {
+        const PlanSpan plan = CurrentPlanSpan("CField.GetCropsPresentInYear");
+        std::vector<CCrop*> present;
+        for (const auto& crop : m_Crops) {
+            std::int32_t firstYear = 0, lastYear = 0;
+            std::string firstSeason, lastSeason;
+            crop->GetDateSpan(firstYear, firstSeason, lastYear, lastSeason);
+            const bool inPlan =
+                Globals::CompareDates(firstYear, firstSeason, Globals::kDateLessOrEqual, plan.lastYear,
+                                      plan.lastSeason) &&
+                Globals::CompareDates(lastYear, lastSeason, Globals::kDateGreaterOrEqual, plan.firstYear,
+                                      plan.firstSeason);
+            if (inPlan && IsCropInYear(*crop, year)) present.push_back(crop.get());
+        }
+        crops = std::move(present);
+    } catch (...) {
+        Rethrow("CField.GetCropsPresentInYear",
+                "There was a problem finding crops present in field " + m_FieldName + " in " + std::to_string(year),
+                {"year", year, "m_FieldName", m_FieldName});
+    }
+}
+
+bool CField::CropsPresentInYear(std::int32_t year) const {
+    try {
+        std::int32_t firstYear = 0, lastYear = 0;
+        CurrentPlan("CField.CropsPresentInYear").GetStartAndStopYears(firstYear, lastYear);
+        if (year < firstYear || year > lastYear) return false;
+        std::vector<CCrop*> crops;
+        GetCropsInYear(year, crops);
+        return !crops.empty();
+    } catch (...) {
+        Rethrow("CField.CropsPresentInYear", "Failed determining if there are crops present in a year",
+                {"year", year, "m_FieldName", m_FieldName});
+    }
+}

@@ -1,0 +1,492 @@
+#include "support/ModelFixture.h"
+#include "support/SqlFixture.h"
+
+#include "core/PlanDates.h"
+#include "core/RunTimeError.h"
+#include "core/SharedState.h"
+#include "field/Field.h"
+#include "plan/Plan.h"
+#include "refdata/UserCropsFile.h"
+#include "refdata/ValuesDb.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <functional>
+
+using Globals::g_logFile;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+class FieldRotationTest : public testsupport::ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        Globals::g_userCrops->AddCropToList("Peppers, bell", "bushels", 0.25);
+        SetPlanSpan(2020, "Spring", 2025, "Winter");
+        m_field = std::make_unique<CField>();
+        m_field->InitNewFieldData("Home Farm", "2020 Plan", "F1", "T1", "Tidemoor", "Dairy/Beef", 10, "rare (0-1x)",
+                                  9, 4, 5, 10);
+    }
+
+    // Adds one crop as the crop dialog does, with a yield of 100 and the
+    // needs 120-40-60.
+    void Add(const std::string& name, std::int32_t plantYear, const std::string& plantSeason,
+             std::int32_t harvestYear, const std::string& harvestSeason, double lime = 0) {
+        m_field->AddCrop(name, plantYear, plantSeason, harvestYear, harvestSeason, "Tilled", 0, 100, 120, 40, 60,
+                         false, lime);
+    }
+    void AddSingle(const std::string& name, std::int32_t plantYear, const std::string& plantSeason,
+                   std::int32_t harvestYear, const std::string& harvestSeason) {
+        m_field->AddSingleCrop(name, plantYear, plantSeason, harvestYear, harvestSeason, "Tilled", 0, 100, 120, 40,
+                               60, false, 0);
+    }
+
+    static std::string Abbrev(std::int32_t year, const std::string& season) {
+        const std::string twoDigits = std::to_string(100 + year % 100).substr(1);
+        return Globals::ConvertSeasonToAbbrev(season) + twoDigits;
+    }
+
+    // The rotation as "name Sp20-Fa20" lines, in rotation order.
+    static std::vector<std::string> Rotation(const CField& field) {
+        std::vector<std::int32_t> years;
+        std::vector<std::string> seasons, names;
+        std::int32_t count = 0;
+        field.GetCrops(years, seasons, names, count);
+        std::vector<std::string> lines;
+        for (std::int32_t i = 0; i < count; ++i) {
+            std::int32_t harvestYear = 0;
+            std::string harvestSeason, name, tillage;
+            double yield = 0, legume = 0, n = 0, p = 0, k = 0, lime = 0;
+            bool required = false;
+            field.GetCropInfo(years[i], seasons[i], harvestYear, harvestSeason, name, yield, tillage, legume, n, p, k,
+                              required, lime);
+            lines.push_back(names[i] + " " + Abbrev(years[i], seasons[i]) + "-" + Abbrev(harvestYear, harvestSeason));
+        }
+        return lines;
+    }
+    std::vector<std::string> Rotation() const { return Rotation(*m_field); }
+
+    static std::vector<std::string> Names(const std::vector<CCrop*>& crops) {
+        std::vector<std::string> names;
+        for (const CCrop* crop : crops) names.push_back(crop->GetCropName());
+        return names;
+    }
+
+    std::string FailureOf(const std::function<void()>& f) {
+        g_logFile.ResetUserMessage();
+        try {
+            f();
+        } catch (const RunTimeError& e) {
+            return e.Description();
+        }
+        ADD_FAILURE() << "no failure";
+        return {};
+    }
+
+    std::unique_ptr<CField> m_field;
+};
+
+}  // namespace
+
+TEST_F(FieldRotationTest, EstablishmentCropExpandsIntoYearlyMaintenanceCrops) {
+    Add("Alfalfa (hay), estab.", 2020, "Fall", 2024, "Spring");
+    EXPECT_THAT(Rotation(), ElementsAre("Alfalfa (hay), estab. Fa20-Sp21", "Alfalfa (hay), maint. Sp21-Sp22",
+                                        "Alfalfa (hay), maint. Sp22-Sp23", "Alfalfa (hay), maint. Sp23-Sp24"));
+}
+
+TEST_F(FieldRotationTest, EstablishmentCropPlantedInSpringGetsAFullYear) {
+    Add("Alfalfa (hay), estab.", 2020, "Spring", 2022, "Summer");
+    EXPECT_THAT(Rotation(), ElementsAre("Alfalfa (hay), estab. Sp20-Sp21", "Alfalfa (hay), maint. Sp21-Sp22",
+                                        "Alfalfa (hay), maint. Sp22-Su22"));
+}
+
+TEST_F(FieldRotationTest, MaintenanceCropsStopAtThePlansLastDate) {
+    SetPlanSpan(2020, "Spring", 2022, "Fall");
+    Add("Alfalfa (hay), estab.", 2020, "Fall", 2024, "Spring");
+    EXPECT_THAT(Rotation(), ElementsAre("Alfalfa (hay), estab. Fa20-Sp21", "Alfalfa (hay), maint. Sp21-Sp22",
+                                        "Alfalfa (hay), maint. Sp22-Fa22"));
+    // The plan's last season itself has no crop.
+    EXPECT_EQ(m_field->GetCropAtDate(2022, "Fall"), nullptr);
+}
+
+TEST_F(FieldRotationTest, FailingMaintenanceCropKeepsTheCropsAlreadyAdded) {
+    AddSingle("Corn (grain)", 2022, "Spring", 2022, "Fall");
+    EXPECT_EQ(FailureOf([&] { Add("Alfalfa (hay), estab.", 2020, "Fall", 2024, "Spring"); }),
+              "This crop would collide with another crop already defined in the field's rotation.");
+    EXPECT_THAT(Rotation(), ElementsAre("Alfalfa (hay), estab. Fa20-Sp21", "Alfalfa (hay), maint. Sp21-Sp22",
+                                        "Corn (grain) Sp22-Fa22"));
+}
+
+TEST_F(FieldRotationTest, RepeatableCropRepeatsToTheSpringAfterItsHarvest) {
+    Add("Alfalfa (hay), maint.", 2020, "Summer", 2023, "Spring");
+    EXPECT_THAT(Rotation(), ElementsAre("Alfalfa (hay), maint. Su20-Sp21", "Alfalfa (hay), maint. Sp21-Sp22",
+                                        "Alfalfa (hay), maint. Sp22-Sp23", "Alfalfa (hay), maint. Sp23-Sp24"));
+}
+
+TEST_F(FieldRotationTest, RepeatedCropCollisionKeepsEarlierRepetitions) {
+    AddSingle("Corn (grain)", 2022, "Spring", 2022, "Fall");
+    EXPECT_EQ(FailureOf([&] { Add("Alfalfa (hay), maint.", 2020, "Summer", 2023, "Spring"); }),
+              "This crop would collide with another crop already defined in the field's rotation.");
+    EXPECT_THAT(Rotation(), ElementsAre("Alfalfa (hay), maint. Su20-Sp21", "Alfalfa (hay), maint. Sp21-Sp22",
+                                        "Corn (grain) Sp22-Fa22"));
+}
+
+TEST_F(FieldRotationTest, RepeatableCropInASeasonWithoutCountStops) {
+    // Fallow lasts 0 seasons when planted in Winter.
+    EXPECT_EQ(FailureOf([&] { Add("Fallow", 2020, "Winter", 2022, "Winter"); }),
+              "Fallow is not a valid choice as a multi-year crop");
+    EXPECT_EQ(g_logFile.UserMessage(), "Fallow is not a valid choice as a multi-year crop");
+    EXPECT_FALSE(m_field->HasCrops());
+}
+
+TEST_F(FieldRotationTest, SpanDecidesBetweenSingleAndRepeatedCrop) {
+    // Four seasons is a single crop, five a multi-year crop.
+    Add("Corn (grain)", 2020, "Spring", 2021, "Spring");
+    EXPECT_THAT(Rotation(), ElementsAre("Corn (grain) Sp20-Sp21"));
+    EXPECT_EQ(FailureOf([&] { Add("Corn (grain)", 2021, "Spring", 2022, "Summer"); }),
+              "Corn (grain) is not a valid choice as a multi-year crop");
+    EXPECT_EQ(FailureOf([&] { Add("Peppers, bell", 2021, "Spring", 2022, "Summer"); }),
+              "Peppers, bell is not a valid choice as a multi-year crop");
+    EXPECT_THAT(Rotation(), ElementsAre("Corn (grain) Sp20-Sp21"));
+}
+
+TEST_F(FieldRotationTest, UnknownCropIsNotAdded) {
+    EXPECT_THROW(Add("Kudzu", 2020, "Spring", 2020, "Fall"), RunTimeError);
+    EXPECT_FALSE(m_field->HasCrops());
+}
+
+TEST_F(FieldRotationTest, DoubleCropGetsSecondCropAfterTheFirstSummer) {
+    Add("Wheat/Soybeans (DC)", 2020, "Fall", 2099, "Spring");
+    EXPECT_THAT(Rotation(), ElementsAre("Wheat (grain) Fa20-Su21", "Soybeans (DC) Su21-Fa21"));
+    std::int32_t harvestYear = 0;
+    std::string harvestSeason, name, tillage;
+    double yield = 0, legume = 0, n = 0, p = 0, k = 0, lime = 0;
+    bool required = false;
+    m_field->GetCropInfo(2021, "Summer", harvestYear, harvestSeason, name, yield, tillage, legume, n, p, k, required,
+                         lime);
+    EXPECT_EQ(legume, 100);
+}
+
+TEST_F(FieldRotationTest, DoubleCropAtThePlansEndGetsOnlyTheFirstCrop) {
+    SetPlanSpan(2020, "Spring", 2021, "Spring");
+    Add("Wheat/Soybeans (DC)", 2020, "Fall", 2021, "Summer");
+    EXPECT_THAT(Rotation(), ElementsAre("Wheat (grain) Fa20-Sp21"));
+    EXPECT_EQ(FailureOf([&] { Add("Barley/Soybeans (DC)", 2021, "Fall", 2022, "Summer"); }),
+              "Fall 2021 is not within the plan's time span.");
+}
+
+TEST_F(FieldRotationTest, PeriodTest) {
+    AddSingle("Corn (grain)", 2021, "Spring", 2021, "Fall");
+    AddSingle("Wheat (grain)", 2021, "Fall", 2022, "Spring");
+    EXPECT_EQ(FailureOf([&] { AddSingle("Soybeans (DC)", 2021, "Summer", 2022, "Winter"); }),
+              "This crop would collide with another crop already defined in the field's rotation.");
+    EXPECT_THAT(Rotation(), ElementsAre("Corn (grain) Sp21-Fa21", "Wheat (grain) Fa21-Sp22"));
+}
+
+TEST_F(FieldRotationTest, ZeroLengthCropFitsAnywhereAndIsNeverPresent) {
+    AddSingle("Corn (grain)", 2021, "Spring", 2021, "Fall");
+    AddSingle("Fallow", 2021, "Spring", 2021, "Spring");
+    // Planted at the same date it stands after the crop already there.
+    std::vector<std::int32_t> years;
+    std::vector<std::string> seasons, names;
+    std::int32_t count = 0;
+    m_field->GetCrops(years, seasons, names, count);
+    EXPECT_THAT(names, ElementsAre("Corn (grain)", "Fallow"));
+    EXPECT_EQ(m_field->GetCropAtDate(2021, "Spring")->GetCropName(), "Corn (grain)");
+    AddSingle("Fallow", 2023, "Fall", 2023, "Fall");
+    EXPECT_EQ(m_field->GetCropAtDate(2023, "Fall"), nullptr);
+}
+
+TEST_F(FieldRotationTest, CropsAreKeptInPlantDateOrder) {
+    AddSingle("Corn (grain)", 2022, "Spring", 2022, "Fall");
+    AddSingle("Wheat (grain)", 2020, "Fall", 2021, "Summer");
+    AddSingle("Soybeans (FS)", 2021, "Summer", 2021, "Winter");
+    EXPECT_THAT(Rotation(), ElementsAre("Wheat (grain) Fa20-Su21", "Soybeans (FS) Su21-Wi21", "Corn (grain) Sp22-Fa22"));
+}
+
+TEST_F(FieldRotationTest, ModifyCrop) {
+    AddSingle("Corn (grain)", 2021, "Spring", 2021, "Fall");
+    AddSingle("Wheat (grain)", 2021, "Fall", 2022, "Summer");
+    m_field->ModifyCrop(2021, "Spring", "Soybeans (FS)", 2022, "Summer", 2022, "Fall", "No-till", 100, 50, 0, 30, 70,
+                        true, 1.5);
+    EXPECT_THAT(Rotation(), ElementsAre("Wheat (grain) Fa21-Su22", "Soybeans (FS) Su22-Fa22"));
+    std::int32_t harvestYear = 0;
+    std::string harvestSeason, name, tillage;
+    double yield = 0, legume = 0, n = 0, p = 0, k = 0, lime = 0;
+    bool required = false;
+    m_field->GetCropInfo(2022, "Summer", harvestYear, harvestSeason, name, yield, tillage, legume, n, p, k, required,
+                         lime);
+    EXPECT_EQ(tillage, "No-till");
+    EXPECT_EQ(yield, 50);
+    EXPECT_EQ(legume, 100);
+    EXPECT_EQ(n + p + k, 100);
+    EXPECT_TRUE(required);
+    EXPECT_EQ(lime, 1.5);
+}
+
+TEST_F(FieldRotationTest, FailedModificationsLeaveTheRotationUnchanged) {
+    AddSingle("Corn (grain)", 2021, "Spring", 2021, "Fall");
+    AddSingle("Wheat (grain)", 2021, "Fall", 2022, "Summer");
+    const auto before = Rotation();
+    EXPECT_EQ(FailureOf([&] {
+                  m_field->ModifyCrop(2021, "Spring", "Corn (grain)", 2021, "Spring", 2022, "Spring", "Tilled", 0, 1,
+                                      1, 1, 1, false, 0);
+              }),
+              "The crop's new plant and harvest dates will collide with another crop in the field's rotation.");
+    EXPECT_EQ(Rotation(), before);
+    EXPECT_EQ(FailureOf([&] {
+                  m_field->ModifyCrop(2021, "Summer", "Corn (grain)", 2023, "Spring", 2023, "Fall", "Tilled", 0, 1, 1,
+                                      1, 1, false, 0);
+              }),
+              "There is no crop at Summer-2021 to modify.");
+    EXPECT_EQ(Rotation(), before);
+    // A crop the reference data does not know goes back as it was.
+    EXPECT_EQ(FailureOf([&] {
+                  m_field->ModifyCrop(2021, "Spring", "Kudzu", 2023, "Spring", 2023, "Fall", "No-till", 0, 1, 1, 1, 1,
+                                      true, 2);
+              }),
+              "Failed looking up P2O5 removal, no record for Kudzu");
+    EXPECT_EQ(Rotation(), before);
+    const CCrop* corn = m_field->GetCropAtDate(2021, "Spring");
+    ASSERT_NE(corn, nullptr);
+    EXPECT_EQ(corn->GetTillage(), "Tilled");
+    EXPECT_DOUBLE_EQ(corn->GetP2O5RemovalCredit(), 37);
+}
+
+TEST_F(FieldRotationTest, RemoveCrop) {
+    AddSingle("Corn (grain)", 2021, "Spring", 2021, "Fall");
+    AddSingle("Wheat (grain)", 2021, "Fall", 2022, "Summer");
+    EXPECT_EQ(FailureOf([&] { m_field->RemoveCrop(2021, "Summer"); }), "There is no crop planted 2021-Summer to remove.");
+    m_field->RemoveCrop(2021, "Spring");
+    EXPECT_THAT(Rotation(), ElementsAre("Wheat (grain) Fa21-Su22"));
+}
+
+TEST_F(FieldRotationTest, GetCropInfoOfAMissingCrop) {
+    std::int32_t harvestYear = 0;
+    std::string harvestSeason, name, tillage;
+    double yield = 0, legume = 0, n = 0, p = 0, k = 0, lime = 0;
+    bool required = false;
+    EXPECT_EQ(FailureOf([&] {
+                  m_field->GetCropInfo(2021, "Spring", harvestYear, harvestSeason, name, yield, tillage, legume, n, p,
+                                       k, required, lime);
+              }),
+              "There is no crop in F1 in 2021-Spring");
+}
+
+TEST_F(FieldRotationTest, DateQueries) {
+    AddSingle("Corn (grain)", 2021, "Spring", 2021, "Fall");
+    AddSingle("Wheat (grain)", 2021, "Fall", 2022, "Summer");
+    // At its harvest season a crop is no longer present; the next one is.
+    EXPECT_EQ(m_field->GetCropAtDate(2021, "Fall")->GetCropName(), "Wheat (grain)");
+    EXPECT_EQ(m_field->GetCropAtDate(2022, "Summer"), nullptr);
+    EXPECT_TRUE(m_field->IsCropPresentAtDate(2021, "Summer", "Corn (grain)"));
+    EXPECT_FALSE(m_field->IsCropPresentAtDate(2021, "Summer", "corn (grain)"));
+    EXPECT_FALSE(m_field->IsCropPresentAtDate(2022, "Summer", "Wheat (grain)"));
+    EXPECT_TRUE(m_field->IsCropPlantedInYear("Wheat (grain)", 2021));
+    EXPECT_FALSE(m_field->IsCropPlantedInYear("Wheat (grain)", 2022));
+    std::vector<CCrop*> crops;
+    m_field->GetCropsPlantedInYear(2021, crops);
+    EXPECT_THAT(Names(crops), ElementsAre("Corn (grain)", "Wheat (grain)"));
+    EXPECT_EQ(crops[0], m_field->GetCropAtDate(2021, "Spring"));
+    m_field->GetCropsPlantedInYear(2022, crops);
+    EXPECT_THAT(crops, IsEmpty());
+}
+
+TEST_F(FieldRotationTest, LastDateWithCrop) {
+    std::int32_t year = 0;
+    std::string season;
+    m_field->GetLastDateWithCrop(year, season);
+    EXPECT_EQ(Abbrev(year, season), "Sp20");
+    AddSingle("Wheat (grain)", 2021, "Fall", 2022, "Summer");
+    m_field->GetLastDateWithCrop(year, season);
+    EXPECT_EQ(Abbrev(year, season), "Sp22");
+    // Seasons after the plan do not count.
+    AddSingle("Corn (grain)", 2025, "Fall", 2026, "Fall");
+    m_field->GetLastDateWithCrop(year, season);
+    EXPECT_EQ(Abbrev(year, season), "Wi25");
+}
+
+TEST_F(FieldRotationTest, BuildCropHistory) {
+    AddSingle("Corn (grain)", 2021, "Spring", 2021, "Fall");
+    m_field->GetCropAtDate(2021, "Spring")->SetBalanceData(-20, 0, 35, 0, 0, 0, 0, 0);
+    std::vector<std::string> labels, names, balances, appClues, comClues;
+    std::int32_t count = 0;
+    m_field->BuildCropHistory(2021, "Spring", 2021, "Winter", labels, names, balances, appClues, comClues, count);
+    EXPECT_EQ(count, 4);
+    EXPECT_THAT(labels, ElementsAre("Sp-2021", "Su-2021", "Fa-2021", "Wi-2021"));
+    EXPECT_THAT(names, ElementsAre("Corn (grain)", "Corn (grain)", "", ""));
+    EXPECT_THAT(balances, ElementsAre("(20)-0-35", "(20)-0-35", "", ""));
+    EXPECT_EQ(appClues.size(), 4u);
+    EXPECT_EQ(comClues.size(), 4u);
+    m_field->BuildCropHistory(2021, "Fall", 2021, "Spring", labels, names, balances, appClues, comClues, count);
+    EXPECT_EQ(count, 0);
+    EXPECT_THAT(labels, IsEmpty());
+}
+
+TEST_F(FieldRotationTest, CopyOfRotationDropsBalancesAndLime) {
+    Add("Corn (grain)", 2021, "Spring", 2021, "Fall", 1.5);
+    CCrop* corn = m_field->GetCropAtDate(2021, "Spring");
+    corn->SetBalanceData(-20, 5, 35, 1, 2, 3, 4, 5);
+    corn->IncrementP2O5RemovalSum(10);
+    auto copies = m_field->GetCopyOfRotation();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_NE(copies[0].get(), corn);
+    EXPECT_EQ(copies[0]->GetCropName(), "Corn (grain)");
+    EXPECT_EQ(copies[0]->GetBalanceText(), "0-0-0");
+    EXPECT_EQ(copies[0]->GetLimeRec(), 0);
+    EXPECT_EQ(copies[0]->GetP2O5RemovalSum(), 0);
+    EXPECT_DOUBLE_EQ(copies[0]->GetP2O5RemovalCredit(), 37);
+    EXPECT_EQ(corn->GetLimeRec(), 1.5);
+}
+
+TEST_F(FieldRotationTest, ReplaceRotation) {
+    AddSingle("Corn (grain)", 2021, "Spring", 2021, "Fall");
+    EXPECT_EQ(FailureOf([&] { m_field->ReplaceRotation(nullptr); }),
+              "Cannot replace a field's rotation with an undefined crop list.");
+    EXPECT_THAT(Rotation(), ElementsAre("Corn (grain) Sp21-Fa21"));
+    CField other;
+    other.AddSingleCrop("Wheat (grain)", 2020, "Fall", 2021, "Summer", "Tilled", 0, 60, 90, 30, 40, false, 0);
+    other.AddSingleCrop("Peppers, bell", 2022, "Spring", 2022, "Fall", "Tilled", 0, 300, 100, 50, 80, false, 0);
+    auto crops = other.GetCopyOfRotation();
+    m_field->ReplaceRotation(&crops);
+    EXPECT_THAT(Rotation(), ElementsAre("Wheat (grain) Fa20-Su21", "Peppers, bell Sp22-Fa22"));
+    EXPECT_THAT(Rotation(other), ElementsAre("Wheat (grain) Fa20-Su21", "Peppers, bell Sp22-Fa22"));
+    double n = 0, p = 0, k = 0;
+    m_field->GetCropAtDate(2022, "Spring")->GetNeeds(n, p, k);
+    EXPECT_EQ(n + p + k, 230);
+}
+
+TEST_F(FieldRotationTest, SpecialtyCropsUsedAreListedOnce) {
+    Globals::g_userCrops->AddCropToList("Pumpkins", "tons", 1.5);
+    for (std::int32_t year : {2020, 2021, 2022}) AddSingle("Peppers, bell", year, "Spring", year, "Fall");
+    AddSingle("Corn (grain)", 2023, "Spring", 2023, "Fall");
+    AddSingle("Pumpkins", 2024, "Spring", 2024, "Fall");
+    std::vector<std::string> names;
+    std::int32_t count = 0;
+    m_field->GetSpecialtyCropsUsed(names, count);
+    EXPECT_EQ(count, 2);
+    EXPECT_THAT(names, ElementsAre("Peppers, bell", "Pumpkins"));
+}
+
+TEST_F(FieldRotationTest, YearQueries) {
+    SetPlanSpan(2021, "Summer", 2023, "Fall");
+    AddSingle("Wheat (grain)", 2019, "Fall", 2020, "Summer");   // before the plan
+    AddSingle("Barley (grain)", 2020, "Fall", 2021, "Summer");  // ends the season before the plan
+    AddSingle("Corn (grain)", 2021, "Summer", 2021, "Fall");
+    AddSingle("Rye (cover crop)", 2021, "Winter", 2022, "Spring");
+    AddSingle("Soybeans (FS)", 2023, "Winter", 2024, "Summer");  // after the plan
+    std::vector<CCrop*> crops;
+    m_field->GetCropsInYear(2021, crops);
+    EXPECT_THAT(Names(crops), ElementsAre("Barley (grain)", "Corn (grain)", "Rye (cover crop)"));
+    m_field->GetCropsPresentInYear(2021, crops);
+    EXPECT_THAT(Names(crops), ElementsAre("Corn (grain)", "Rye (cover crop)"));
+    m_field->GetCropsInYear(2020, crops);
+    EXPECT_THAT(Names(crops), ElementsAre("Wheat (grain)", "Barley (grain)"));
+    m_field->GetCropsPresentInYear(2023, crops);
+    EXPECT_THAT(crops, IsEmpty());
+    m_field->GetCropsInYear(2023, crops);
+    EXPECT_THAT(Names(crops), ElementsAre("Soybeans (FS)"));
+    EXPECT_TRUE(m_field->CropsPresentInYear(2021));
+    EXPECT_TRUE(m_field->CropsPresentInYear(2023));
+    EXPECT_FALSE(m_field->CropsPresentInYear(2020));
+    EXPECT_FALSE(m_field->CropsPresentInYear(2024));
+}
+
+TEST_F(FieldRotationTest, CropsListView) {
+    std::vector<std::int32_t> years{7};
+    std::vector<std::string> seasons{"x"}, names{"x"};
+    std::int32_t count = 9;
+    m_field->GetCrops(years, seasons, names, count);
+    EXPECT_EQ(count, 0);
+    EXPECT_THAT(names, ElementsAre("x"));
+    AddSingle("Wheat (grain)", 2020, "Fall", 2021, "Summer");
+    AddSingle("Corn (grain)", 2020, "Spring", 2020, "Fall");
+    m_field->GetCrops(years, seasons, names, count);
+    EXPECT_EQ(count, 2);
+    EXPECT_THAT(years, ElementsAre(2020, 2020));
+    EXPECT_THAT(seasons, ElementsAre("Spring", "Fall"));
+    EXPECT_THAT(names, ElementsAre("Corn (grain)", "Wheat (grain)"));
+}
+
+TEST_F(FieldRotationTest, AcreageFollowsTheFirstCrop) {
+    m_field->SetData("F1", "12", "Home Farm", "2020 Plan", "T1", "Tidemoor", 40, 30, false, false, false, false, false,
+                     "Dairy/Beef", 10, "rare (0-1x)", 9, 4, 5, 10, "None", 0, "Tilled");
+    std::string use;
+    double acres = 1;
+    m_field->GetAcreageUse(use, acres);
+    EXPECT_EQ(use, "Other");
+    EXPECT_EQ(acres, 0);
+    double crop = 1, hay = 1, pasture = 1, other = 1;
+    m_field->GetAcreageSummary(crop, hay, pasture, other);
+    EXPECT_EQ(crop + hay + pasture + other, 0);
+    AddSingle("Alfalfa (hay), maint.", 2020, "Spring", 2021, "Spring");
+    AddSingle("Corn (grain)", 2021, "Spring", 2021, "Fall");
+    m_field->GetAcreageUse(use, acres);
+    EXPECT_EQ(use, "Hay");
+    EXPECT_EQ(acres, 40);
+    m_field->GetAcreageSummary(crop, hay, pasture, other);
+    EXPECT_EQ(hay, 40);
+    EXPECT_EQ(crop + pasture + other, 0);
+    m_field->RemoveCrop(2020, "Spring");
+    AddSingle("Peppers, bell", 2019, "Spring", 2019, "Fall");
+    m_field->GetAcreageSummary(crop, hay, pasture, other);
+    EXPECT_EQ(other, 40);
+    EXPECT_EQ(crop + hay + pasture, 0);
+    // A child field counts under its own first crop with its own acres.
+    auto child = std::make_unique<CField>();
+    child->SetData("F1a", "13", "Home Farm", "2020 Plan", "T1", "Tidemoor", 7, 5, false, false, false, false, false,
+                   "", 0, "", 0, 0, 0, 0, "None", 0, "Tilled");
+    child->AddSingleCrop("Bermudagrass pasture, maint.", 2020, "Spring", 2021, "Spring", "Tilled", 0, 3, 0, 0, 0,
+                         false, 0);
+    m_field->ChildFields().push_back(std::move(child));
+    m_field->GetAcreageSummary(crop, hay, pasture, other);
+    EXPECT_EQ(other, 40);
+    EXPECT_EQ(pasture, 7);
+    EXPECT_EQ(crop + hay, 0);
+}
+
+TEST_F(FieldRotationTest, EffectiveStartDate) {
+    SetPlanSpan(2005, "Spring", 2007, "Fall");
+    std::int32_t year = 0;
+    std::string season;
+    m_field->GetEffectiveStartDate(year, season);
+    EXPECT_EQ(Abbrev(year, season), "Sp05");
+    AddSingle("Corn (grain)", 2005, "Summer", 2005, "Fall");
+    m_field->GetEffectiveStartDate(year, season);
+    EXPECT_EQ(Abbrev(year, season), "Sp05");
+    AddSingle("Wheat (grain)", 2004, "Fall", 2005, "Spring");
+    m_field->GetEffectiveStartDate(year, season);
+    EXPECT_EQ(Abbrev(year, season), "Fa04");
+}
+
+TEST_F(FieldRotationTest, CloneCopiesTheRotationIndependently) {
+    Add("Corn (grain)", 2021, "Spring", 2021, "Fall", 1.5);
+    m_field->GetCropAtDate(2021, "Spring")->SetBalanceData(-20, 5, 35, 0, 0, 0, 0, 0);
+    auto copy = m_field->Clone();
+    EXPECT_EQ(Rotation(*copy), Rotation());
+    CCrop* copied = copy->GetCropAtDate(2021, "Spring");
+    EXPECT_NE(copied, m_field->GetCropAtDate(2021, "Spring"));
+    EXPECT_EQ(copied->GetBalanceText(), "(20)-5-35");
+    EXPECT_EQ(copied->GetLimeRec(), 1.5);
+    copy->RemoveCrop(2021, "Spring");
+    copy->AddSingleCrop("Wheat (grain)", 2022, "Fall", 2023, "Summer", "Tilled", 0, 60, 0, 0, 0, false, 0);
+    EXPECT_THAT(Rotation(), ElementsAre("Corn (grain) Sp21-Fa21"));
+}
+
+TEST_F(FieldRotationTest, CloneOfAFieldWithACropNoLongerInReferenceData) {
+    AddSingle("Canola", 2021, "Fall", 2022, "Summer");
+    const std::string path = m_dir.File("Values.mdb");
+    std::filesystem::copy_file(std::string(TILVAR_DATA_DIR) + "/Values.mdb", path);
+    testsupport::ExecSql(path, "DELETE FROM CropTbl WHERE CropName = 'Canola';");
+    Globals::g_valuesDb = std::make_unique<CValuesDb>();
+    ASSERT_TRUE(Globals::g_valuesDb->Connect(path));
+    std::unique_ptr<CField> copy;
+    ASSERT_NO_THROW(copy = m_field->Clone());
+    EXPECT_THAT(Rotation(*copy), ElementsAre("Canola Fa21-Su22"));
+    // The copy can still be edited.
+    copy->RemoveCrop(2021, "Fall");
+    EXPECT_FALSE(copy->HasCrops());
+}
