@@ -455,6 +455,7 @@ std::unique_ptr<CFarm> CFarm::Clone() const {
         copy->SetNarrativeId(m_NarrativeId);
         copy->CopyFieldGroups(m_fieldGroups);
         copy->CopyTracts(m_tracts);
+        copy->CopyManures(m_manureStorages);
         copy->CopyDeleteList(m_deleteList);
         copy->CopyFields(m_fields);
         return copy;

@@ -3,6 +3,8 @@
 #include "field/Field.h"
 #include "plan/FieldGroup.h"
 #include "plan/Tract.h"
+#include "sources/ManureStorage.h"
+#include "sources/SourceKind.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +17,7 @@
 using FarmDeletedObject = std::variant<std::unique_ptr<CTract>, std::unique_ptr<CField>>;
 
 // The farm of the open plan: farm-level data and the ordered lists of its
-// fields, tracts and field groups, with unique names on adding.
+// fields, tracts, manure storages and field groups, with unique names on adding.
 class CFarm {
 public:
     // A new farm takes its location and report options from the preferences.
@@ -75,6 +77,52 @@ public:
     void AdjustPlanDates(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
                          const std::string& lastSeason);
 
+    // Manure storages, named uniquely within the farm.
+    void GetManureNames(std::vector<std::string>& names, std::int32_t& count) const;
+    // Looks up the climate of the farm's location, then appends the storage.
+    void AddAnimalManure(std::unique_ptr<CManureStorage> storage);
+    // None when the farm has no storage of that name.
+    CManureStorage* GetAnimalManure(const std::string& name) const;
+    CManureStorage* GetManureStorage(const std::string& name) const;
+    void RemoveManureStore(const std::string& name);
+    void PurgeManureStores();
+    // A storage wins over a biosolid of the same name.
+    std::string GetUnitsForManureOrBiosolid(const std::string& name) const;
+    SourceKind IDManureOrBiosolid(const std::string& name) const;
+    std::int32_t GetNumManures() const { return static_cast<std::int32_t>(m_manureStorages.size()); }
+    std::vector<CManureStorage*> GetAllManures() const;
+
+    // Summaries over the farm's lists.
+    void GetLivestockSummary(std::int32_t& beef, std::int32_t& dairy, std::int32_t& poultry, std::int32_t& swine,
+                             std::int32_t& other) const;
+    void GetConfinedAnimalSummary(std::vector<std::string>& animals, std::vector<std::int32_t>& numbers,
+                                  std::int32_t& count) const;
+    void GetAcreageSummary(double& cropAcres, double& hayAcres, double& pastureAcres, double& otherAcres) const;
+    // Each field of the tract, child fields included, counts once with its
+    // own acres.
+    void GetAcreageSummaryForTract(const std::string& tractName, double& cropAcres, double& hayAcres,
+                                   double& pastureAcres, double& otherAcres) const;
+    void GetCounties(std::vector<std::string>& counties, std::int32_t& count) const;
+    void GetWatershedCodes(std::vector<std::string>& codes, std::int32_t& count) const;
+    // Parallel lists over the top-level fields; with none the lists stay as
+    // they were.
+    void GetCropsAtDate(std::int32_t year, const std::string& season, std::vector<std::string>& fieldNames,
+                        std::vector<double>& usableAcres, std::vector<std::string>& tractNames,
+                        std::vector<std::string>& cropNames, std::vector<std::string>& balanceTexts,
+                        std::vector<std::string>& appClues, std::vector<std::string>& comClues,
+                        std::int32_t& count) const;
+    void GetSpecialtyCropsUsed(std::vector<std::string>& cropNames, std::int32_t& count) const;
+    // Liquid (kgal) produced, purchased, sold, used and balance, then the
+    // same for solid manure (tons), per year.
+    void CalcLiquidAndSolidManureBalance(double& liquidProduced, double& liquidPurchased, double& liquidSold,
+                                         double& liquidUsed, double& liquidBalance, double& solidProduced,
+                                         double& solidPurchased, double& solidSold, double& solidUsed,
+                                         double& solidBalance) const;
+    double CalcExcessManure(const std::string& storageName) const;
+    bool HasPoultry() const;
+    void GetLastDateWithCrop(std::int32_t& year, std::string& season) const;
+    void GetNBasedAndPBasedAcres(double& nBasedAcres, double& pBasedAcres) const;
+
     // Natural order.
     void SortTracts();
     void SortFields();
@@ -82,6 +130,7 @@ public:
     // Deep copy.
     void CopyFieldGroups(const std::vector<std::unique_ptr<CFieldGroup>>& groups);
     void CopyTracts(const std::vector<std::unique_ptr<CTract>>& tracts);
+    void CopyManures(const std::vector<std::unique_ptr<CManureStorage>>& storages);
     void CopyDeleteList(const std::vector<FarmDeletedObject>& deleted);
     void CopyFields(const std::vector<std::unique_ptr<CField>>& fields);
     std::unique_ptr<CFarm> Clone() const;
@@ -89,8 +138,25 @@ public:
     const std::vector<FarmDeletedObject>& DeleteList() const { return m_deleteList; }
     std::vector<std::unique_ptr<CFieldGroup>>& FieldGroups() { return m_fieldGroups; }
 
+    // The farm record of the plan file and the records of its children.
+    void SaveToText(Globals::FileNumber fileNo) const;
+    void LoadFromText(Globals::FileNumber fileNo);
+
 private:
+    struct RecordCounts {
+        std::int32_t numFields = 0;
+        std::int32_t numTracts = 0;
+        std::int32_t numManureStores = 0;
+        std::int32_t numBiosolids = 0;
+    };
+    void ReadTextRecord(Globals::FileNumber fileNo, std::int32_t& version, RecordCounts& counts);
+    void ReadTracts(Globals::FileNumber fileNo, std::int32_t numTracts);
+
     bool IsTractPresent(const std::string& tractName) const;
+    bool IsAnimalManurePresent(const std::string& name) const;
+    void ReadManures(Globals::FileNumber fileNo, std::int32_t numManureStores);
+    void CalcLiquidAndSolidManureProduced(double& liquidProduced, double& liquidPurchased, double& liquidSold,
+                                          double& solidProduced, double& solidPurchased, double& solidSold) const;
     std::int32_t GetTractIndex(const std::string& tractName) const;
 
     std::string m_FarmName = "New Farm";
@@ -108,6 +174,7 @@ private:
     double m_utmEasting = 0;
     std::vector<std::unique_ptr<CField>> m_fields;
     std::vector<std::unique_ptr<CTract>> m_tracts;
+    std::vector<std::unique_ptr<CManureStorage>> m_manureStorages;
     std::vector<std::unique_ptr<CFieldGroup>> m_fieldGroups;
     std::vector<FarmDeletedObject> m_deleteList;
 };

@@ -1,0 +1,322 @@
+#include "Farm.h"
+
+#include "core/Lists.h"
+#include "core/LogFile.h"
+#include "core/PlanDates.h"
+#include "core/SharedState.h"
+#include "plan/Plan.h"
+#include "sources/FiniteResult.h"
+
+#include <limits>
+
+namespace {
+
+void AddToTotal(std::int32_t& total, std::int32_t amount, const char* source) {
+    const std::int64_t sum = static_cast<std::int64_t>(total) + amount;
+    if (sum < std::numeric_limits<std::int32_t>::min() || sum > std::numeric_limits<std::int32_t>::max()) {
+        RaiseRuntimeFailure(ErrorNumber::kOverflow, source);
+    }
+    total = static_cast<std::int32_t>(sum);
+}
+
+// Adds the acres to the total of the acreage use.
+void AddAcres(const std::string& acreageUse, double acres, double& cropAcres, double& hayAcres, double& pastureAcres,
+              double& otherAcres) {
+    if (acreageUse == "Crop") {
+        cropAcres += acres;
+    } else if (acreageUse == "Hay") {
+        hayAcres += acres;
+    } else if (acreageUse == "Pasture") {
+        pastureAcres += acres;
+    } else {
+        otherAcres += acres;
+    }
+}
+
+}  // namespace
+
+void CFarm::GetLivestockSummary(std::int32_t& beef, std::int32_t& dairy, std::int32_t& poultry, std::int32_t& swine,
+                                std::int32_t& other) const {
+    constexpr const char* kProc = "CFarm.GetLivestockSummary";
+    try {
+        std::int32_t totals[5] = {0, 0, 0, 0, 0};
+        for (const auto& storage : m_manureStorages) {
+            std::int32_t counts[5] = {0, 0, 0, 0, 0};
+            storage->GetLivestockSummary(counts[0], counts[1], counts[2], counts[3], counts[4]);
+            for (int i = 0; i < 5; ++i) AddToTotal(totals[i], counts[i], kProc);
+        }
+        beef = totals[0];
+        dairy = totals[1];
+        poultry = totals[2];
+        swine = totals[3];
+        other = totals[4];
+    } catch (...) {
+        Rethrow(kProc, "There was an unexpected error while calculating the farm's confined livestock totals");
+    }
+}
+
+void CFarm::GetConfinedAnimalSummary(std::vector<std::string>& animals, std::vector<std::int32_t>& numbers,
+                                     std::int32_t& count) const {
+    try {
+        std::vector<std::string> names;
+        std::vector<std::int32_t> totals;
+        for (const auto& storage : m_manureStorages) {
+            std::vector<std::string> storageAnimals;
+            std::vector<std::int32_t> storageNumbers;
+            std::int32_t storageCount = 0;
+            storage->GetConfinedAnimals(storageAnimals, storageNumbers, storageCount);
+            for (std::size_t i = 0; i < static_cast<std::size_t>(storageCount); ++i) {
+                Globals::IncrementItemCount(storageAnimals[i], storageNumbers[i], names, totals);
+            }
+        }
+        count = static_cast<std::int32_t>(names.size());
+        animals = std::move(names);
+        numbers = std::move(totals);
+    } catch (...) {
+        Rethrow("CFarm.GetConfinedAnimalSummary", "There was a problem calculating the farm's confined animal summary");
+    }
+}
+
+void CFarm::GetAcreageSummary(double& cropAcres, double& hayAcres, double& pastureAcres, double& otherAcres) const {
+    try {
+        double sums[4] = {0, 0, 0, 0};
+        for (const auto& field : m_fields) {
+            double crop = 0, hay = 0, pasture = 0, other = 0;
+            field->GetAcreageSummary(crop, hay, pasture, other);
+            sums[0] += crop;
+            sums[1] += hay;
+            sums[2] += pasture;
+            sums[3] += other;
+        }
+        cropAcres = sums[0];
+        hayAcres = sums[1];
+        pastureAcres = sums[2];
+        otherAcres = sums[3];
+    } catch (...) {
+        Rethrow("CFarm.GetAcreageSummary",
+                "There was an unexpected error while calculating the acreage usage summary "
+                "for the farm");
+    }
+}
+
+void CFarm::GetAcreageSummaryForTract(const std::string& tractName, double& cropAcres, double& hayAcres,
+                                      double& pastureAcres, double& otherAcres) const {
+    try {
+        double crop = 0, hay = 0, pasture = 0, other = 0;
+        // A child field's own use only: its parent's summary would count it
+        // again, and in the parent's tract.
+        for (const CField* field : GetAllFieldsInTract(tractName)) {
+            std::string acreageUse;
+            double acres = 0;
+            field->GetAcreageUse(acreageUse, acres);
+            AddAcres(acreageUse, acres, crop, hay, pasture, other);
+        }
+        cropAcres = crop;
+        hayAcres = hay;
+        pastureAcres = pasture;
+        otherAcres = other;
+    } catch (...) {
+        Rethrow("CFarm.GetAcreageSummaryForTract",
+                "There was a problem calcuating the acreage use summary for tract " + tractName,
+                {"tractName", tractName});
+    }
+}
+
+void CFarm::GetCounties(std::vector<std::string>& counties, std::int32_t& count) const {
+    try {
+        std::vector<std::string> names;
+        for (const auto& field : m_fields) {
+            std::vector<std::string> fieldCounties;
+            std::int32_t fieldCount = 0;
+            field->GetCounties(fieldCounties, fieldCount);
+            for (std::size_t i = 0; i < static_cast<std::size_t>(fieldCount); ++i) {
+                Globals::AddStringToArray(fieldCounties[i], names);
+            }
+        }
+        count = static_cast<std::int32_t>(names.size());
+        if (count > 0) counties = std::move(names);
+    } catch (...) {
+        Rethrow("CFarm.GetCounties", "There was an unexpected error while reading the counties in the farm");
+    }
+}
+
+void CFarm::GetWatershedCodes(std::vector<std::string>& codes, std::int32_t& count) const {
+    try {
+        std::vector<std::string> result;
+        for (const auto& tract : m_tracts) Globals::AddStringToArray(tract->GetWatershedCode(), result);
+        count = static_cast<std::int32_t>(result.size());
+        if (count > 0) codes = std::move(result);
+    } catch (...) {
+        Rethrow("CFarm.GetWatershedCodes", "There was an unexpected error while listing watershed codes for the farm");
+    }
+}
+
+void CFarm::GetCropsAtDate(std::int32_t year, const std::string& season, std::vector<std::string>& fieldNames,
+                           std::vector<double>& usableAcres, std::vector<std::string>& tractNames,
+                           std::vector<std::string>& cropNames, std::vector<std::string>& balanceTexts,
+                           std::vector<std::string>& appClues, std::vector<std::string>& comClues,
+                           std::int32_t& count) const {
+    try {
+        std::vector<std::string> names, tracts, crops, balances, clues, comClueTexts;
+        std::vector<double> acres;
+        for (const auto& field : m_fields) {
+            names.push_back(field->GetFieldName());
+            acres.push_back(field->GetUsableAcres());
+            tracts.push_back(field->GetTractName());
+            const CCrop* crop = field->GetCropAtDate(year, season);
+            crops.push_back(crop != nullptr ? crop->GetCropName() : "N/A");
+            balances.push_back(crop != nullptr ? crop->GetBalanceText() : "");
+            clues.emplace_back();
+            comClueTexts.emplace_back();
+        }
+        count = static_cast<std::int32_t>(names.size());
+        if (count == 0) return;
+        fieldNames = std::move(names);
+        usableAcres = std::move(acres);
+        tractNames = std::move(tracts);
+        cropNames = std::move(crops);
+        balanceTexts = std::move(balances);
+        appClues = std::move(clues);
+        comClues = std::move(comClueTexts);
+    } catch (...) {
+        Rethrow("CFarm.GetCropsAtDate",
+                "There was a problem looking up the crops in the farm in " + season + "-" + std::to_string(year),
+                {"year", year, "season", season});
+    }
+}
+
+void CFarm::GetSpecialtyCropsUsed(std::vector<std::string>& cropNames, std::int32_t& count) const {
+    try {
+        std::vector<std::string> names;
+        for (const auto& field : m_fields) {
+            std::vector<std::string> fieldCrops;
+            std::int32_t fieldCount = 0;
+            field->GetSpecialtyCropsUsed(fieldCrops, fieldCount);
+            for (std::size_t i = 0; i < static_cast<std::size_t>(fieldCount); ++i) {
+                Globals::AddStringToArray(fieldCrops[i], names);
+            }
+        }
+        count = static_cast<std::int32_t>(names.size());
+        if (count > 0) cropNames = std::move(names);
+    } catch (...) {
+        Rethrow("CFarm.GetSpecialtyCropsUsed", "");
+    }
+}
+
+void CFarm::CalcLiquidAndSolidManureProduced(double& liquidProduced, double& liquidPurchased, double& liquidSold,
+                                             double& solidProduced, double& solidPurchased, double& solidSold) const {
+    constexpr const char* kProc = "CFarm.CalcLiquidAndSolidManureProduced";
+    try {
+        double liquid[3] = {0, 0, 0};
+        double solid[3] = {0, 0, 0};
+        for (const auto& storage : m_manureStorages) {
+            double* sums = storage->IsLiquid() ? liquid : solid;
+            sums[0] = FiniteResult(sums[0] + storage->CalcAnnualProduction(), kProc);
+            sums[1] = FiniteResult(sums[1] + storage->GetAnnualPurchasedAmt(), kProc);
+            sums[2] = FiniteResult(sums[2] + storage->GetAnnualSoldAmt(), kProc);
+        }
+        liquidProduced = liquid[0];
+        liquidPurchased = liquid[1];
+        liquidSold = liquid[2];
+        solidProduced = solid[0];
+        solidPurchased = solid[1];
+        solidSold = solid[2];
+    } catch (...) {
+        Rethrow(kProc, "Failed calculating the total liquid and solid manure produced");
+    }
+}
+
+void CFarm::CalcLiquidAndSolidManureBalance(double& liquidProduced, double& liquidPurchased, double& liquidSold,
+                                            double& liquidUsed, double& liquidBalance, double& solidProduced,
+                                            double& solidPurchased, double& solidSold, double& solidUsed,
+                                            double& solidBalance) const {
+    constexpr const char* kProc = "CFarm.CalcLiquidAndSolidManureBalance";
+    try {
+        double lProduced = 0, lPurchased = 0, lSold = 0, sProduced = 0, sPurchased = 0, sSold = 0;
+        CalcLiquidAndSolidManureProduced(lProduced, lPurchased, lSold, sProduced, sPurchased, sSold);
+        const double lUsed = 0;
+        const double sUsed = 0;
+        liquidProduced = lProduced;
+        liquidPurchased = lPurchased;
+        liquidSold = lSold;
+        liquidUsed = lUsed;
+        liquidBalance = FiniteResult(lProduced + lPurchased - lUsed - lSold, kProc);
+        solidProduced = sProduced;
+        solidPurchased = sPurchased;
+        solidSold = sSold;
+        solidUsed = sUsed;
+        solidBalance = FiniteResult(sProduced + sPurchased - sUsed - sSold, kProc);
+    } catch (...) {
+        Rethrow(kProc, "Failed calculating the farm's manure import/export balance");
+    }
+}
+
+double CFarm::CalcExcessManure(const std::string& storageName) const {
+    constexpr const char* kProc = "CFarm.CalcExcessManure";
+    try {
+        const CManureStorage* storage = GetManureStorage(storageName);
+        if (storage == nullptr)
+            Globals::g_logFile.RaiseRunTimeError(kProc, storageName + " is not defined in the farm.");
+        return storage->CalcTotalProduction();
+    } catch (...) {
+        Rethrow(kProc, "Failed calculating excess manure for " + storageName, {"storageName", storageName});
+    }
+}
+
+bool CFarm::HasPoultry() const {
+    try {
+        for (const auto& storage : m_manureStorages) {
+            if (storage->HasPoultry()) return true;
+        }
+        return false;
+    } catch (...) {
+        Rethrow("CFarm.HasPoultry", "Failed while determining if the farm contains any poultry manure.");
+    }
+}
+
+void CFarm::GetLastDateWithCrop(std::int32_t& year, std::string& season) const {
+    constexpr const char* kProc = "CFarm.GetLastDateWithCrop";
+    try {
+        std::int32_t lastYear = 0;
+        std::string lastSeason;
+        CurrentPlan(kProc).GetStartDate(lastYear, lastSeason);
+        for (const auto& field : m_fields) {
+            std::int32_t fieldYear = 0;
+            std::string fieldSeason;
+            field->GetLastDateWithCrop(fieldYear, fieldSeason);
+            if (Globals::CompareDates(fieldYear, fieldSeason, Globals::kDateGreater, lastYear, lastSeason)) {
+                lastYear = fieldYear;
+                lastSeason = fieldSeason;
+            }
+        }
+        year = lastYear;
+        season = lastSeason;
+    } catch (...) {
+        Rethrow(kProc, "Failed while finding the latest date in the plan with a crop");
+    }
+}
+
+void CFarm::GetNBasedAndPBasedAcres(double& nBasedAcres, double& pBasedAcres) const {
+    try {
+        double nBased = 0;
+        double pBased = 0;
+        for (const auto& field : m_fields) {
+            std::string fieldName, fieldNumber, farmName, planName, tractName, location, prevManureType, prevManureFreq,
+                removalMode;
+            double acres = 0, usable = 0, prevRate = 0, prevTKN = 0, prevNH4 = 0, prevP2O5 = 0, prevK2O = 0;
+            bool drained = false, floodPlain = false, adjacent = false, irrigated = false, sinkHoles = false;
+            field->GetData(fieldName, fieldNumber, farmName, planName, tractName, location, acres, usable, drained,
+                           floodPlain, adjacent, irrigated, sinkHoles, prevManureType, prevRate, prevManureFreq,
+                           prevTKN, prevNH4, prevP2O5, prevK2O, removalMode);
+            if (removalMode == "N-based") {
+                nBased += field->GetUsableAcres();
+            } else {
+                pBased += field->GetUsableAcres();
+            }
+        }
+        nBasedAcres = nBased;
+        pBasedAcres = pBased;
+    } catch (...) {
+        Rethrow("CFarm.GetNBasedAndPBasedAcres", "");
+    }
+}

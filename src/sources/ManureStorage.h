@@ -1,0 +1,210 @@
+#pragma once
+
+#include "AnimalGroup.h"
+#include "ManureTest.h"
+#include "core/TextFiles.h"
+#include "field/PIndexCodes.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+using AnimalGroupList = std::vector<std::unique_ptr<CAnimalGroup>>;
+using ManureTestList = std::vector<std::unique_ptr<CManureTest>>;
+
+// Manure coming into a storage in each season of a year, Spring to Winter.
+using SeasonAmounts = std::array<double, 4>;
+
+// One manure source of the farm: a storage (or none) with its type and
+// capacity, the manure type it holds, the animal groups whose manure goes
+// into it, the laboratory tests of its manure in date order, the feedlot
+// draining into it, the precipitation and evaporation on it and the amounts
+// sold and bought each year. Every amount is in the storage's units
+// (GetUnits). The farm keeps storage names unique.
+class CManureStorage {
+public:
+    // A new storage holds the defaults and draws the next default name.
+    CManureStorage();
+    ~CManureStorage();
+    CManureStorage(const CManureStorage&) = delete;
+    CManureStorage& operator=(const CManureStorage&) = delete;
+
+    // Storage data. The starting percent is rounded to a whole number
+    // (halves to even); the lists are not touched.
+    void SetData(const std::string& name, const std::string& storageType, const std::string& manureType,
+                 double capacity, double topSurfaceArea, std::int32_t cleanOutFrequency, double startingManurePct,
+                 const std::string& startingManureSeason, bool beforeSeason, double feedlotArea, double feedlotPctPaved,
+                 double feedlotRunoff, double precip, double evap, double npe, double amtToSell, double amtToBuy,
+                 const std::string& purchasedManureAnimalType, double alumPRatio);
+    void GetRunoffAndNPEInfo(std::string& storageType, double& feedlotArea, double& feedlotPctPaved, double& precip,
+                             double& evap, double& feedlotRunoff, double& npe, double& topSurfaceArea) const;
+    void SetPrecipAndEvap(double precip, double evap);
+    const std::string& GetName() const { return m_ManureStoreName; }
+    const std::string& GetManureType() const { return m_ManureType; }
+    // "kgals" for liquid manure, else "tons".
+    std::string GetUnits() const;
+    // True for "Liquid Slurry" and "Liquid Lagoon".
+    bool IsLiquid() const;
+    // The storage's own list.
+    AnimalGroupList& GetAnimalGroups() { return m_AnimalGroups; }
+    const AnimalGroupList& GetAnimalGroups() const { return m_AnimalGroups; }
+    // Append without any check of name, date or order.
+    void AddAnimalGroupObject(std::unique_ptr<CAnimalGroup> group);
+    void AddManureTestObject(std::unique_ptr<CManureTest> test);
+
+    // Summaries of the groups.
+    void GetLivestockSummary(std::int32_t& beef, std::int32_t& dairy, std::int32_t& poultry, std::int32_t& swine,
+                             std::int32_t& other) const;
+    void GetAnimals(std::vector<std::string>& names, std::vector<std::int32_t>& numbers, std::int32_t& count) const;
+    void GetConfinedAnimals(std::vector<std::string>& names, std::vector<std::int32_t>& numbers,
+                            std::int32_t& count) const;
+    // With no groups only the count (0) is set.
+    void GetAnimalGroupNames(std::vector<std::string>& names, std::int32_t& count) const;
+    bool HasPoultry() const;
+
+    // Animal groups, found by exact name.
+    void AddAnimalGroup(const std::string& name, const std::string& animal, std::int32_t numAnimals,
+                        double percentConfined, double springPct, double summerPct, double fallPct, double winterPct,
+                        double wasteWater, double numCycles, double avgWeight, double prodFactor);
+    void GetAnimalGroupData(const std::string& name, std::string& animal, std::int32_t& numAnimals,
+                            double& percentConfined, double& annualProduction, double& springPct, double& summerPct,
+                            double& fallPct, double& winterPct, double& prodFactor, double& avgWeight,
+                            double& numCycles, double& wasteWater) const;
+    // The annual production argument is not used; a new name that another
+    // group of the storage has is refused.
+    void SetSummaryAnimalGroupData(const std::string& name, const std::string& newName, const std::string& animal,
+                                   std::int32_t numAnimals, double percentConfined, double annualProduction,
+                                   double springPct, double summerPct, double fallPct, double winterPct);
+    // A name that no group has changes nothing.
+    void RemoveAnimalGroup(const std::string& name);
+    void RemoveAllAnimalGroups();
+    double CalcAnimalGroupManureProduction(const std::string& name);
+    void SetAnimalGroupSolidManureProdData(const std::string& name, double avgWeight, double prodFactor,
+                                           double annualProduction);
+    void SetAnimalGroupLiquidManureProdData(const std::string& name, double avgWeight, double prodFactor,
+                                            double wasteWater, double annualProduction);
+    void SetAnimalGroupPoultryManureProdData(const std::string& name, double numCycles, double prodFactor,
+                                             double annualProduction);
+    void CalcAnimalGroupLiquidManureComponents(const std::string& name, double& wasteWaterPart, double& animalPart,
+                                               double& total);
+    void GetAnimalGroupManureProdData(const std::string& name, double& avgWeight, double& prodFactor, double& numCycles,
+                                      double& annualProduction) const;
+
+    // Manure tests, kept in date order, one per year and season.
+    void AddManureTest(std::int32_t year, const std::string& season, double tkn, double nh4, double p2o5, double k2o);
+    // Moves the test at the old date to the new date with new values; Ca, Mg
+    // and moisture become 0. A refusal or failure leaves the list as it was.
+    void SetManureTestData(std::int32_t oldYear, const std::string& oldSeason, std::int32_t newYear,
+                           const std::string& newSeason, double tkn, double nh4, double p2o5, double k2o);
+    // No test at that date is no error.
+    void RemoveManureTest(std::int32_t year, const std::string& season);
+    void PurgeManureTests();
+    // With no tests only the count (0) is set.
+    void GetTestSummaryData(std::vector<std::int32_t>& years, std::vector<std::string>& seasons,
+                            std::vector<double>& tkn, std::vector<double>& nh4, std::vector<double>& p2o5,
+                            std::vector<double>& k2o, std::int32_t& count) const;
+    void GetTestData(std::int32_t year, const std::string& season, double& tkn, double& nh4, double& p2o5,
+                     double& k2o) const;
+
+    // Production over a year and over the current plan.
+    // The annual production is CalcTotalAnnualProduction.
+    void GetStorageInfo(std::string& name, std::string& manureType, std::string& storageType, double& topSurfaceArea,
+                        double& capacity, std::int32_t& cleanOutFrequency, double& startingManurePct,
+                        std::string& startingManureSeason, bool& beforeSeason, double& amtToSell, double& amtToBuy,
+                        std::string& purchasedManureAnimalType, double& annualProduction, double& alumPRatio);
+    // The plan date and level at which the storage's level is known.
+    void GetSetPointInfo(std::int32_t& year, std::string& season, double& level) const;
+    double GetCapacity() const { return m_Capacity; }
+    void CalcAmountProducedEachSeason(SeasonAmounts& amounts) const;
+    // The groups (recomputed and stored) plus NPE and feedlot runoff.
+    double CalcAnnualProduction();
+    // That plus the amount bought minus the amount sold.
+    double CalcTotalAnnualProduction();
+    // Manure coming in over every season of the current plan.
+    double CalcTotalProduction() const;
+    double GetAnnualSoldAmt() const { return m_AmtToSell; }
+    double GetAnnualPurchasedAmt() const { return m_AmtToBuy; }
+    // Seasonal amounts without bought and sold manure, the amounts bought
+    // and sold, and the manure type's units.
+    void GetProductionData(SeasonAmounts& amounts, double& amtBought, double& amtSold, std::string& units) const;
+    double LookupNPEfactor() const;
+    double CalcFeedlotRunoffFactor() const;
+    double CalcLifeOfPlanProduction() const;
+    double CalcLifeOfPlanPurchasedAmt() const;
+    double CalcLifeOfPlanSoldAmt() const;
+    // Clamps the level into 0 to the capacity.
+    void ApplyMinMaxToLevel(double& level) const;
+
+    // Analyses, animal-type mix and applied nutrients. An analysis is TKN,
+    // NH4, P2O5 and K2O in pounds per ton or per kgal.
+    // The most recent test at or before the date, else the default analysis.
+    void GetMostRecentManureTest(std::int32_t targetYear, const std::string& targetSeason, double& tkn, double& nh4,
+                                 double& p2o5, double& k2o) const;
+    void GetLastTest(double& tkn, double& nh4, double& p2o5, double& k2o) const;
+    // The groups' default tests weighted by their production, else the
+    // default test of the default animal.
+    void CalcDefaultManureTest(double& tkn, double& nh4, double& p2o5, double& k2o, std::string& units) const;
+    std::string GetDefaultAnimalType() const;
+    void CalcAnimalFractions(double& dairy, double& beef, double& swine, double& poultry, double& other) const;
+    // Types with a share above 0 in the order Dairy, Beef, Swine, Poultry,
+    // Other; fractions add up to 1.
+    void CalcAnimalTypeMix(std::vector<std::string>& animalTypes, std::vector<double>& fractions,
+                           std::int32_t& count) const;
+    void CalcAppliedNPK(std::int32_t year, const std::string& season, const std::string& appMethod, double amount,
+                        double& n, double& p2o5, double& k2o) const;
+    // Nitrogen of one unit applied at that date, left on the surface.
+    void CalcUnitNitrogen(std::int32_t year, const std::string& season, const std::string& appMethod, double& n,
+                          double& residual1, double& residual2, double& residual3, double& residual4) const;
+    void CalcManureReportNutrients(double tkn, double nh4, double p2o5, double k2o, double& immediateN,
+                                   double& immediateP2O5, double& immediateK2O, double& lateN, double& lateP2O5,
+                                   double& lateK2O, double& residual1, double& residual2, double& residual3) const;
+    PIndex::PIndexFertilizerType GetPIFertilizerType() const;
+
+    std::unique_ptr<CManureStorage> Clone() const;
+    // The "Manure Storage record" of the plan file with its groups and tests.
+    void SaveToText(Globals::FileNumber fileNo) const;
+    void LoadFromText(Globals::FileNumber fileNo);
+
+    static constexpr std::int32_t kRecordVersion = 2;
+
+private:
+    bool IsAnimalGroupPresent(const std::string& name) const;
+    CAnimalGroup* GetAnimalGroup(const std::string& name) const;
+    std::string DefaultAnimalForAnimalType(const std::string& animalType) const;
+    CManureTest* GetManureTest(std::int32_t year, const std::string& season) const;
+    void IncrementAnimalSourceSums(const std::string& animalSource, double manureAmount, double& dairy, double& beef,
+                                   double& swine, double& poultry, double& other) const;
+    void BuildAnimalTypeFractionList(double dairy, double beef, double swine, double poultry, double other,
+                                     std::vector<std::string>& animalTypes, std::vector<double>& fractions,
+                                     std::int32_t& count) const;
+    void ReadTextRecord(Globals::FileNumber fileNo, std::int32_t& numAnimalGroups, std::int32_t& numManureTests);
+    void ReadAnimalGroups(Globals::FileNumber fileNo, std::int32_t numAnimalGroups);
+    void ReadManureTests(Globals::FileNumber fileNo, std::int32_t numManureTests);
+    double CalcAmountProducedInSeason(const std::string& season) const;
+    double SumGroupsInSeason(const std::string& season) const;
+
+    std::string m_ManureStoreName;
+    std::string m_StorageType = "Pit";
+    std::string m_ManureType = "Dry";
+    double m_Capacity = 0;
+    double m_TopSurfaceArea = 0;  // square feet
+    std::int32_t m_CleanOutFrequency = 1;
+    std::int32_t m_StartingManurePct = 0;
+    std::string m_StartingManureSeason = "Spring";
+    // True: the starting level holds before the starting season.
+    bool m_BeforeSeason = false;
+    double m_FeedlotArea = 0;  // square feet
+    double m_FeedlotPctPaved = 0;
+    double m_FeedlotRunoff = 0;  // storage units a year
+    double m_Precip = 0;         // inches a year
+    double m_Evap = 0;           // inches a year
+    double m_NPE = 0;            // storage units a year
+    double m_AmtToSell = 0;
+    double m_AmtToBuy = 0;
+    std::string m_PurchasedManureAnimalType = "Poultry";
+    double m_AlumPRatio = 0;
+    AnimalGroupList m_AnimalGroups;
+    ManureTestList m_ManureTests;
+};
