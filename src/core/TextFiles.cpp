@@ -232,8 +232,14 @@ std::string ExtractFieldValueFromLine(std::string_view dataLine, char delimeter)
 }
 
 std::string NextTextFileBlockVal(FileNumber fileNo) {
+    bool stopFound = false;
+    return NextTextFileBlockVal(fileNo, stopFound);
+}
+
+std::string NextTextFileBlockVal(FileNumber fileNo, bool& stopFound) {
     std::string curLine;
     std::string blockVal;
+    stopFound = false;
     try {
         bool started = false;
         while (!IsEndOfFile(fileNo)) {
@@ -249,7 +255,10 @@ std::string NextTextFileBlockVal(FileNumber fileNo) {
         bool first = true;
         while (!IsEndOfFile(fileNo)) {
             curLine = ReadLine(fileNo);
-            if (TrimBlanks(curLine) == kBlockStop) break;
+            if (TrimBlanks(curLine) == kBlockStop) {
+                stopFound = true;
+                break;
+            }
             if (!first) blockVal += "\r\n";
             blockVal += curLine;
             first = false;

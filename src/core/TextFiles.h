@@ -32,6 +32,9 @@ std::string NextTextFileVal(FileNumber fileNo);
 std::string ExtractFieldValueFromLine(std::string_view dataLine, char delimeter);
 // The text between the next "<<< BLOCK START >>>" and "<<< BLOCK STOP >>>".
 std::string NextTextFileBlockVal(FileNumber fileNo);
+// The same; stopFound tells whether the block ended at its stop marker
+// rather than at the end of the file.
+std::string NextTextFileBlockVal(FileNumber fileNo, bool& stopFound);
 // Splits at a delimiter, runs of delimiters counting as one; True when
 // exactly expectedCount fields were found. fields gets expectedCount + 1
 // slots, the last one empty.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/TextFiles.h"
 #include "plan/Farm.h"
+#include "plan/Narrative.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,10 +14,25 @@ class CPlan {
 public:
     // A new plan with today's dates and the preferences' defaults.
     CPlan();
+    // A new plan as made on the given day.
+    explicit CPlan(const TextFormat::CalendarDate& today);
     ~CPlan();
     CPlan(const CPlan&) = delete;
     CPlan& operator=(const CPlan&) = delete;
 
+    // The plan's own data. The farm name, location, HUP code and report
+    // options are the farm's.
+    void GetPlanData(std::string& farmName, std::string& planName, std::string& plannerName, double& maxBiosolid,
+                     std::int32_t& startYear, std::string& startSeason, std::int32_t& lastYear,
+                     std::string& lastSeason, std::int32_t& historyStartYear, std::string& historyStartSeason,
+                     double& soilpH, std::string& pLevel, std::string& kLevel, std::string& clientFirstName,
+                     std::string& clientLastName, std::string& clientNameSuffix, std::string& clientStreetAddress,
+                     std::string& clientCity, std::string& clientState, std::int32_t& clientZipCode,
+                     std::string& clientPhone, std::string& plannerAddress, std::string& planType, bool& newPlan,
+                     std::string& operationType, TextFormat::CalendarDate& planDate,
+                     TextFormat::CalendarDate& expirationDate, std::string& integrator, std::string& location,
+                     std::string& hupCode, bool& showSoils, bool& showCrops, bool& showWarnings,
+                     bool& showNarratives, bool& showSoilLoss) const;
     // Stores the values as given, without checks.
     void SetUserEnteredPlanData(const std::string& farmName, const std::string& planName,
                                 const std::string& plannerName, double maxBiosolid, std::int32_t startYear,
@@ -24,10 +41,41 @@ public:
                                 const std::string& clientFirstName, const std::string& clientLastName,
                                 const std::string& clientNameSuffix, const std::string& clientStreetAddress,
                                 const std::string& clientCity, const std::string& clientState,
-                                std::int16_t clientZipCode, const std::string& clientPhone,
+                                std::int32_t clientZipCode, const std::string& clientPhone,
                                 const std::string& plannerAddress, const std::string& planType, bool newPlan,
                                 const std::string& operationType, const TextFormat::CalendarDate& planDate,
                                 const TextFormat::CalendarDate& expirationDate, const std::string& integrator);
+    // The plan data, then the farm's data; every field extends its season
+    // plans to the new span.
+    void SetUserEnteredPlanAndFarmData(
+        const std::string& farmName, const std::string& planName, const std::string& plannerName, double maxBiosolid,
+        std::int32_t startYear, const std::string& startSeason, std::int32_t lastYear, const std::string& lastSeason,
+        double soilpH, const std::string& pLevel, const std::string& kLevel, const std::string& clientFirstName,
+        const std::string& clientLastName, const std::string& clientNameSuffix,
+        const std::string& clientStreetAddress, const std::string& clientCity, const std::string& clientState,
+        std::int32_t clientZipCode, const std::string& clientPhone, const std::string& plannerAddress,
+        const std::string& planType, bool newPlan, const std::string& operationType,
+        const TextFormat::CalendarDate& planDate, const TextFormat::CalendarDate& expirationDate,
+        const std::string& integrator, const std::string& location, const std::string& hupCode, bool showSoils,
+        bool showCrops, bool showWarnings, bool showNarratives, bool showSoilLoss, double utmNorthing,
+        double utmEasting, std::int32_t utmZone);
+    // Every plan field, in the order of the plan record.
+    void SetProperties(const std::string& farmName, const std::string& planName, std::int32_t startYear,
+                       const std::string& startSeason, std::int32_t lastYear, const std::string& lastSeason,
+                       std::int32_t narrativeId, std::int32_t historyStartYear, const std::string& historyStartSeason,
+                       const std::string& plannerName, double soilpH, const std::string& pLevel,
+                       const std::string& kLevel, double maxBiosolid, const std::string& clientFirstName,
+                       const std::string& clientLastName, const std::string& clientNameSuffix,
+                       const std::string& clientStreetAddress, const std::string& clientCity,
+                       const std::string& clientState, std::int32_t clientZipCode, const std::string& clientPhone,
+                       const std::string& plannerAddress, const std::string& planType, bool newPlan,
+                       const std::string& operationType, std::int32_t nextNarrativeId,
+                       const TextFormat::CalendarDate& planDate, const TextFormat::CalendarDate& expirationDate,
+                       const std::string& integrator);
+    // Client name "First Last"; client address street, CR LF, "city, state
+    // zip", CR LF, phone.
+    void GetPlannerAndClientInfo(std::string& plannerName, std::string& plannerAddress, std::string& clientName,
+                                 std::string& clientAddress) const;
     void GetStartDate(std::int32_t& year, std::string& season) const;
     void GetLastDate(std::int32_t& year, std::string& season) const;
     void GetStartAndStopYears(std::int32_t& firstYear, std::int32_t& lastYear) const;
@@ -45,8 +93,112 @@ public:
     void SetDefaultSoilK(const std::string& value) { m_DefaultSoilK = value; }
     CFarm& GetFarm() { return *m_farm; }
     const CFarm& GetFarm() const { return *m_farm; }
+    std::string GetTillagePreference(const std::string& cropName) const;
+    // Hands out the next narrative id: 0, 1, 2, ...
+    std::int32_t GetNextNarrativeId();
+
+    // Passed to the farm.
+    void GetTractNames(std::vector<std::string>& names, std::int32_t& count) const;
+    void AddTract(const std::string& tractName, const std::string& fsaNumber, const std::string& location,
+                  const std::string& hupCode, const std::string& landOwner, std::int16_t revisionValue);
+    void GetTractData(const std::string& tractName, std::string& fsaNumber, std::string& location,
+                      std::string& hupCode, std::string& landOwner, std::int16_t& revisionValue) const;
+    void SetTractData(const std::string& curName, const std::string& newName, const std::string& fsaNumber,
+                      const std::string& location, const std::string& hupCode, const std::string& landOwner,
+                      std::int16_t revisionValue);
+    void RemoveTract(const std::string& tractName);
+    void GetAllFieldNames(std::vector<std::string>& names, std::int32_t& count) const;
+    std::string GetFarmLocation() const;
+    void GetPlanAndFarmNames(std::string& planName, std::string& farmName) const;
+    void AddField(std::unique_ptr<CField> field);
+    // None when the farm has no such field.
+    CField* GetField(const std::string& tractName, const std::string& fieldName) const;
+    void RemoveField(const std::string& tractName, const std::string& fieldName);
+    void GetFieldsInTract(const std::string& tractName, std::vector<std::string>& names,
+                          std::int32_t& count) const;
+    void SortTractsAndFields();
+    void GetManureNames(std::vector<std::string>& names, std::int32_t& count) const;
+    void AddAnimalManure(std::unique_ptr<CManureStorage> storage);
+    // None when the farm has no storage of that name.
+    CManureStorage* GetAnimalManure(const std::string& storageName) const;
+    // Fails when the farm has no storage of that name.
+    CManureStorage& GetManureStorage(const std::string& storageName) const;
+    void RemoveManureStore(const std::string& storageName);
+    void PurgeManureStores();
+    std::string GetUnitsForManureOrBiosolid(const std::string& name) const;
+    SourceKind IDManureOrBiosolid(const std::string& name) const;
+
+    // The plan's span of seasons, both ends included.
+    bool IsDateInPlanTimeSpan(std::int32_t year, const std::string& season) const;
+    // The first season of the year within the plan.
+    std::string GetFirstValidSeasonInYear(std::int32_t year) const;
+    std::string Get1stPlanSeasonInYear(std::int32_t year) const;
+    // The year of the first plan season with that name.
+    std::int32_t GetFirstValidYearWithSeason(const std::string& season) const;
+    // The first Summer after the date, or the plan's last date.
+    void GetNextSummerOrLastDate(std::int32_t year, const std::string& season, std::int32_t& nextYear,
+                                 std::string& nextSeason) const;
+    std::int32_t NumSeasonsInPlan() const;
+    std::int32_t GetNumSeasonsInPlan() const;
+    std::int32_t NumCalendarYearsInPlan() const;
+    // A start before the history start moves the history start back; every
+    // field extends its season plans to the new span.
+    void AdjustPlanDates(std::int32_t plan1stYear, const std::string& plan1stSeason, std::int32_t planLastYear,
+                         const std::string& planLastSeason);
+
+    // What the nutrient sources supply at a plan date.
+    // Manure in the storage at the date, in the storage's units.
+    double CalcAvailManureAtDate(const std::string& storageName, std::int32_t targetYear,
+                                 const std::string& targetSeason) const;
+    // P2O5 of one unit of the source applied at the date with the method.
+    double GetUnitAppP2O5(const std::string& sourceName, std::int32_t year, const std::string& season,
+                          const std::string& appMethod) const;
+    double GetPSourceCoef(const std::string& sourceName) const;
+
+    // Farm summaries.
+    void GetLivestockSummary(std::int32_t& beef, std::int32_t& dairy, std::int32_t& poultry, std::int32_t& swine,
+                             std::int32_t& other) const;
+    void GetAcreageSummary(double& cropAcres, double& hayAcres, double& pastureAcres, double& otherAcres) const;
+    void GetCounties(std::vector<std::string>& counties, std::int32_t& count) const;
+    void GetWatershedCodes(std::vector<std::string>& codes, std::int32_t& count) const;
+
+    // Copies.
+    std::unique_ptr<CPlan> Clone() const;
+    // The plan's farm becomes a deep copy of the given one.
+    void CopyFarm(const CFarm& farm);
+    void CopyRecentCommApps(const std::vector<std::string>& recentCommApps);
+
+    // Recently used commercial-application lines and plan types.
+    std::vector<std::string>& GetRecentCommApps() { return m_recentCommApps; }
+    const std::vector<std::string>& GetRecentCommApps() const { return m_recentCommApps; }
+    void AddRecentCommApp(const std::string& line);
+    // True when one of the "-"-separated plan types is "QRM".
+    bool IsForQRM() const;
+    const std::string& GetPlanType() const { return m_PlanType; }
+
+    // Names of the fields (each once) with a soil marked deprecated.
+    void ListFieldsWithDeprecatedSoils(std::vector<std::string>& names, std::int32_t& count) const;
+
+    // The plan file: plan record with recent lines, specialty crops, the
+    // farm, then the narrative section of g_narratives.
+    void SaveToText(Globals::FileNumber fileNo) const;
+    // Reads a whole plan file into this plan; its narrative section goes
+    // into `narratives`.
+    void LoadFromText(Globals::FileNumber fileNo, NarrativeList& narratives);
 
 private:
+    static std::string ConvertArrayToPlanTypeString(const std::vector<std::string>& items, std::int32_t count);
+    void FixEquipPlanTypeSpelling();
+    void SaveRecentCommApps(Globals::FileNumber fileNo) const;
+    void SaveUserCropsToText(Globals::FileNumber fileNo, const std::vector<std::string>& cropNames) const;
+    void WriteSpecialtyCropToFile(Globals::FileNumber fileNo, const std::string& cropName) const;
+    void ReadTextRecord(Globals::FileNumber fileNo);
+    // One season's production less what is applied then, kept within 0 and
+    // the capacity.
+    void ApplySeasonEffectsToManureLevel(const std::string& storageName, double capacity, std::int32_t year,
+                                         const std::string& season, const SeasonAmounts& production,
+                                         double& level) const;
+
     std::string m_FarmName = "New Farm";
     std::string m_PlanName = "New Plan";
     std::int32_t m_StartYear = 0;
@@ -67,7 +219,7 @@ private:
     std::string m_ClientStreetAddress = "street";
     std::string m_ClientCity = "city";
     std::string m_ClientState = "KE";
-    std::int16_t m_ClientZipCode = 0;
+    std::int32_t m_ClientZipCode = 0;
     std::string m_ClientPhone = "phone #";
     std::string m_PlannerAddress;
     std::string m_PlanType = "Voluntary";
@@ -84,6 +236,8 @@ private:
 namespace Globals {
 // The current plan; none when no plan is open.
 extern std::unique_ptr<CPlan> g_curPlan;
+// Whether the date lies within the current plan's span.
+bool IsDateInPlan(std::int32_t year, const std::string& season);
 }  // namespace Globals
 
 // The current plan; fails from `source` when no plan is open.

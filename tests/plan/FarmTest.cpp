@@ -156,10 +156,11 @@ TEST_F(FarmTest, RenamedTractCarriesItsFields) {
 
 TEST_F(FarmTest, NaturalOrderOfTractsAndFields) {
     CFarm farm;
-    for (const char* name : {"Tract 10", "Tract 2", "Tract 1"}) farm.AddTractObject(std::make_unique<CTract>());
-    farm.GetAllTracts()[0]->SetData("Tract 10", "", "", "", "", 2);
-    farm.GetAllTracts()[1]->SetData("Tract 2", "", "", "", "", 2);
-    farm.GetAllTracts()[2]->SetData("Tract 1", "", "", "", "", 2);
+    for (const char* name : {"Tract 10", "Tract 2", "Tract 1"}) {
+        auto tract = std::make_unique<CTract>();
+        tract->SetData(name, "", "", "", "", 2);
+        farm.AddTractObject(std::move(tract));
+    }
     farm.SortTracts();
     EXPECT_THAT(TractNames(farm), ElementsAre("Tract 1", "Tract 2", "Tract 10"));
 

@@ -1,11 +1,16 @@
 #include "support/ModelFixture.h"
 
 #include "core/PlanDates.h"
+#include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "plan/Plan.h"
 #include "refdata/PrefsFile.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+using Globals::g_logFile;
+using namespace std::chrono;
 
 class PlanTest : public testsupport::ModelTest {};
 
@@ -35,4 +40,243 @@ TEST_F(PlanTest, NewPlanTakesTodayAndThePreferences) {
     EXPECT_TRUE(startSeason == "Spring" || startSeason == "Fall");
     EXPECT_EQ(Globals::CalcDateDelta(lastYear, lastSeason, startYear, startSeason), 4 * length + 1);
     EXPECT_EQ(plan.GetFarm().GetFarmName(), "New Farm");
+}
+
+namespace {
+
+// The preferences with another default plan length.
+void SetPrefsPlanLength(std::int32_t years) {
+    std::string planner, address, county, pastManure, p, k, corn, smallGrain, alfalfa, grassHay, otherRow;
+    std::int32_t length = 0;
+    double pH = 0, maxBiosolid = 0;
+    bool soils = false, crops = false, warnings = false, narratives = false;
+    Globals::g_prefs->GetAllPrefs(planner, address, county, pastManure, length, pH, p, k, maxBiosolid, corn,
+                                  smallGrain, alfalfa, grassHay, otherRow, soils, crops, warnings, narratives);
+    Globals::g_prefs->SetAllPrefs(planner, address, county, pastManure, std::to_string(years), pH, p, k,
+                                  TextFormat::NumberToText(maxBiosolid), corn, smallGrain, alfalfa, grassHay, otherRow,
+                                  soils, crops, warnings, narratives);
+}
+
+std::string DateText(const CPlan& plan, bool last) {
+    std::int32_t year = 0;
+    std::string season;
+    if (last) {
+        plan.GetLastDate(year, season);
+    } else {
+        plan.GetStartDate(year, season);
+    }
+    return season + " " + std::to_string(year);
+}
+
+}  // namespace
+
+TEST_F(PlanTest, NewPlanSpanFollowsTheDayItIsMade) {
+    struct Case {
+        year_month_day today;
+        std::int32_t length;
+        const char* start;
+        const char* last;
+    };
+    const Case cases[] = {
+        {2027y / January / 15, 3, "Spring 2027", "Summer 2030"},  // Winter of 2026 starts next Spring
+        {2027y / July / 20, 1, "Fall 2027", "Winter 2028"},       // Summer starts in Fall
+        {2027y / April / 2, 2, "Spring 2027", "Summer 2029"},
+        {2027y / October / 31, 1, "Fall 2027", "Winter 2028"},
+        {2027y / December / 1, 1, "Spring 2028", "Summer 2029"},
+    };
+    for (const Case& c : cases) {
+        SetPrefsPlanLength(c.length);
+        CPlan plan(c.today);
+        EXPECT_EQ(DateText(plan, false), c.start) << TextFormat::DateToText(c.today);
+        EXPECT_EQ(DateText(plan, true), c.last) << TextFormat::DateToText(c.today);
+        EXPECT_EQ(plan.GetPlanDate(), c.today);
+        EXPECT_EQ(plan.GetExpirationDate(), c.today);
+    }
+}
+
+TEST_F(PlanTest, NewPlanClientDefaultsAndPlannerAndClientInfo) {
+    CPlan plan(2027y / January / 15);
+    std::string plannerName, plannerAddress, clientName, clientAddress;
+    plan.GetPlannerAndClientInfo(plannerName, plannerAddress, clientName, clientAddress);
+    EXPECT_EQ(clientName, "First Name Last Name");
+    EXPECT_EQ(clientAddress, "street\r\ncity, KE 0\r\nphone #");
+    EXPECT_EQ(plannerName, "Dana Whitcombe");
+    EXPECT_EQ(plannerAddress, "Brennock County Soil and Water District\r\n118 Mill Race Road\r\nHarlow Springs, ST 24571\r\n");
+
+    std::string farmName, planName, planner, startSeason, lastSeason, historySeason, p, k, first, lastName, suffix,
+        street, city, state, phone, address, planType, operationType, integrator, location, hupCode;
+    double maxBiosolid = 0, pH = 0;
+    std::int32_t startYear = 0, lastYear = 0, historyYear = 0, zip = -1;
+    bool newPlan = false, soils = false, crops = false, warnings = false, narratives = false, soilLoss = true;
+    TextFormat::CalendarDate planDate, expirationDate;
+    plan.GetPlanData(farmName, planName, planner, maxBiosolid, startYear, startSeason, lastYear, lastSeason,
+                     historyYear, historySeason, pH, p, k, first, lastName, suffix, street, city, state, zip, phone,
+                     address, planType, newPlan, operationType, planDate, expirationDate, integrator, location,
+                     hupCode, soils, crops, warnings, narratives, soilLoss);
+    EXPECT_EQ(farmName, "New Farm");
+    EXPECT_EQ(planName, "New Plan");
+    EXPECT_EQ(historyYear, startYear);
+    EXPECT_EQ(historySeason, startSeason);
+    EXPECT_EQ(suffix, "");
+    EXPECT_EQ(zip, 0);
+    EXPECT_EQ(planType, "Voluntary");
+    EXPECT_TRUE(newPlan);
+    EXPECT_EQ(operationType, "current");
+    EXPECT_EQ(integrator, "None");
+    EXPECT_EQ(location, "Brennock");  // the farm's, from the preferences
+    EXPECT_EQ(hupCode, "0");
+    EXPECT_TRUE(soils);
+    EXPECT_FALSE(narratives);
+    EXPECT_FALSE(soilLoss);
+    EXPECT_EQ(plan.GetTillagePreference("Corn (grain)"), "Conventional");
+}
+
+TEST_F(PlanTest, NarrativeIdsAreHandedOutInOrder) {
+    CPlan plan;
+    EXPECT_EQ(plan.GetNextNarrativeId(), 0);
+    EXPECT_EQ(plan.GetNextNarrativeId(), 1);
+    EXPECT_EQ(plan.GetNextNarrativeId(), 2);
+}
+
+TEST_F(PlanTest, PlanAndFarmDataFromTheUser) {
+    CPlan plan(2026y / May / 1);
+    plan.AddTract("T1", "", "Brennock", "", "not specified", 2);
+    auto field = std::make_unique<CField>();
+    field->InitNewFieldData("New Farm", "New Plan", "F1", "T1", "Brennock", "", 0, "", 0, 0, 0, 0);
+    plan.AddField(std::move(field));
+    plan.SetUserEnteredPlanAndFarmData("Ridgeway Dairy", "2027 Plan", "Dana", 3.5, 2027, "Spring", 2031, "Fall", 6.4,
+                                       "L", "H", "Ruth", "Ostrander", "Sr.", "4410 Pike", "Harlow", "KE", 99998,
+                                       "555-0142", "Office\r\nRoad", "EQIP-QRM", false, "revision",
+                                       2027y / March / 1, 2031y / March / 1, "Cooperative", "Tidemoor", "0207", true,
+                                       false, true, false, true, 4312345.5, 612345.25, 18);
+    std::string farmName, planName, planner, startSeason, lastSeason, historySeason, p, k, first, lastName, suffix,
+        street, city, state, phone, address, planType, operationType, integrator, location, hupCode;
+    double maxBiosolid = 0, pH = 0;
+    std::int32_t startYear = 0, lastYear = 0, historyYear = 0, zip = 0;
+    bool newPlan = true, soils = false, crops = true, warnings = false, narratives = true, soilLoss = false;
+    TextFormat::CalendarDate planDate, expirationDate;
+    plan.GetPlanData(farmName, planName, planner, maxBiosolid, startYear, startSeason, lastYear, lastSeason,
+                     historyYear, historySeason, pH, p, k, first, lastName, suffix, street, city, state, zip, phone,
+                     address, planType, newPlan, operationType, planDate, expirationDate, integrator, location,
+                     hupCode, soils, crops, warnings, narratives, soilLoss);
+    EXPECT_EQ(farmName, "Ridgeway Dairy");
+    EXPECT_EQ(planName, "2027 Plan");
+    EXPECT_EQ(zip, 99998);
+    EXPECT_EQ(startYear * 10 + lastYear, 2027 * 10 + 2031);
+    EXPECT_EQ(lastSeason, "Fall");
+    EXPECT_EQ(planType, "EQIP-QRM");
+    EXPECT_FALSE(newPlan);
+    EXPECT_EQ(location, "Tidemoor");
+    EXPECT_TRUE(soils && !crops && warnings && !narratives && soilLoss);
+    double northing = 0, easting = 0;
+    std::int32_t zone = 0;
+    plan.GetFarm().GetUTM(northing, easting, zone);
+    EXPECT_EQ(zone, 18);
+    // The history start stays; the field has season plans over the new span.
+    EXPECT_EQ(std::to_string(historyYear) + historySeason, "2026Spring");
+    EXPECT_NE(plan.GetField("T1", "F1")->GetSeasonPlan(2031, "Fall"), nullptr);
+    std::string farmOfPlan, planOfPlan;
+    plan.GetPlanAndFarmNames(planOfPlan, farmOfPlan);
+    EXPECT_EQ(planOfPlan + "|" + farmOfPlan, "2027 Plan|Ridgeway Dairy");
+    EXPECT_EQ(plan.GetFarmLocation(), "Tidemoor");
+}
+
+TEST_F(PlanTest, IsForQRMTestsWholePlanTypes) {
+    const std::pair<const char*, bool> cases[] = {
+        {"QRM", true}, {"Voluntary-QRM", true}, {"QRM-EQIP", true}, {"EQIP-QRM-Voluntary", true},
+        {"QRMx", false}, {"xQRM", false}, {"Voluntary", false}, {"", false}, {"qrm", false},
+    };
+    CPlan plan;
+    for (const auto& [planType, expected] : cases) {
+        plan.SetUserEnteredPlanData("F", "P", "N", 0, 2027, "Spring", 2028, "Fall", 6, "M", "M", "", "", "", "", "",
+                                    "", 0, "", "", planType, true, "current", 2027y / March / 1,
+                                    2028y / March / 1, "None");
+        EXPECT_EQ(plan.IsForQRM(), expected) << planType;
+    }
+}
+
+TEST_F(PlanTest, CloneSharesNothingAndKeepsEveryField) {
+    CPlan& plan = *Globals::g_curPlan;
+    plan.SetProperties("Ridgeway Dairy", "2027 Plan", 2027, "Spring", 2030, "Summer", 4, 2025, "Fall", "Dana", 6.5, "M",
+                       "H", 2.5, "Ruth", "Ostrander", "Jr.", "4410 Pike", "Harlow", "KE", 99998, "555", "Office",
+                       "Voluntary", false, "current", 7, 2027y / March / 1, 2030y / February / 28, "None");
+    plan.AddRecentCommApp("Urea|Broadcast|120");
+    plan.AddRecentCommApp("Urea|Broadcast|120");  // no duplicate test
+    plan.AddTract("T1", "1", "Brennock", "", "not specified", 2);
+    plan.AddTract("T2", "2", "Brennock", "", "not specified", 2);
+
+    std::unique_ptr<CPlan> copy = plan.Clone();
+    copy->RemoveTract("T2");
+    copy->AddRecentCommApp("DAP|Banded|100");
+
+    std::vector<std::string> names;
+    std::int32_t count = 0;
+    plan.GetTractNames(names, count);
+    EXPECT_THAT(names, testing::ElementsAre("T1", "T2"));
+    EXPECT_EQ(plan.GetRecentCommApps().size(), 2u);
+    EXPECT_EQ(copy->GetRecentCommApps().size(), 3u);
+    EXPECT_NE(&copy->GetFarm(), &plan.GetFarm());
+
+    std::unique_ptr<CPlan> second = plan.Clone();
+    std::string farmName, planName, planner, startSeason, lastSeason, historySeason, p, k, first, lastName, suffix,
+        street, city, state, phone, address, planType, operationType, integrator, location, hupCode;
+    double maxBiosolid = 0, pH = 0;
+    std::int32_t startYear = 0, lastYear = 0, historyYear = 0, zip = 0;
+    bool newPlan = true, soils = false, crops = false, warnings = false, narratives = false, soilLoss = false;
+    TextFormat::CalendarDate planDate, expirationDate;
+    second->GetPlanData(farmName, planName, planner, maxBiosolid, startYear, startSeason, lastYear, lastSeason,
+                        historyYear, historySeason, pH, p, k, first, lastName, suffix, street, city, state, zip, phone,
+                        address, planType, newPlan, operationType, planDate, expirationDate, integrator, location,
+                        hupCode, soils, crops, warnings, narratives, soilLoss);
+    EXPECT_EQ(historyYear, 2025);
+    EXPECT_EQ(historySeason, "Fall");
+    EXPECT_EQ(zip, 99998);
+    EXPECT_EQ(expirationDate, 2030y / February / 28);
+    EXPECT_EQ(second->GetRecentCommApps(), plan.GetRecentCommApps());
+    EXPECT_EQ(second->GetNextNarrativeId(), 7);
+    EXPECT_EQ(plan.GetNextNarrativeId(), 7) << "the copy has its own counter";
+}
+
+TEST_F(PlanTest, FarmFailuresReachTheUserWithThePlansBlockLogged) {
+    CPlan plan;
+    plan.AddTract("T1", "", "Brennock", "", "not specified", 2);
+    g_logFile.ResetUserMessage();
+    EXPECT_THROW(plan.AddTract("T1", "", "Brennock", "", "not specified", 2), RunTimeError);
+    EXPECT_EQ(g_logFile.UserMessage(),
+              "There is already a tract defined in the farm named T1. New tracts must have unique names.");
+    const auto log = LogLines();
+    EXPECT_NE(std::find(log.begin(), log.end(), "CPlan.AddTract error = There is already a tract defined in the farm "
+                                                "named T1. New tracts must have unique names."),
+              log.end());
+    std::vector<std::string> names;
+    std::int32_t count = 0;
+    plan.GetTractNames(names, count);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(plan.GetField("T1", "none"), nullptr);
+    EXPECT_EQ(plan.GetAnimalManure("Lagoon"), nullptr);
+
+    // A storage that must be there.
+    g_logFile.ResetUserMessage();
+    EXPECT_THROW(plan.GetManureStorage("Lagoon"), RunTimeError);
+    EXPECT_EQ(g_logFile.UserMessage(), "Lagoon is not defined in the farm.");
+}
+
+TEST_F(PlanTest, FieldsWithDeprecatedSoilsAreListedOnceByName) {
+    CPlan plan;
+    const auto addField = [&](const std::string& tract, const std::string& name, const char* muSym) {
+        auto field = std::make_unique<CField>();
+        field->InitNewFieldData("New Farm", "New Plan", name, tract, "Brennock", "", 0, "", 0, 0, 0, 0);
+        field->AddSoil(muSym, 100);
+        return field;
+    };
+    auto parent = addField("T1", "F1", "38B");
+    parent->ChildFields().push_back(addField("T1", "Child", "38B"));
+    plan.AddField(std::move(parent));
+    plan.AddField(addField("T2", "F1", "38B"));
+    plan.AddField(addField("T2", "F2", "31B"));
+    std::vector<std::string> names;
+    std::int32_t count = 0;
+    plan.ListFieldsWithDeprecatedSoils(names, count);
+    EXPECT_THAT(names, testing::ElementsAre("F1", "Child"));
+    EXPECT_EQ(count, 2);
 }

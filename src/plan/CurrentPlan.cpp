@@ -1,0 +1,56 @@
+#include "CurrentPlan.h"
+
+#include "core/LogFile.h"
+#include "core/SharedState.h"
+
+namespace Globals {
+
+std::unique_ptr<CPlan> g_backupPlan;
+
+namespace {
+
+MainWindowHook& Hook() {
+    static MainWindowHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void RegisterMainWindowHook(MainWindowHook hook) { Hook() = std::move(hook); }
+
+void UnregisterMainWindowHook() { Hook() = MainWindowHook(); }
+
+void MakeBackupPlan() {
+    try {
+        std::unique_ptr<CPlan> backup = CurrentPlan("Globals.MakeBackupPlan").Clone();
+        g_backupPlan = std::move(backup);
+    } catch (...) {
+        Rethrow("Globals.MakeBackupPlan", "There was a problem creating a backup copy of the plan in memory");
+    }
+}
+
+void CancelEdits() {
+    try {
+        if (!g_backupPlan) {
+            g_logFile.RaiseRunTimeError("Globals.CancelEdits", "There was no backup plan defined to return to.");
+        }
+        g_curPlan = std::move(g_backupPlan);
+        g_backupPlan.reset();
+    } catch (...) {
+        Rethrow("Globals.CancelEdits", "There was a problem restoring the plan to a previous backup");
+    }
+}
+
+void SetNewCurrentPlan(std::unique_ptr<CPlan> plan) {
+    try {
+        g_curPlan = std::move(plan);
+        MarkAllReportsOutOfDate();
+        const MainWindowHook& hook = Hook();
+        if (hook.UpdateCurrentReport) hook.UpdateCurrentReport();
+        if (hook.SetEditMenuItems) hook.SetEditMenuItems(true);
+    } catch (...) {
+        Rethrow("Globals.SetNewCurrentPlan", "There was a problem setting a new current plan");
+    }
+}
+
+}  // namespace Globals

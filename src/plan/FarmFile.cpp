@@ -1,0 +1,129 @@
+#include "Farm.h"
+
+#include "core/LogFile.h"
+#include "core/SharedState.h"
+#include "core/TextFormat.h"
+#include "plan/PlanFile.h"
+
+using Globals::g_logFile;
+using TextFormat::BoolToText;
+using TextFormat::NumberToText;
+using TextFormat::TextToBool;
+using TextFormat::TextToDouble;
+using TextFormat::TextToLong;
+
+namespace {
+
+const std::string kFarmBanner(26, '#');
+
+// Children whose records the plan file cannot carry: a count above 0 would
+// lose them on saving, or leave the reader out of step on opening.
+void RefuseRecords(const char* source, const char* kind, std::int32_t count, bool reading) {
+    if (count <= 0) return;
+    g_logFile.RaiseRunTimeError(
+        source, reading
+                    ? "The plan file holds " + std::to_string(count) + " " + kind + ", which this version cannot read."
+                    : "The farm's " + std::string(kind) + " cannot be saved to a plan file by this version.");
+}
+
+}  // namespace
+
+void CFarm::SaveToText(Globals::FileNumber fileNo) const {
+    try {
+        RecordCounts counts;
+        counts.numFields = static_cast<std::int32_t>(m_fields.size());
+        counts.numTracts = static_cast<std::int32_t>(m_tracts.size());
+        counts.numManureStores = static_cast<std::int32_t>(m_manureStorages.size());
+        RefuseRecords("CFarm.SaveToText", "fields", counts.numFields, false);
+
+        Globals::WriteLine(fileNo, kFarmBanner);
+        Globals::WriteLine(fileNo, "# Farm Record ");
+        Globals::WriteLine(fileNo, kFarmBanner);
+        Globals::WriteLine(fileNo, "version: 3");
+        Globals::WriteValueLine(fileNo, "FarmName: ", m_FarmName);
+        Globals::WriteValueLine(fileNo, "PlanName: ", m_PlanName);
+        Globals::WriteValueLine(fileNo, "Location: ", m_Location);
+        Globals::WriteLine(fileNo, "NarrativeId: " + std::to_string(m_NarrativeId));
+        Globals::WriteValueLine(fileNo, "HupCode: ", m_hupCode);
+        Globals::WriteLine(fileNo, "ShowSoils: " + BoolToText(m_showSoils));
+        Globals::WriteLine(fileNo, "ShowCrops: " + BoolToText(m_showCrops));
+        Globals::WriteLine(fileNo, "ShowWarning: " + BoolToText(m_showWarnings));
+        Globals::WriteLine(fileNo, "ShowNarratives: " + BoolToText(m_showNarratives));
+        Globals::WriteLine(fileNo, "ShowSoilLossData: " + BoolToText(m_showSoilLoss));
+        Globals::WriteLine(fileNo, "Northing: " + NumberToText(m_utmNorthing));
+        Globals::WriteLine(fileNo, "Easting: " + NumberToText(m_utmEasting));
+        Globals::WriteLine(fileNo, "Zone: " + std::to_string(m_utmZone));
+        Globals::WriteLine(fileNo, "numFields: " + std::to_string(counts.numFields));
+        Globals::WriteLine(fileNo, "numTracts: " + std::to_string(counts.numTracts));
+        Globals::WriteLine(fileNo, "numManureStores: " + std::to_string(counts.numManureStores));
+        Globals::WriteLine(fileNo, "numBiosolids: " + std::to_string(counts.numBiosolids));
+        for (const auto& tract : m_tracts) tract->SaveToText(fileNo);
+        for (const auto& storage : m_manureStorages) storage->SaveToText(fileNo);
+    } catch (...) {
+        Rethrow("CFarm.SaveToText", "Failed saving the farm to file", {"m_FarmName", m_FarmName});
+    }
+}
+
+void CFarm::LoadFromText(Globals::FileNumber fileNo) {
+    try {
+        std::int32_t version = 0;
+        RecordCounts counts;
+        ReadTextRecord(fileNo, version, counts);
+        RefuseRecords("CFarm.ReadFields", "fields", counts.numFields, true);
+        m_fields.clear();
+        ReadTracts(fileNo, counts.numTracts);
+        ReadManures(fileNo, counts.numManureStores);
+        RefuseRecords("CFarm.ReadBiosolidsErr", "biosolids", counts.numBiosolids, true);
+        if (version < 3) {
+            SortTracts();
+            SortFields();
+        }
+    } catch (...) {
+        Rethrow("CFarm.LoadFromText", "Failed reading the farm from file");
+    }
+}
+
+void CFarm::ReadTextRecord(Globals::FileNumber fileNo, std::int32_t& version, RecordCounts& counts) {
+    try {
+        version = TextToLong(Globals::NextTextFileVal(fileNo));
+        m_FarmName = Globals::NextTextFileVal(fileNo);
+        m_PlanName = Globals::NextTextFileVal(fileNo);
+        m_Location = Globals::NextTextFileVal(fileNo);
+        m_NarrativeId = TextToLong(Globals::NextTextFileVal(fileNo));
+        m_hupCode = Globals::NextTextFileVal(fileNo);
+        m_showSoils = TextToBool(Globals::NextTextFileVal(fileNo));
+        m_showCrops = TextToBool(Globals::NextTextFileVal(fileNo));
+        m_showWarnings = TextToBool(Globals::NextTextFileVal(fileNo));
+        m_showNarratives = TextToBool(Globals::NextTextFileVal(fileNo));
+        m_showSoilLoss = TextToBool(Globals::NextTextFileVal(fileNo));
+        if (version > 1) {
+            m_utmNorthing = TextToDouble(Globals::NextTextFileVal(fileNo));
+            m_utmEasting = TextToDouble(Globals::NextTextFileVal(fileNo));
+            m_utmZone = TextToLong(Globals::NextTextFileVal(fileNo));
+        } else {
+            m_utmNorthing = 0;
+            m_utmEasting = 0;
+            m_utmZone = 17;
+        }
+        counts.numFields = TextToLong(Globals::NextTextFileVal(fileNo));
+        counts.numTracts = TextToLong(Globals::NextTextFileVal(fileNo));
+        counts.numManureStores = TextToLong(Globals::NextTextFileVal(fileNo));
+        counts.numBiosolids = TextToLong(Globals::NextTextFileVal(fileNo));
+    } catch (...) {
+        Rethrow("CFarm.ReadTextRecord", "Failed reading the farm record from file", {"version", version});
+    }
+}
+
+void CFarm::ReadTracts(Globals::FileNumber fileNo, std::int32_t numTracts) {
+    try {
+        std::vector<std::unique_ptr<CTract>> tracts;
+        for (std::int32_t i = 0; i < numTracts; ++i) {
+            auto tract = std::make_unique<CTract>();
+            tract->LoadFromText(fileNo);
+            tracts.push_back(std::move(tract));
+        }
+        m_tracts = std::move(tracts);
+    } catch (...) {
+        Rethrow("CFarm.ReadTracts", "Failed reading tracts from file", {"numTracts", numTracts});
+    }
+}

@@ -1,0 +1,400 @@
+#include "PlanStateTest.h"
+
+#include "core/RunTimeError.h"
+#include "core/TextFiles.h"
+#include "plan/PlanFile.h"
+#include "refdata/UserCropsFile.h"
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <limits>
+
+using Globals::g_curPathAndFileName;
+using Globals::g_curPlan;
+using Globals::g_logFile;
+using Globals::g_narratives;
+using testing::ElementsAre;
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
+using namespace std::chrono;
+
+namespace {
+
+class PlanFileTest : public PlanStateTest {
+protected:
+    // Every value GetPlanData gives, as text.
+    static std::vector<std::string> PlanData(const CPlan& plan) {
+        std::string farmName, planName, planner, startSeason, lastSeason, historySeason, p, k, first, last, suffix,
+            street, city, state, phone, address, planType, operationType, integrator, location, hupCode;
+        double maxBiosolid = 0, pH = 0;
+        std::int32_t startYear = 0, lastYear = 0, historyYear = 0, zip = 0;
+        bool newPlan = false, soils = false, crops = false, warnings = false, narratives = false, soilLoss = false;
+        TextFormat::CalendarDate planDate, expirationDate;
+        plan.GetPlanData(farmName, planName, planner, maxBiosolid, startYear, startSeason, lastYear, lastSeason,
+                         historyYear, historySeason, pH, p, k, first, last, suffix, street, city, state, zip, phone,
+                         address, planType, newPlan, operationType, planDate, expirationDate, integrator, location,
+                         hupCode, soils, crops, warnings, narratives, soilLoss);
+        using TextFormat::BoolToText;
+        using TextFormat::NumberToText;
+        return {farmName,
+                planName,
+                planner,
+                NumberToText(maxBiosolid),
+                std::to_string(startYear),
+                startSeason,
+                std::to_string(lastYear),
+                lastSeason,
+                std::to_string(historyYear),
+                historySeason,
+                NumberToText(pH),
+                p,
+                k,
+                first,
+                last,
+                suffix,
+                street,
+                city,
+                state,
+                std::to_string(zip),
+                phone,
+                address,
+                planType,
+                BoolToText(newPlan),
+                operationType,
+                TextFormat::DateToText(planDate),
+                TextFormat::DateToText(expirationDate),
+                integrator,
+                location,
+                hupCode,
+                BoolToText(soils),
+                BoolToText(crops),
+                BoolToText(warnings),
+                BoolToText(narratives),
+                BoolToText(soilLoss)};
+    }
+    static std::vector<std::string> TractNames(const CPlan& plan) {
+        std::vector<std::string> names;
+        std::int32_t count = 0;
+        plan.GetTractNames(names, count);
+        return count > 0 ? names : std::vector<std::string>{};
+    }
+    static std::vector<std::string> EventTexts(const CTract& tract) {
+        std::vector<std::string> texts;
+        for (const auto& event : tract.GetEvents()) {
+            std::string action;
+            std::int16_t month = 0, day = 0, year = 0;
+            event->GetData(action, month, day, year);
+            texts.push_back(action + "@" + std::to_string(month) + "/" + std::to_string(day) + "/" +
+                            std::to_string(year));
+        }
+        return texts;
+    }
+    static std::vector<std::string> NarrativeTexts() {
+        std::vector<std::string> texts;
+        for (const auto& narrative : g_narratives) {
+            texts.push_back(std::to_string(narrative->GetId()) + ":" + narrative->GetNarrativeText());
+        }
+        return texts;
+    }
+    // Files in the test folder other than the log.
+    std::vector<std::string> FolderFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path())) {
+            if (entry.path().filename() != "Tilvar.log") names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Opening fails and leaves the plan, narratives and path that were
+    // current; returns the message the user sees.
+    std::string FailedOpen(const std::string& path) {
+        const CPlan* plan = g_curPlan.get();
+        const std::vector<std::string> narratives = NarrativeTexts();
+        const std::string curPath = g_curPathAndFileName;
+        g_logFile.ResetUserMessage();
+        EXPECT_THROW(Globals::LoadPlanFromText(path), RunTimeError);
+        EXPECT_EQ(g_curPlan.get(), plan);
+        EXPECT_EQ(NarrativeTexts(), narratives);
+        EXPECT_EQ(g_curPathAndFileName, curPath);
+        return g_logFile.UserMessage();
+    }
+    // Saving fails and leaves the file and the path as they were.
+    std::string FailedSave(const std::string& path) {
+        const bool existed = Globals::FileExists(path);
+        const std::string before = existed ? ReadFileBytes(path) : "";
+        const std::vector<std::string> files = FolderFiles();
+        const std::string curPath = g_curPathAndFileName;
+        g_logFile.ResetUserMessage();
+        EXPECT_THROW(Globals::SaveCurrentPlanToText(path), RunTimeError);
+        EXPECT_EQ(Globals::FileExists(path), existed);
+        if (existed) {
+            EXPECT_EQ(ReadFileBytes(path), before);
+        }
+        EXPECT_EQ(FolderFiles(), files) << "no temporary file is left behind";
+        EXPECT_EQ(g_curPathAndFileName, curPath);
+        return g_logFile.UserMessage();
+    }
+    // The current plan and narratives of the previous-plan checks.
+    static void MakeSomethingCurrent() {
+        Globals::SetNarrativeText(5, "{\\rtf1 previous}");
+        g_curPathAndFileName = "/plans/previous.tv2";
+    }
+};
+
+}  // namespace
+
+TEST_F(PlanFileTest, GoldenFilesReadAndWriteBack) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"full_v3.tv2", "full_v3.tv2"},
+        {"minimal_v3.tv2", "minimal_v3.tv2"},
+        // Older records are written in the current versions.
+        {"v1_plan.tv2", "v1_plan_as_v3.tv2"},
+    };
+    for (const auto& [input, expected] : cases) {
+        Globals::LoadPlanFromText(Fixture(input));
+        EXPECT_EQ(g_curPathAndFileName, Fixture(input));
+        const std::string saved = m_dir.File(std::string("saved-") + input);
+        Globals::SaveCurrentPlanToText(saved);
+        EXPECT_EQ(g_curPathAndFileName, saved);
+        EXPECT_EQ(ReadFileBytes(saved), ReadFileBytes(Fixture(expected))) << input;
+    }
+    const auto lines = testsupport::ReadCrlfLines(m_dir.File("saved-full_v3.tv2"));
+    EXPECT_THAT(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+                ElementsAre(std::string(22, '#'), "# Plan Record", std::string(22, '#'), "version: 3"));
+}
+
+TEST_F(PlanFileTest, FullFileReadsEveryRecord) {
+    MakeSomethingCurrent();
+    Globals::LoadPlanFromText(Fixture("full_v3.tv2"));
+    const CPlan& plan = *g_curPlan;
+    EXPECT_THAT(PlanData(plan),
+                ElementsAre("Ridgeway Dairy", "2027 Nutrient Plan", "Dana Whitcombe", "2.5", "2027", "Spring", "2030",
+                            "Summer", "2025", "Fall", "6.5", "M", "H", "Ruth", "Ostrander", "Jr.", "4410 Ridgeway Pike",
+                            "Harlow Springs", "KE", "40502", "555-0142",
+                            "Brennock County Soil and Water District\r\n118 Mill Race Road\r\nHarlow Springs, ST 24571",
+                            "Voluntary-QRM", "False", "current", "3/1/2027", "2/28/2030", "None", "Brennock",
+                            "020700081004", "True", "True", "False", "True", "False"));
+    EXPECT_TRUE(plan.IsForQRM());
+    EXPECT_THAT(plan.GetRecentCommApps(),
+                ElementsAre("Urea 46-0-0|Broadcast|120 lb/ac", "DAP 18-46-0|Banded|100 lb/ac"));
+    EXPECT_THAT(TractNames(plan), ElementsAre("Tract 2", "Tract 10"));
+    const CTract& tract = *plan.GetFarm().GetTract("Tract 2");
+    EXPECT_THAT(EventTexts(tract), ElementsAre("Soil sampled@4/12/2026", "Fence line moved@9/3/2026"));
+    EXPECT_EQ(tract.GetNarrativeId(), 2);
+    double northing = 0, easting = 0;
+    std::int32_t zone = 0;
+    plan.GetFarm().GetUTM(northing, easting, zone);
+    EXPECT_EQ(northing, 4312345.5);
+    EXPECT_EQ(easting, 612345.25);
+    EXPECT_EQ(zone, 17);
+    EXPECT_EQ(plan.GetFarm().GetNarrativeId(), "1");
+    ASSERT_EQ(g_narratives.size(), 3u);
+    EXPECT_EQ(Globals::GetNarrativeText(1),
+              "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\r\n"
+              "\\pard\\plain\\f0\\fs24 Ridgeway Dairy milks 240 cows on 610 acres.\\par\r\n"
+              "\r\n"
+              "# Fields north of the pike drain to Mill Creek: buffers stay at 35 feet.\\par\r\n"
+              "\\b Manure:\\b0  stored 180 days in the lagoon.\\par\r\n"
+              "}");
+    EXPECT_EQ(Globals::GetNarrativeText(5), "") << "the previous narratives are gone";
+}
+
+TEST_F(PlanFileTest, APlanBuiltInMemoryIsEqualAfterSaveAndOpen) {
+    CPlan& plan = *g_curPlan;
+    plan.SetProperties("Ridgeway Dairy", "2027 Plan", 2027, "Spring", 2030, "Summer", 0, 2026, "Fall", "Dana Whitcombe",
+                       6.2, "M", "VH", 3.75, "Ruth", "O'Neil", "", "4410 Ridgeway Pike: rear", "Harlow", "KE", 99998,
+                       "555-0142", "District Office\r\n118 Mill Race Road\r\nHarlow, ST 24571", "EQIP-QRM", true,
+                       "current", 4, 2027y / March / 1, 2030y / February / 28, "Cooperative");
+    plan.GetFarm().SetUserEnteredData("Ridgeway Dairy", "2027 Plan", "Ashvale", "0207", true, false, true, false, true,
+                                      4312345.5, 612345.25, 18);
+    plan.GetFarm().SetNarrativeId(1);
+    plan.AddTract("North 3", "T-8", "Kestridge", "0208", "not specified", 2);
+    plan.AddTract("North 12", "T-9", "Ashvale", "0207", "Ostrander", 3);
+    auto event = std::make_unique<CTractEvent>();
+    event->SetData("Lime spread", 10, 5, 2026);
+    plan.GetFarm().GetTract("North 3")->AddTractEvent(std::move(event));
+    plan.GetFarm().GetTract("North 3")->SetNarrativeId(2);
+    plan.AddRecentCommApp("Urea 46-0-0|Broadcast|120 lb/ac");
+    plan.AddRecentCommApp("Potash 0-0-60|Topdress|90 lb/ac");
+    auto storage = std::make_unique<CManureStorage>();
+    const std::string storageName = storage->GetName();
+    plan.AddAnimalManure(std::move(storage));
+    Globals::SetNarrativeText(0, "{\\rtf1\\ansi Plan narrative.\\par\r\n\\par\r\n# second paragraph\\par\r\n}");
+    Globals::SetNarrativeText(2, "{\\rtf1 North 3 is leased.}");
+    Globals::SetNarrativeText(1, "{\\rtf1 Farm.}");
+    const std::vector<std::string> before = PlanData(plan);
+    const std::vector<std::string> narrativesBefore = NarrativeTexts();
+    const std::vector<std::string> recentBefore = plan.GetRecentCommApps();
+
+    const std::string first = m_dir.File("first.tv2");
+    Globals::SaveCurrentPlanToText(first);
+    Globals::LoadPlanFromText(first);
+    // The plan read from the file has replaced the one written.
+    EXPECT_EQ(PlanData(*g_curPlan), before);
+    EXPECT_EQ(NarrativeTexts(), narrativesBefore);
+    EXPECT_THAT(TractNames(*g_curPlan), ElementsAre("North 3", "North 12"));
+    EXPECT_THAT(EventTexts(*g_curPlan->GetFarm().GetTract("North 3")), ElementsAre("Lime spread@10/5/2026"));
+    EXPECT_EQ(g_curPlan->GetFarm().GetTract("North 3")->GetNarrativeId(), 2);
+    std::vector<std::string> storages;
+    std::int32_t numStorages = 0;
+    g_curPlan->GetManureNames(storages, numStorages);
+    EXPECT_THAT(storages, ElementsAre(storageName));
+    EXPECT_EQ(g_curPlan->GetRecentCommApps(), recentBefore);
+
+    // Written again, the plan gives the same file.
+    const std::string second = m_dir.File("second.tv2");
+    Globals::SaveCurrentPlanToText(second);
+    EXPECT_EQ(ReadFileBytes(second), ReadFileBytes(first));
+    EXPECT_EQ(g_curPlan->GetNextNarrativeId(), 4);
+    const auto lines = testsupport::ReadCrlfLines(first);
+    const auto address = std::find(lines.begin(), lines.end(), "PlannerAddress: ");
+    ASSERT_NE(address, lines.end());
+    EXPECT_THAT(std::vector<std::string>(address, address + 6),
+                ElementsAre("PlannerAddress: ", "<<< BLOCK START >>>", "District Office", "118 Mill Race Road",
+                            "Harlow, ST 24571", "<<< BLOCK STOP >>>"));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "ClientZipCode: 99998"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "numSpecialtyCrops: 0"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "numManureStores: 1"), lines.end());
+}
+
+TEST_F(PlanFileTest, OneLineValuesStayOnOneLine) {
+    CPlan& plan = *g_curPlan;
+    plan.GetFarm().UpdateFarmAndPlanNames("Ridgeway\r\nDairy", "2006 Plan");
+    plan.AddRecentCommApp("Urea\nBroadcast");
+    const std::string path = m_dir.File("plan.tv2");
+    Globals::SaveCurrentPlanToText(path);
+    const auto lines = testsupport::ReadCrlfLines(path);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "recentCommApp: Urea Broadcast"), lines.end());
+    Globals::LoadPlanFromText(path);
+    EXPECT_EQ(g_curPlan->GetFarm().GetFarmName(), "Ridgeway Dairy");
+    EXPECT_THAT(g_curPlan->GetRecentCommApps(), ElementsAre("Urea Broadcast"));
+}
+
+TEST_F(PlanFileTest, OlderPlanRecordsReadWithTheirVersion) {
+    Globals::g_userCrops->AddCropToList("Sweet Sorghum", "tons", 0.3);
+
+    Globals::LoadPlanFromText(Fixture("v1_plan.tv2"));
+    const CPlan& v1 = *g_curPlan;
+    EXPECT_TRUE(v1.GetRecentCommApps().empty());
+    EXPECT_EQ(v1.GetPlanType(), "EQIP-Voluntary");
+    EXPECT_FALSE(v1.IsForQRM());
+    double northing = 1, easting = 1;
+    std::int32_t zone = 0;
+    v1.GetFarm().GetUTM(northing, easting, zone);
+    EXPECT_EQ(northing, 0);
+    EXPECT_EQ(easting, 0);
+    EXPECT_EQ(zone, 17);
+    EXPECT_THAT(TractNames(v1), ElementsAre("Tract 2", "Tract 10"));
+    EXPECT_EQ(v1.GetFarm().GetTract("Tract 2")->GetLocation(), "Quarrystone");
+    EXPECT_THAT(NarrativeTexts(), ElementsAre("0:{\\rtf1 Old farm narrative.\\par}"));
+
+    Globals::LoadPlanFromText(Fixture("v2_plan.tv2"));
+    EXPECT_THAT(g_curPlan->GetRecentCommApps(), ElementsAre("Potash 0-0-60|Broadcast|150 lb/ac"));
+    EXPECT_EQ(g_curPlan->GetPlanType(), "EQIP-QRM");
+    EXPECT_TRUE(g_curPlan->IsForQRM());
+    EXPECT_TRUE(g_narratives.empty());
+
+    std::vector<std::string> crops;
+    std::int32_t count = 0;
+    Globals::g_userCrops->GetUserDefinedCrops(crops, count);
+    EXPECT_EQ(count, 1) << "no specialty crops before version 3";
+}
+
+TEST_F(PlanFileTest, SpecialtyCropsJoinTheUserCrops) {
+    Globals::g_userCrops->AddCropToList("Sweet Sorghum", "tons", 0.3);
+    Globals::LoadPlanFromText(Fixture("specialty_crops_v3.tv2"));
+    std::vector<std::string> crops;
+    std::int32_t count = 0;
+    Globals::g_userCrops->GetUserDefinedCrops(crops, count);
+    EXPECT_THAT(crops, ElementsAre("Sweet Sorghum", "Hops (cones)"));
+    EXPECT_EQ(Globals::g_userCrops->GetUnits("Sweet Sorghum"), "tons");
+    EXPECT_EQ(Globals::g_userCrops->GetPRemMult("Sweet Sorghum"), 0.3);
+    EXPECT_EQ(Globals::g_userCrops->GetUnits("Hops (cones)"), "lb");
+    EXPECT_EQ(Globals::g_userCrops->GetPRemMult("Hops (cones)"), 0.45);
+}
+
+TEST_F(PlanFileTest, AFileCutShortAnywhereFailsAndThePreviousPlanStays) {
+    MakeSomethingCurrent();
+    const std::string bytes = ReadFileBytes(Fixture("full_v3.tv2"));
+    const std::string path = m_dir.File("cut.tv2");
+    std::size_t end = bytes.find("\r\n");
+    std::size_t cuts = 0;
+    // Every whole-line prefix but the file itself.
+    while (end + 2 < bytes.size()) {
+        WriteFileBytes(path, bytes.substr(0, end + 2));
+        const std::string lastLine = bytes.substr(0, end).substr(bytes.substr(0, end).rfind("\r\n") + 2);
+        EXPECT_THAT(
+            FailedOpen(path),
+            testing::AnyOf("Found no field delimeter in data line: ", "Failed to find the start of a multi-line block",
+                           testing::StartsWith("The file ends inside the text of narrative ")))
+            << "cut after " << lastLine;
+        end = bytes.find("\r\n", end + 2);
+        ++cuts;
+    }
+    EXPECT_GT(cuts, 100u);
+    // Cut inside a line of the last narrative.
+    WriteFileBytes(path, bytes.substr(0, bytes.size() - 30));
+    EXPECT_EQ(FailedOpen(path), "The file ends inside the text of narrative 0.");
+}
+
+TEST_F(PlanFileTest, DamagedFilesFailWithAClearMessage) {
+    MakeSomethingCurrent();
+    const std::string bytes = ReadFileBytes(Fixture("full_v3.tv2"));
+    const std::string path = m_dir.File("damaged.tv2");
+    const struct {
+        const char* from;
+        const char* to;
+        const char* message;
+    } cases[] = {
+        {"StartYear: 2027", "StartYear: soon", "Failed loading the plan from file: Type mismatch"},
+        {"PlanDate: 3/1/2027", "PlanDate: 2/30/2027", "Failed loading the plan from file: Type mismatch"},
+        {"DefaultSoilpH: 6.5", "DefaultSoilpH: nan", "Failed loading the plan from file: Type mismatch"},
+        {"numTracts: 2", "numTracts 2", "Found no field delimeter in data line: numTracts 2"},
+        {"numFields: 0", "numFields: 1", "The plan file holds 1 fields, which this version cannot read."},
+        {"numBiosolids: 0", "numBiosolids: 1", "The plan file holds 1 biosolids, which this version cannot read."},
+        {"NumNarratives: 3", "NumNarratives: 4", "Found no field delimeter in data line: "},
+    };
+    for (const auto& c : cases) {
+        std::string damaged = bytes;
+        const auto at = damaged.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        damaged.replace(at, std::string(c.from).size(), c.to);
+        WriteFileBytes(path, damaged);
+        EXPECT_EQ(FailedOpen(path), c.message) << c.to;
+    }
+    EXPECT_EQ(FailedOpen(m_dir.File("missing.tv2")),
+              "Failed opening file " + m_dir.File("missing.tv2") + ": File not found");
+}
+
+TEST_F(PlanFileTest, AFailedSaveLeavesThePreviousFile) {
+    const std::string path = m_dir.File("plan.tv2");
+    Globals::SaveCurrentPlanToText(path);
+    g_curPathAndFileName = "/plans/previous.tv2";
+    g_curPlan->AddRecentCommApp("changed since the last save");
+
+    // A value that has no text form.
+    g_curPlan->SetDefaultSoilpH(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(FailedSave(path), "Failed saving the plan to file: Overflow");
+    g_curPlan->SetDefaultSoilpH(6.5);
+
+    // A text the file could not read back.
+    Globals::SetNarrativeText(0, "{\\rtf1\r\n<<< BLOCK STOP >>>\r\n}");
+    EXPECT_EQ(FailedSave(path), "The text cannot be saved: one of its lines reads <<< BLOCK STOP >>>.");
+    g_narratives.clear();
+
+    // Fields, whose records the file does not carry.
+    auto field = std::make_unique<CField>();
+    field->InitNewFieldData("Home Farm", "2006 Plan", "F1", "T1", "Brennock", "", 0, "", 0, 0, 0, 0);
+    g_curPlan->AddField(std::move(field));
+    EXPECT_EQ(FailedSave(path), "The farm's fields cannot be saved to a plan file by this version.");
+    g_curPlan->RemoveField("T1", "F1");
+
+    // A folder that cannot be written.
+    EXPECT_THAT(FailedSave("/proc/plan.tv2"), testing::StartsWith("failed opening file for output: "));
+    EXPECT_THAT(FailedSave(m_dir.File("no folder/plan.tv2")), testing::StartsWith("failed opening file for output: "));
+
+    // No plan.
+    g_curPlan.reset();
+    EXPECT_EQ(FailedSave(path), "No plan is open.");
+}
