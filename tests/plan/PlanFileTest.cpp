@@ -303,7 +303,7 @@ TEST_F(PlanFileTest, OlderPlanRecordsReadWithTheirVersion) {
 
 TEST_F(PlanFileTest, SpecialtyCropsJoinTheUserCrops) {
     Globals::g_userCrops->AddCropToList("Sweet Sorghum", "tons", 0.3);
-    Globals::LoadPlanFromText(Fixture("specialty_crops_v3.tv2"));
+    Globals::LoadPlanFromText(Fixture("user_crops_v3.tv2"));
     std::vector<std::string> crops;
     std::int32_t count = 0;
     Globals::g_userCrops->GetUserDefinedCrops(crops, count);
