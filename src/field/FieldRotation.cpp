@@ -361,7 +361,11 @@ void CField::AddEstabAndMaintCrops(const std::string& cropName, const std::strin
             std::string endSeason;
             Globals::GetMinOfThreeDates(year + 1, "Spring", harvestYear, harvestSeason, plan.lastYear,
                                         plan.lastSeason, endYear, endSeason);
-            const double maintYield = 0, maintN = 0, maintP2O5 = 0, maintK2O = 0;
+            // The maintenance crop's own yield and needs, with the soil tests
+            // in force when it starts.
+            double maintYield = 0, maintN = 0, maintP2O5 = 0, maintK2O = 0;
+            CalcCropYieldAndNeedsAtDate(maintCropName, tillage, year, season, maintYield, maintN, maintP2O5,
+                                        maintK2O);
             AddSingleCrop(maintCropName, year, season, endYear, endSeason, tillage, pctLegume, maintYield, maintN,
                           maintP2O5, maintK2O, tillageRequired, limeRec);
             year = endYear;
@@ -396,7 +400,9 @@ void CField::AddDoubleCrops(const std::string& firstCropName, const std::string&
             std::string secondEndSeason;
             Globals::AddSeasonsToDate(firstEndYear, firstEndSeason, 1, secondEndYear, secondEndSeason);
             const double secondPctLegume = Values::GetLegumePct(secondCropName);
-            const double secondYield = 0, secondN = 0, secondP2O5 = 0, secondK2O = 0;
+            double secondYield = 0, secondN = 0, secondP2O5 = 0, secondK2O = 0;
+            CalcCropYieldAndNeedsAtDate(secondCropName, tillage, firstEndYear, firstEndSeason, secondYield, secondN,
+                                        secondP2O5, secondK2O);
             AddSingleCrop(secondCropName, firstEndYear, firstEndSeason, secondEndYear, secondEndSeason, tillage,
                           secondPctLegume, secondYield, secondN, secondP2O5, secondK2O, tillageRequired, limeRec);
         }
@@ -606,6 +612,18 @@ void CField::ReplaceRotation(std::vector<std::unique_ptr<CCrop>>* crops) {
         }
         m_Crops = std::move(*crops);
         crops->clear();
+        // The new crops get the yields and needs of this field; user-defined
+        // crops keep theirs.
+        for (const auto& crop : m_Crops) {
+            if (crop->IsUserDefined()) continue;
+            std::int32_t plantYear = 0;
+            std::string plantSeason;
+            crop->GetPlantDate(plantYear, plantSeason);
+            double yield = 0, nReq = 0, pReq = 0, kReq = 0;
+            CalcCropYieldAndNeedsAtDate(crop->GetCropName(), crop->GetTillage(), plantYear, plantSeason, yield, nReq,
+                                        pReq, kReq);
+            crop->SetYieldAndNeeds(yield, nReq, pReq, kReq);
+        }
     } catch (...) {
         Rethrow(kProc, "There was a problem replacing field " + m_FieldName + "'s crops", {"m_FieldName", m_FieldName});
     }

@@ -1,0 +1,81 @@
+// Yields and nutrient needs of the crops of a field.
+#include "Field.h"
+
+#include "ValuesYields.h"
+#include "core/LogFile.h"
+#include "core/SharedState.h"
+#include "core/TextFormat.h"
+#include "plan/Plan.h"
+#include "refdata/UserCropsFile.h"
+#include "refdata/ValuesDb.h"
+
+using Globals::g_logFile;
+
+void CField::GetSoilTestLevelsAtDate(std::int32_t year, const std::string& season, std::string& pLevel,
+                                     std::string& kLevel) const {
+    double pH = 0, bufferpH = 0;
+    bool estimated = false, found = false;
+    GetMostRecentSoilTestInfo(year, season, pH, pLevel, kLevel, estimated, bufferpH, found);
+    if (!found) CurrentPlan("CField.GetSoilTestLevelsAtDate").GetDefaultSoilTestInfo(pH, pLevel, kLevel);
+}
+
+void CField::CalcCropYieldAndNeedsAtDate(const std::string& cropName, const std::string& tillage, std::int32_t year,
+                                         const std::string& season, double& yield, double& nReq, double& pReq,
+                                         double& kReq) const {
+    std::vector<std::string> muSyms;
+    std::vector<double> percents;
+    bool drained = false;
+    std::int32_t count = 0;
+    std::string location;
+    GetSoilsInfo(muSyms, percents, drained, count, location);
+    std::string pLevel, kLevel;
+    GetSoilTestLevelsAtDate(year, season, pLevel, kLevel);
+    std::string units;
+    Values::CalcCropYieldAndNutrientsForField(location, muSyms, count, percents, drained, cropName, tillage, pLevel,
+                                              kLevel, yield, units, nReq, pReq, kReq);
+}
+
+void CField::CalcCropYieldsAndNeeds() {
+    try {
+        for (const auto& crop : m_Crops) {
+            // A user-defined crop keeps the yield and needs entered for it.
+            if (Globals::g_userCrops && Globals::g_userCrops->IsUserDefined(crop->GetCropName())) continue;
+            std::int32_t plantYear = 0;
+            std::string plantSeason;
+            crop->GetPlantDate(plantYear, plantSeason);
+            double yield = 0, nReq = 0, pReq = 0, kReq = 0;
+            CalcCropYieldAndNeedsAtDate(crop->GetCropName(), crop->GetTillage(), plantYear, plantSeason, yield, nReq,
+                                        pReq, kReq);
+            crop->SetYieldAndNeeds(yield, nReq, pReq, kReq);
+        }
+    } catch (...) {
+        Rethrow("CField.CalcCropYieldsAndNeeds",
+                "There was a problem calculating the crop yields and needs for field " + m_FieldName,
+                {"m_FarmName", m_FarmName, "m_FieldName", m_FieldName, "m_Location", m_Location});
+    }
+}
+
+void CField::CalcYieldAndEffProdClass(const std::string& cropName, const std::string& tillage, double& yield,
+                                      std::string& prodClass) const {
+    constexpr const char* kProc = "CField.CalcYieldAndEffProdClass";
+    try {
+        double weightedSum = 0, percentSum = 0;
+        for (const auto& soil : m_Soils) {
+            std::string muSym;
+            double percent = 0;
+            soil->GetSoilData(muSym, percent);
+            const double muYield = Values::CalcCropYield(cropName, m_Location, muSym, tillage, m_ArtificiallyDrained);
+            weightedSum += percent * muYield / 100;
+            percentSum += percent;
+        }
+        if (percentSum > 0) yield = weightedSum * 100 / percentSum;
+        if (!Globals::g_valuesDb) g_logFile.RaiseRunTimeError(kProc, "The values database is not open.");
+        if (!Globals::g_valuesDb->GetEffProdClass(cropName, yield, prodClass)) {
+            g_logFile.RaiseRunTimeError(kProc, "Failed looking up effective productivity class for " + cropName +
+                                                   " yield = " + TextFormat::NumberToText(yield));
+        }
+    } catch (...) {
+        Rethrow(kProc, "There was a problem calculating yield for " + cropName,
+                {"cropName", cropName, "tillage", tillage, "m_FieldName", m_FieldName, "m_Location", m_Location});
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Globals: the line framing and the codes of version-1 export files.
+namespace Globals {
+
+// The values of the first numFields "label: value" items of a "|"-separated
+// line, trimmed, commas made blanks and apostrophes dropped; an empty or
+// missing value is "none".
+std::vector<std::string> ExtractValsFromImportFileLine(std::string_view dataLine, std::int32_t numFields);
+// Codes 0 to 3: "Spring" to "Winter".
+std::string ConvertVersion1Season(std::int32_t seasonNo);
+// Codes 0 to 9: "L-" to "VH".
+std::string ConvertVersion1SoilTestLevel(std::int32_t levelNo);
+
+}  // namespace Globals
