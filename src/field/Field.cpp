@@ -565,10 +565,12 @@ std::unique_ptr<CField> CField::Clone() const {
         copy->m_ErosionMethod = m_ErosionMethod;
         copy->m_userAvgTM = m_userAvgTM;
         copy->CopySoils(m_Soils);
+        copy->CopySoilTests(m_SoilTests);
         copy->CopyCrops(m_Crops);
         copy->CopySeasonPlans(m_SeasonPlans);
         copy->CopyDeleteList(m_DeleteList);
         copy->CopyChildFields(m_ChildFields);
+        copy->CopyHistoricalBiosolidApps(m_HistBioApps);
         return copy;
     } catch (...) {
         Rethrow("CField.Clone", "There was a problem cloning a field object", {"m_FieldName", m_FieldName});

@@ -2,6 +2,8 @@
 
 #include "field/Crop.h"
 #include "field/Soil.h"
+#include "field/SoilTest.h"
+#include "sources/HistBioApp.h"
 #include "sources/SeasonPlan.h"
 
 #include <array>
@@ -15,7 +17,7 @@ class CField;
 
 // What a field keeps of the objects removed from it until the next save into
 // the older farm database.
-using FieldDeletedObject = std::variant<std::unique_ptr<CSoil>, std::unique_ptr<CField>>;
+using FieldDeletedObject = std::variant<std::unique_ptr<CSoil>, std::unique_ptr<CSoilTest>, std::unique_ptr<CField>>;
 
 // One field of the plan: identity, site data, history before the plan,
 // soils, child fields and 200 season-plan slots (Spring 1990 to Winter 2039).
@@ -165,14 +167,67 @@ public:
                       std::int32_t& count, std::string& location) const;
     bool hasDeprecatedSoils() const;
 
+    // Soil tests, at most one per date (year and exact season text).
+    // In date order, the estimated flags left out; with no tests the arrays
+    // stay as they were.
+    void GetSoilTests(std::vector<std::int32_t>& years, std::vector<std::string>& seasons,
+                      std::vector<std::string>& pLevels, std::vector<std::string>& kLevels,
+                      std::vector<double>& pHs, std::vector<double>& pVals, std::vector<double>& kVals,
+                      std::vector<std::string>& labNames, std::vector<double>& bufferpHs, std::int32_t& count) const;
+    bool HasWeakBraySoilTest() const;
+    // The first test at the date, or none.
+    CSoilTest* FindSoilTest(std::int32_t year, const std::string& season) const;
+    // Takes the test into the list in date order; a date already taken fails.
+    void AddSoilTest(std::unique_ptr<CSoilTest> soilTest);
+    void RemoveSoilTest(std::int32_t year, const std::string& season);
+    void RemoveAllSoilTests();
+    void GetSoilTestData(std::int32_t year, const std::string& season, std::string& pLevel, std::string& kLevel,
+                         double& pH, bool& estimated, double& pVal, double& kVal, std::string& labName,
+                         double& bufferpH) const;
+    // A refused change leaves the tests as they were.
+    void ChangeSoilTest(std::int32_t oldYear, const std::string& oldSeason, std::int32_t newYear,
+                        const std::string& newSeason, const std::string& pLevel, const std::string& kLevel, double pH,
+                        bool estimated, const std::string& labName, double pVal, double kVal, double bufferpH);
+    // The latest test, from the end of the list, dated at or before the date;
+    // without one found is False and the outputs stay as they were.
+    void GetMostRecentSoilTestInfo(std::int32_t year, const std::string& season, double& pH, std::string& pLevel,
+                                   std::string& kLevel, bool& estimated, double& bufferpH, bool& found) const;
+    // The last test of the list; without one noTest is True and the other
+    // outputs stay as they were.
+    void GetLastSoilTestData(double& pH, std::string& pLevel, std::string& kLevel, std::int32_t& year,
+                             std::string& season, bool& noTest, std::string& labName, double& pVal, double& kVal,
+                             std::string& pUnits, std::string& kUnits, double& bufferpH) const;
+    // The harvest date of the rotation's last crop; without crops found is
+    // False and the date stays as it was.
+    void GetLastHarvestDate(std::int32_t& year, std::string& season, bool& found) const;
+    const std::vector<std::unique_ptr<CSoilTest>>& SoilTests() const { return m_SoilTests; }
+
+    // Yields and needs. Recomputes every crop of the rotation except the
+    // user-defined ones, which keep what was entered for them.
+    void CalcCropYieldsAndNeeds();
+    // The crop's yield as a mean over the soils weighted by their percents;
+    // without soil percents the yield stays as it was.
+    void CalcYieldAndEffProdClass(const std::string& cropName, const std::string& tillage, double& yield,
+                                  std::string& prodClass) const;
+
     // Deep copy.
     void SetProperties(const CField& source);
     void CopySoils(const std::vector<std::unique_ptr<CSoil>>& soils);
+    void CopySoilTests(const std::vector<std::unique_ptr<CSoilTest>>& soilTests);
     void CopyCrops(const std::vector<std::unique_ptr<CCrop>>& crops);
     void CopyDeleteList(const std::vector<FieldDeletedObject>& deleted);
     void CopySeasonPlans(const std::array<std::unique_ptr<CSeasonPlan>, kNumSeasonPlanSlots>& seasonPlans);
     void CopyChildFields(const std::vector<std::unique_ptr<CField>>& childFields);
     std::unique_ptr<CField> Clone() const;
+
+    // Biosolid applications made before the plan, in the order added or read.
+    using HistBioAppList = std::vector<std::unique_ptr<CHistBioApp>>;
+    // The field's own list: an entry added to it belongs to the field.
+    HistBioAppList& GetHistBioApps() { return m_HistBioApps; }
+    const HistBioAppList& GetHistBioApps() const { return m_HistBioApps; }
+    // The given list becomes the field's own.
+    void ReplaceHistBioApps(HistBioAppList histBioApps);
+    void CopyHistoricalBiosolidApps(const HistBioAppList& histBioApps);
 
     const std::vector<std::unique_ptr<CSoil>>& Soils() const { return m_Soils; }
     const std::vector<FieldDeletedObject>& DeleteList() const { return m_DeleteList; }
@@ -186,6 +241,16 @@ private:
     static void IncrementYearAndSeason(std::int32_t& year, std::string& season);
     static void DecrementYearAndSeason(std::int32_t& year, std::string& season);
     CSoil* FindSoil(const std::string& muSym) const;
+    bool IsSoilTestPresent(std::int32_t year, const std::string& season) const;
+    // The P and K levels of the latest test at or before the date, else the
+    // plan's defaults.
+    void GetSoilTestLevelsAtDate(std::int32_t year, const std::string& season, std::string& pLevel,
+                                 std::string& kLevel) const;
+    // Yield and needs of the crop on the field's soils with the soil-test
+    // levels in force at the date.
+    void CalcCropYieldAndNeedsAtDate(const std::string& cropName, const std::string& tillage, std::int32_t year,
+                                     const std::string& season, double& yield, double& nReq, double& pReq,
+                                     double& kReq) const;
     // Rotation helpers.
     std::unique_ptr<CCrop> GetAndRemoveCropAtDate(std::int32_t year, const std::string& season);
     bool IsACropPresentAtDate(std::int32_t year, const std::string& season) const;
@@ -245,9 +310,11 @@ private:
     std::string m_P2O5RemovalMode = "N-based";
     std::array<std::unique_ptr<CSeasonPlan>, kNumSeasonPlanSlots> m_SeasonPlans;
     std::vector<std::unique_ptr<CCrop>> m_Crops;
+    std::vector<std::unique_ptr<CSoilTest>> m_SoilTests;
     std::vector<std::unique_ptr<CSoil>> m_Soils;
     std::vector<std::unique_ptr<CField>> m_ChildFields;
     std::vector<FieldDeletedObject> m_DeleteList;
+    HistBioAppList m_HistBioApps;
     std::int32_t m_cropConPractices = 0;
     std::int32_t m_pastureConPractices = 5;
     double m_distToStream = 0;

@@ -456,6 +456,7 @@ std::unique_ptr<CFarm> CFarm::Clone() const {
         copy->CopyFieldGroups(m_fieldGroups);
         copy->CopyTracts(m_tracts);
         copy->CopyManures(m_manureStorages);
+        copy->CopyBiosolids(m_biosolids);
         copy->CopyDeleteList(m_deleteList);
         copy->CopyFields(m_fields);
         return copy;

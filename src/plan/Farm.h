@@ -3,6 +3,7 @@
 #include "field/Field.h"
 #include "plan/FieldGroup.h"
 #include "plan/Tract.h"
+#include "sources/Biosolid.h"
 #include "sources/ManureStorage.h"
 #include "sources/SourceKind.h"
 
@@ -14,7 +15,9 @@
 
 // What the farm keeps of the objects removed from it until the next save into
 // the older farm database.
-using FarmDeletedObject = std::variant<std::unique_ptr<CTract>, std::unique_ptr<CField>>;
+using FarmDeletedObject = std::variant<std::unique_ptr<CTract>, std::unique_ptr<CField>, std::unique_ptr<CBiosolid>>;
+
+using BiosolidList = std::vector<std::unique_ptr<CBiosolid>>;
 
 // The farm of the open plan: farm-level data and the ordered lists of its
 // fields, tracts, manure storages and field groups, with unique names on adding.
@@ -92,6 +95,28 @@ public:
     std::int32_t GetNumManures() const { return static_cast<std::int32_t>(m_manureStorages.size()); }
     std::vector<CManureStorage*> GetAllManures() const;
 
+    // Biosolids, named uniquely within the farm; values in the order of
+    // CBiosolid::SetData.
+    void GetBiosolidNames(std::vector<std::string>& names, std::int32_t& count) const;
+    // None when the farm has no biosolid of that name.
+    CBiosolid* GetBiosolid(const std::string& name) const;
+    bool IsBiosolidPresent(const std::string& name) const;
+    void AddBiosolid(const std::string& name, const std::string& biosolidType, bool solid, double tkn, double nh4mN,
+                     double no3, double p2o5, double k2o, double percentSolid, double pH, double percentCCE,
+                     bool limited, double annualAvailAmount, bool bpr);
+    // Sets every value but the name.
+    void UpdateBiosolid(const std::string& name, const std::string& biosolidType, bool solid, double tkn,
+                        double nh4mN, double no3, double p2o5, double k2o, double percentSolid, double pH,
+                        double percentCCE, bool limited, double annualAvailAmount, bool bpr);
+    // Moves the biosolid to the delete list.
+    void RemoveBiosolid(const std::string& name);
+    // Copies for the biosolid editor's Cancel, and their return.
+    BiosolidList MakeCopyOfBiosolidCollection() const;
+    void ReplaceBiosolids(BiosolidList biosolids);
+    // The farm's own list.
+    BiosolidList& GetAllBiosolids() { return m_biosolids; }
+    const BiosolidList& GetAllBiosolids() const { return m_biosolids; }
+
     // Summaries over the farm's lists.
     void GetLivestockSummary(std::int32_t& beef, std::int32_t& dairy, std::int32_t& poultry, std::int32_t& swine,
                              std::int32_t& other) const;
@@ -120,6 +145,8 @@ public:
                                          double& solidBalance) const;
     double CalcExcessManure(const std::string& storageName) const;
     bool HasPoultry() const;
+    // Whether any field has a soil test of the weak-Bray laboratory.
+    bool HasWeakBraySoilTests() const;
     void GetLastDateWithCrop(std::int32_t& year, std::string& season) const;
     void GetNBasedAndPBasedAcres(double& nBasedAcres, double& pBasedAcres) const;
 
@@ -131,6 +158,7 @@ public:
     void CopyFieldGroups(const std::vector<std::unique_ptr<CFieldGroup>>& groups);
     void CopyTracts(const std::vector<std::unique_ptr<CTract>>& tracts);
     void CopyManures(const std::vector<std::unique_ptr<CManureStorage>>& storages);
+    void CopyBiosolids(const BiosolidList& biosolids);
     void CopyDeleteList(const std::vector<FarmDeletedObject>& deleted);
     void CopyFields(const std::vector<std::unique_ptr<CField>>& fields);
     std::unique_ptr<CFarm> Clone() const;
@@ -155,6 +183,7 @@ private:
     bool IsTractPresent(const std::string& tractName) const;
     bool IsAnimalManurePresent(const std::string& name) const;
     void ReadManures(Globals::FileNumber fileNo, std::int32_t numManureStores);
+    void ReadBiosolidsErr(Globals::FileNumber fileNo, std::int32_t numBiosolids);
     void CalcLiquidAndSolidManureProduced(double& liquidProduced, double& liquidPurchased, double& liquidSold,
                                           double& solidProduced, double& solidPurchased, double& solidSold) const;
     std::int32_t GetTractIndex(const std::string& tractName) const;
@@ -175,6 +204,7 @@ private:
     std::vector<std::unique_ptr<CField>> m_fields;
     std::vector<std::unique_ptr<CTract>> m_tracts;
     std::vector<std::unique_ptr<CManureStorage>> m_manureStorages;
+    BiosolidList m_biosolids;
     std::vector<std::unique_ptr<CFieldGroup>> m_fieldGroups;
     std::vector<FarmDeletedObject> m_deleteList;
 };

@@ -34,6 +34,7 @@ void CFarm::SaveToText(Globals::FileNumber fileNo) const {
         counts.numFields = static_cast<std::int32_t>(m_fields.size());
         counts.numTracts = static_cast<std::int32_t>(m_tracts.size());
         counts.numManureStores = static_cast<std::int32_t>(m_manureStorages.size());
+        counts.numBiosolids = static_cast<std::int32_t>(m_biosolids.size());
         RefuseRecords("CFarm.SaveToText", "fields", counts.numFields, false);
 
         Globals::WriteLine(fileNo, kFarmBanner);
@@ -59,6 +60,7 @@ void CFarm::SaveToText(Globals::FileNumber fileNo) const {
         Globals::WriteLine(fileNo, "numBiosolids: " + std::to_string(counts.numBiosolids));
         for (const auto& tract : m_tracts) tract->SaveToText(fileNo);
         for (const auto& storage : m_manureStorages) storage->SaveToText(fileNo);
+        for (const auto& biosolid : m_biosolids) biosolid->SaveToText(fileNo);
     } catch (...) {
         Rethrow("CFarm.SaveToText", "Failed saving the farm to file", {"m_FarmName", m_FarmName});
     }
@@ -73,7 +75,7 @@ void CFarm::LoadFromText(Globals::FileNumber fileNo) {
         m_fields.clear();
         ReadTracts(fileNo, counts.numTracts);
         ReadManures(fileNo, counts.numManureStores);
-        RefuseRecords("CFarm.ReadBiosolidsErr", "biosolids", counts.numBiosolids, true);
+        ReadBiosolidsErr(fileNo, counts.numBiosolids);
         if (version < 3) {
             SortTracts();
             SortFields();

@@ -100,6 +100,7 @@ std::string CFarm::GetUnitsForManureOrBiosolid(const std::string& name) const {
     constexpr const char* kProc = "CFarm.GetUnitsForManureOrBiosolid";
     try {
         if (const CManureStorage* storage = GetManureStorage(name)) return storage->GetUnits();
+        if (const CBiosolid* biosolid = GetBiosolid(name)) return biosolid->GetUnits();
         g_logFile.RaiseRunTimeError(kProc, name + " is not defined in the farm.");
     } catch (...) {
         Rethrow(kProc, "There was an unexpected problem looking up volume units for " + name, {"name", name});
@@ -110,6 +111,7 @@ SourceKind CFarm::IDManureOrBiosolid(const std::string& name) const {
     constexpr const char* kProc = "CFarm.IDManureOrBiosolid";
     try {
         if (GetManureStorage(name) != nullptr) return kManureSource;
+        if (GetBiosolid(name) != nullptr) return kBiosolidSource;
         g_logFile.RaiseRunTimeError(kProc, name + " is not a manure store or biosolid.");
     } catch (...) {
         Rethrow(kProc, "There was an unexpected problem identifying " + name + " as manure or biosolid",

@@ -274,6 +274,17 @@ bool CFarm::HasPoultry() const {
     }
 }
 
+bool CFarm::HasWeakBraySoilTests() const {
+    try {
+        for (const auto& field : m_fields) {
+            if (field->HasWeakBraySoilTest()) return true;
+        }
+        return false;
+    } catch (...) {
+        Rethrow("CFarm.HasWeakBraySoilTests", "");
+    }
+}
+
 void CFarm::GetLastDateWithCrop(std::int32_t& year, std::string& season) const {
     constexpr const char* kProc = "CFarm.GetLastDateWithCrop";
     try {

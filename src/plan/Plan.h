@@ -127,6 +127,9 @@ public:
     void PurgeManureStores();
     std::string GetUnitsForManureOrBiosolid(const std::string& name) const;
     SourceKind IDManureOrBiosolid(const std::string& name) const;
+    void GetBiosolidNames(std::vector<std::string>& names, std::int32_t& count) const;
+    // Fails when the farm has no biosolid of that name.
+    CBiosolid& GetBiosolid(const std::string& biosolidName) const;
 
     // The plan's span of seasons, both ends included.
     bool IsDateInPlanTimeSpan(std::int32_t year, const std::string& season) const;
@@ -154,6 +157,9 @@ public:
     double GetUnitAppP2O5(const std::string& sourceName, std::int32_t year, const std::string& season,
                           const std::string& appMethod) const;
     double GetPSourceCoef(const std::string& sourceName) const;
+    // True when the amount (the biosolid's units per acre) is more dry tons
+    // per acre than the plan's maximum biosolid rate.
+    bool ExceedsBiosolidLimit(const std::string& biosolidName, double appAmount) const;
 
     // Farm summaries.
     void GetLivestockSummary(std::int32_t& beef, std::int32_t& dairy, std::int32_t& poultry, std::int32_t& swine,

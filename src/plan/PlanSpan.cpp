@@ -230,13 +230,22 @@ double CPlan::GetUnitAppP2O5(const std::string& sourceName, std::int32_t year, c
     constexpr const char* kProc = "CPlan.GetUnitAppP2O5";
     try {
         const SourceKind kind = m_farm->IDManureOrBiosolid(sourceName);
-        if (kind != kManureSource) {
+        double n = 0, p2o5 = 0, k2o = 0;
+        if (kind == kManureSource) {
+            const CManureStorage* storage = m_farm->GetManureStorage(sourceName);
+            if (storage == nullptr) {
+                g_logFile.RaiseRunTimeError(kProc, "Failed to find manure source named " + sourceName);
+            }
+            storage->CalcAppliedNPK(year, season, appMethod, 1.0, n, p2o5, k2o);
+        } else if (kind == kBiosolidSource) {
+            const CBiosolid* biosolid = m_farm->GetBiosolid(sourceName);
+            if (biosolid == nullptr) {
+                g_logFile.RaiseRunTimeError(kProc, "Failed to find biosolid source named " + sourceName);
+            }
+            biosolid->CalcAppliedNPK(season, appMethod, 1.0, n, p2o5, k2o);
+        } else {
             g_logFile.RaiseRunTimeError(kProc, "Failed to find nutrient source named " + sourceName);
         }
-        const CManureStorage* storage = m_farm->GetManureStorage(sourceName);
-        if (storage == nullptr) g_logFile.RaiseRunTimeError(kProc, "Failed to find manure source named " + sourceName);
-        double n = 0, p2o5 = 0, k2o = 0;
-        storage->CalcAppliedNPK(year, season, appMethod, 1.0, n, p2o5, k2o);
         return p2o5;
     } catch (...) {
         Rethrow(kProc, "Failed calculating P2O5 value of unit application of " + sourceName,
@@ -248,12 +257,13 @@ double CPlan::GetPSourceCoef(const std::string& sourceName) const {
     constexpr const char* kProc = "CPlan.GetPSourceCoef";
     try {
         const SourceKind kind = m_farm->IDManureOrBiosolid(sourceName);
-        if (kind != kManureSource) {
-            g_logFile.RaiseRunTimeError(kProc, "Invalid application type: " + std::to_string(kind));
+        if (kind == kManureSource) {
+            return PIndex::LookupPhosphorusSourceCoef(GetManureStorage(sourceName).GetPIFertilizerType());
         }
-        const CManureStorage* storage = m_farm->GetManureStorage(sourceName);
-        if (storage == nullptr) g_logFile.RaiseRunTimeError(kProc, "Failed to find manure source named " + sourceName);
-        return PIndex::LookupPhosphorusSourceCoef(storage->GetPIFertilizerType());
+        if (kind == kBiosolidSource) {
+            return PIndex::LookupPhosphorusSourceCoef(GetBiosolid(sourceName).GetPIFertilizerType());
+        }
+        g_logFile.RaiseRunTimeError(kProc, "Invalid application type: " + std::to_string(kind));
     } catch (...) {
         Rethrow(kProc, "Failed getting P source coef", {"sourceName", sourceName});
     }

@@ -352,7 +352,7 @@ TEST_F(PlanFileTest, DamagedFilesFailWithAClearMessage) {
         {"DefaultSoilpH: 6.5", "DefaultSoilpH: nan", "Failed loading the plan from file: Type mismatch"},
         {"numTracts: 2", "numTracts 2", "Found no field delimeter in data line: numTracts 2"},
         {"numFields: 0", "numFields: 1", "The plan file holds 1 fields, which this version cannot read."},
-        {"numBiosolids: 0", "numBiosolids: 1", "The plan file holds 1 biosolids, which this version cannot read."},
+        {"numBiosolids: 0", "numBiosolids: 1", "Failed loading a biosolid from file: Type mismatch"},
         {"NumNarratives: 3", "NumNarratives: 4", "Found no field delimeter in data line: "},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/TextFiles.h"
+#include "field/PIndexCodes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// One biosolid the farm receives: its analysis on a dry-ton basis (ppm of the
+// dry matter), whether it is solid (amounts in "tons") or liquid ("kgals",
+// a kgal counting 4.17 tons), its percent solids, pH, calcium carbonate
+// equivalent, an optional yearly limit and whether it comes from biological
+// phosphorus removal. The farm keeps biosolid names unique.
+class CBiosolid {
+public:
+    CBiosolid() = default;
+    CBiosolid(const CBiosolid&) = delete;
+    CBiosolid& operator=(const CBiosolid&) = delete;
+
+    // NH4mN comes before NO3 here and in the record.
+    void SetData(const std::string& name, const std::string& biosolidType, bool solid, double tkn, double nh4mN,
+                 double no3, double p2o5, double k2o, double percentSolid, double pH, double percentCCE, bool limited,
+                 double annualAvailAmount, bool bpr);
+    // NO3 comes before NH4mN here.
+    void GetData(std::string& name, std::string& biosolidType, bool& solid, double& tkn, double& no3, double& nh4mN,
+                 double& p2o5, double& k2o, double& percentSolid, double& pH, double& percentCCE, bool& limited,
+                 double& annualAvailAmount, bool& bpr) const;
+    const std::string& GetName() const { return m_BiosolidName; }
+    // "tons" for a solid biosolid, else "kgals".
+    std::string GetUnits() const;
+    bool IsLimited() const { return m_limited; }
+    double GetAnnualAvailAmount() const { return m_annualAvailAmount; }
+    // Conversions between a wet amount in the biosolid's units and dry tons.
+    // Dry to wet fails at 0 percent solids.
+    double ConvertDryTonsToWetAmount(double dryTons) const;
+    double ConvertWetAmountToDryTons(double wetAmount) const;
+    // N, P2O5 and K2O (lb per acre) of a wet amount per acre; the season is
+    // only logged.
+    void CalcAppliedNPK(const std::string& season, const std::string& appMethod, double appAmount, double& n,
+                        double& p2o5, double& k2o) const;
+    // Tons of lime per acre of a wet amount per acre.
+    double CalcEquivalentLime(double amount) const;
+    // 5 for a BPR biosolid, else 6.
+    PIndex::PIndexFertilizerType GetPIFertilizerType() const;
+
+    // The editor's backup copy and the plan's deep copy.
+    std::unique_ptr<CBiosolid> MakeCopy() const;
+    std::unique_ptr<CBiosolid> Clone() const;
+
+    // The "Biosolid Record" of the plan file.
+    void SaveToText(Globals::FileNumber fileNo) const;
+    void LoadFromText(Globals::FileNumber fileNo);
+
+    static constexpr std::int32_t kRecordVersion = 2;
+
+private:
+    std::unique_ptr<CBiosolid> Copy() const;
+
+    std::string m_BiosolidName;
+    std::string m_BiosolidType;
+    bool m_solid = false;
+    double m_TKN = 0;
+    double m_NH4mN = 0;
+    double m_NO3 = 0;
+    double m_P2O5 = 0;
+    double m_K2O = 0;
+    double m_percentSolid = 0;
+    double m_pH = 0;
+    double m_percentCCE = 0;
+    bool m_limited = false;
+    double m_annualAvailAmount = 0;
+    bool m_BPR = false;
+};

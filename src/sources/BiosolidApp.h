@@ -1,0 +1,90 @@
+#pragma once
+
+#include "AppNotes.h"
+#include "core/TextFiles.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One planned application of a biosolid of the farm to a field in one plan
+// season: the biosolid (by name), the method, the wet amount per acre in the
+// biosolid's units, the nutrients it supplies, the N residuals of the three
+// following years, its lime equivalent and its notes. The biosolid is looked
+// up in the current plan whenever it is needed; no date enters the
+// nutrients. The id is -1 until a season plan or a record gives one.
+class CBiosolidApp {
+public:
+    CBiosolidApp() = default;
+    CBiosolidApp(const CBiosolidApp&) = delete;
+    CBiosolidApp& operator=(const CBiosolidApp&) = delete;
+
+    void SetAppData(const std::string& biosolidName, const std::string& appMethod, double amount);
+    void GetAppData(std::string& biosolidName, std::string& appMethod, double& amount, std::string& units,
+                    std::int32_t& appId) const;
+    // Stored only when the whole calculation succeeds.
+    void CalcNPK();
+    // Years 1 to 3; 0 for any other year.
+    void GetResidualForYear(std::int32_t yearAfterApp, double& residual) const;
+    void GetAppliedNPK(double& n, double& p2o5, double& k2o) const;
+    void GetNValues(double& appliedN, double& residual1, double& residual2, double& residual3) const;
+    double GetAppliedLime() const { return m_AppliedLime; }
+    std::int32_t GetAppId() const { return m_BiosolidAppId; }
+    void SetId(std::int32_t appId) { m_BiosolidAppId = appId; }
+    const std::string& GetBiosolidName() const { return m_BiosolidName; }
+    double GetAmount() const { return m_Amount; }
+    const std::string& GetAppMethod() const { return m_AppMethod; }
+    // "tons" or "kgals" of the biosolid; a biosolid the farm lacks fails.
+    std::string GetUnits() const;
+    void SetProperties(std::int32_t appId, const std::string& appMethod, double amount, const std::string& biosolidName,
+                       double appliedN, double appliedP2O5, double appliedK2O, double y1ResidualN, double y2ResidualN,
+                       double y3ResidualN, double appliedLime);
+    std::unique_ptr<CBiosolidApp> Clone() const;
+    // Amount "##0.#", first letter of the units, first three letters of the
+    // biosolid name.
+    std::string BuildClue() const;
+
+    // Notes.
+    void GetNoteData(std::vector<std::string>& noteNames, std::vector<std::string>& noteTexts,
+                     std::int32_t& count) const;
+    void AddNote(const std::string& noteName, const std::string& noteText);
+    void AddNoteObject(std::unique_ptr<CNote> note);
+    void SetNoteText(const std::string& noteName, const std::string& newText);
+    void RemoveNote(const std::string& noteName);
+    NoteList MakeNoteListCopy() const;
+    // The list becomes the application's own.
+    void SetNoteList(NoteList notes);
+    const NoteList& GetNotes() const { return m_Notes; }
+
+    // Phosphorus index: the biosolid's source coefficient and the
+    // application's runoff term.
+    double GetPSourceCoef() const;
+    double CalcAFDRPF() const;
+
+    // The "Biosolid Application Record" of the plan file with its notes.
+    void SaveToText(Globals::FileNumber fileNo) const;
+    void LoadFromText(Globals::FileNumber fileNo);
+
+    // Method names of the older method list become their current names.
+    static std::string ConvertOldAppMethod(const std::string& appMethod);
+
+    static constexpr std::int32_t kRecordVersion = 2;
+
+private:
+    AppNotes::Owner NoteOwner() const { return {"CBiosolidApp", "m_BiosolidAppId", m_BiosolidAppId}; }
+    void ReadTextRecord(Globals::FileNumber fileNo, std::int32_t& numNotes);
+
+    std::int32_t m_BiosolidAppId = -1;
+    std::string m_AppMethod;
+    double m_Amount = 0;
+    std::string m_BiosolidName;
+    double m_AppliedN = 0;
+    double m_AppliedP2O5 = 0;
+    double m_AppliedK2O = 0;
+    double m_Y1ResidualN = 0;
+    double m_Y2ResidualN = 0;
+    double m_Y3ResidualN = 0;
+    double m_AppliedLime = 0;
+    NoteList m_Notes;
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "AppNotes.h"
+#include "core/MemLog.h"
+#include "core/TextFiles.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One planned application of manure from a storage of the farm to a field
+// in one plan season: the storage (by name), the incorporation method, the
+// amount per acre in the storage's units, the nutrients it supplies, the N
+// residuals of the four following years and its notes. The storage is looked
+// up in the current plan whenever it is needed. The id is -1 until a season
+// plan or a record gives one.
+class CManureApp {
+public:
+    CManureApp() = default;
+    CManureApp(const CManureApp&) = delete;
+    CManureApp& operator=(const CManureApp&) = delete;
+
+    void SetData(const std::string& storageName, const std::string& appMethod, double amount);
+    void GetAppData(std::string& storageName, std::string& appMethod, double& amount, std::string& units,
+                    std::int32_t& appId) const;
+    // The applied N, P2O5 and K2O and residuals of the storage's analysis in
+    // force at the date; stored only when the whole calculation succeeds.
+    void CalcNPK(std::int32_t year, const std::string& season);
+    // Years 1 to 4; 0 for any other year.
+    void GetResidualForYear(std::int32_t yearAfterApp, double& residual) const;
+    void GetAppliedNPK(double& n, double& p2o5, double& k2o) const;
+    void GetNValues(double& appliedN, double& residual1, double& residual2, double& residual3, double& residual4) const;
+    std::int32_t GetAppId() const { return m_ManureAppId; }
+    void SetId(std::int32_t appId) { m_ManureAppId = appId; }
+    const std::string& GetManureName() const { return m_StorageName; }
+    double GetAppAmount() const { return m_Amount; }
+    const std::string& GetAppMethod() const { return m_AppMethod; }
+    // "tons" or "kgals" of the storage; a storage the farm lacks fails.
+    std::string GetUnits() const;
+    void SetProperties(std::int32_t appId, const std::string& appMethod, double amount, const std::string& storageName,
+                       double appliedN, double appliedP2O5, double appliedK2O, double y1ResidualN, double y2ResidualN,
+                       double y3ResidualN, double y4ResidualN);
+    std::unique_ptr<CManureApp> Clone() const;
+    // Amount "##0.#", first letter of the units, first three letters of the
+    // storage name: "12.5tDai".
+    std::string BuildClue() const;
+
+    // Notes.
+    void GetNoteData(std::vector<std::string>& noteNames, std::vector<std::string>& noteTexts,
+                     std::int32_t& count) const;
+    void AddNote(const std::string& noteName, const std::string& noteText);
+    void AddNoteObject(std::unique_ptr<CNote> note);
+    void SetNoteText(const std::string& noteName, const std::string& newText);
+    void RemoveNote(const std::string& noteName);
+    NoteList MakeNoteListCopy() const;
+    // The list becomes the application's own.
+    void SetNoteList(NoteList notes);
+    const NoteList& GetNotes() const { return m_Notes; }
+
+    // Phosphorus index: the storage's source coefficient and the
+    // application's runoff term, each step written to the log.
+    double GetPSourceCoef(CMemLog& log) const;
+    double CalcAFDRPF(CMemLog& log) const;
+
+    // The "Manure application record" of the plan file with its notes.
+    void SaveToText(Globals::FileNumber fileNo) const;
+    void LoadFromText(Globals::FileNumber fileNo);
+
+    static constexpr std::int32_t kRecordVersion = 1;
+
+private:
+    AppNotes::Owner NoteOwner() const { return {"CManureApp", "m_manureAppId", m_ManureAppId}; }
+    void ReadTextRecord(Globals::FileNumber fileNo, std::int32_t& numNotes);
+
+    std::int32_t m_ManureAppId = -1;
+    std::string m_AppMethod;
+    double m_Amount = 0;
+    std::string m_StorageName;
+    double m_AppliedN = 0;
+    double m_AppliedP2O5 = 0;
+    double m_AppliedK2O = 0;
+    double m_Y1ResidualN = 0;
+    double m_Y2ResidualN = 0;
+    double m_Y3ResidualN = 0;
+    double m_Y4ResidualN = 0;
+    NoteList m_Notes;
+};
