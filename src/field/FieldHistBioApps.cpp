@@ -27,3 +27,18 @@ void CField::CopyHistoricalBiosolidApps(const HistBioAppList& histBioApps) {
         Rethrow("CField.CopyHistoricalBiosolidApps", "Failed copying historical biosolid applications");
     }
 }
+
+CHistBioApp* CField::GetHistoricalBioAppAtDate(std::int32_t year, const std::string& season) const {
+    try {
+        for (const auto& app : m_HistBioApps) {
+            std::int32_t appYear = 0;
+            std::string appSeason;
+            app->GetDate(appYear, appSeason);
+            if (appSeason == season && appYear == year) return app.get();
+        }
+        return nullptr;
+    } catch (...) {
+        Rethrow("CField.GetHistoricalBioAppAtDate", "Failed finding historical application at date",
+                {"year", year, "season", season, "m_FieldName", m_FieldName});
+    }
+}

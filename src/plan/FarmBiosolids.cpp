@@ -73,6 +73,12 @@ void CFarm::UpdateBiosolid(const std::string& name, const std::string& biosolidT
 void CFarm::RemoveBiosolid(const std::string& name) {
     constexpr const char* kProc = "CFarm.RemoveBiosolid";
     try {
+        if (IsBiosolidUsed(name)) {
+            g_logFile.RaiseRunTimeError(kProc, "Biosolid " + name +
+                                                   " cannot be removed while there are applications using it in the "
+                                                   "plan. Remove all applications of " +
+                                                   name + " first.");
+        }
         for (auto it = m_biosolids.begin(); it != m_biosolids.end(); ++it) {
             if ((*it)->GetName() == name) {
                 m_deleteList.emplace_back(std::move(*it));
@@ -131,5 +137,17 @@ void CFarm::ReadBiosolidsErr(Globals::FileNumber fileNo, std::int32_t numBiosoli
         m_biosolids = std::move(biosolids);
     } catch (...) {
         Rethrow("CFarm.ReadBiosolidsErr", "Failed loading biosolids from file", {"numBiosolids", numBiosolids});
+    }
+}
+
+bool CFarm::IsBiosolidUsed(const std::string& name) const {
+    try {
+        for (const auto& field : m_fields) {
+            if (field->IsBiosolidUsed(name)) return true;
+        }
+        return false;
+    } catch (...) {
+        Rethrow("CFarm.IsBiosolidUsed", "There was a problem checking if biosolid " + name + " is used in the plan",
+                {"name", name});
     }
 }

@@ -76,6 +76,11 @@ CManureStorage* CFarm::GetManureStorage(const std::string& name) const {
 void CFarm::RemoveManureStore(const std::string& name) {
     constexpr const char* kProc = "CFarm.RemoveManureStore";
     try {
+        if (IsManureUsed(name)) {
+            g_logFile.RaiseRunTimeError(kProc, "Manure " + name +
+                                                   " cannot be removed while the plan includes applications of this "
+                                                   "manure. Remove all manure applications using this manure first.");
+        }
         for (auto it = m_manureStorages.begin(); it != m_manureStorages.end(); ++it) {
             if ((*it)->GetName() == name) {
                 m_manureStorages.erase(it);
@@ -149,5 +154,17 @@ void CFarm::ReadManures(Globals::FileNumber fileNo, std::int32_t numManureStores
         m_manureStorages = std::move(storages);
     } catch (...) {
         Rethrow("CFarm.ReadManures", "Failed loading manures from file", {"numManureStores", numManureStores});
+    }
+}
+
+bool CFarm::IsManureUsed(const std::string& name) const {
+    try {
+        for (const auto& field : m_fields) {
+            if (field->IsManureUsed(name)) return true;
+        }
+        return false;
+    } catch (...) {
+        Rethrow("CFarm.IsManureUsed", "There was a problem checking if manure " + name + " is used in the plan",
+                {"name", name});
     }
 }

@@ -174,7 +174,9 @@ void CPlan::ApplySeasonEffectsToManureLevel(const std::string& storageName, doub
     constexpr const char* kProc = "CPlan.ApplySeasonEffectsToManureLevel";
     try {
         const auto index = static_cast<std::size_t>(Globals::ConvertSeasonToIndex(season));
-        double newLevel = FiniteResult(level + production[index], kProc);
+        double applied = 0;
+        m_farm->CalcManureAppliedAtDate(storageName, year, season, applied);
+        double newLevel = FiniteResult(level + production[index] - applied, kProc);
         if (newLevel < 0) newLevel = 0;
         if (newLevel > capacity) newLevel = capacity;
         level = newLevel;
@@ -218,7 +220,9 @@ double CPlan::CalcAvailManureAtDate(const std::string& storageName, std::int32_t
             }
         }
         const auto index = static_cast<std::size_t>(Globals::ConvertSeasonToIndex(targetSeason));
-        return FiniteResult(level + production[index], kProc);
+        double applied = 0;
+        m_farm->CalcManureAppliedAtDate(storageName, targetYear, targetSeason, applied);
+        return FiniteResult(level + production[index] - applied, kProc);
     } catch (...) {
         Rethrow(kProc, "There was a problem calculating available manure  for " + storageName,
                 {"storageName", storageName, "targetYear", targetYear, "targetSeason", targetSeason});

@@ -13,4 +13,10 @@ namespace Globals {
 // the manures database does not know the animal.
 ManureCalcType GetCalcType(const std::string& animal, const std::string& manureType);
 
+// The animal and manure type that a field's previous-manure option
+// ("Dairy/Beef", "Poultry", "Swine", exact) stands for; any other text fails
+// and leaves both as they were.
+void ConvertPrevManureToAnimalAndManureType(const std::string& prevManure, std::string& animal,
+                                            std::string& manureType);
+
 }  // namespace Globals

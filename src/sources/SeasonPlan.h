@@ -1,19 +1,134 @@
 #pragma once
 
+#include "sources/BiosolidApp.h"
+#include "sources/ComFertilizerApp.h"
+#include "sources/LimeApp.h"
+#include "sources/ManureApp.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
+#include <vector>
 
-// Everything planned for one field in one plan season.
+// The kinds of application of a season plan.
+enum ApplicationKind : std::int32_t { kManureApp = 0, kBiosolidApp = 1, kCommercialApp = 2, kLimeApp = 3 };
+
+// A season plan's own application, handed out without copying.
+using ManureOrBiosolidApp = std::variant<CManureApp*, CBiosolidApp*>;
+using NutrientApp = std::variant<CManureApp*, CBiosolidApp*, CComFertilizerApp*>;
+
+using ManureAppList = std::vector<std::unique_ptr<CManureApp>>;
+using BiosolidAppList = std::vector<std::unique_ptr<CBiosolidApp>>;
+using CommercialAppList = std::vector<std::unique_ptr<CComFertilizerApp>>;
+using LimeAppList = std::vector<std::unique_ptr<CLimeApp>>;
+
+// Everything planned for one field in one plan season: its manure, biosolid,
+// commercial-fertilizer and lime applications in the order added. One
+// counter gives every application added here its id, whatever its kind;
+// ids are never given back. Amounts are per acre.
 class CSeasonPlan {
 public:
+    CSeasonPlan() = default;
+    CSeasonPlan(const CSeasonPlan&) = delete;
+    CSeasonPlan& operator=(const CSeasonPlan&) = delete;
+
     void SetData(std::int32_t year, const std::string& season);
     void SetNextAppId(std::int32_t nextId) { m_NextAppId = nextId; }
+    std::int32_t GetNextAppIdValue() const { return m_NextAppId; }
     void GetDate(std::int32_t& year, std::string& season) const;
+
+    // Adding: each takes the next id. A biosolid application with a positive
+    // lime equivalent also adds a lime application from the biosolid.
+    void AddManureApp(const std::string& manureStorageName, const std::string& appMethod, double appAmount);
+    void AddBiosolidApp(const std::string& biosolidName, const std::string& appMethod, double appAmount);
+    void AddCommercialApp(const std::string& method, double n, double p2o5, double k2o);
+    void AddLimeApplication(double amount, bool fromBiosolid);
+    // The object is kept with the id it carries; nothing is calculated.
+    void AddManureAppObject(std::unique_ptr<CManureApp> app);
+    void AddBiosolidAppObject(std::unique_ptr<CBiosolidApp> app);
+    void AddCommercialAppObject(std::unique_ptr<CComFertilizerApp> app);
+    void AddLimeAppObject(std::unique_ptr<CLimeApp> app);
+
+    // Removing the first application of the kind with the id; an unknown id
+    // fails, except for commercial applications, where it does nothing.
+    void RemoveManureApp(std::int32_t appId);
+    void RemoveBiosolidApp(std::int32_t appId);
+    void RemoveCommercialApp(std::int32_t appId);
+    void RemoveLimeApp(std::int32_t appId);
+    void RemoveAllNutrientApps();
+    // Lime stays.
+    void PurgeManureBioAndCommApps();
+
+    // The first application of the kind with the id, or none.
+    CManureApp* GetManureApp(std::int32_t manureAppId) const;
+    CComFertilizerApp* GetCommercialApp(std::int32_t commercialAppId) const;
+    CBiosolidApp* GetBiosolidApp(std::int32_t biosolidAppId) const;
+
+    // Sums over the applications.
+    void GetResidualForYear(std::int32_t yearAfterApp, double& residualN) const;
+    void GetManureAppliedNPK(double& n, double& p2o5, double& k2o) const;
+    void GetComAppliedNPK(double& n, double& p2o5, double& k2o) const;
+    void CalcAppliedNPK(double& n, double& p2o5, double& k2o) const;
+    void GetManureAmountApplied(const std::string& manureStoreName, double& amount) const;
+    void GetBiosolidAmountApplied(const std::string& biosolidName, double& amount) const;
+    void CalcTotalApplied(const std::string& manureName, double& totalApplied) const;
+    void GetAppliedLime(double& tons) const;
+    void GetLargestLimeAppAmt(double& tons) const;
+    // Amounts in "kgals" are liquid, all others solid.
+    void CalcLiquidAndSolidManureUsed(double& liquid, double& solid) const;
+
+    // Recalculating the stored nutrients.
+    void CalcAllManureAppNutrients();
+    void CalcAllBiosolidAppNutrients();
+
+    bool IsManureUsed(const std::string& manureName) const;
+    bool IsBiosolidUsed(const std::string& biosolidName) const;
+
+    // New lists of the season plan's own applications.
+    std::vector<ManureOrBiosolidApp> GetManureAndBiosolidApps() const;
+    // Manure, then biosolid, then commercial; no lime.
+    std::vector<NutrientApp> GetAllApplications() const;
+    // Append to the caller's list.
+    void GetAllManureApps(std::vector<CManureApp*>& apps) const;
+    void GetAllBiosolidApps(std::vector<CBiosolidApp*>& apps) const;
+    void GetAllCommercialApps(std::vector<CComFertilizerApp*>& apps) const;
+
+    // Parallel rows in list order; without applications of the kind the
+    // count is 0 and the arrays stay as they were.
+    void GetManureAppSummary(std::vector<std::string>& names, std::vector<std::string>& methods,
+                             std::vector<double>& amounts, std::vector<std::string>& units,
+                             std::vector<std::int32_t>& appIds, std::int32_t& count) const;
+    void GetBiosolidAppSummary(std::vector<std::string>& names, std::vector<std::string>& methods,
+                               std::vector<double>& amounts, std::vector<std::string>& units,
+                               std::vector<std::int32_t>& appIds, std::int32_t& count) const;
+    void GetCommercialAppSummary(std::vector<std::string>& methods, std::vector<double>& n, std::vector<double>& p2o5,
+                                 std::vector<double>& k2o, std::vector<std::int32_t>& appIds,
+                                 std::int32_t& count) const;
+    void GetLimeAppSummary(std::vector<std::int32_t>& appIds, std::vector<double>& amounts,
+                           std::vector<bool>& fromBiosolid, std::int32_t& count) const;
+
+    // The calendar's clue: the first manure (else biosolid) application's
+    // clue, "+" when there are more of the two kinds; "*" without either.
+    std::string GetAppClue() const;
+
+    // Deep copy; the copies keep their ids and the counter.
     std::unique_ptr<CSeasonPlan> Clone() const;
 
+    const ManureAppList& ManureApps() const { return m_ManureApps; }
+    const BiosolidAppList& BiosolidApps() const { return m_BiosolidApps; }
+    const CommercialAppList& CommercialApps() const { return m_CommercialApps; }
+    const LimeAppList& LimeApps() const { return m_LimeApps; }
+
 private:
+    std::int32_t GetNextAppId();
+    std::string DateText() const { return m_Season + " " + std::to_string(m_Year); }
+
     std::int32_t m_Year = 0;
     std::string m_Season;
     std::int32_t m_NextAppId = 0;
+    ManureAppList m_ManureApps;
+    BiosolidAppList m_BiosolidApps;
+    CommercialAppList m_CommercialApps;
+    LimeAppList m_LimeApps;
 };

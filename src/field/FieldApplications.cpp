@@ -1,0 +1,638 @@
+#include "Field.h"
+
+#include "core/LogFile.h"
+#include "core/PlanDates.h"
+#include "core/SharedState.h"
+#include "core/TextFormat.h"
+#include "plan/Plan.h"
+#include "sources/AppliedNutrients.h"
+#include "sources/FiniteResult.h"
+
+using Globals::g_logFile;
+
+namespace {
+
+std::string Year(std::int32_t year) { return std::to_string(year); }
+
+// Every date of the current plan's span, first to last.
+template <class Visit>
+void ForEachPlanDate(const char* source, Visit visit) {
+    const CPlan& plan = CurrentPlan(source);
+    std::int32_t year = 0, lastYear = 0;
+    std::string season, lastSeason;
+    plan.GetStartDate(year, season);
+    plan.GetLastDate(lastYear, lastSeason);
+    while (Globals::CompareDates(year, season, Globals::kDateLessOrEqual, lastYear, lastSeason)) {
+        visit(year, season);
+        Globals::AddSeasonsToDate(year, season, 1, year, season);
+    }
+}
+
+}  // namespace
+
+CSeasonPlan& CField::SeasonPlanOrFail(std::int32_t year, const std::string& season, const char* source,
+                                      const std::string& missingText) const {
+    CSeasonPlan* seasonPlan = GetSeasonPlan(year, season);
+    if (seasonPlan == nullptr) g_logFile.RaiseRunTimeError(source, missingText);
+    return *seasonPlan;
+}
+
+// Season operations.
+
+void CField::AddManureApp(std::int32_t year, const std::string& season, const std::string& manureStorageName,
+                          const std::string& appMethod, double appAmount) {
+    constexpr const char* kProc = "CField.AddManureApp";
+    try {
+        SeasonPlanOrFail(year, season, kProc, season + "-" + Year(year) + " is not within the plan's time span.")
+            .AddManureApp(manureStorageName, appMethod, appAmount);
+        UpdateP2O5RemovalMode();
+    } catch (...) {
+        Rethrow(kProc, "There was an unexpected problem adding the manure application",
+                {"year", year, "season", season, "manureStorageName", manureStorageName, "appMethod", appMethod,
+                 "appAmount", appAmount, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::AddBiosolidApp(std::int32_t year, const std::string& season, const std::string& biosolidName,
+                            double appAmount, const std::string& appMethod) {
+    constexpr const char* kProc = "CField.AddBiosolidApp";
+    try {
+        SeasonPlanOrFail(year, season, kProc, "There is no plan data for " + season + " " + Year(year))
+            .AddBiosolidApp(biosolidName, appMethod, appAmount);
+        UpdateP2O5RemovalMode();
+    } catch (...) {
+        Rethrow(kProc, "There was a problem adding the biosolid application",
+                {"year", year, "season", season, "biosolidName", biosolidName, "appAmount", appAmount, "appMethod",
+                 appMethod, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::AddCommercialApp(std::int32_t year, const std::string& season, const std::string& method, double n,
+                              double p2o5, double k2o) {
+    constexpr const char* kProc = "CField.AddCommercialApp";
+    try {
+        SeasonPlanOrFail(year, season, kProc,
+                         Year(year) + "-" + season + " is beyond the defined time span for this plan.")
+            .AddCommercialApp(method, n, p2o5, k2o);
+        UpdateP2O5RemovalMode();
+        CalcCropBalances();
+    } catch (...) {
+        Rethrow(kProc, "There was a problem adding the commercial application to the plan",
+                {"year", year, "season", season, "method", method, "n", n, "p2o5", p2o5, "k2o", k2o, "m_FieldName",
+                 m_FieldName});
+    }
+}
+
+void CField::AddLimeApplication(std::int32_t year, const std::string& season, double amount, bool fromBiosolid) {
+    constexpr const char* kProc = "CField.AddLimeApplication";
+    try {
+        SeasonPlanOrFail(year, season, kProc, "There is no plan data defined for " + season + " " + Year(year))
+            .AddLimeApplication(amount, fromBiosolid);
+    } catch (...) {
+        Rethrow(kProc, "There was a problem adding a lime application",
+                {"year", year, "season", season, "amount", amount, "fromBiosolid", fromBiosolid, "m_FieldName",
+                 m_FieldName});
+    }
+}
+
+void CField::RemoveManureApp(std::int32_t year, const std::string& season, std::int32_t manureAppId) {
+    constexpr const char* kProc = "CField.RemoveManureApp";
+    try {
+        SeasonPlanOrFail(year, season, kProc, "There is no plan data for " + season + " " + Year(year))
+            .RemoveManureApp(manureAppId);
+        CalcCropBalances();
+        UpdateP2O5RemovalMode();
+    } catch (...) {
+        Rethrow(kProc, "There was a problem removing the manure application",
+                {"year", year, "season", season, "manureAppId", manureAppId, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::RemoveBiosolidApp(std::int32_t year, const std::string& season, std::int32_t biosolidAppId) {
+    constexpr const char* kProc = "CField.RemoveBiosolidApp";
+    try {
+        SeasonPlanOrFail(year, season, kProc, "There is no plan data for " + season + " " + Year(year))
+            .RemoveBiosolidApp(biosolidAppId);
+        CalcCropBalances();
+        UpdateP2O5RemovalMode();
+    } catch (...) {
+        Rethrow(kProc, "There was a problem removing the biosolid application",
+                {"year", year, "season", season, "biosolidAppId", biosolidAppId, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::RemoveCommercialApp(std::int32_t year, const std::string& season, std::int32_t commercialAppId) {
+    constexpr const char* kProc = "CField.RemoveCommercialApp";
+    try {
+        SeasonPlanOrFail(year, season, kProc,
+                         season + "-" + Year(year) + " is outside the defined data for this plan.")
+            .RemoveCommercialApp(commercialAppId);
+        CalcCropBalances();
+        UpdateP2O5RemovalMode();
+    } catch (...) {
+        Rethrow(kProc, "There was a problem removing the commercial application",
+                {"year", year, "season", season, "commercialAppId", commercialAppId, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::RemoveLimeApp(std::int32_t year, const std::string& season, std::int32_t limeAppId) {
+    constexpr const char* kProc = "CField.RemoveLimeApp";
+    try {
+        SeasonPlanOrFail(year, season, kProc, "There is no plan data for " + season + " " + Year(year))
+            .RemoveLimeApp(limeAppId);
+    } catch (...) {
+        Rethrow(kProc, "There was a problem removing the lime application",
+                {"year", year, "season", season, "limeAppId", limeAppId, "m_FieldName", m_FieldName});
+    }
+}
+
+CManureApp* CField::GetManureApp(std::int32_t year, const std::string& season, std::int32_t appId) const {
+    constexpr const char* kProc = "CField.GetManureApp";
+    try {
+        return SeasonPlanOrFail(year, season, kProc, "There is no plan data for " + season + " " + Year(year))
+            .GetManureApp(appId);
+    } catch (...) {
+        Rethrow(kProc, "There was a problem getting the manure application",
+                {"year", year, "season", season, "appId", appId, "m_FieldName", m_FieldName});
+    }
+}
+
+CBiosolidApp* CField::GetBiosolidApp(std::int32_t year, const std::string& season, std::int32_t appId) const {
+    constexpr const char* kProc = "CField.GetBiosolidApp";
+    try {
+        return SeasonPlanOrFail(year, season, kProc, "There is no plan data for " + season + " " + Year(year))
+            .GetBiosolidApp(appId);
+    } catch (...) {
+        Rethrow(kProc, "There was a problem getting the biosolid application",
+                {"year", year, "season", season, "appId", appId, "m_FieldName", m_FieldName});
+    }
+}
+
+CComFertilizerApp* CField::GetCommercialApp(std::int32_t year, const std::string& season, std::int32_t appId) const {
+    constexpr const char* kProc = "CField.GetCommercialApp";
+    try {
+        return SeasonPlanOrFail(year, season, kProc, "There is no plan data for " + season + " " + Year(year))
+            .GetCommercialApp(appId);
+    } catch (...) {
+        Rethrow(kProc, "There was a problem finding the commercial application",
+                {"year", year, "season", season, "appId", appId, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::GetManureAndBiosolidAppSummaries(
+    std::int32_t year, const std::string& season, std::vector<std::string>& manureNames,
+    std::vector<std::string>& manureMethods, std::vector<double>& manureAmounts, std::vector<std::string>& manureUnits,
+    std::vector<std::int32_t>& manureAppIds, std::int32_t& manureCount, std::vector<std::string>& biosolidNames,
+    std::vector<std::string>& biosolidMethods, std::vector<double>& biosolidAmounts,
+    std::vector<std::string>& biosolidUnits, std::vector<std::int32_t>& biosolidAppIds,
+    std::int32_t& biosolidCount) const {
+    constexpr const char* kProc = "CField.GetManureAndBiosolidAppSummaries";
+    try {
+        const CSeasonPlan& seasonPlan =
+            SeasonPlanOrFail(year, season, kProc, season + "-" + Year(year) + " is not within the plan's time span.");
+        seasonPlan.GetManureAppSummary(manureNames, manureMethods, manureAmounts, manureUnits, manureAppIds,
+                                       manureCount);
+        seasonPlan.GetBiosolidAppSummary(biosolidNames, biosolidMethods, biosolidAmounts, biosolidUnits,
+                                         biosolidAppIds, biosolidCount);
+    } catch (...) {
+        Rethrow(kProc, "There was an unexpected problem reading manure and biosolid application data",
+                {"year", year, "season", season, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::GetCommercialAppSummary(std::int32_t year, const std::string& season, std::vector<std::string>& methods,
+                                     std::vector<double>& n, std::vector<double>& p2o5, std::vector<double>& k2o,
+                                     std::vector<std::int32_t>& appIds, std::int32_t& count) const {
+    constexpr const char* kProc = "CField.GetCommercialAppSummary";
+    try {
+        SeasonPlanOrFail(year, season, kProc,
+                         Year(year) + "-" + season + " is outside the current plan's defined date span.")
+            .GetCommercialAppSummary(methods, n, p2o5, k2o, appIds, count);
+    } catch (...) {
+        Rethrow(kProc, "There was a problem reading commercial application data for " + season + ", " + Year(year),
+                {"year", year, "season", season, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::GetLimeAppSummary(std::int32_t year, const std::string& season, std::vector<std::int32_t>& appIds,
+                               std::vector<double>& amounts, std::vector<bool>& fromBiosolid,
+                               std::int32_t& count) const {
+    constexpr const char* kProc = "CField.GetLimeAppSummary";
+    try {
+        SeasonPlanOrFail(year, season, kProc, "There is no plan data for " + season + " " + Year(year))
+            .GetLimeAppSummary(appIds, amounts, fromBiosolid, count);
+    } catch (...) {
+        Rethrow(kProc, "There was a problem reading lime application data",
+                {"year", year, "season", season, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::GetAppClue(std::int32_t year, const std::string& season, std::string& clue) const {
+    constexpr const char* kProc = "CField.GetAppClue";
+    try {
+        clue = SeasonPlanOrFail(year, season, kProc, "There is no valid data for" + season + " " + Year(year))
+                   .GetAppClue();
+    } catch (...) {
+        Rethrow(kProc, "There was a problem getting application clue text for " + m_TractName + "-" + m_FieldName,
+                {"year", year, "season", season, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::GetCommercialClue(std::int32_t year, const std::string& season, std::string& text) const {
+    constexpr const char* kProc = "CField.GetCommercialClue";
+    try {
+        double n = 0, p2o5 = 0, k2o = 0;
+        SeasonPlanOrFail(year, season, kProc,
+                         Year(year) + "-" + season + " is outside the date range of valid data for this plan.")
+            .GetComAppliedNPK(n, p2o5, k2o);
+        text = TextFormat::Format(n, "###0") + "-" + TextFormat::Format(p2o5, "###0") + "-" +
+               TextFormat::Format(k2o, "###0");
+    } catch (...) {
+        Rethrow(kProc, "Failed building the commercial nutrients text for field " + m_FieldName,
+                {"year", year, "season", season, "m_FieldName", m_FieldName});
+    }
+}
+
+std::vector<ManureOrBiosolidApp> CField::GetManureAndBiosolidAppsAtDate(std::int32_t year,
+                                                                        const std::string& season) const {
+    constexpr const char* kProc = "CField.GetManureAndBiosolidAppsAtDate";
+    try {
+        return SeasonPlanOrFail(year, season, kProc,
+                                season + "-" + Year(year) + " is not within the plan's date span.")
+            .GetManureAndBiosolidApps();
+    } catch (...) {
+        Rethrow(kProc,
+                "There was a problem collecting manure and biosolid application data at " + season + "-" + Year(year),
+                {"year", year, "season", season, "m_FieldName", m_FieldName});
+    }
+}
+
+std::vector<NutrientApp> CField::GetApplicationsAtDate(std::int32_t year, const std::string& season) const {
+    constexpr const char* kProc = "CField.GetApplicationsAtDate";
+    try {
+        return SeasonPlanOrFail(year, season, kProc,
+                                season + "-" + Year(year) + " is outside the defined dates for this plan.")
+            .GetAllApplications();
+    } catch (...) {
+        Rethrow(kProc,
+                "There was a problem finding all the applications in field " + m_FieldName + " in " + season + "-" +
+                    Year(year),
+                {"year", year, "season", season, "m_FieldName", m_FieldName});
+    }
+}
+
+// Amounts.
+
+void CField::CalcManureAppliedAtDate(const std::string& manureStorageName, std::int32_t year,
+                                     const std::string& season, double& amount) const {
+    constexpr const char* kProc = "CField.CalcManureAppliedAtDate";
+    try {
+        const CSeasonPlan* seasonPlan = GetSeasonPlan(year, season);
+        if (seasonPlan == nullptr) {
+            amount = 0;
+            return;
+        }
+        double perAcre = 0;
+        seasonPlan->GetManureAmountApplied(manureStorageName, perAcre);
+        double total = FiniteResult(perAcre * m_Acres, kProc);
+        for (const auto& child : m_ChildFields) {
+            double childAmount = 0;
+            child->CalcManureAppliedAtDate(manureStorageName, year, season, childAmount);
+            total = FiniteResult(total + childAmount, kProc);
+        }
+        amount = total;
+    } catch (...) {
+        Rethrow(kProc,
+                "There was a problem calculating the amount of " + manureStorageName + " applied in field " +
+                    m_FieldName + " on " + season + " " + Year(year) + " in field " + m_FieldName,
+                {"manureStorageName", manureStorageName, "year", year, "season", season, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::CalcBiosolidAppliedAtDate(const std::string& biosolidName, std::int32_t year, const std::string& season,
+                                       double& amount) const {
+    constexpr const char* kProc = "CField.CalcBiosolidAppliedAtDate";
+    try {
+        double perAcre = 0;
+        SeasonPlanOrFail(year, season, kProc, "There is no plan data for " + season + " " + Year(year))
+            .GetBiosolidAmountApplied(biosolidName, perAcre);
+        double total = FiniteResult(perAcre * m_Acres, kProc);
+        for (const auto& child : m_ChildFields) {
+            double childAmount = 0;
+            child->CalcBiosolidAppliedAtDate(biosolidName, year, season, childAmount);
+            total = FiniteResult(total + childAmount, kProc);
+        }
+        amount = total;
+    } catch (...) {
+        Rethrow(kProc,
+                "There was a problem calculating the amount of biosolid " + biosolidName + " applied on " + season +
+                    " " + Year(year) + " in field " + m_FieldName,
+                {"biosolidName", biosolidName, "year", year, "season", season, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::CalcTotalApplied(const std::string& manureStorageName, double& total) const {
+    constexpr const char* kProc = "CField.CalcTotalApplied";
+    try {
+        double sum = 0;
+        ForEachPlanDate(kProc, [&](std::int32_t year, const std::string& season) {
+            double perAcre = 0;
+            SeasonPlanOrFail(year, season, kProc, "No season plan found for " + season + "-" + Year(year))
+                .CalcTotalApplied(manureStorageName, perAcre);
+            sum = FiniteResult(sum + perAcre * m_UsableAcres, kProc);
+        });
+        total = sum;
+    } catch (...) {
+        Rethrow(kProc, "Failed calculating total " + manureStorageName + " applied in field " + m_FieldName,
+                {"manureStorageName", manureStorageName, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::CalcLiquidAndSolidManureUsed(double& liquid, double& solid) const {
+    constexpr const char* kProc = "CField.CalcLiquidAndSolidManureUsed";
+    try {
+        double liquidSum = 0, solidSum = 0;
+        ForEachPlanDate(kProc, [&](std::int32_t year, const std::string& season) {
+            double l = 0, s = 0;
+            SeasonPlanOrFail(year, season, kProc, "No season plan found for " + season + "-" + Year(year))
+                .CalcLiquidAndSolidManureUsed(l, s);
+            liquidSum = FiniteResult(liquidSum + l * m_UsableAcres, kProc);
+            solidSum = FiniteResult(solidSum + s * m_UsableAcres, kProc);
+        });
+        liquid = liquidSum;
+        solid = solidSum;
+    } catch (...) {
+        Rethrow(kProc, "Failed calculating liquid and solid manure used on field " + m_FieldName,
+                {"m_FieldName", m_FieldName});
+    }
+}
+
+void CField::CalcLiquidAndSolidManureUsedBySeason(double& liquidSpring, double& liquidSummer, double& liquidFall,
+                                                  double& liquidWinter, double& solidSpring, double& solidSummer,
+                                                  double& solidFall, double& solidWinter) const {
+    constexpr const char* kProc = "CField.CalcLiquidAndSolidManureUsedBySeason";
+    try {
+        double liquid[4] = {0, 0, 0, 0};
+        double solid[4] = {0, 0, 0, 0};
+        ForEachPlanDate(kProc, [&](std::int32_t year, const std::string& season) {
+            double l = 0, s = 0;
+            SeasonPlanOrFail(year, season, kProc, "No season plan found for " + season + "-" + Year(year))
+                .CalcLiquidAndSolidManureUsed(l, s);
+            const int index = season == "Spring" ? 0 : season == "Summer" ? 1 : season == "Fall" ? 2 : 3;
+            liquid[index] = FiniteResult(liquid[index] + l, kProc);
+            solid[index] = FiniteResult(solid[index] + s, kProc);
+        });
+        liquidSpring = FiniteResult(liquid[0] * m_UsableAcres, kProc);
+        liquidSummer = FiniteResult(liquid[1] * m_UsableAcres, kProc);
+        liquidFall = FiniteResult(liquid[2] * m_UsableAcres, kProc);
+        liquidWinter = FiniteResult(liquid[3] * m_UsableAcres, kProc);
+        solidSpring = FiniteResult(solid[0] * m_UsableAcres, kProc);
+        solidSummer = FiniteResult(solid[1] * m_UsableAcres, kProc);
+        solidFall = FiniteResult(solid[2] * m_UsableAcres, kProc);
+        solidWinter = FiniteResult(solid[3] * m_UsableAcres, kProc);
+    } catch (...) {
+        Rethrow(kProc, "Failed calculating manure used in field " + m_FieldName, {"m_FieldName", m_FieldName});
+    }
+}
+
+// Nitrogen.
+
+void CField::CalcNForUnitManure(std::int32_t year, const std::string& season, const std::string& manureStorageName,
+                                const std::string& appMethod, double& n, double& residual1, double& residual2,
+                                double& residual3, double& residual4) const {
+    try {
+        CManureApp app;
+        app.SetData(manureStorageName, appMethod, 1.0);
+        app.CalcNPK(year, season);
+        app.GetNValues(n, residual1, residual2, residual3, residual4);
+    } catch (...) {
+        Rethrow("CField.CalcNForUnitManure",
+                "There was a problem calculating the Nitrogen value of a unit manure application",
+                {"year", year, "season", season, "manureStorageName", manureStorageName, "appMethod", appMethod});
+    }
+}
+
+void CField::CalcNForUnitBiosolid(const std::string& biosolidName, const std::string& appMethod, double& n,
+                                  double& residual1, double& residual2, double& residual3) const {
+    try {
+        CBiosolidApp app;
+        app.SetAppData(biosolidName, appMethod, 1.0);
+        app.CalcNPK();
+        app.GetNValues(n, residual1, residual2, residual3);
+    } catch (...) {
+        Rethrow("CField.CalcNForUnitBiosolid",
+                "There was a problem calculating the Nitrogen value of a unit biosolid application",
+                {"biosolidName", biosolidName, "appMethod", appMethod});
+    }
+}
+
+double CField::CalcNeededManureOrBiosolidAmt(const std::string& sourceName, std::int32_t year,
+                                             const std::string& season, const std::string& appMethod) const {
+    constexpr const char* kProc = "CField.CalcNeededManureOrBiosolidAmt";
+    try {
+        const CCrop* crop = GetCropAtDate(year, season);
+        if (crop == nullptr) return 0;
+        double unitN = 0, residual1 = 0, residual2 = 0, residual3 = 0, residual4 = 0;
+        if (CurrentPlan(kProc).GetFarm().IDManureOrBiosolid(sourceName) == kBiosolidSource) {
+            CalcNForUnitBiosolid(sourceName, appMethod, unitN, residual1, residual2, residual3);
+        } else {
+            CalcNForUnitManure(year, season, sourceName, appMethod, unitN, residual1, residual2, residual3,
+                               residual4);
+        }
+        double nBal = 0, pBal = 0, kBal = 0, nBalAfterCom = 0, pBalAfterCom = 0, kBalAfterCom = 0;
+        crop->GetBalanceData(nBal, pBal, kBal, nBalAfterCom, pBalAfterCom, kBalAfterCom);
+        std::int32_t firstYear = 0, lastYear = 0;
+        std::string firstSeason, lastSeason;
+        crop->GetDateSpan(firstYear, firstSeason, lastYear, lastSeason);
+        const std::int32_t nextSpringYear = Globals::GetYearOfNextSpring(year, season);
+        const bool takesResidual =
+            Globals::CompareDates(nextSpringYear, "Spring", Globals::kDateLessOrEqual, lastYear, lastSeason);
+        const double unitSupply = takesResidual ? unitN + residual1 : unitN;
+        // A source whose unit supplies no N gives no finite amount and fails.
+        return FiniteResult(nBalAfterCom / unitSupply, kProc);
+    } catch (...) {
+        Rethrow(kProc, "There was a problem calculating the needed application amount",
+                {"sourceName", sourceName, "year", year, "season", season, "appMethod", appMethod, "m_FieldName",
+                 m_FieldName});
+    }
+}
+
+void CField::AppExceedsN(const std::string& yearText, const std::string& season, const std::string& sourceName,
+                         const std::string& appMethod, double amount, bool& result) const {
+    constexpr const char* kProc = "CField.AppExceedsN";
+    try {
+        const std::int32_t year = TextFormat::TextToLong(yearText);
+        double balance = 0;
+        if (const CCrop* crop = GetCropAtDate(year, season)) {
+            double nBal = 0, pBal = 0, kBal = 0, pBalAfterCom = 0, kBalAfterCom = 0;
+            crop->GetBalanceData(nBal, pBal, kBal, balance, pBalAfterCom, kBalAfterCom);
+        }
+        double n = 0, p2o5 = 0, k2o = 0;
+        Globals::CalcAppliedNPK(year, season, sourceName, appMethod, amount, n, p2o5, k2o);
+        result = balance - n < 0;
+    } catch (...) {
+        Rethrow(kProc, "There was a problem determining if an application would exceed the Nitrogen need in field " +
+                           m_FieldName,
+                {"yearText", yearText, "season", season, "sourceName", sourceName, "appMethod", appMethod, "amount",
+                 amount, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::CalcAppliedNPKToCropAtDate(std::int32_t year, const std::string& season, double& n, double& p2o5,
+                                        double& k2o) const {
+    constexpr const char* kProc = "CField.CalcAppliedNPKToCropAtDate";
+    try {
+        double nSum = 0, pSum = 0, kSum = 0;
+        if (const CCrop* crop = GetCropAtDate(year, season)) {
+            std::int32_t curYear = 0, harvestYear = 0;
+            std::string curSeason, harvestSeason;
+            crop->GetPlantAndHarvestDates(curYear, curSeason, harvestYear, harvestSeason);
+            while (Globals::CompareDates(curYear, curSeason, Globals::kDateLess, harvestYear, harvestSeason)) {
+                double an = 0, ap = 0, ak = 0;
+                SeasonPlanOrFail(curYear, curSeason, kProc,
+                                 "No season plan found for " + curSeason + "-" + Year(curYear))
+                    .CalcAppliedNPK(an, ap, ak);
+                nSum = FiniteResult(nSum + an, kProc);
+                pSum = FiniteResult(pSum + ap, kProc);
+                kSum = FiniteResult(kSum + ak, kProc);
+                Globals::AddSeasonsToDate(curYear, curSeason, 1, curYear, curSeason);
+            }
+        }
+        n = nSum;
+        p2o5 = pSum;
+        k2o = kSum;
+    } catch (...) {
+        Rethrow(kProc, "Failed calculating the total nutrients applied to a crop",
+                {"year", year, "season", season, "m_FieldName", m_FieldName});
+    }
+}
+
+// Bulk operations.
+
+void CField::CalcAllManureAndBiosolidAppNutrients() {
+    constexpr const char* kProc = "CField.CalcAllManureAndBiosolidAppNutrients";
+    try {
+        ForEachPlanDate(kProc, [&](std::int32_t year, const std::string& season) {
+            CSeasonPlan& seasonPlan =
+                SeasonPlanOrFail(year, season, kProc, "There is no plan data defined for " + season + " " + Year(year));
+            seasonPlan.CalcAllManureAppNutrients();
+            seasonPlan.CalcAllBiosolidAppNutrients();
+        });
+        for (const auto& child : m_ChildFields) child->CalcAllManureAndBiosolidAppNutrients();
+    } catch (...) {
+        Rethrow(kProc, "There was a problem calculating the manure and biosolid application nutrients for field " +
+                           m_FieldName,
+                {"m_FieldName", m_FieldName});
+    }
+}
+
+void CField::RemoveAllAppsInDateSpan(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
+                                     const std::string& lastSeason) {
+    try {
+        std::int32_t year = firstYear;
+        std::string season = firstSeason;
+        while (Globals::CompareDates(year, season, Globals::kDateLessOrEqual, lastYear, lastSeason)) {
+            if (CSeasonPlan* seasonPlan = GetSeasonPlan(year, season)) seasonPlan->RemoveAllNutrientApps();
+            Globals::AddSeasonsToDate(year, season, 1, year, season);
+        }
+    } catch (...) {
+        Rethrow("CField.RemoveAllAppsInDateSpan", "Failed removing applications from " + m_TractName + ":" + m_FieldName,
+                {"firstYear", firstYear, "firstSeason", firstSeason, "lastYear", lastYear, "lastSeason", lastSeason,
+                 "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::RemoveAllAppsOnCrop(const CCrop& crop) {
+    try {
+        std::int32_t plantYear = 0, harvestYear = 0, lastYear = 0;
+        std::string plantSeason, harvestSeason, lastSeason;
+        crop.GetPlantAndHarvestDates(plantYear, plantSeason, harvestYear, harvestSeason);
+        Globals::AddSeasonsToDate(harvestYear, harvestSeason, -1, lastYear, lastSeason);
+        RemoveAllAppsInDateSpan(plantYear, plantSeason, lastYear, lastSeason);
+    } catch (...) {
+        Rethrow("CField.RemoveAllAppsOnCrop", "Failed removing all applications to a crop",
+                {"m_FieldName", m_FieldName});
+    }
+}
+
+void CField::PurgeManureBioAndCommApps(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
+                                       const std::string& lastSeason) {
+    constexpr const char* kProc = "CField.PurgeManureBioAndCommApps";
+    try {
+        std::int32_t year = firstYear;
+        std::string season = firstSeason;
+        while (Globals::CompareDates(year, season, Globals::kDateLessOrEqual, lastYear, lastSeason)) {
+            SeasonPlanOrFail(year, season, kProc, "No season plan found for " + season + "-" + Year(year))
+                .PurgeManureBioAndCommApps();
+            Globals::AddSeasonsToDate(year, season, 1, year, season);
+        }
+        CalcCropBalances();
+        UpdateP2O5RemovalMode();
+    } catch (...) {
+        Rethrow(kProc, "Failed removing applications",
+                {"firstYear", firstYear, "firstSeason", firstSeason, "lastYear", lastYear, "lastSeason", lastSeason,
+                 "m_FieldName", m_FieldName});
+    }
+}
+
+// Use of a source.
+
+bool CField::IsManureUsed(const std::string& manureStorageName) const {
+    constexpr const char* kProc = "CField.IsManureUsed";
+    try {
+        bool used = false;
+        ForEachPlanDate(kProc, [&](std::int32_t year, const std::string& season) {
+            if (used) return;
+            used = SeasonPlanOrFail(year, season, kProc, "No season plan found for " + season + "-" + Year(year))
+                       .IsManureUsed(manureStorageName);
+        });
+        return used || IsManureUsedInChildFields(manureStorageName);
+    } catch (...) {
+        Rethrow(kProc, "There was a problem checking if manure " + manureStorageName + " is used in field " + m_FieldName,
+                {"manureStorageName", manureStorageName, "m_FieldName", m_FieldName});
+    }
+}
+
+bool CField::IsManureUsedInChildFields(const std::string& manureStorageName) const {
+    try {
+        for (const auto& child : m_ChildFields) {
+            if (child->IsManureUsed(manureStorageName)) return true;
+        }
+        return false;
+    } catch (...) {
+        Rethrow("CField.IsManureUsedInChildFields",
+                "There was a problem checking if manure " + manureStorageName + " is used in child fields of " +
+                    m_FieldName,
+                {"manureStorageName", manureStorageName, "m_FieldName", m_FieldName});
+    }
+}
+
+bool CField::IsBiosolidUsed(const std::string& biosolidName) const {
+    constexpr const char* kProc = "CField.IsBiosolidUsed";
+    try {
+        bool used = false;
+        ForEachPlanDate(kProc, [&](std::int32_t year, const std::string& season) {
+            if (used) return;
+            used = SeasonPlanOrFail(year, season, kProc, "No season plan found for " + season + "-" + Year(year))
+                       .IsBiosolidUsed(biosolidName);
+        });
+        return used || IsBiosolidUsedInChildFields(biosolidName);
+    } catch (...) {
+        Rethrow(kProc, "There was a problem checking if " + biosolidName + " is used in " + m_FieldName,
+                {"biosolidName", biosolidName, "m_FieldName", m_FieldName});
+    }
+}
+
+bool CField::IsBiosolidUsedInChildFields(const std::string& biosolidName) const {
+    try {
+        for (const auto& child : m_ChildFields) {
+            if (child->IsBiosolidUsed(biosolidName)) return true;
+        }
+        return false;
+    } catch (...) {
+        Rethrow("CField.IsBiosolidUsedInChildFields",
+                "There was a problem checking if biosolid " + biosolidName + " is used in child fields of " +
+                    m_FieldName,
+                {"biosolidName", biosolidName, "m_FieldName", m_FieldName});
+    }
+}
