@@ -5,6 +5,7 @@
 #include "core/PlanDates.h"
 #include "core/SharedState.h"
 #include "core/TextFormat.h"
+#include "field/ValuesBalances.h"
 #include "plan/Plan.h"
 #include "refdata/UserCropsFile.h"
 #include "refdata/Values.h"
@@ -22,20 +23,6 @@ CValuesDb& ValuesDb(const char* source) {
 const CUserCropsFile& UserCrops(const char* source) {
     if (!Globals::g_userCrops) g_logFile.RaiseRunTimeError(source, "The user-defined crops are not loaded.");
     return *Globals::g_userCrops;
-}
-
-// The removal value and code of a crop: a user-defined crop removes its
-// multiplier per unit of yield ("Y"); any other crop as the values database
-// says.
-void LookupP2O5Removal(const std::string& cropName, double& removal, std::string& removalCode) {
-    constexpr const char* kSource = "CCrop.CalcP2O5RemovalCredit";
-    const CUserCropsFile& userCrops = UserCrops(kSource);
-    if (userCrops.FindCrop(cropName) >= 0) {
-        removal = userCrops.GetPRemMult(cropName);
-        removalCode = "Y";
-    } else {
-        ValuesDb(kSource).LookupP2O5Removal(cropName, removal, removalCode);
-    }
 }
 
 }  // namespace
@@ -80,7 +67,8 @@ void CCrop::SetData(std::int32_t plantYear, const std::string& plantSeason, std:
         m_PctLegume = pctLegume;
         m_tillageRequired = tillageRequired;
         // A user-defined crop credits its legume percent to the next crop.
-        if (IsUserDefined()) m_LegumeValue = m_PctLegume;
+        m_LegumeValue =
+            IsUserDefined() ? m_PctLegume : Values::LookupLegumeValue(m_CropName, m_PctLegume, m_YieldPerAcre);
         CalcP2O5RemovalCredit();
     } catch (...) {
         Rethrow("CCrop.SetData", "There was a problem updating the crop's data",
@@ -235,7 +223,7 @@ void CCrop::CalcP2O5RemovalCredit() {
     double removal = 0;
     std::string removalCode;
     try {
-        LookupP2O5Removal(m_CropName, removal, removalCode);
+        Values::GetP2O5Removal(m_CropName, removal, removalCode);
         if (removalCode == "Y") {
             m_P2O5RemovalCredit = removal * m_YieldPerAcre;
         } else if (removalCode == "S") {

@@ -118,6 +118,7 @@ void CField::SetData(const std::string& fieldName, const std::string& fieldNumbe
             m_Location = location;
             RemoveAllSoils();
         }
+        CalcCropBalances();
     } catch (...) {
         Rethrow("CField.SetData", "There was an unexpected error while setting the data for field " + fieldName,
                 {"fieldName", fieldName, "m_FarmName", m_FarmName, "m_PlanName", m_PlanName});

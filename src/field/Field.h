@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MemLog.h"
 #include "field/Crop.h"
 #include "field/Soil.h"
 #include "field/SoilTest.h"
@@ -210,6 +211,133 @@ public:
     void CalcYieldAndEffProdClass(const std::string& cropName, const std::string& tillage, double& yield,
                                   std::string& prodClass) const;
 
+    // Crop balances and nitrogen credits. Balances are stored on the crops;
+    // the getters read what the last CalcCropBalances stored.
+    void CalcCropBalances();
+    // All six 0 when no crop grows at the date.
+    void GetCropBalanceAtDate(std::int32_t year, const std::string& season, double& nBal, double& pBal, double& kBal,
+                              double& nBalAfterCom, double& pBalAfterCom, double& kBalAfterCom) const;
+    // N, P2O5 and K2O of the season's manure and biosolid applications.
+    void CalcManureAppliedNPK(std::int32_t year, const std::string& season, double& n, double& p2o5,
+                              double& k2o) const;
+    bool CropWillGetResidual(std::int32_t year, const std::string& season) const;
+
+    // P2O5 removal mode: "N-based", "P-based(1.0)", "P-based(1.5)" or "Zero-P".
+    const std::string& GetP2O5RemovalMode() const { return m_P2O5RemovalMode; }
+    // Another text fails and leaves the mode as it was.
+    void SetP2O5RemovalMode(const std::string& mode);
+    // Re-derives the mode; a failure leaves the mode as it was.
+    void UpdateP2O5RemovalMode();
+    // The mode by the phosphorus environmental threshold; not stored.
+    void CalcP2O5ModeFromPET(std::string& mode);
+    std::int32_t GetPIndexMethod() const { return m_PIndexMethod; }
+    bool IsNbased() const { return m_P2O5RemovalMode == "N-based"; }
+    // -1 for "N-based", else 1.0, 1.5 or 0.
+    double PRemovalModeToMultiplier(const std::string& mode) const;
+    void SetDefaultP2O5RemovalMode();
+    // Units of the source per acre meeting the rotation need, the rotation
+    // removal, the crop need and the crop removal; -1 where the unit P2O5
+    // leaves no finite amount.
+    void CalcNutrientAmtsForP2O5(const std::string& sourceName, std::int32_t year, const std::string& season,
+                                 const std::string& appMethod, double& amtForRotationNeed,
+                                 double& amtForRotationRemoval, double& amtForCropNeed,
+                                 double& amtForCropRemoval) const;
+    // Yields and needs, then P2O5 removals, then balances.
+    void CalcCropYieldsNeedsAndBalances();
+    // The log of the last phosphorus calculation; none before the first.
+    const CMemLog* GetPIndexMemoryLog() const { return m_PIndexMemLog.get(); }
+
+    // Lime, tons per acre.
+    void CalcLimeRecommendation(const std::string& cropName, std::int32_t plantYear, const std::string& plantSeason,
+                                double& limeRec) const;
+    void CalcLimeRecForDate(std::int32_t year, const std::string& season, double& limeRec) const;
+    void GetLimeRecForDate(std::int32_t year, const std::string& season, double& limeRec) const;
+    double GetLimeAppliedInDateSpan(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
+                                    const std::string& lastSeason) const;
+    // The latest plan season with lime; without one the outputs stay as
+    // they were.
+    void GetLastLime(std::int32_t& year, std::string& season, double& amount) const;
+    bool NeedsLimeWarning(const CCrop& crop) const;
+    bool AppExceedsBiosolidLimeLimits(const std::string& sourceName, double amount, std::int32_t year,
+                                      const std::string& season) const;
+    double GetTargetpHForBiosolidLimits() const;
+    bool AppExceedsBiosolidLimeLimits_Old(const std::string& sourceName, double amount, std::int32_t year,
+                                          const std::string& season) const;
+    void CalcLimeRecommendation_Old(const std::string& cropName, std::int32_t plantYear,
+                                    const std::string& plantSeason, std::int32_t harvestYear,
+                                    const std::string& harvestSeason, double& limeRec) const;
+    // The latest soil test dated at or before the date, or none.
+    CSoilTest* GetMostRecentSoilTest(std::int32_t year, const std::string& season) const;
+
+    // Applications of one season, reached through the season plan of the
+    // date; a date without a season plan fails.
+    void AddManureApp(std::int32_t year, const std::string& season, const std::string& manureStorageName,
+                      const std::string& appMethod, double appAmount);
+    void AddBiosolidApp(std::int32_t year, const std::string& season, const std::string& biosolidName,
+                        double appAmount, const std::string& appMethod);
+    void AddCommercialApp(std::int32_t year, const std::string& season, const std::string& method, double n,
+                          double p2o5, double k2o);
+    void AddLimeApplication(std::int32_t year, const std::string& season, double amount, bool fromBiosolid);
+    void RemoveManureApp(std::int32_t year, const std::string& season, std::int32_t manureAppId);
+    void RemoveBiosolidApp(std::int32_t year, const std::string& season, std::int32_t biosolidAppId);
+    void RemoveCommercialApp(std::int32_t year, const std::string& season, std::int32_t commercialAppId);
+    void RemoveLimeApp(std::int32_t year, const std::string& season, std::int32_t limeAppId);
+    // None when no application of the kind has the id.
+    CManureApp* GetManureApp(std::int32_t year, const std::string& season, std::int32_t appId) const;
+    CBiosolidApp* GetBiosolidApp(std::int32_t year, const std::string& season, std::int32_t appId) const;
+    CComFertilizerApp* GetCommercialApp(std::int32_t year, const std::string& season, std::int32_t appId) const;
+    void GetManureAndBiosolidAppSummaries(std::int32_t year, const std::string& season,
+                                          std::vector<std::string>& manureNames,
+                                          std::vector<std::string>& manureMethods, std::vector<double>& manureAmounts,
+                                          std::vector<std::string>& manureUnits,
+                                          std::vector<std::int32_t>& manureAppIds, std::int32_t& manureCount,
+                                          std::vector<std::string>& biosolidNames,
+                                          std::vector<std::string>& biosolidMethods,
+                                          std::vector<double>& biosolidAmounts,
+                                          std::vector<std::string>& biosolidUnits,
+                                          std::vector<std::int32_t>& biosolidAppIds,
+                                          std::int32_t& biosolidCount) const;
+    void GetCommercialAppSummary(std::int32_t year, const std::string& season, std::vector<std::string>& methods,
+                                 std::vector<double>& n, std::vector<double>& p2o5, std::vector<double>& k2o,
+                                 std::vector<std::int32_t>& appIds, std::int32_t& count) const;
+    void GetLimeAppSummary(std::int32_t year, const std::string& season, std::vector<std::int32_t>& appIds,
+                           std::vector<double>& amounts, std::vector<bool>& fromBiosolid,
+                           std::int32_t& count) const;
+    void GetAppClue(std::int32_t year, const std::string& season, std::string& clue) const;
+    // The season's commercial N-P2O5-K2O as whole numbers: "46-0-120".
+    void GetCommercialClue(std::int32_t year, const std::string& season, std::string& text) const;
+    std::vector<NutrientApp> GetApplicationsAtDate(std::int32_t year, const std::string& season) const;
+
+    // Amounts applied: at a date on the field's total acres (child fields
+    // included), over the plan on its usable acres.
+    void CalcManureAppliedAtDate(const std::string& manureStorageName, std::int32_t year, const std::string& season,
+                                 double& amount) const;
+    void CalcBiosolidAppliedAtDate(const std::string& biosolidName, std::int32_t year, const std::string& season,
+                                   double& amount) const;
+    void CalcTotalApplied(const std::string& manureStorageName, double& total) const;
+    void CalcLiquidAndSolidManureUsed(double& liquid, double& solid) const;
+    void CalcLiquidAndSolidManureUsedBySeason(double& liquidSpring, double& liquidSummer, double& liquidFall,
+                                              double& liquidWinter, double& solidSpring, double& solidSummer,
+                                              double& solidFall, double& solidWinter) const;
+    // The amount per acre of the source that meets the remaining N need of
+    // the crop at the date; 0 without a crop.
+    double CalcNeededManureOrBiosolidAmt(const std::string& sourceName, std::int32_t year, const std::string& season,
+                                         const std::string& appMethod) const;
+    // True when the application supplies more N than the crop at the date
+    // still needs after commercial fertilizer.
+    void AppExceedsN(const std::string& yearText, const std::string& season, const std::string& sourceName,
+                     const std::string& appMethod, double amount, bool& result) const;
+
+    // Over the plan span, then the child fields.
+    void CalcAllManureAndBiosolidAppNutrients();
+    // Lime stays.
+    void PurgeManureBioAndCommApps(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
+                                   const std::string& lastSeason);
+
+    // Use of a source in the plan span or by a child field.
+    bool IsManureUsed(const std::string& manureStorageName) const;
+    bool IsBiosolidUsed(const std::string& biosolidName) const;
+
     // Deep copy.
     void SetProperties(const CField& source);
     void CopySoils(const std::vector<std::unique_ptr<CSoil>>& soils);
@@ -235,6 +363,26 @@ public:
     std::vector<std::unique_ptr<CField>>& ChildFields() { return m_ChildFields; }
 
 private:
+    // Applications.
+    CSeasonPlan& SeasonPlanOrFail(std::int32_t year, const std::string& season, const char* source,
+                                  const std::string& missingText) const;
+    std::vector<ManureOrBiosolidApp> GetManureAndBiosolidAppsAtDate(std::int32_t year,
+                                                                    const std::string& season) const;
+    void CalcNForUnitManure(std::int32_t year, const std::string& season, const std::string& manureStorageName,
+                            const std::string& appMethod, double& n, double& residual1, double& residual2,
+                            double& residual3, double& residual4) const;
+    void CalcNForUnitBiosolid(const std::string& biosolidName, const std::string& appMethod, double& n,
+                              double& residual1, double& residual2, double& residual3) const;
+    void CalcAppliedNPKToCropAtDate(std::int32_t year, const std::string& season, double& n, double& p2o5,
+                                    double& k2o) const;
+    void RemoveAllAppsInDateSpan(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
+                                 const std::string& lastSeason);
+    void RemoveAllAppsOnCrop(const CCrop& crop);
+    bool IsManureUsedInChildFields(const std::string& manureStorageName) const;
+    bool IsBiosolidUsedInChildFields(const std::string& biosolidName) const;
+    // The first historical biosolid application of the date, or none.
+    CHistBioApp* GetHistoricalBioAppAtDate(std::int32_t year, const std::string& season) const;
+
     void MakeSeasonPlanIfNeeded(std::int32_t year, const std::string& season);
     // Slot of a plan date, 0 to 199; any other date fails.
     static std::int32_t ConvertYearAndSeasonToPlanIndex(std::int32_t year, const std::string& season);
@@ -266,6 +414,40 @@ private:
                          std::int32_t harvestYear, const std::string& harvestSeason, const std::string& tillage,
                          double pctLegume, double yieldPerAcre, double nReq, double pReq, double kReq,
                          bool tillageRequired, double limeRec);
+    // Balances and credits.
+    void CalcManureNutrientsForTimePeriod(std::int32_t firstYear, const std::string& firstSeason,
+                                          std::int32_t lastYear, const std::string& lastSeason, double& manureN,
+                                          double& residualN, double& manureP2O5, double& manureK2O) const;
+    void CalcComNutrientsForTimePeriod(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
+                                       const std::string& lastSeason, double& n, double& p2o5, double& k2o) const;
+    double CalcNResidFromManureApps(std::int32_t year, const std::string& season) const;
+    double CalcResidualNFromFieldHistory(std::int32_t year, const std::string& season) const;
+    double CalcResidualNFromBiosolidHistory(std::int32_t year, const std::string& season) const;
+    static void CalcNutrientBalances(double prevPbal, double prevKbal, double legumeCredit, double residualN,
+                                     double prevComP2O5, double prevComK2O, double nReq, double pReq, double kReq,
+                                     double manureN, double manureP2O5, double manureK2O, double comN,
+                                     double comP2O5, double comK2O, double trapNbal, double& nBal, double& pBal,
+                                     double& kBal, double& nBalAfterCom, double& pBalAfterCom,
+                                     double& kBalAfterCom);
+    // P2O5 removal mode and removal figures.
+    std::string LookupPET(double ppm);
+    double GetP2O5RemovalMultiplier() const;
+    std::string GetFieldModeText() const;
+    void CalcCropP2O5Removals();
+    double CalcP2O5RemovalSum() const;
+    double CalcP2O5RemovalCredit() const;
+    double CalcRotationP2O5Need() const;
+    double CalcAppliedP2O5() const;
+    double CalcRotationNetP2O5() const;
+    void CalcP2O5RotationBalance(double& removalBalance, double& netBalance) const;
+    double CalcAppAmtEqualP2O5Need(double unitP2O5, double applied) const;
+    double CalcAppAmtEqualP2O5Removal(double unitP2O5, double applied) const;
+    double CalcAppAmtEqualCropP2O5Need(double unitP2O5, std::int32_t year, const std::string& season) const;
+    double CalcAppAmtEqualCropP2O5Removal(double unitP2O5, std::int32_t year, const std::string& season) const;
+    // Lime, older road.
+    void GetMostRecentSoilpHData(std::int32_t plantYear, const std::string& plantSeason, std::int32_t& year,
+                                 std::string& season, double& soilpH) const;
+    double CalcCropLimeNeed(const std::string& cropName, double soilpH) const;
 
     std::string m_FarmName;
     std::string m_FieldName;
@@ -323,4 +505,5 @@ private:
     std::int32_t m_PIndexMethod = 0;
     std::int32_t m_ErosionMethod = 0;
     double m_userAvgTM = 0;
+    std::unique_ptr<CMemLog> m_PIndexMemLog;
 };

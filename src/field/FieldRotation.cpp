@@ -279,6 +279,7 @@ void CField::ModifyCrop(std::int32_t oldPlantYear, const std::string& oldPlantSe
             throw;
         }
         InsertCrop(std::move(crop));
+        CalcCropBalances();
     } catch (...) {
         Rethrow(kProc, "There was an unexpected error while adding the crop",
                 {"oldPlantYear", oldPlantYear, "oldPlantSeason", oldPlantSeason, "cropName", cropName, "plantYear",
@@ -330,6 +331,7 @@ void CField::AddSingleCrop(const std::string& cropName, std::int32_t plantYear, 
                       kReq, pctLegume, tillageRequired);
         crop->SetLimeRec(limeRec);
         InsertCrop(std::move(crop));
+        CalcCropBalances();
     } catch (...) {
         Rethrow("CField.AddSingleCrop", "There was an unexpected error while adding a crop to field " + m_FieldName,
                 {"cropName", cropName, "plantYear", plantYear, "plantSeason", plantSeason, "harvestYear", harvestYear,
@@ -453,6 +455,7 @@ void CField::RemoveCrop(std::int32_t plantYear, const std::string& plantSeason) 
             g_logFile.RaiseRunTimeError(kProc, "There is no crop planted " + std::to_string(plantYear) + "-" +
                                                    plantSeason + " to remove.");
         }
+        RemoveAllAppsOnCrop(*crop);
     } catch (...) {
         Rethrow(kProc, "There was an unexpected error while removing the crop",
                 {"plantYear", plantYear, "plantSeason", plantSeason, "m_FieldName", m_FieldName});
@@ -563,8 +566,12 @@ void CField::BuildCropHistory(std::int32_t firstYear, const std::string& firstSe
             const CCrop* crop = GetCropAtDate(year, season);
             newNames.push_back(crop ? crop->GetCropName() : "");
             newBalances.push_back(crop ? crop->GetBalanceText() : "");
-            newAppClues.emplace_back();
-            newComClues.emplace_back();
+            std::string clue;
+            GetAppClue(year, season, clue);
+            newAppClues.push_back(std::move(clue));
+            std::string comClue;
+            GetCommercialClue(year, season, comClue);
+            newComClues.push_back(std::move(comClue));
             NextSeason(year, season);
         }
         count = static_cast<std::int32_t>(newLabels.size());
@@ -624,6 +631,7 @@ void CField::ReplaceRotation(std::vector<std::unique_ptr<CCrop>>* crops) {
                                         pReq, kReq);
             crop->SetYieldAndNeeds(yield, nReq, pReq, kReq);
         }
+        CalcCropBalances();
     } catch (...) {
         Rethrow(kProc, "There was a problem replacing field " + m_FieldName + "'s crops", {"m_FieldName", m_FieldName});
     }

@@ -3,6 +3,7 @@
 #include "core/LogFile.h"
 #include "core/SharedState.h"
 #include "core/TextFormat.h"
+#include "field/ValuesBalances.h"
 #include "refdata/ValuesDb.h"
 
 #include <array>
@@ -35,6 +36,17 @@ std::unique_ptr<CSoil> CSoil::Clone() const {
         return copy;
     } catch (...) {
         Rethrow("CSoil.Clone", "There was a problem cloning a soil object", {"m_MuSym", m_MuSym});
+    }
+}
+
+double CSoil::CalcNeededLime(double soilpH, double targetpH, const std::string& countyName) const {
+    try {
+        CValuesDb& values = ValuesDb();
+        const std::string limeTexture = values.LookupLimeTexture(values.LookupSoilTexture(countyName, m_MuSym));
+        return Values::CalcNeededLime(soilpH, Values::TextureType(limeTexture), Values::ClassifyTargetpH(targetpH));
+    } catch (...) {
+        Rethrow("CSoil.CalcNeededLime", "There was a problem calculating the needed lime",
+                {"soilpH", soilpH, "targetpH", targetpH, "countyName", countyName, "m_MuSym", m_MuSym});
     }
 }
 

@@ -13,6 +13,9 @@ public:
     double GetSoilPercent() const { return m_Percent; }
     void GetSoilData(std::string& muSym, double& percent) const;
     std::unique_ptr<CSoil> Clone() const;
+    // Lime (tons per acre) this map unit needs to bring the soil pH to the
+    // target pH, by the older lime equations.
+    double CalcNeededLime(double soilpH, double targetpH, const std::string& countyName) const;
     // Soil-survey values of the map unit in the county.
     double GetKFactor(const std::string& countyName) const;
     double GetTFactor(const std::string& countyName) const;

@@ -363,6 +363,14 @@ void CFarm::AdjustPlanDates(std::int32_t firstYear, const std::string& firstSeas
     }
 }
 
+void CFarm::CalcAllCropBalances() {
+    try {
+        for (auto& field : m_fields) field->CalcCropBalances();
+    } catch (...) {
+        Rethrow("CFarm.CalcAllCropBalances", "There was a problem calculating crop balances");
+    }
+}
+
 namespace {
 
 // Stable insertion: each element goes before the first it precedes.

@@ -79,6 +79,8 @@ public:
 
     void AdjustPlanDates(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
                          const std::string& lastSeason);
+    // The crop balances of every field.
+    void CalcAllCropBalances();
 
     // Manure storages, named uniquely within the farm.
     void GetManureNames(std::vector<std::string>& names, std::int32_t& count) const;
@@ -94,6 +96,10 @@ public:
     SourceKind IDManureOrBiosolid(const std::string& name) const;
     std::int32_t GetNumManures() const { return static_cast<std::int32_t>(m_manureStorages.size()); }
     std::vector<CManureStorage*> GetAllManures() const;
+    // Whether an application of the plan uses the source; removing a source
+    // in use is refused.
+    bool IsManureUsed(const std::string& name) const;
+    bool IsBiosolidUsed(const std::string& name) const;
 
     // Biosolids, named uniquely within the farm; values in the order of
     // CBiosolid::SetData.
@@ -144,6 +150,15 @@ public:
                                          double& solidPurchased, double& solidSold, double& solidUsed,
                                          double& solidBalance) const;
     double CalcExcessManure(const std::string& storageName) const;
+    // Amounts of a source applied at a date over the fields.
+    void CalcManureAppliedAtDate(const std::string& name, std::int32_t year, const std::string& season,
+                                 double& amount) const;
+    void CalcBiosolidAppliedAtDate(const std::string& name, std::int32_t year, const std::string& season,
+                                   double& amount) const;
+    void CalcAllManureAndBiosolidAppNutrients();
+    // Lime stays.
+    void PurgeManureBioAndCommApps(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
+                                   const std::string& lastSeason);
     bool HasPoultry() const;
     // Whether any field has a soil test of the weak-Bray laboratory.
     bool HasWeakBraySoilTests() const;
@@ -187,6 +202,9 @@ private:
     void CalcLiquidAndSolidManureProduced(double& liquidProduced, double& liquidPurchased, double& liquidSold,
                                           double& solidProduced, double& solidPurchased, double& solidSold) const;
     std::int32_t GetTractIndex(const std::string& tractName) const;
+    double CalcTotalApplied(const std::string& storageName) const;
+    // Average use per year of each season, summed.
+    void CalcLiquidAndSolidManureUsed(double& liquidUsed, double& solidUsed) const;
 
     std::string m_FarmName = "New Farm";
     std::string m_PlanName;

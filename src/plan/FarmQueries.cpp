@@ -166,8 +166,12 @@ void CFarm::GetCropsAtDate(std::int32_t year, const std::string& season, std::ve
             const CCrop* crop = field->GetCropAtDate(year, season);
             crops.push_back(crop != nullptr ? crop->GetCropName() : "N/A");
             balances.push_back(crop != nullptr ? crop->GetBalanceText() : "");
-            clues.emplace_back();
-            comClueTexts.emplace_back();
+            std::string clue;
+            field->GetAppClue(year, season, clue);
+            clues.push_back(std::move(clue));
+            std::string comClue;
+            field->GetCommercialClue(year, season, comClue);
+            comClueTexts.push_back(std::move(comClue));
         }
         count = static_cast<std::int32_t>(names.size());
         if (count == 0) return;
@@ -234,8 +238,9 @@ void CFarm::CalcLiquidAndSolidManureBalance(double& liquidProduced, double& liqu
     try {
         double lProduced = 0, lPurchased = 0, lSold = 0, sProduced = 0, sPurchased = 0, sSold = 0;
         CalcLiquidAndSolidManureProduced(lProduced, lPurchased, lSold, sProduced, sPurchased, sSold);
-        const double lUsed = 0;
-        const double sUsed = 0;
+        double lUsed = 0;
+        double sUsed = 0;
+        CalcLiquidAndSolidManureUsed(lUsed, sUsed);
         liquidProduced = lProduced;
         liquidPurchased = lPurchased;
         liquidSold = lSold;
@@ -257,7 +262,7 @@ double CFarm::CalcExcessManure(const std::string& storageName) const {
         const CManureStorage* storage = GetManureStorage(storageName);
         if (storage == nullptr)
             Globals::g_logFile.RaiseRunTimeError(kProc, storageName + " is not defined in the farm.");
-        return storage->CalcTotalProduction();
+        return FiniteResult(storage->CalcTotalProduction() - CalcTotalApplied(storageName), kProc);
     } catch (...) {
         Rethrow(kProc, "Failed calculating excess manure for " + storageName, {"storageName", storageName});
     }
@@ -312,14 +317,7 @@ void CFarm::GetNBasedAndPBasedAcres(double& nBasedAcres, double& pBasedAcres) co
         double nBased = 0;
         double pBased = 0;
         for (const auto& field : m_fields) {
-            std::string fieldName, fieldNumber, farmName, planName, tractName, location, prevManureType, prevManureFreq,
-                removalMode;
-            double acres = 0, usable = 0, prevRate = 0, prevTKN = 0, prevNH4 = 0, prevP2O5 = 0, prevK2O = 0;
-            bool drained = false, floodPlain = false, adjacent = false, irrigated = false, sinkHoles = false;
-            field->GetData(fieldName, fieldNumber, farmName, planName, tractName, location, acres, usable, drained,
-                           floodPlain, adjacent, irrigated, sinkHoles, prevManureType, prevRate, prevManureFreq,
-                           prevTKN, prevNH4, prevP2O5, prevK2O, removalMode);
-            if (removalMode == "N-based") {
+            if (field->IsNbased()) {
                 nBased += field->GetUsableAcres();
             } else {
                 pBased += field->GetUsableAcres();
@@ -329,5 +327,115 @@ void CFarm::GetNBasedAndPBasedAcres(double& nBasedAcres, double& pBasedAcres) co
         pBasedAcres = pBased;
     } catch (...) {
         Rethrow("CFarm.GetNBasedAndPBasedAcres", "");
+    }
+}
+
+double CFarm::CalcTotalApplied(const std::string& storageName) const {
+    constexpr const char* kProc = "CFarm.CalcTotalApplied";
+    try {
+        double total = 0;
+        for (const auto& field : m_fields) {
+            double fieldTotal = 0;
+            field->CalcTotalApplied(storageName, fieldTotal);
+            total = FiniteResult(total + fieldTotal, kProc);
+        }
+        return total;
+    } catch (...) {
+        Rethrow(kProc, "Failed calculating the total amount of " + storageName + " applied",
+                {"storageName", storageName});
+    }
+}
+
+void CFarm::CalcLiquidAndSolidManureUsed(double& liquidUsed, double& solidUsed) const {
+    constexpr const char* kProc = "CFarm.CalcLiquidAndSolidManureUsed";
+    try {
+        double liquid[4] = {0, 0, 0, 0};
+        double solid[4] = {0, 0, 0, 0};
+        for (const auto& field : m_fields) {
+            double l[4] = {0, 0, 0, 0};
+            double s[4] = {0, 0, 0, 0};
+            field->CalcLiquidAndSolidManureUsedBySeason(l[0], l[1], l[2], l[3], s[0], s[1], s[2], s[3]);
+            for (int i = 0; i < 4; ++i) {
+                liquid[i] = FiniteResult(liquid[i] + l[i], kProc);
+                solid[i] = FiniteResult(solid[i] + s[i], kProc);
+            }
+        }
+        std::int32_t firstYear = 0, lastYear = 0;
+        std::string firstSeason, lastSeason;
+        CurrentPlan(kProc).GetStartDate(firstYear, firstSeason);
+        GetLastDateWithCrop(lastYear, lastSeason);
+        std::int32_t counts[4] = {0, 0, 0, 0};
+        Globals::CountSeasonsInDateSpan(firstYear, firstSeason, lastYear, lastSeason, counts[0], counts[1], counts[2],
+                                        counts[3]);
+        double liquidSum = 0;
+        double solidSum = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (counts[i] == 0) continue;
+            liquidSum = FiniteResult(liquidSum + liquid[i] / counts[i], kProc);
+            solidSum = FiniteResult(solidSum + solid[i] / counts[i], kProc);
+        }
+        liquidUsed = liquidSum;
+        solidUsed = solidSum;
+    } catch (...) {
+        Rethrow(kProc, "Failed calculating liquid and solid manure used on the farm");
+    }
+}
+
+void CFarm::CalcManureAppliedAtDate(const std::string& name, std::int32_t year, const std::string& season,
+                                    double& amount) const {
+    constexpr const char* kProc = "CFarm.CalcManureAppliedAtDate";
+    try {
+        double total = 0;
+        for (const auto& field : m_fields) {
+            double fieldAmount = 0;
+            field->CalcManureAppliedAtDate(name, year, season, fieldAmount);
+            total = FiniteResult(total + fieldAmount, kProc);
+        }
+        amount = total;
+    } catch (...) {
+        Rethrow(kProc,
+                "There was a problem calculating the amount of manure " + name + " applied on " + season + " " +
+                    std::to_string(year),
+                {"name", name, "year", year, "season", season});
+    }
+}
+
+void CFarm::CalcBiosolidAppliedAtDate(const std::string& name, std::int32_t year, const std::string& season,
+                                      double& amount) const {
+    constexpr const char* kProc = "CFarm.CalcBiosolidAppliedAtDate";
+    try {
+        double total = 0;
+        for (const auto& field : m_fields) {
+            double fieldAmount = 0;
+            field->CalcBiosolidAppliedAtDate(name, year, season, fieldAmount);
+            total = FiniteResult(total + fieldAmount, kProc);
+        }
+        amount = total;
+    } catch (...) {
+        Rethrow(kProc,
+                "There was a problem calculating the amount of biosolid " + name + " applied on " + season + " " +
+                    std::to_string(year),
+                {"name", name, "year", year, "season", season});
+    }
+}
+
+void CFarm::CalcAllManureAndBiosolidAppNutrients() {
+    try {
+        for (const auto& field : m_fields) field->CalcAllManureAndBiosolidAppNutrients();
+    } catch (...) {
+        Rethrow("CFarm.CalcAllManureAndBiosolidAppNutrients",
+                "There was a problem calculating the manure and biosolid application nutrients in the farm");
+    }
+}
+
+void CFarm::PurgeManureBioAndCommApps(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
+                                      const std::string& lastSeason) {
+    try {
+        for (const auto& field : m_fields) {
+            field->PurgeManureBioAndCommApps(firstYear, firstSeason, lastYear, lastSeason);
+        }
+    } catch (...) {
+        Rethrow("CFarm.PurgeManureBioAndCommApps", "Failed purging applications from farm",
+                {"firstYear", firstYear, "firstSeason", firstSeason, "lastYear", lastYear, "lastSeason", lastSeason});
     }
 }

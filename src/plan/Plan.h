@@ -153,6 +153,16 @@ public:
     // Manure in the storage at the date, in the storage's units.
     double CalcAvailManureAtDate(const std::string& storageName, std::int32_t targetYear,
                                  const std::string& targetSeason) const;
+    // Biosolid still available in the target's plan year: the annual amount
+    // less what the farm applies from the year's first plan season to the
+    // target, never below 0; the annual amount when not limited.
+    double CalcAvailBiosolidAtDate(const std::string& biosolidName, std::int32_t targetYear,
+                                   const std::string& targetSeason) const;
+    // Removes the manure, biosolid and commercial applications of the plan
+    // span; lime stays.
+    void PurgeManureBioAndCommercialApps();
+    // Recalculates the nutrients of every manure and biosolid application.
+    void CalcAllNutrientsAndBalances();
     // P2O5 of one unit of the source applied at the date with the method.
     double GetUnitAppP2O5(const std::string& sourceName, std::int32_t year, const std::string& season,
                           const std::string& appMethod) const;

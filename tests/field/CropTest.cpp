@@ -347,5 +347,5 @@ TEST_F(CropTest, SetPropertiesLooksUpThenOverwritesStoredValues) {
                   unknown.SetProperties(2006, "Spring", "Kudzu", "Tilled", 2006, "Fall", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                         0, 0, 0, 0, false, 0, 0);
               }),
-              "Failed looking up P2O5 removal, no record for Kudzu");
+              "There is no data in the VALUES database for Kudzu");
 }

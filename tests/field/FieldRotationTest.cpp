@@ -248,7 +248,7 @@ TEST_F(FieldRotationTest, FailedModificationsLeaveTheRotationUnchanged) {
                   m_field->ModifyCrop(2021, "Spring", "Kudzu", 2023, "Spring", 2023, "Fall", "No-till", 0, 1, 1, 1, 1,
                                       true, 2);
               }),
-              "Failed looking up P2O5 removal, no record for Kudzu");
+              "There is no data in the VALUES database for Kudzu");
     EXPECT_EQ(Rotation(), before);
     const CCrop* corn = m_field->GetCropAtDate(2021, "Spring");
     ASSERT_NE(corn, nullptr);
