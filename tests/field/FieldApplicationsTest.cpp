@@ -4,6 +4,7 @@
 #include "core/SharedState.h"
 #include "field/Field.h"
 #include "plan/Plan.h"
+#include "sources/AppliedNutrients.h"
 
 #include <gmock/gmock.h>
 
@@ -156,6 +157,19 @@ TEST_F(FieldApplicationsTest, ExceedsNAndNeededAmount) {
     m_field->AppExceedsN("2006", "Spring", "Dairy", k24Hours, 1, exceeds);
     EXPECT_TRUE(exceeds);
     EXPECT_DOUBLE_EQ(m_field->CalcNeededManureOrBiosolidAmt("Dairy", 2006, "Spring", k24Hours), 0);
+}
+
+TEST_F(FieldApplicationsTest, ExceedsNComparesWithTheBalanceAfterCommercial) {
+    m_field->AddCrop("Corn (grain)", 2006, "Spring", 2006, "Fall", "Tilled", 0, 150, 150, 40, 40, false, 0);
+    m_field->GetCropAtDate(2006, "Spring")->SetBalanceData(-50, 0, 0, 100, 0, 0, 0, 0);
+    double n = 0, p2o5 = 0, k2o = 0;
+    Globals::CalcAppliedNPK(2006, "Spring", "Dairy", k24Hours, 1, n, p2o5, k2o);
+    ASSERT_GT(n, 0);
+    bool exceeds = true;
+    m_field->AppExceedsN("2006", "Spring", "Dairy", k24Hours, 100 / n, exceeds);
+    EXPECT_FALSE(exceeds);
+    m_field->AppExceedsN("2006", "Spring", "Dairy", k24Hours, 100.5 / n, exceeds);
+    EXPECT_TRUE(exceeds);
 }
 
 }  // namespace
