@@ -39,7 +39,7 @@ void CField::CalcCropYieldsAndNeeds() {
     try {
         for (const auto& crop : m_Crops) {
             // A user-defined crop keeps the yield and needs entered for it.
-            if (Globals::g_userCrops && Globals::g_userCrops->IsUserDefined(crop->GetCropName())) continue;
+            if (Globals::IsUserDefinedCrop(crop->GetCropName())) continue;
             std::int32_t plantYear = 0;
             std::string plantSeason;
             crop->GetPlantDate(plantYear, plantSeason);

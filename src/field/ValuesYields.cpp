@@ -22,10 +22,6 @@ CValuesDb& ValuesDb(const char* source) {
     return *Globals::g_valuesDb;
 }
 
-bool IsUserDefinedCrop(const std::string& cropName) {
-    return Globals::g_userCrops && Globals::g_userCrops->IsUserDefined(cropName);
-}
-
 std::string BoolText(bool value) { return TextFormat::BoolToText(value); }
 
 }  // namespace
@@ -373,7 +369,7 @@ bool IsIrrigatedCorn(const std::string& cropName) {
 
 double CalcStandardYield(const CField& field, const CCrop& crop) {
     try {
-        if (IsUserDefinedCrop(crop.GetCropName())) return 0;
+        if (Globals::IsUserDefinedCrop(crop.GetCropName())) return 0;
         std::vector<std::string> muSyms;
         std::vector<double> percents;
         bool drained = false;

@@ -26,6 +26,11 @@ struct FlagTexts {
 bool FlagLookup(db::Database* database, std::string_view sql, const db::Params& params, const FlagTexts& texts,
                 const std::function<void(db::Recordset&)>& read);
 
+// The query and its parameter values as log lines show them.
+inline std::string Describe(std::string_view sql, const db::Params& params) {
+    return db::Database::DescribeQuery(sql, params);
+}
+
 // The open database, or a failure saying the named database is not open.
 db::Database& Require(db::Database* database, const char* source, const char* what);
 

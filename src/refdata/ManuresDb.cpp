@@ -7,6 +7,7 @@
 #include "core/TextFormat.h"
 
 using Globals::g_logFile;
+using LookupStyles::Describe;
 using LookupStyles::FlagLookup;
 using LookupStyles::FlagTexts;
 
@@ -15,8 +16,6 @@ std::unique_ptr<CManuresDb> g_manuresDb;
 }  // namespace Globals
 
 namespace {
-
-std::string Describe(std::string_view sql, const db::Params& params) { return db::Database::DescribeQuery(sql, params); }
 
 constexpr const char* kSqlSources = "SELECT Animal, ManureType FROM ManureSourceTbl ORDER BY rowid";
 constexpr const char* kSqlStorageForType =

@@ -63,4 +63,10 @@ namespace Globals {
 // The run's user-defined crops.
 extern std::unique_ptr<CUserCropsFile> g_userCrops;
 
+// Whether the crop is one of the run's user-defined crops (none when they
+// are not loaded).
+inline bool IsUserDefinedCrop(const std::string& cropName) {
+    return g_userCrops != nullptr && g_userCrops->IsUserDefined(cropName);
+}
+
 }  // namespace Globals

@@ -25,10 +25,6 @@ CManuresDb& ManuresDb(const char* source) {
     return *Globals::g_manuresDb;
 }
 
-bool IsUserCrop(const std::string& cropName) {
-    return Globals::g_userCrops != nullptr && Globals::g_userCrops->IsUserDefined(cropName);
-}
-
 // A gateway's False becomes a raised error with the procedure's description.
 void RaiseIfFalse(bool ok, const char* source, const std::string& description) {
     if (!ok) g_logFile.RaiseRunTimeError(source, description);
@@ -321,7 +317,7 @@ std::string GetSoilMgtGroup(const std::string& soilSeries, bool drained) {
 
 bool IsRepeatableCrop(const std::string& cropName) {
     try {
-        if (IsUserCrop(cropName)) return false;
+        if (Globals::IsUserDefinedCrop(cropName)) return false;
         const std::int32_t spring = GetNumSeasons(cropName, "Spring");
         const std::int32_t summer = GetNumSeasons(cropName, "Summer");
         const std::int32_t fall = GetNumSeasons(cropName, "Fall");
@@ -339,7 +335,7 @@ namespace Globals {
 
 std::string GetMaintCrop(const std::string& cropName) {
     try {
-        return IsUserCrop(cropName) ? "None" : Values::GetMaintCrop(cropName);
+        return Globals::IsUserDefinedCrop(cropName) ? "None" : Values::GetMaintCrop(cropName);
     } catch (...) {
         Rethrow("Globals.GetMaintCrop", "There was a problem looking up any maintenance crop matching " + cropName,
                 {"cropName", cropName});
@@ -348,7 +344,7 @@ std::string GetMaintCrop(const std::string& cropName) {
 
 std::string GetDoubleCrop(const std::string& cropName) {
     try {
-        return IsUserCrop(cropName) ? "None" : ValuesDb("Globals.GetDoubleCrop").GetDoubleCropName(cropName);
+        return Globals::IsUserDefinedCrop(cropName) ? "None" : ValuesDb("Globals.GetDoubleCrop").GetDoubleCropName(cropName);
     } catch (...) {
         Rethrow("Globals.GetDoubleCrop", "There was a problem looking up the double crop name matching " + cropName,
                 {"cropName", cropName});
@@ -357,7 +353,7 @@ std::string GetDoubleCrop(const std::string& cropName) {
 
 bool IsDoubleCrop(const std::string& cropName) {
     try {
-        return IsUserCrop(cropName) ? false : GetDoubleCrop(cropName) != "None";
+        return Globals::IsUserDefinedCrop(cropName) ? false : GetDoubleCrop(cropName) != "None";
     } catch (...) {
         Rethrow("Globals.IsDoubleCrop", "There was a problem determining if " + cropName + " is a double crop",
                 {"cropName", cropName});
@@ -366,7 +362,7 @@ bool IsDoubleCrop(const std::string& cropName) {
 
 double GetLegumePct(const std::string& cropName) {
     try {
-        return IsUserCrop(cropName) ? 0.0 : Values::GetLegumePct(cropName);
+        return Globals::IsUserDefinedCrop(cropName) ? 0.0 : Values::GetLegumePct(cropName);
     } catch (...) {
         Rethrow("Globals.GetLegumePct", "There was a problem looking up the default legume percent for " + cropName,
                 {"cropName", cropName});
@@ -375,7 +371,7 @@ double GetLegumePct(const std::string& cropName) {
 
 std::string GetShortCropName(const std::string& cropName) {
     try {
-        return IsUserCrop(cropName) ? cropName : Values::GetShortCropName(cropName);
+        return Globals::IsUserDefinedCrop(cropName) ? cropName : Values::GetShortCropName(cropName);
     } catch (...) {
         Rethrow("Globals.GetShortCropName", "There was a problem looking up the short name for " + cropName,
                 {"cropName", cropName});
@@ -384,7 +380,7 @@ std::string GetShortCropName(const std::string& cropName) {
 
 std::string GetAcreageCategory(const std::string& cropName) {
     try {
-        return IsUserCrop(cropName) ? "Specialty" : Values::GetAcreageCategory(cropName);
+        return Globals::IsUserDefinedCrop(cropName) ? "Specialty" : Values::GetAcreageCategory(cropName);
     } catch (...) {
         Rethrow("Globals.GetAcreageCategory", "There was a problem looking up the acreage use category for " + cropName,
                 {"cropName", cropName});

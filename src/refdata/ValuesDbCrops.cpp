@@ -8,15 +8,10 @@
 #include "core/TextFormat.h"
 
 using Globals::g_logFile;
+using LookupStyles::Describe;
 using LookupStyles::FlagLookup;
 
 namespace {
-
-std::string Describe(std::string_view sql, const db::Params& params) { return db::Database::DescribeQuery(sql, params); }
-
-bool IsUserCrop(const std::string& cropName) {
-    return Globals::g_userCrops != nullptr && Globals::g_userCrops->IsUserDefined(cropName);
-}
 
 constexpr const char* kSqlCropNames = "SELECT CropName FROM CropTbl ORDER BY rowid";
 constexpr const char* kSqlCrop = "SELECT * FROM CropTbl WHERE CropName = :cropName";
@@ -72,7 +67,7 @@ bool CValuesDb::GetYieldUnits(const std::string& cropName, std::string& units) {
 std::string CValuesDb::GetShortCropName(const std::string& cropName) {
     const db::Params params{{"cropName", cropName}};
     try {
-        if (IsUserCrop(cropName)) return cropName;
+        if (Globals::IsUserDefinedCrop(cropName)) return cropName;
         db::Recordset rs = FirstRow("CValuesDb.GetShortCropName", kSqlCrop, params,
                                     "There is no record for crop " + cropName + " in the database.");
         return rs.Field("ShortName").AsText();

@@ -11,14 +11,9 @@
 #include <array>
 
 using Globals::g_logFile;
+using LookupStyles::Describe;
 
 namespace {
-
-std::string Describe(std::string_view sql, const db::Params& params) { return db::Database::DescribeQuery(sql, params); }
-
-bool IsUserCrop(const std::string& cropName) {
-    return Globals::g_userCrops != nullptr && Globals::g_userCrops->IsUserDefined(cropName);
-}
 
 constexpr const char* kSqlCrop = "SELECT * FROM CropTbl WHERE CropName = :cropName";
 constexpr const char* kSqlLocation = "SELECT * FROM LocationTbl WHERE CountyName = :countyName AND MuSym = :muSym";
@@ -40,7 +35,7 @@ db::Params MapUnit(const std::string& countyName, const std::string& muSym) {
 
 double CValuesDb::GetCropPH(const std::string& cropName) {
     try {
-        if (IsUserCrop(cropName)) return 6.2;
+        if (Globals::IsUserDefinedCrop(cropName)) return 6.2;
         db::Recordset rs = FirstQueryRow("CValuesDb.GetCropPH", "CropPHQry", {{"prmCropName", cropName}},
                                          "There is no record for crop " + cropName + " in VALUES.");
         return rs.Field("TargetPH").AsDouble();
@@ -215,7 +210,7 @@ bool CValuesDb::LookupNonIrrigatedYield(const std::string& cropName, const std::
 
 std::string CValuesDb::GetTillagePrefType(const std::string& cropName) {
     try {
-        if (IsUserCrop(cropName)) return "Other Row Crops";
+        if (Globals::IsUserDefinedCrop(cropName)) return "Other Row Crops";
         db::Recordset rs = FirstQueryRow("CValuesDb.GetTillagePrefType", "TillagePrefQry", {{"prmCropName", cropName}},
                                          "No tillage preference type found for " + cropName);
         return rs.Field("TillagePref").AsText();
@@ -365,7 +360,7 @@ double CValuesDb::LookupSTDF(const std::string& soilSeriesName) {
 bool CValuesDb::IsCoverCrop(const std::string& cropName) {
     const db::Params params{{"cropName", cropName}};
     try {
-        if (IsUserCrop(cropName)) return false;
+        if (Globals::IsUserDefinedCrop(cropName)) return false;
         db::Recordset rs = FirstRow("CValuesDb.IsCoverCrop", kSqlCrop, params, "No crop record for " + cropName);
         return rs.Field("CoverCrop").AsBool();
     } catch (...) {

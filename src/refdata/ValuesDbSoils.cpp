@@ -10,11 +10,10 @@
 #include <optional>
 
 using Globals::g_logFile;
+using LookupStyles::Describe;
 using LookupStyles::FlagLookup;
 
 namespace {
-
-std::string Describe(std::string_view sql, const db::Params& params) { return db::Database::DescribeQuery(sql, params); }
 
 constexpr const char* kSqlCountyNames = "SELECT CountyName FROM CountyTbl ORDER BY rowid";
 constexpr const char* kSqlMuSyms = "SELECT MuSym FROM LocationTbl WHERE CountyName = :countyName ORDER BY rowid";
