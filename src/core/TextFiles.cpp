@@ -1,5 +1,6 @@
 #include "TextFiles.h"
 
+#include "Lists.h"
 #include "LogFile.h"
 #include "RunTimeError.h"
 #include "SharedState.h"
@@ -136,6 +137,10 @@ void WriteLine(FileNumber fileNo, std::string_view text) {
     try {
         OpenFile& file = Lookup(fileNo, "Globals.WriteLine");
         if (!file.forOutput) RaiseRuntimeFailure(ErrorNumber::kBadFileNumber, "Globals.WriteLine");
+        if (text.find_first_of("\r\n") != std::string_view::npos) {
+            g_logFile.RaiseRunTimeError("Globals.WriteLine",
+                                        "The file cannot be written: a line of it would hold a line break.");
+        }
         if (std::fwrite(text.data(), 1, text.size(), file.out) != text.size() ||
             std::fwrite("\r\n", 1, 2, file.out) != 2) {
             RaiseRuntimeFailure(ErrorNumber::kPathFileAccessError, "Globals.WriteLine");
@@ -310,6 +315,36 @@ void DeleteFile(const std::string& fileName) {
     } catch (...) {
         Rethrow("Globals.DeleteFile", "failed deleting file: " + fileName, {"fileName", fileName});
     }
+}
+
+void WriteValueLine(FileNumber fileNo, std::string_view label, std::string_view value) {
+    WriteLine(fileNo, std::string(label) + ReplaceLineBreaksWithSpaces(value));
+}
+
+void WriteTextBlock(FileNumber fileNo, std::string_view label, std::string_view text) {
+    // Every line break (CR LF, lone CR, lone LF) ends a line; a break at the
+    // end leaves an empty last line, so the text reads back as it was.
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += c;
+        }
+    }
+    for (const std::string& line : lines) {
+        if (TrimBlanks(line) == kBlockStop) {
+            g_logFile.RaiseRunTimeError(
+                "Globals.WriteTextBlock",
+                std::string("The text cannot be saved: one of its lines reads ") + kBlockStop + ".");
+        }
+    }
+    WriteLine(fileNo, label);
+    WriteLine(fileNo, kBlockStart);
+    for (const std::string& line : lines) WriteLine(fileNo, line);
+    WriteLine(fileNo, kBlockStop);
 }
 
 }  // namespace Globals

@@ -16,7 +16,17 @@ using FileNumber = std::int16_t;
 
 FileNumber OpenFileForInput(const std::string& filePathAndName);
 FileNumber OpenTextFileForOutput(const std::string& strPathAndFileName);
+// Writes one line. A text holding a line break is refused: it would read
+// back as two lines.
 void WriteLine(FileNumber fileNo, std::string_view text);
+// A value line: the label and the value, line breaks in the value turned
+// into blanks so that one value stays one line.
+void WriteValueLine(FileNumber fileNo, std::string_view label, std::string_view value);
+// A multi-line value: the label line, then the text between the block
+// markers, each of its lines ending in CR LF. A line of the text that reads
+// as a block marker would end the block early on reading and is refused.
+void WriteTextBlock(FileNumber fileNo, std::string_view label, std::string_view text);
+
 // Closes the file; an output file then replaces its target.
 void CloseTextFile(FileNumber fileNo);
 // Closes the file without replacing the target of an output file.

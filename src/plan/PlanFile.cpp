@@ -30,36 +30,6 @@ CUserCropsFile& UserCrops(const char* source) {
 
 namespace Globals {
 
-void WriteValueLine(FileNumber fileNo, std::string_view label, std::string_view value) {
-    WriteLine(fileNo, std::string(label) + ReplaceLineBreaksWithSpaces(value));
-}
-
-void WriteTextBlock(FileNumber fileNo, std::string_view label, std::string_view text) {
-    // Every line break (CR LF, lone CR, lone LF) ends a line; a break at the
-    // end leaves an empty last line, so the text reads back as it was.
-    std::vector<std::string> lines(1);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            lines.emplace_back();
-        } else {
-            lines.back() += c;
-        }
-    }
-    for (const std::string& line : lines) {
-        if (TrimBlanks(line) == kBlockStop) {
-            g_logFile.RaiseRunTimeError(
-                "Globals.WriteTextBlock",
-                std::string("The text cannot be saved: one of its lines reads ") + kBlockStop + ".");
-        }
-    }
-    WriteLine(fileNo, label);
-    WriteLine(fileNo, kBlockStart);
-    for (const std::string& line : lines) WriteLine(fileNo, line);
-    WriteLine(fileNo, kBlockStop);
-}
-
 void SaveCurrentPlanToText(const std::string& path) {
     FileNumber fileNo = 0;
     bool open = false;

@@ -18,12 +18,4 @@ void SaveCurrentPlanToText(const std::string& path);
 // leaves everything current as it was.
 void LoadPlanFromText(const std::string& path);
 
-// A value line: the label and the value, line breaks in the value turned
-// into blanks so that one value stays one line.
-void WriteValueLine(FileNumber fileNo, std::string_view label, std::string_view value);
-// A multi-line value: the label line, then the text between the block
-// markers, each of its lines ending in CR LF. A line of the text that reads
-// as a block marker would end the block early on reading and is refused.
-void WriteTextBlock(FileNumber fileNo, std::string_view label, std::string_view text);
-
 }  // namespace Globals

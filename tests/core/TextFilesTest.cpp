@@ -123,6 +123,17 @@ TEST_F(TextFilesTest, WrittenFilesAreUtf8WithCrLf) {
     EXPECT_EQ(files, 2u) << "the log and the file, no temporary file";
 }
 
+TEST_F(TextFilesTest, ValueLinesBecomeOneLineAndRawLineBreaksAreRefused) {
+    const auto path = m_dir.File("out.txt");
+    const auto f = OpenTextFileForOutput(path);
+    WriteValueLine(f, "LandOwner: ", "Ann\r\nBo\nCy\rDee");
+    for (const char* text : {"two\r\nlines", "two\nlines", "two\rlines"}) {
+        EXPECT_THROW(WriteLine(f, text), RunTimeError) << text;
+    }
+    CloseTextFile(f);
+    EXPECT_EQ(ReadFileBytes(path), "LandOwner: Ann Bo Cy Dee\r\n");
+}
+
 TEST_F(TextFilesTest, AbandonedWriteLeavesThePreviousFile) {
     const auto path = m_dir.File("plan.tv2");
     WriteFileBytes(path, "old plan\r\n");
