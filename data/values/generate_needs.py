@@ -9,8 +9,11 @@ NeedsTbl: nitrogen need by crop group and productivity class, and P2O5 and
 K2O needs by crop group, productivity class and soil-test level.
 
 Run from this folder: python3 generate_needs.py
+With --check, writes nothing and fails when either file differs from what
+the script would write.
 """
 
+import sys
 from pathlib import Path
 
 CLASSES = ["Ia", "Ib", "II", "III", "IV", "V"]
@@ -132,11 +135,19 @@ def needs_sql():
     return "\n".join(lines) + "\n"
 
 
-def main():
+def main(argv):
     here = Path(__file__).resolve().parent
-    (here / "productivity.sql").write_text(productivity_sql(), encoding="utf-8")
-    (here / "needs.sql").write_text(needs_sql(), encoding="utf-8")
+    outputs = {"productivity.sql": productivity_sql(), "needs.sql": needs_sql()}
+    if "--check" in argv:
+        stale = [name for name, text in outputs.items()
+                 if (here / name).read_text(encoding="utf-8") != text]
+        for name in stale:
+            print(f"{name} differs from what generate_needs.py writes; run the script.")
+        return 1 if stale else 0
+    for name, text in outputs.items():
+        (here / name).write_text(text, encoding="utf-8")
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))
