@@ -7,19 +7,25 @@
 #include "refdata/UserCropsFile.h"
 #include "refdata/ValuesDb.h"
 
+#include <filesystem>
+
 namespace testsupport {
 
 void ModelTest::SetUp() {
     LoggedTest::SetUp();
     m_savedDataPath = Globals::g_tilvarDataPath;
-    Globals::g_tilvarDataPath = TILVAR_DATA_DIR;
+    // A copy of the sample data, so that nothing a test saves reaches the
+    // shipped folder or another test running beside it.
+    const std::filesystem::path data = m_dir.Path() / "data";
+    std::filesystem::copy(TILVAR_DATA_DIR, data, std::filesystem::copy_options::recursive);
+    Globals::g_tilvarDataPath = data.string();
     Globals::g_prefs = std::make_unique<CPrefsFile>();
     Globals::g_prefs->LoadFromFile();
     Globals::g_userCrops = std::make_unique<CUserCropsFile>();
     Globals::g_valuesDb = std::make_unique<CValuesDb>();
-    ASSERT_TRUE(Globals::g_valuesDb->Connect(std::string(TILVAR_DATA_DIR) + "/Values.mdb"));
+    ASSERT_TRUE(Globals::g_valuesDb->Connect((data / "Values.mdb").string()));
     Globals::g_manuresDb = std::make_unique<CManuresDb>();
-    ASSERT_TRUE(Globals::g_manuresDb->Connect(std::string(TILVAR_DATA_DIR) + "/Manures.mdb"));
+    ASSERT_TRUE(Globals::g_manuresDb->Connect((data / "Manures.mdb").string()));
     Globals::g_curPlan = std::make_unique<CPlan>();
     SetPlanSpan(2006, "Spring", 2008, "Fall");
 }

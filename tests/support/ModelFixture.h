@@ -7,8 +7,9 @@
 
 namespace testsupport {
 
-// A test with the log open, the sample data folder in use (preferences,
-// user crops, values and manures databases) and a new current plan.
+// A test with the log open, a fresh copy of the sample data folder in use
+// (preferences, user crops, values and manures databases) and a new current
+// plan.
 class ModelTest : public LoggedTest {
 protected:
     void SetUp() override;
