@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <limits>
 #include <system_error>
 
@@ -13,6 +14,10 @@ namespace Globals {
 CLogFile g_logFile;
 std::string g_tilvarDataPath;
 std::string g_curPathAndFileName;
+
+std::string DataFilePath(std::string_view fileName) {
+    return (std::filesystem::path(g_tilvarDataPath) / fileName).string();
+}
 std::array<bool, kNumReports> g_reportOutOfDate{};
 std::array<ReportPrintOption, kNumReports> g_printOptions{};
 std::int32_t g_newFieldCount = 0;

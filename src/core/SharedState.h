@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 // The Globals module's state shared by every part of the program for the
 // length of a run. Nothing here is persisted.
@@ -37,6 +38,8 @@ struct ReportPrintOption {
 
 extern CLogFile g_logFile;
 extern std::string g_tilvarDataPath;
+// A file of the data folder.
+std::string DataFilePath(std::string_view fileName);
 extern std::string g_curPathAndFileName;
 extern std::array<bool, kNumReports> g_reportOutOfDate;
 extern std::array<ReportPrintOption, kNumReports> g_printOptions;

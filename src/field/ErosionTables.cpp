@@ -55,10 +55,6 @@ constexpr std::array<const char*, 23> kRotationTexts = {"Corn Silage Continuous"
                                                         "Hay Pasture Establishment",
                                                         "Unknown"};
 
-std::string DataFilePath(const char* fileName) {
-    return (std::filesystem::path(Globals::g_tilvarDataPath) / fileName).string();
-}
-
 double ReadTCFactorTable(const TCTable& table, const std::string& slopeClass, ERACropOrPastureType cropType) {
     constexpr const char* kProc = "PIndex.ReadTCFactorTable";
     std::int32_t tableIndex = -1;
@@ -86,7 +82,7 @@ void LoadAllTCTables() {
     constexpr const char* kProc = "PIndex.LoadAllTCTables";
     std::int32_t recNo = 0;
     try {
-        CTableFile file(DataFilePath("TopographyAndClimateFactors.txt"), kProc);
+        CTableFile file(Globals::DataFilePath("TopographyAndClimateFactors.txt"), kProc);
         std::array<TCTable*, 4> tables = {&m_tcCoastalPlain, &m_tcNorthernPiedmont, &m_tcSouthernPiedmont,
                                           &m_tcMountainAndValley};
         std::array<TCTable, 4> loaded{};
@@ -109,7 +105,7 @@ void LoadTMFactorTable() {
     constexpr const char* kProc = "PIndex.LoadTMFactorTable";
     std::int32_t recNo = 0;
     try {
-        CTableFile file(DataFilePath("TMFactors.txt"), kProc);
+        CTableFile file(Globals::DataFilePath("TMFactors.txt"), kProc);
         std::array<TMRow, kNumRotationRows> loaded{};
         for (recNo = 0; recNo < kNumRotationRows; ++recNo) {
             const std::vector<std::string> v = file.ReadValues(3, recNo, kNumRotationRows);

@@ -29,10 +29,6 @@ std::int32_t m_numFallowPercRecs = 0;
 PercolationTable m_runoffTable;
 std::int32_t m_numRunoffRecs = 0;
 
-std::string DataFilePath(const char* fileName) {
-    return (std::filesystem::path(Globals::g_tilvarDataPath) / fileName).string();
-}
-
 // Reads a percolation or runoff table file into new records; no handler of
 // its own, so the caller's sentence reaches the user.
 void ReadRecordTable(const std::string& filePath, const char* source, PercolationTable& table, std::int32_t& count,
@@ -152,10 +148,10 @@ void LoadPercolationTables() {
     try {
         PercolationTable rowCrop, pasture, hay, fallow;
         std::int32_t numRowCrop = 0, numPasture = 0, numHay = 0, numFallow = 0;
-        LoadPercolationTable(DataFilePath("RowCropPercolation.txt"), rowCrop, numRowCrop);
-        LoadPercolationTable(DataFilePath("PasturePercolation.txt"), pasture, numPasture);
-        LoadPercolationTable(DataFilePath("HayPercolation.txt"), hay, numHay);
-        LoadPercolationTable(DataFilePath("FallowPercolation.txt"), fallow, numFallow);
+        LoadPercolationTable(Globals::DataFilePath("RowCropPercolation.txt"), rowCrop, numRowCrop);
+        LoadPercolationTable(Globals::DataFilePath("PasturePercolation.txt"), pasture, numPasture);
+        LoadPercolationTable(Globals::DataFilePath("HayPercolation.txt"), hay, numHay);
+        LoadPercolationTable(Globals::DataFilePath("FallowPercolation.txt"), fallow, numFallow);
         m_rowCropPercolation = std::move(rowCrop);
         m_numRowCropPercRecs = numRowCrop;
         m_pasturePercolation = std::move(pasture);
@@ -174,7 +170,7 @@ void LoadRunoffTable() {
     std::int32_t numRecs = 0;
     try {
         PercolationTable runoff;
-        ReadRecordTable(DataFilePath("Runoff.txt"), "PIndex.LoadRunoffTable", runoff, numRecs, recNo);
+        ReadRecordTable(Globals::DataFilePath("Runoff.txt"), "PIndex.LoadRunoffTable", runoff, numRecs, recNo);
         m_runoffTable = std::move(runoff);
         m_numRunoffRecs = numRecs;
     } catch (...) {

@@ -58,7 +58,7 @@ void CNoteBook::LoadFromNoteBookFile() {
 }
 
 void CNoteBook::ConnectToNoteBookFile() {
-    const std::string path = (std::filesystem::path(Globals::g_tilvarDataPath) / "NoteBook.mdb").string();
+    const std::string path = Globals::DataFilePath("NoteBook.mdb");
     try {
         if (m_noteBookDb) return;
         m_noteBookDb = db::Database::Open(path, db::OpenMode::ReadWrite, &NoteBookQueries());

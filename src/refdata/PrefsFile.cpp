@@ -70,7 +70,7 @@ constexpr const char* kAddressStart = "@address_start";
 constexpr const char* kAddressStop = "@address_stop";
 const std::string kBanner(37, '#');
 
-std::string FilePath() { return (std::filesystem::path(Globals::g_tilvarDataPath) / CPrefsFile::kFileName).string(); }
+std::string FilePath() { return Globals::DataFilePath(CPrefsFile::kFileName); }
 
 bool IsBlank(const std::string& line) { return TrimBlanks(line).empty(); }
 

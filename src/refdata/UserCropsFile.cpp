@@ -19,8 +19,6 @@ namespace {
 
 const std::string kBanner(37, '#');
 
-std::string DataFile(const char* name) { return (std::filesystem::path(Globals::g_tilvarDataPath) / name).string(); }
-
 // An input file closed when the reader leaves, also on a failure.
 class InputFile {
 public:
@@ -61,7 +59,7 @@ void CUserCropsFile::LoadFromFile() {
     try {
         CUserCropsFile crops;
         crops.LoadFromNewFile();
-        const std::string oldFile = DataFile(kOldFileName);
+        const std::string oldFile = Globals::DataFilePath(kOldFileName);
         if (Globals::FileExists(oldFile)) {
             crops.AddCropsFromOldFile();
             crops.SaveToFile();
@@ -74,7 +72,7 @@ void CUserCropsFile::LoadFromFile() {
 }
 
 void CUserCropsFile::LoadFromNewFile() {
-    const std::string path = DataFile(kFileName);
+    const std::string path = Globals::DataFilePath(kFileName);
     std::string dataLine;
     try {
         InputFile file(path);
@@ -102,7 +100,7 @@ void CUserCropsFile::LoadFromNewFile() {
 }
 
 void CUserCropsFile::AddCropsFromOldFile() {
-    const std::string path = DataFile(kOldFileName);
+    const std::string path = Globals::DataFilePath(kOldFileName);
     std::string dataLine;
     try {
         InputFile file(path);
@@ -120,7 +118,7 @@ void CUserCropsFile::AddCropsFromOldFile() {
 }
 
 void CUserCropsFile::LoadFromOldFile() {
-    const std::string path = DataFile(kOldFileName);
+    const std::string path = Globals::DataFilePath(kOldFileName);
     try {
         InputFile file(path);
         CUserCropsFile crops;
@@ -231,7 +229,7 @@ std::int32_t CUserCropsFile::FindCrop(const std::string& cropName) const {
 }
 
 void CUserCropsFile::SaveToFile() const {
-    const std::string path = DataFile(kFileName);
+    const std::string path = Globals::DataFilePath(kFileName);
     Globals::FileNumber fileNo = 0;
     try {
         fileNo = Globals::OpenTextFileForOutput(path);

@@ -19,10 +19,6 @@ std::unique_ptr<CValuesDb> g_valuesDb;
 
 namespace {
 
-std::string DataFile(const char* name) {
-    return (std::filesystem::path(Globals::g_tilvarDataPath) / name).string();
-}
-
 std::string ToUpper(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -154,9 +150,9 @@ double CValuesDb::LookupLimeRecommendation(const std::string& soilTestLab, doubl
 void CValuesDb::LoadLimeTables() {
     try {
         m_limeTable31 = std::make_unique<CInterpTable>();
-        m_limeTable31->LoadTable(DataFile("Lime_Table_3-1.txt"));
+        m_limeTable31->LoadTable(Globals::DataFilePath("Lime_Table_3-1.txt"));
         m_limeTable32 = std::make_unique<CInterpTable>();
-        m_limeTable32->LoadTable(DataFile("Lime_Table_3-2.txt"));
+        m_limeTable32->LoadTable(Globals::DataFilePath("Lime_Table_3-2.txt"));
     } catch (...) {
         Rethrow("CValuesDb.LoadLimeTables", "");
     }
@@ -167,7 +163,7 @@ void CValuesDb::LoadHupCodes() {
     Globals::FileNumber f = 0;
     try {
         m_hupLines.clear();
-        f = Globals::OpenFileForInput(DataFile("county_hupcodes.txt"));
+        f = Globals::OpenFileForInput(Globals::DataFilePath("county_hupcodes.txt"));
         while (!Globals::IsEndOfFile(f)) {
             curLine = Globals::GetNextDataLine(f);
             if (!curLine.empty()) Globals::PushString(curLine, m_hupLines);

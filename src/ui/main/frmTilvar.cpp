@@ -70,10 +70,6 @@ QAction* AddItem(QMenu* menu, const char* name, const char* caption) {
     return action;
 }
 
-std::string DataFile(const char* fileName) {
-    return (std::filesystem::path(Globals::g_tilvarDataPath) / fileName).string();
-}
-
 // Inside a catch block: whether the failure being handled was raised by a
 // procedure other than `source`.
 bool RaisedElsewhere(const char* source) {
@@ -203,36 +199,36 @@ bool frmTilvar::Form_Load() {
 
         Globals::g_tilvarDataPath = (m_programFolder / "data").string();
 
-        step = "opening the log file " + DataFile("Tilvar.log");
+        step = "opening the log file " + Globals::DataFilePath("Tilvar.log");
         g_logFile.CloseLogFile();
         g_logFile.ResetUserMessage();
-        g_logFile.OpenLogFile(DataFile("Tilvar.log"));
+        g_logFile.OpenLogFile(Globals::DataFilePath("Tilvar.log"));
 
-        step = "reading the global notebook " + DataFile("NoteBook.mdb");
+        step = "reading the global notebook " + Globals::DataFilePath("NoteBook.mdb");
         Globals::InitGlobalNoteBook();
-        step = "opening the glossary " + DataFile("Glossary.mdb");
-        Globals::g_glossaryDb = db::Database::Open(DataFile("Glossary.mdb"), db::OpenMode::ReadOnly);
+        step = "opening the glossary " + Globals::DataFilePath("Glossary.mdb");
+        Globals::g_glossaryDb = db::Database::Open(Globals::DataFilePath("Glossary.mdb"), db::OpenMode::ReadOnly);
 
-        step = "reading the preferences file " + DataFile(CPrefsFile::kFileName);
+        step = "reading the preferences file " + Globals::DataFilePath(CPrefsFile::kFileName);
         Globals::g_prefs = std::make_unique<CPrefsFile>();
         Globals::g_prefs->LoadFromFile();
-        step = "reading the user-defined crops file " + DataFile(CUserCropsFile::kFileName);
+        step = "reading the user-defined crops file " + Globals::DataFilePath(CUserCropsFile::kFileName);
         Globals::g_userCrops = std::make_unique<CUserCropsFile>();
         Globals::g_userCrops->LoadFromFile();
         Globals::InitPrintOptions();
 
         Globals::g_valuesDb = std::make_unique<CValuesDb>();
-        const bool valuesConnected = Globals::g_valuesDb->Connect(DataFile("Values.mdb"));
+        const bool valuesConnected = Globals::g_valuesDb->Connect(Globals::DataFilePath("Values.mdb"));
         // The HUP-code and lime tables are text files: read whatever the
         // database did.
-        step = "reading the HUP codes " + DataFile("county_hupcodes.txt");
+        step = "reading the HUP codes " + Globals::DataFilePath("county_hupcodes.txt");
         Globals::g_valuesDb->LoadHupCodes();
         step = "reading the lime tables Lime_Table_3-1.txt and Lime_Table_3-2.txt in " + Globals::g_tilvarDataPath;
         Globals::g_valuesDb->LoadLimeTables();
         step.clear();
         if (!valuesConnected) g_logFile.RaiseRunTimeError(kProc, "Failed to connect to the values database file.");
         Globals::g_manuresDb = std::make_unique<CManuresDb>();
-        if (!Globals::g_manuresDb->Connect(DataFile("Manures.mdb"))) {
+        if (!Globals::g_manuresDb->Connect(Globals::DataFilePath("Manures.mdb"))) {
             g_logFile.RaiseRunTimeError(kProc, "Failed to connect to the manures database file.");
         }
         Globals::g_curPlan.reset();
