@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TextFiles.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -134,6 +136,15 @@ public:
     double GetLimeRec() const { return m_LimeRec; }
     void SetLimeRec(double limeRec) { m_LimeRec = limeRec; }
 
+    // The "Crop Record" of the plan file. Reading takes a record of any
+    // version: a perennial hay or pasture name gains ", estab.", "Minimum"
+    // and "Conventional" tillage become "Tilled", and a version-1 record gets
+    // its P2O5 removal credit computed.
+    void SaveToText(Globals::FileNumber fileNo) const;
+    void LoadFromText(Globals::FileNumber fileNo);
+
+    static constexpr std::int32_t kRecordVersion = 3;
+
 private:
     CCrop(const CCrop&) = default;
 
@@ -165,3 +176,9 @@ private:
     double m_P2O5RemovalSum = 0;
     double m_LimeRec = 0;
 };
+
+namespace Globals {
+// True for the thirteen perennial hay and pasture names that older files
+// wrote without ", estab." (exact comparison).
+bool IsHayOrPastureCrop(const std::string& cropName);
+}  // namespace Globals

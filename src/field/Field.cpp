@@ -565,12 +565,14 @@ std::unique_ptr<CField> CField::Clone() const {
         copy->m_PIndexMethod = m_PIndexMethod;
         copy->m_ErosionMethod = m_ErosionMethod;
         copy->m_userAvgTM = m_userAvgTM;
+        copy->m_cropConPracticeFlags = m_cropConPracticeFlags;
         copy->CopySoils(m_Soils);
         copy->CopySoilTests(m_SoilTests);
         copy->CopyCrops(m_Crops);
         copy->CopySeasonPlans(m_SeasonPlans);
         copy->CopyDeleteList(m_DeleteList);
         copy->CopyChildFields(m_ChildFields);
+        copy->CopyBuffers(m_Buffers);
         copy->CopyHistoricalBiosolidApps(m_HistBioApps);
         return copy;
     } catch (...) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/MemLog.h"
+#include "core/TextFiles.h"
+#include "field/Buffer.h"
 #include "field/Crop.h"
+#include "field/PIndexCodes.h"
 #include "field/Soil.h"
 #include "field/SoilTest.h"
 #include "sources/HistBioApp.h"
@@ -140,6 +143,10 @@ public:
     void GetLastDateWithCrop(std::int32_t& year, std::string& season) const;
     // Names of the user-defined crops of the rotation, each once.
     void GetSpecialtyCropsUsed(std::vector<std::string>& cropNames, std::int32_t& count) const;
+    // Adds the crop group of each crop of the rotation that the list does not
+    // hold yet; count becomes the size of the list. A failure leaves the list
+    // as it was.
+    void AddCropGroupsPlantedToList(std::vector<std::string>& groups, std::int32_t& count) const;
     // One entry per season from the first to the last date.
     void BuildCropHistory(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
                           const std::string& lastSeason, std::vector<std::string>& labels,
@@ -357,12 +364,51 @@ public:
     void ReplaceHistBioApps(HistBioAppList histBioApps);
     void CopyHistoricalBiosolidApps(const HistBioAppList& histBioApps);
 
+    // Stream buffers in installation-date order; positions are 1-based.
+    using BufferList = std::vector<std::unique_ptr<CBuffer>>;
+    // Inserts the buffer before the first one installed later.
+    void AddBuffer(std::unique_ptr<CBuffer> buffer);
+    // The field's own list, not a copy.
+    BufferList& GetBuffers() { return m_Buffers; }
+    const BufferList& GetBuffers() const { return m_Buffers; }
+    void RemoveBuffer(std::int32_t position);
+    CBuffer* GetBuffer(std::int32_t position) const;
+    // The given list becomes the field's own, in its order.
+    void ReplaceBuffers(BufferList buffers);
+    void CopyBuffers(const BufferList& buffers);
+
+    // The field record of the plan file with everything the field owns;
+    // child fields are not stored.
+    void SaveToText(Globals::FileNumber fileNo) const;
+    // Reads a field record of any version into this new field.
+    void LoadFromText(Globals::FileNumber fileNo);
+    // A field of a version-1 export file with its soils and soil tests.
+    void Import(Globals::FileNumber fileNo);
+
     const std::vector<std::unique_ptr<CSoil>>& Soils() const { return m_Soils; }
     const std::vector<FieldDeletedObject>& DeleteList() const { return m_DeleteList; }
     const std::vector<std::unique_ptr<CField>>& ChildFields() const { return m_ChildFields; }
     std::vector<std::unique_ptr<CField>>& ChildFields() { return m_ChildFields; }
 
 private:
+    // Plan file and version-1 import.
+    struct RecordCounts {
+        std::int32_t numSoils = 0;
+        std::int32_t numSoilTests = 0;
+        std::int32_t numCrops = 0;
+        std::int32_t numSeasonPlans = 0;
+        std::int32_t numBuffers = 0;
+        std::int32_t numHistBioApps = 0;
+    };
+    void ReadTextRecord(Globals::FileNumber fileNo, RecordCounts& counts);
+    void ReadSoils(Globals::FileNumber fileNo, std::int32_t numSoils);
+    void ReadSoilTests(Globals::FileNumber fileNo, std::int32_t numSoilTests);
+    void ReadCrops(Globals::FileNumber fileNo, std::int32_t numCrops);
+    void ReadSeasonPlans(Globals::FileNumber fileNo, std::int32_t numSeasonPlans);
+    void ReadBuffers(Globals::FileNumber fileNo, std::int32_t numBuffers);
+    void ReadHistoricalBiosolidApps(Globals::FileNumber fileNo, std::int32_t numHistBioApps);
+    void ReadFieldImportRecord(Globals::FileNumber fileNo, std::int32_t& numSoils, std::int32_t& numSoilTests);
+
     // Applications.
     CSeasonPlan& SeasonPlanOrFail(std::int32_t year, const std::string& season, const char* source,
                                   const std::string& missingText) const;
@@ -496,6 +542,7 @@ private:
     std::vector<std::unique_ptr<CSoil>> m_Soils;
     std::vector<std::unique_ptr<CField>> m_ChildFields;
     std::vector<FieldDeletedObject> m_DeleteList;
+    BufferList m_Buffers;
     HistBioAppList m_HistBioApps;
     std::int32_t m_cropConPractices = 0;
     std::int32_t m_pastureConPractices = 5;
@@ -505,5 +552,6 @@ private:
     std::int32_t m_PIndexMethod = 0;
     std::int32_t m_ErosionMethod = 0;
     double m_userAvgTM = 0;
+    PIndex::CropConservationPractices m_cropConPracticeFlags;
     std::unique_ptr<CMemLog> m_PIndexMemLog;
 };

@@ -22,6 +22,8 @@ public:
     double GetPctSlope(const std::string& countyName) const;
     void SaveToText(Globals::FileNumber fileNo) const;
     void LoadFromText(Globals::FileNumber fileNo);
+    // One soil line of a version-1 export file: map unit symbol and percent.
+    void ReadSoilImportRecord(Globals::FileNumber fileNo);
 
 private:
     std::string m_MuSym;

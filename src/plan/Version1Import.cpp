@@ -57,4 +57,33 @@ std::string ConvertVersion1SoilTestLevel(std::int32_t levelNo) {
     }
 }
 
+std::string ConvertVersion1PastManureType(std::int32_t manureTypeNo) {
+    static const std::array<const char*, 3> kTypes = {"Poultry", "Dairy/Beef", "Swine"};
+    try {
+        if (manureTypeNo < 0 || manureTypeNo >= static_cast<std::int32_t>(kTypes.size())) {
+            g_logFile.RaiseRunTimeError("Globals.ConvertVersion1PastManureType",
+                                        "Invalid version 1 past manure type code: " + std::to_string(manureTypeNo));
+        }
+        return kTypes[static_cast<std::size_t>(manureTypeNo)];
+    } catch (...) {
+        Rethrow("Globals.ConvertVersion1PastManureType",
+                "There was a problem converting a version 1 past manure type code", {"manureTypeNo", manureTypeNo});
+    }
+}
+
+std::string ConvertVersion1PastManureFreq(std::int32_t manureFreqNo) {
+    static const std::array<const char*, 3> kFrequencies = {"continuous (4-5x)", "frequent (2-3x)", "rare (0-1x)"};
+    try {
+        if (manureFreqNo < 0 || manureFreqNo >= static_cast<std::int32_t>(kFrequencies.size())) {
+            g_logFile.RaiseRunTimeError("Globals.ConvertVersion1PastManureFreq",
+                                        "Invalid version 1 manure frequency code: " + std::to_string(manureFreqNo));
+        }
+        return kFrequencies[static_cast<std::size_t>(manureFreqNo)];
+    } catch (...) {
+        Rethrow("Globals.ConvertVersion1PastManureFreq",
+                "There was a problem converting a version 1 past manure frequency code",
+                {"manureFreqNo", manureFreqNo});
+    }
+}
+
 }  // namespace Globals

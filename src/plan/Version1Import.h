@@ -16,5 +16,9 @@ std::vector<std::string> ExtractValsFromImportFileLine(std::string_view dataLine
 std::string ConvertVersion1Season(std::int32_t seasonNo);
 // Codes 0 to 9: "L-" to "VH".
 std::string ConvertVersion1SoilTestLevel(std::int32_t levelNo);
+// Codes 0 to 2: "Poultry", "Dairy/Beef", "Swine".
+std::string ConvertVersion1PastManureType(std::int32_t manureTypeNo);
+// Codes 0 to 2: "continuous (4-5x)", "frequent (2-3x)", "rare (0-1x)".
+std::string ConvertVersion1PastManureFreq(std::int32_t manureFreqNo);
 
 }  // namespace Globals

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TextFiles.h"
 #include "sources/BiosolidApp.h"
 #include "sources/ComFertilizerApp.h"
 #include "sources/LimeApp.h"
@@ -115,12 +116,35 @@ public:
     // Deep copy; the copies keep their ids and the counter.
     std::unique_ptr<CSeasonPlan> Clone() const;
 
+    // The "Season Plan Record" of the plan file, followed by the records of
+    // its manure, biosolid, commercial and lime applications. Reading
+    // replaces the four lists; the applications keep their stored ids and
+    // the counter continues above every one of them.
+    void SaveToText(Globals::FileNumber fileNo) const;
+    void LoadFromText(Globals::FileNumber fileNo);
+
+    static constexpr std::int32_t kRecordVersion = 1;
+
     const ManureAppList& ManureApps() const { return m_ManureApps; }
     const BiosolidAppList& BiosolidApps() const { return m_BiosolidApps; }
     const CommercialAppList& CommercialApps() const { return m_CommercialApps; }
     const LimeAppList& LimeApps() const { return m_LimeApps; }
 
 private:
+    struct AppCounts {
+        std::int32_t numManure = 0;
+        std::int32_t numBiosolid = 0;
+        std::int32_t numCommercial = 0;
+        std::int32_t numLime = 0;
+    };
+    void ReadTextRecord(Globals::FileNumber fileNo, AppCounts& counts);
+    void ReadManureApps(Globals::FileNumber fileNo, std::int32_t count);
+    void ReadBiosolidApps(Globals::FileNumber fileNo, std::int32_t count);
+    void ReadCommercialApps(Globals::FileNumber fileNo, std::int32_t count);
+    void ReadLimeApps(Globals::FileNumber fileNo, std::int32_t count);
+    // Moves the counter above every id of the four lists.
+    void RaiseNextAppIdAboveIds();
+
     std::int32_t GetNextAppId();
     std::string DateText() const { return m_Season + " " + std::to_string(m_Year); }
 
