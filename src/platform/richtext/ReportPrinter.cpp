@@ -5,6 +5,13 @@
 #include <QPrinter>
 #include <QTextDocument>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
 namespace RichText {
 
 namespace {
@@ -13,25 +20,74 @@ namespace {
     throw RunTimeError(ErrorNumber::kProgramError, "QPrinterReportPrinter.PrintDocument", description);
 }
 
-}  // namespace
-
-void QPrinterReportPrinter::PrintDocument(const QTextDocument& document, const QPageLayout& layout) {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!m_pdfFile.empty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(m_pdfFile.string()));
-        std::error_code ec;
-        std::filesystem::remove(m_pdfFile, ec);
-    } else if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty()) {
-        Fail("No printer is available");
-    }
+void Print(QPrinter& printer, const QTextDocument& document, const QPageLayout& layout) {
     if (!printer.setPageLayout(layout)) Fail("The printer does not take this paper layout");
     document.print(&printer);
     if (printer.printerState() == QPrinter::Error) Fail("The printer reported an error");
-    if (!m_pdfFile.empty()) {
-        std::error_code ec;
-        if (!std::filesystem::exists(m_pdfFile, ec)) Fail("The file " + m_pdfFile.string() + " could not be written");
+}
+
+// A new empty file beside the target, with a new file's mode; removed when
+// it goes unless it was renamed over the target.
+class TempBeside {
+public:
+    explicit TempBeside(const std::filesystem::path& target) {
+        std::filesystem::path folder = target.parent_path();
+        if (folder.empty()) folder = ".";
+        std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0) Fail("The file " + target.string() + " could not be written");
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+        ::close(fd);
+        m_path = pattern;
     }
+    ~TempBeside() {
+        if (m_path.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove(m_path, ec);
+    }
+    TempBeside(const TempBeside&) = delete;
+    TempBeside& operator=(const TempBeside&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+    void RenameOver(const std::filesystem::path& target) {
+        std::error_code ec;
+        std::filesystem::rename(m_path, target, ec);
+        if (ec) Fail("The file " + target.string() + " could not be written");
+        m_path.clear();
+    }
+
+private:
+    std::filesystem::path m_path;
+};
+
+}  // namespace
+
+void QPrinterReportPrinter::PrintDocument(const QTextDocument& document, const QPageLayout& layout) {
+    if (m_pdfFile.empty()) {
+        QPrinter printer(QPrinter::HighResolution);
+        if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty()) {
+            Fail("No printer is available");
+        }
+        Print(printer, document, layout);
+        return;
+    }
+
+    // The PDF is written beside the target and replaces it only when whole,
+    // so a failed print leaves the previous file as it was.
+    TempBeside temp(m_pdfFile);
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(temp.Path().string()));
+        Print(printer, document, layout);
+    }
+    std::error_code ec;
+    if (std::filesystem::file_size(temp.Path(), ec) == 0 || ec) {
+        Fail("The file " + m_pdfFile.string() + " could not be written");
+    }
+    temp.RenameOver(m_pdfFile);
 }
 
 namespace ReportPrinting {

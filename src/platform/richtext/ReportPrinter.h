@@ -20,7 +20,8 @@ public:
 };
 
 // Prints through QPrinter: to the system's default printer, or to a PDF file
-// when one is given.
+// when one is given. The PDF is written beside that file and replaces it
+// only when whole: a failed print leaves the previous file as it was.
 class QPrinterReportPrinter final : public IReportPrinter {
 public:
     QPrinterReportPrinter() = default;

@@ -1,8 +1,7 @@
-#include "ReportWindowTest.h"
-
 #include "core/SharedState.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfWriter.h"
+#include "support/ReportWindowTest.h"
 
 using namespace Globals;
 
@@ -27,7 +26,7 @@ class HostileRtfTest : public ReportWindowTest, public ::testing::WithParamInter
 
 TEST_P(HostileRtfTest, InsertsItsPlainTextOrNothing) {
     const HostileCase& c = GetParam();
-    TEWriteRTF(window, c.rtf);
+    window.InsertRtf(c.rtf);
     EXPECT_EQ(Text(), c.text);
     EXPECT_FALSE(g_logFile.IsMessagePending());
 }
@@ -69,8 +68,52 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReportWindowTest, EndlessParagraphsStopAtTheCap) {
-    TEWriteRTF(window, "{\\rtf1 " + Repeat("p\\par ", RichText::kMaxRtfBlocks + 500) + "}");
+    window.InsertRtf("{\\rtf1 " + Repeat("p\\par ", RichText::kMaxRtfBlocks + 500) + "}");
     EXPECT_EQ(window.Document().blockCount(), static_cast<int>(RichText::kMaxRtfBlocks) + 1);
+    EXPECT_FALSE(g_logFile.IsMessagePending());
+}
+
+// A last row without its row mark is closed with its cells when the
+// document ends, whether the RTF is written into the window or inserted from
+// a file.
+TEST_F(ReportWindowTest, OpenLastTableRowIsClosedWithItsCells) {
+    struct OpenRowCase {
+        const char* rtf;
+        std::vector<std::vector<std::string>> rows;
+    };
+    const std::vector<OpenRowCase> cases = {
+        {"{\\rtf1 \\intbl a\\cell\\row\\intbl x\\cell}", {{"a"}, {"x"}}},
+        {"{\\rtf1 \\row\\intbl x\\cell}", {{"x"}}},
+        {"{\\rtf1 \\intbl a\\cell b\\cell\\row\\intbl x\\cell y}", {{"a", "b"}, {"x", "y"}}},
+    };
+    const auto rowsOf = [](const RichText::Document& doc) {
+        std::vector<std::vector<std::string>> rows;
+        for (const auto& block : doc.blocks) {
+            const auto* table = std::get_if<RichText::Table>(&block);
+            if (table == nullptr) continue;
+            for (const auto& row : table->rows) {
+                rows.emplace_back();
+                for (const auto& cell : row) rows.back().push_back(CellText(cell));
+            }
+        }
+        return rows;
+    };
+    const std::string path = m_dir.File("open_row.rtf");
+    for (const OpenRowCase& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        EXPECT_EQ(rowsOf(RichText::ReadRtf(c.rtf)), c.rows);
+
+        RichText::RichTextWindow written;
+        written.SetWidth(10000);
+        written.InsertRtf(c.rtf);
+        EXPECT_EQ(rowsOf(written.Snapshot()), c.rows);
+
+        testsupport::WriteFileBytes(path, c.rtf);
+        RichText::RichTextWindow inserted;
+        inserted.SetWidth(10000);
+        inserted.InsertRtfFile(path);
+        EXPECT_EQ(rowsOf(inserted.Snapshot()), c.rows);
+    }
     EXPECT_FALSE(g_logFile.IsMessagePending());
 }
 

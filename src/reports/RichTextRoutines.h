@@ -1,8 +1,7 @@
 #pragma once
 
-#include "RichTextWindow.h"
-
 #include "core/RichTextTarget.h"
+#include "platform/richtext/RichTextWindow.h"
 
 #include <cstdint>
 #include <span>

@@ -1,8 +1,8 @@
-#include "ReportWindowTest.h"
-
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "platform/richtext/ReportPrinter.h"
+#include "reports/RichTextRoutines.h"
+#include "support/ReportWindowTest.h"
 
 #include <regex>
 

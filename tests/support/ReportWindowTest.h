@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/richtext/RichTextRoutines.h"
 #include "platform/richtext/RichTextWindow.h"
 #include "support/TestSupport.h"
 

@@ -1,9 +1,9 @@
-#include "ReportWindowTest.h"
-
 #include "core/MemLog.h"
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "platform/richtext/RtfReader.h"
+#include "reports/RichTextRoutines.h"
+#include "support/ReportWindowTest.h"
 
 #include <array>
 

@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""The layer check over a small tree that follows the layers, and over
+copies of it with one include added."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CHECK = os.path.join(HERE, "check_layers.py")
+FIXTURE = os.path.join(HERE, "fixture", "src")
+
+# (name, file under src/, line added, the fault reported; None: no fault)
+CASES = [
+    ("core includes the plan", "core/Dates.h", '#include "plan/Plan.h"', "core/ may not include plan/Plan.h"),
+    ("core reaches the plan by a relative path", "core/Dates.cpp", '#include "../plan/Plan.h"',
+     "core/ may not include plan/Plan.h"),
+    ("reports include a widget", "reports/PlanReport.h", "#include <QWidget>", "reports/ may not include <QWidget>"),
+    ("reports include a Qt Widgets path", "reports/PlanReport.h", "#include <QtWidgets/QDialog>",
+     "reports/ may not include <QtWidgets/QDialog>"),
+    ("reports include a print dialog", "reports/PlanReport.h", "#include <QPrintDialog>",
+     "reports/ may not include <QPrintDialog>"),
+    ("the model includes Qt", "plan/Plan.h", "#include <QString>", "plan/ may not include <QString>"),
+    ("refdata includes the model", "refdata/ValuesDb.h", '#include "field/Field.h"',
+     "refdata/ may not include field/Field.h"),
+    ("one platform layer includes another", "platform/richtext/RichTextWindow.h",
+     '#include "platform/db/Database.h"', "platform/richtext/ may not include platform/db/Database.h"),
+    ("a platform layer uses the log", "platform/db/Database.h", '#include "core/LogFile.h"',
+     "platform/db/ may not include core/LogFile.h"),
+    ("the model includes a window", "sources/ManureApp.h", '#include "ui/editors/frmNote.h"',
+     "sources/ may not include ui/editors/frmNote.h"),
+    ("the merger includes a reference gateway", "merger/frmMerger.cpp", '#include "refdata/ValuesDb.h"',
+     "merger/ may not include refdata/ValuesDb.h"),
+    ("the merger includes the model", "merger/frmMerger.cpp", '#include "plan/Plan.h"',
+     "merger/ may not include plan/Plan.h"),
+    ("a folder outside the table", "tools/Convert.cpp", '#include "core/Dates.h"',
+     "tools/Convert.cpp: folder not in the layer table"),
+    ("an editor includes a widget", "ui/editors/frmNote.h", "#include <QWidget>", None),
+    ("the field includes the plan (one model)", "field/Field.h", '#include "plan/Plan.h"', None),
+    ("the main window includes the database layer", "ui/main/frmMain.h", '#include "platform/db/Database.h"',
+     None),
+    ("the merger includes a saved-query registry", "merger/frmMerger.cpp", '#include "refdata/ValuesQueries.h"',
+     None),
+    ("a platform layer includes the error type", "platform/db/Database.h", '#include "core/RunTimeError.h"',
+     None),
+]
+
+
+def run_check(src, *extra):
+    return subprocess.run([sys.executable, CHECK, src, *extra], capture_output=True, text=True)
+
+
+class LayerCheckTest(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp(prefix="layers-")
+        self.src = os.path.join(self.tmp, "src")
+        shutil.copytree(FIXTURE, self.src)
+
+    def tearDown(self):
+        shutil.rmtree(self.tmp)
+
+    def add_line(self, relpath, line):
+        path = os.path.join(self.src, relpath)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "a") as f:
+            f.write(line + "\n")
+
+    def test_the_fixture_follows_the_layers(self):
+        result = run_check(self.src)
+        self.assertEqual(result.returncode, 0, result.stdout)
+        self.assertEqual(result.stdout, "")
+
+    def test_one_added_include(self):
+        for name, relpath, line, fault in CASES:
+            with self.subTest(name):
+                shutil.rmtree(self.src)
+                shutil.copytree(FIXTURE, self.src)
+                self.add_line(relpath, line)
+                result = run_check(self.src)
+                if fault is None:
+                    self.assertEqual(result.returncode, 0, result.stdout)
+                else:
+                    self.assertEqual(result.returncode, 1, result.stdout)
+                    self.assertIn(fault, result.stdout)
+                    self.assertIn(relpath + ":", result.stdout)
+
+    def test_widget_classes_come_from_the_given_folders(self):
+        widgets = os.path.join(self.tmp, "QtWidgets")
+        os.mkdir(widgets)
+        open(os.path.join(widgets, "QCalendarWidget"), "w").close()
+        self.add_line("reports/PlanReport.h", "#include <QCalendarWidget>")
+        self.assertEqual(run_check(self.src).returncode, 0, "a name that is not listed reads as QtGui")
+        result = run_check(self.src, "--widgets-headers", widgets)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("reports/ may not include <QCalendarWidget>", result.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()
