@@ -85,8 +85,8 @@ void CSoil::SaveToText(Globals::FileNumber fileNo) const {
         Globals::WriteLine(fileNo, "# Soil Record");
         Globals::WriteLine(fileNo, banner);
         Globals::WriteLine(fileNo, "version: 1");
-        Globals::WriteLine(fileNo, "MuSym: " + m_MuSym);
-        Globals::WriteLine(fileNo, "Percent: " + TextFormat::NumberToText(m_Percent));
+        Globals::WriteValueLine(fileNo, "MuSym: ", m_MuSym);
+        Globals::WriteValueLine(fileNo, "Percent: ", TextFormat::NumberToText(m_Percent));
     } catch (...) {
         Rethrow("CSoil.SaveToText", "Failed saving a soil to file", {"m_MuSym", m_MuSym, "m_Percent", m_Percent});
     }

@@ -22,10 +22,6 @@ double LevelValue(const char* source, const std::string& level, const std::array
     g_logFile.RaiseRunTimeError(source, "Unrecognized soil test level: " + level);
 }
 
-void WriteValue(Globals::FileNumber fileNo, const char* label, const std::string& value) {
-    Globals::WriteLine(fileNo, std::string(label) + Globals::ReplaceLineBreaksWithSpaces(value));
-}
-
 }  // namespace
 
 void CSoilTest::GetSummaryData(std::int32_t& year, std::string& season, std::string& pLevel, std::string& kLevel,
@@ -123,17 +119,17 @@ void CSoilTest::SaveToText(Globals::FileNumber fileNo) const {
         Globals::WriteLine(fileNo, banner);
         Globals::WriteLine(fileNo, "# Soil Test Record");
         Globals::WriteLine(fileNo, banner);
-        Globals::WriteLine(fileNo, "version: " + std::to_string(kRecordVersion));
-        Globals::WriteLine(fileNo, "Year: " + std::to_string(m_Year));
-        WriteValue(fileNo, "Season: ", m_Season);
-        Globals::WriteLine(fileNo, "Estimated: " + TextFormat::BoolToText(m_Estimated));
-        Globals::WriteLine(fileNo, "pH: " + TextFormat::NumberToText(m_pH));
-        Globals::WriteLine(fileNo, "Pval: " + TextFormat::NumberToText(m_Pval));
-        Globals::WriteLine(fileNo, "Kval: " + TextFormat::NumberToText(m_Kval));
-        WriteValue(fileNo, "LabName: ", m_LabName);
-        WriteValue(fileNo, "Plvl: ", m_Plvl);
-        WriteValue(fileNo, "Klvl: ", m_Klvl);
-        Globals::WriteLine(fileNo, "Buffer pH: " + TextFormat::NumberToText(m_BufferpH));
+        Globals::WriteValueLine(fileNo, "version: ", std::to_string(kRecordVersion));
+        Globals::WriteValueLine(fileNo, "Year: ", std::to_string(m_Year));
+        Globals::WriteValueLine(fileNo, "Season: ", m_Season);
+        Globals::WriteValueLine(fileNo, "Estimated: ", TextFormat::BoolToText(m_Estimated));
+        Globals::WriteValueLine(fileNo, "pH: ", TextFormat::NumberToText(m_pH));
+        Globals::WriteValueLine(fileNo, "Pval: ", TextFormat::NumberToText(m_Pval));
+        Globals::WriteValueLine(fileNo, "Kval: ", TextFormat::NumberToText(m_Kval));
+        Globals::WriteValueLine(fileNo, "LabName: ", m_LabName);
+        Globals::WriteValueLine(fileNo, "Plvl: ", m_Plvl);
+        Globals::WriteValueLine(fileNo, "Klvl: ", m_Klvl);
+        Globals::WriteValueLine(fileNo, "Buffer pH: ", TextFormat::NumberToText(m_BufferpH));
     } catch (...) {
         Rethrow("CSoilTest.SaveToText", "Failed saving a soil test to file",
                 {"m_Year", m_Year, "m_Season", m_Season, "m_Plvl", m_Plvl, "m_Klvl", m_Klvl, "m_LabName", m_LabName});

@@ -27,7 +27,7 @@ void CNarrative::SaveToText(Globals::FileNumber fileNo) const {
         Globals::WriteLine(fileNo, "# Narrative Record");
         Globals::WriteLine(fileNo, kNarrativeBanner);
         Globals::WriteLine(fileNo, "version: 1");
-        Globals::WriteLine(fileNo, "NarrativeId: " + std::to_string(m_id));
+        Globals::WriteValueLine(fileNo, "NarrativeId: ", std::to_string(m_id));
         Globals::WriteTextBlock(fileNo, "RTF: ", m_text);
     } catch (...) {
         Rethrow("CNarrative.SaveToText", "Failed saving a narrative to file", {"m_id", m_id});
@@ -92,7 +92,7 @@ void SaveNarrativesToText(FileNumber fileNo) {
         WriteLine(fileNo, kSectionBanner);
         WriteLine(fileNo, "# Narrative Section");
         WriteLine(fileNo, kSectionBanner);
-        WriteLine(fileNo, "NumNarratives: " + std::to_string(g_narratives.size()));
+        WriteValueLine(fileNo, "NumNarratives: ", std::to_string(g_narratives.size()));
         for (const auto& narrative : g_narratives) narrative->SaveToText(fileNo);
     } catch (...) {
         Rethrow("Globals.SaveNarrativesToText", "Failed saving narratives to text");

@@ -51,10 +51,10 @@ void CTractEvent::SaveToText(Globals::FileNumber fileNo) const {
         Globals::WriteLine(fileNo, "# Tract Event Record");
         Globals::WriteLine(fileNo, kEventBanner);
         Globals::WriteLine(fileNo, "version: 1");
-        Globals::WriteLine(fileNo, "action: " + m_action);
-        Globals::WriteLine(fileNo, "month: " + std::to_string(m_month));
-        Globals::WriteLine(fileNo, "day: " + std::to_string(m_day));
-        Globals::WriteLine(fileNo, "year: " + std::to_string(m_year));
+        Globals::WriteValueLine(fileNo, "action: ", m_action);
+        Globals::WriteValueLine(fileNo, "month: ", std::to_string(m_month));
+        Globals::WriteValueLine(fileNo, "day: ", std::to_string(m_day));
+        Globals::WriteValueLine(fileNo, "year: ", std::to_string(m_year));
     } catch (...) {
         Rethrow("CTractEvent.SaveToText", "Failed saving a tract event to file",
                 {"m_action", m_action, "m_month", m_month, "m_day", m_day, "m_year", m_year});
@@ -166,16 +166,16 @@ void CTract::SaveToText(Globals::FileNumber fileNo) const {
         Globals::WriteLine(fileNo, "# Tract Record");
         Globals::WriteLine(fileNo, kTractBanner);
         Globals::WriteLine(fileNo, "version: 1");
-        Globals::WriteLine(fileNo, "TractName: " + m_TractName);
-        Globals::WriteLine(fileNo, "TractNumber: " + m_TractNumber);
-        Globals::WriteLine(fileNo, "NarrativeId: " + std::to_string(m_narrativeId));
-        Globals::WriteLine(fileNo, "Location: " + m_location);
-        Globals::WriteLine(fileNo, "HupCode: " + m_hupCode);
-        Globals::WriteLine(fileNo, "nutrientAffiliation: " + m_nutrientAffiliation);
-        Globals::WriteLine(fileNo, "soilLossAffiliation: " + m_soilLossAffiliation);
-        Globals::WriteLine(fileNo, "LandOwner: " + m_landOwner);
-        Globals::WriteLine(fileNo, "RevisionValue: " + std::to_string(m_revisionValue));
-        Globals::WriteLine(fileNo, "numEvents: " + std::to_string(m_events.size()));
+        Globals::WriteValueLine(fileNo, "TractName: ", m_TractName);
+        Globals::WriteValueLine(fileNo, "TractNumber: ", m_TractNumber);
+        Globals::WriteValueLine(fileNo, "NarrativeId: ", std::to_string(m_narrativeId));
+        Globals::WriteValueLine(fileNo, "Location: ", m_location);
+        Globals::WriteValueLine(fileNo, "HupCode: ", m_hupCode);
+        Globals::WriteValueLine(fileNo, "nutrientAffiliation: ", m_nutrientAffiliation);
+        Globals::WriteValueLine(fileNo, "soilLossAffiliation: ", m_soilLossAffiliation);
+        Globals::WriteValueLine(fileNo, "LandOwner: ", m_landOwner);
+        Globals::WriteValueLine(fileNo, "RevisionValue: ", std::to_string(m_revisionValue));
+        Globals::WriteValueLine(fileNo, "numEvents: ", std::to_string(m_events.size()));
         for (const auto& event : m_events) event->SaveToText(fileNo);
     } catch (...) {
         Rethrow("CTract.SaveToText", "Failed saving a tract to file",

@@ -118,9 +118,9 @@ void CNote::SaveToText(Globals::FileNumber fileNo) const {
         Globals::WriteLine(fileNo, kBanner);
         Globals::WriteLine(fileNo, "# Note Record");
         Globals::WriteLine(fileNo, kBanner);
-        Globals::WriteLine(fileNo, "version: " + std::to_string(kRecordVersion));
-        Globals::WriteLine(fileNo, "Note Name: " + m_NoteName);
-        Globals::WriteLine(fileNo, "Note Text: " + m_NoteText);
+        Globals::WriteValueLine(fileNo, "version: ", std::to_string(kRecordVersion));
+        Globals::WriteValueLine(fileNo, "Note Name: ", m_NoteName);
+        Globals::WriteValueLine(fileNo, "Note Text: ", m_NoteText);
     } catch (...) {
         Rethrow("CNote.SaveToText", "There was a problem saving note " + m_NoteName + " to file",
                 {"noteName", m_NoteName});

@@ -227,20 +227,20 @@ void CAnimalGroup::SaveToText(Globals::FileNumber fileNo) const {
         Globals::WriteLine(fileNo, kBanner);
         Globals::WriteLine(fileNo, "# Animal Group record");
         Globals::WriteLine(fileNo, kBanner);
-        Globals::WriteLine(fileNo, "version: " + std::to_string(kRecordVersion));
-        Globals::WriteLine(fileNo, "animalGroupName: " + m_AnimalGroupName);
-        Globals::WriteLine(fileNo, "Animal: " + m_Animal);
-        Globals::WriteLine(fileNo, "wasteWaterGalPerDay: " + NumberToText(m_WasteWaterGalPerDay));
-        Globals::WriteLine(fileNo, "numCycles: " + NumberToText(m_NumCycles));
-        Globals::WriteLine(fileNo, "numAnimals: " + std::to_string(m_NumAnimals));
-        Globals::WriteLine(fileNo, "PercentConfined: " + NumberToText(m_PercentConfined));
-        Globals::WriteLine(fileNo, "SpringPercentManure: " + NumberToText(m_SpringPercentManure));
-        Globals::WriteLine(fileNo, "SummerPercentManure: " + NumberToText(m_SummerPercentManure));
-        Globals::WriteLine(fileNo, "FallPercentManure: " + NumberToText(m_FallPercentManure));
-        Globals::WriteLine(fileNo, "WinterPercentManure: " + NumberToText(m_WinterPercentManure));
-        Globals::WriteLine(fileNo, "AvgWeight: " + NumberToText(m_AvgWeight));
-        Globals::WriteLine(fileNo, "prodFactor: " + NumberToText(m_ProdFactor));
-        Globals::WriteLine(fileNo, "annualProduction: " + NumberToText(m_AnnualProduction));
+        Globals::WriteValueLine(fileNo, "version: ", std::to_string(kRecordVersion));
+        Globals::WriteValueLine(fileNo, "animalGroupName: ", m_AnimalGroupName);
+        Globals::WriteValueLine(fileNo, "Animal: ", m_Animal);
+        Globals::WriteValueLine(fileNo, "wasteWaterGalPerDay: ", NumberToText(m_WasteWaterGalPerDay));
+        Globals::WriteValueLine(fileNo, "numCycles: ", NumberToText(m_NumCycles));
+        Globals::WriteValueLine(fileNo, "numAnimals: ", std::to_string(m_NumAnimals));
+        Globals::WriteValueLine(fileNo, "PercentConfined: ", NumberToText(m_PercentConfined));
+        Globals::WriteValueLine(fileNo, "SpringPercentManure: ", NumberToText(m_SpringPercentManure));
+        Globals::WriteValueLine(fileNo, "SummerPercentManure: ", NumberToText(m_SummerPercentManure));
+        Globals::WriteValueLine(fileNo, "FallPercentManure: ", NumberToText(m_FallPercentManure));
+        Globals::WriteValueLine(fileNo, "WinterPercentManure: ", NumberToText(m_WinterPercentManure));
+        Globals::WriteValueLine(fileNo, "AvgWeight: ", NumberToText(m_AvgWeight));
+        Globals::WriteValueLine(fileNo, "prodFactor: ", NumberToText(m_ProdFactor));
+        Globals::WriteValueLine(fileNo, "annualProduction: ", NumberToText(m_AnnualProduction));
     } catch (...) {
         Rethrow("CAnimalGroup.SaveToText", "Failed saving an animal group to file",
                 {"m_animalGroupName", m_AnimalGroupName, "m_Animal", m_Animal});

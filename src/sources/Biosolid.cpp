@@ -171,21 +171,21 @@ void CBiosolid::SaveToText(Globals::FileNumber fileNo) const {
         Globals::WriteLine(fileNo, kBanner);
         Globals::WriteLine(fileNo, "# Biosolid Record");
         Globals::WriteLine(fileNo, kBanner);
-        Globals::WriteLine(fileNo, "Version: " + std::to_string(kRecordVersion));
-        Globals::WriteLine(fileNo, "BiosolidName: " + m_BiosolidName);
-        Globals::WriteLine(fileNo, "BiosolidType: " + m_BiosolidType);
-        Globals::WriteLine(fileNo, "solid: " + BoolToText(m_solid));
-        Globals::WriteLine(fileNo, "TKN: " + NumberToText(m_TKN));
-        Globals::WriteLine(fileNo, "NH4mN: " + NumberToText(m_NH4mN));
-        Globals::WriteLine(fileNo, "NO3: " + NumberToText(m_NO3));
-        Globals::WriteLine(fileNo, "P2O5: " + NumberToText(m_P2O5));
-        Globals::WriteLine(fileNo, "K2O: " + NumberToText(m_K2O));
-        Globals::WriteLine(fileNo, "percentSolid: " + NumberToText(m_percentSolid));
-        Globals::WriteLine(fileNo, "pH: " + NumberToText(m_pH));
-        Globals::WriteLine(fileNo, "percentCCE: " + NumberToText(m_percentCCE));
-        Globals::WriteLine(fileNo, "limited: " + BoolToText(m_limited));
-        Globals::WriteLine(fileNo, "AnnualAvailAmount: " + NumberToText(m_annualAvailAmount));
-        Globals::WriteLine(fileNo, "BPR: " + BoolToText(m_BPR));
+        Globals::WriteValueLine(fileNo, "Version: ", std::to_string(kRecordVersion));
+        Globals::WriteValueLine(fileNo, "BiosolidName: ", m_BiosolidName);
+        Globals::WriteValueLine(fileNo, "BiosolidType: ", m_BiosolidType);
+        Globals::WriteValueLine(fileNo, "solid: ", BoolToText(m_solid));
+        Globals::WriteValueLine(fileNo, "TKN: ", NumberToText(m_TKN));
+        Globals::WriteValueLine(fileNo, "NH4mN: ", NumberToText(m_NH4mN));
+        Globals::WriteValueLine(fileNo, "NO3: ", NumberToText(m_NO3));
+        Globals::WriteValueLine(fileNo, "P2O5: ", NumberToText(m_P2O5));
+        Globals::WriteValueLine(fileNo, "K2O: ", NumberToText(m_K2O));
+        Globals::WriteValueLine(fileNo, "percentSolid: ", NumberToText(m_percentSolid));
+        Globals::WriteValueLine(fileNo, "pH: ", NumberToText(m_pH));
+        Globals::WriteValueLine(fileNo, "percentCCE: ", NumberToText(m_percentCCE));
+        Globals::WriteValueLine(fileNo, "limited: ", BoolToText(m_limited));
+        Globals::WriteValueLine(fileNo, "AnnualAvailAmount: ", NumberToText(m_annualAvailAmount));
+        Globals::WriteValueLine(fileNo, "BPR: ", BoolToText(m_BPR));
     } catch (...) {
         Rethrow("CBiosolid.SaveToText", "Failed saving a biosolid to file",
                 {"m_BiosolidName", m_BiosolidName, "m_BiosolidType", m_BiosolidType});

@@ -233,19 +233,19 @@ void CBiosolidApp::SaveToText(Globals::FileNumber fileNo) const {
         Globals::WriteLine(fileNo, kBanner);
         Globals::WriteLine(fileNo, "# Biosolid Application Record");
         Globals::WriteLine(fileNo, kBanner);
-        Globals::WriteLine(fileNo, "version: " + std::to_string(kRecordVersion));
-        Globals::WriteLine(fileNo, "appId: " + std::to_string(m_BiosolidAppId));
-        Globals::WriteLine(fileNo, "appMethod: " + m_AppMethod);
-        Globals::WriteLine(fileNo, "amount: " + NumberToText(m_Amount));
-        Globals::WriteLine(fileNo, "biosolidName: " + m_BiosolidName);
-        Globals::WriteLine(fileNo, "AppliedN: " + NumberToText(m_AppliedN));
-        Globals::WriteLine(fileNo, "AppliedP: " + NumberToText(m_AppliedP2O5));
-        Globals::WriteLine(fileNo, "AppliedK: " + NumberToText(m_AppliedK2O));
-        Globals::WriteLine(fileNo, "Y1ResN: " + NumberToText(m_Y1ResidualN));
-        Globals::WriteLine(fileNo, "Y2ResN: " + NumberToText(m_Y2ResidualN));
-        Globals::WriteLine(fileNo, "Y3ResN: " + NumberToText(m_Y3ResidualN));
-        Globals::WriteLine(fileNo, "appliedLime: " + NumberToText(m_AppliedLime));
-        Globals::WriteLine(fileNo, "numNotes: " + std::to_string(m_Notes.size()));
+        Globals::WriteValueLine(fileNo, "version: ", std::to_string(kRecordVersion));
+        Globals::WriteValueLine(fileNo, "appId: ", std::to_string(m_BiosolidAppId));
+        Globals::WriteValueLine(fileNo, "appMethod: ", m_AppMethod);
+        Globals::WriteValueLine(fileNo, "amount: ", NumberToText(m_Amount));
+        Globals::WriteValueLine(fileNo, "biosolidName: ", m_BiosolidName);
+        Globals::WriteValueLine(fileNo, "AppliedN: ", NumberToText(m_AppliedN));
+        Globals::WriteValueLine(fileNo, "AppliedP: ", NumberToText(m_AppliedP2O5));
+        Globals::WriteValueLine(fileNo, "AppliedK: ", NumberToText(m_AppliedK2O));
+        Globals::WriteValueLine(fileNo, "Y1ResN: ", NumberToText(m_Y1ResidualN));
+        Globals::WriteValueLine(fileNo, "Y2ResN: ", NumberToText(m_Y2ResidualN));
+        Globals::WriteValueLine(fileNo, "Y3ResN: ", NumberToText(m_Y3ResidualN));
+        Globals::WriteValueLine(fileNo, "appliedLime: ", NumberToText(m_AppliedLime));
+        Globals::WriteValueLine(fileNo, "numNotes: ", std::to_string(m_Notes.size()));
         AppNotes::WriteNotes(m_Notes, fileNo);
     } catch (...) {
         Rethrow("CBiosolidApp.SaveToText", "There was a problem saving a biosolid application to file",

@@ -108,13 +108,13 @@ void CComFertilizerApp::SaveToText(Globals::FileNumber fileNo) const {
         Globals::WriteLine(fileNo, kBanner);
         Globals::WriteLine(fileNo, "# Commercial application record");
         Globals::WriteLine(fileNo, kBanner);
-        Globals::WriteLine(fileNo, "version: " + std::to_string(kRecordVersion));
-        Globals::WriteLine(fileNo, "appId: " + std::to_string(m_ComAppId));
-        Globals::WriteLine(fileNo, "appMethod: " + m_AppMethod);
-        Globals::WriteLine(fileNo, "amtN: " + NumberToText(m_AmtN));
-        Globals::WriteLine(fileNo, "amtP: " + NumberToText(m_AmtP));
-        Globals::WriteLine(fileNo, "amtK: " + NumberToText(m_AmtK));
-        Globals::WriteLine(fileNo, "numNotes: " + std::to_string(m_Notes.size()));
+        Globals::WriteValueLine(fileNo, "version: ", std::to_string(kRecordVersion));
+        Globals::WriteValueLine(fileNo, "appId: ", std::to_string(m_ComAppId));
+        Globals::WriteValueLine(fileNo, "appMethod: ", m_AppMethod);
+        Globals::WriteValueLine(fileNo, "amtN: ", NumberToText(m_AmtN));
+        Globals::WriteValueLine(fileNo, "amtP: ", NumberToText(m_AmtP));
+        Globals::WriteValueLine(fileNo, "amtK: ", NumberToText(m_AmtK));
+        Globals::WriteValueLine(fileNo, "numNotes: ", std::to_string(m_Notes.size()));
         AppNotes::WriteNotes(m_Notes, fileNo);
     } catch (...) {
         Rethrow("CComFertilizerApp.SaveToText", "Failed saving a commerical application to the file",

@@ -73,14 +73,14 @@ void CHistBioApp::SaveToText(Globals::FileNumber fileNo) const {
         Globals::WriteLine(fileNo, kBanner);
         Globals::WriteLine(fileNo, "# Historical Biosolid App Record");
         Globals::WriteLine(fileNo, kBanner);
-        Globals::WriteLine(fileNo, "version: " + std::to_string(kRecordVersion));
-        Globals::WriteLine(fileNo, "year: " + std::to_string(m_year));
-        Globals::WriteLine(fileNo, "season: " + m_season);
-        Globals::WriteLine(fileNo, "dryTonsPerAcre: " + NumberToText(m_dryTonsPerAcre));
-        Globals::WriteLine(fileNo, "digestionType: " + m_digestionType);
-        Globals::WriteLine(fileNo, "TKN: " + NumberToText(m_TKN));
-        Globals::WriteLine(fileNo, "NH4mN: " + NumberToText(m_NH4mN));
-        Globals::WriteLine(fileNo, "NO3: " + NumberToText(m_NO3));
+        Globals::WriteValueLine(fileNo, "version: ", std::to_string(kRecordVersion));
+        Globals::WriteValueLine(fileNo, "year: ", std::to_string(m_year));
+        Globals::WriteValueLine(fileNo, "season: ", m_season);
+        Globals::WriteValueLine(fileNo, "dryTonsPerAcre: ", NumberToText(m_dryTonsPerAcre));
+        Globals::WriteValueLine(fileNo, "digestionType: ", m_digestionType);
+        Globals::WriteValueLine(fileNo, "TKN: ", NumberToText(m_TKN));
+        Globals::WriteValueLine(fileNo, "NH4mN: ", NumberToText(m_NH4mN));
+        Globals::WriteValueLine(fileNo, "NO3: ", NumberToText(m_NO3));
     } catch (...) {
         Rethrow("CHistBioApp.SaveToText", "Failed saving a historical biosolid application record to file");
     }

@@ -43,10 +43,10 @@ void CLimeApp::SaveToText(Globals::FileNumber fileNo) const {
         Globals::WriteLine(fileNo, kBanner);
         Globals::WriteLine(fileNo, "# Lime application record");
         Globals::WriteLine(fileNo, kBanner);
-        Globals::WriteLine(fileNo, "version: " + std::to_string(kRecordVersion));
-        Globals::WriteLine(fileNo, "appId: " + std::to_string(m_LimeAppId));
-        Globals::WriteLine(fileNo, "amount: " + NumberToText(m_Amount));
-        Globals::WriteLine(fileNo, std::string("fromBiosolid: ") + (m_FromBiosolid ? "-1" : "0"));
+        Globals::WriteValueLine(fileNo, "version: ", std::to_string(kRecordVersion));
+        Globals::WriteValueLine(fileNo, "appId: ", std::to_string(m_LimeAppId));
+        Globals::WriteValueLine(fileNo, "amount: ", NumberToText(m_Amount));
+        Globals::WriteValueLine(fileNo, "fromBiosolid: ", m_FromBiosolid ? "-1" : "0");
     } catch (...) {
         Rethrow("CLimeApp.SaveToText", "Failed saving a lime application to the file",
                 {"m_LimeAppId", m_LimeAppId, "m_Amount", m_Amount, "m_FromBiosolid", m_FromBiosolid});

@@ -239,19 +239,19 @@ void CManureApp::SaveToText(Globals::FileNumber fileNo) const {
         Globals::WriteLine(fileNo, kBanner);
         Globals::WriteLine(fileNo, "# Manure application record");
         Globals::WriteLine(fileNo, kBanner);
-        Globals::WriteLine(fileNo, "version: " + std::to_string(kRecordVersion));
-        Globals::WriteLine(fileNo, "appId: " + std::to_string(m_ManureAppId));
-        Globals::WriteLine(fileNo, "appMethod: " + m_AppMethod);
-        Globals::WriteLine(fileNo, "amount: " + NumberToText(m_Amount));
-        Globals::WriteLine(fileNo, "storageName: " + m_StorageName);
-        Globals::WriteLine(fileNo, "appliedN: " + NumberToText(m_AppliedN));
-        Globals::WriteLine(fileNo, "appliedP: " + NumberToText(m_AppliedP2O5));
-        Globals::WriteLine(fileNo, "appliedK: " + NumberToText(m_AppliedK2O));
-        Globals::WriteLine(fileNo, "Y1ResidualN: " + NumberToText(m_Y1ResidualN));
-        Globals::WriteLine(fileNo, "Y2ResidualN: " + NumberToText(m_Y2ResidualN));
-        Globals::WriteLine(fileNo, "Y3ResidalN: " + NumberToText(m_Y3ResidualN));
-        Globals::WriteLine(fileNo, "Y4ResidualN: " + NumberToText(m_Y4ResidualN));
-        Globals::WriteLine(fileNo, "numNotes: " + std::to_string(m_Notes.size()));
+        Globals::WriteValueLine(fileNo, "version: ", std::to_string(kRecordVersion));
+        Globals::WriteValueLine(fileNo, "appId: ", std::to_string(m_ManureAppId));
+        Globals::WriteValueLine(fileNo, "appMethod: ", m_AppMethod);
+        Globals::WriteValueLine(fileNo, "amount: ", NumberToText(m_Amount));
+        Globals::WriteValueLine(fileNo, "storageName: ", m_StorageName);
+        Globals::WriteValueLine(fileNo, "appliedN: ", NumberToText(m_AppliedN));
+        Globals::WriteValueLine(fileNo, "appliedP: ", NumberToText(m_AppliedP2O5));
+        Globals::WriteValueLine(fileNo, "appliedK: ", NumberToText(m_AppliedK2O));
+        Globals::WriteValueLine(fileNo, "Y1ResidualN: ", NumberToText(m_Y1ResidualN));
+        Globals::WriteValueLine(fileNo, "Y2ResidualN: ", NumberToText(m_Y2ResidualN));
+        Globals::WriteValueLine(fileNo, "Y3ResidalN: ", NumberToText(m_Y3ResidualN));
+        Globals::WriteValueLine(fileNo, "Y4ResidualN: ", NumberToText(m_Y4ResidualN));
+        Globals::WriteValueLine(fileNo, "numNotes: ", std::to_string(m_Notes.size()));
         AppNotes::WriteNotes(m_Notes, fileNo);
     } catch (...) {
         Rethrow("CManureApp.SaveToText", "There was a problem saving a manure application to file",

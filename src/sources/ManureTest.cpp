@@ -63,16 +63,16 @@ void CManureTest::SaveToText(Globals::FileNumber fileNo) const {
         Globals::WriteLine(fileNo, kBanner);
         Globals::WriteLine(fileNo, "# Manure test record");
         Globals::WriteLine(fileNo, kBanner);
-        Globals::WriteLine(fileNo, "version: " + std::to_string(kRecordVersion));
-        Globals::WriteLine(fileNo, "year: " + std::to_string(m_Year));
-        Globals::WriteLine(fileNo, "season: " + m_Season);
-        Globals::WriteLine(fileNo, "TKN: " + NumberToText(m_TKN));
-        Globals::WriteLine(fileNo, "NH4: " + NumberToText(m_NH4));
-        Globals::WriteLine(fileNo, "P2O5: " + NumberToText(m_P2O5));
-        Globals::WriteLine(fileNo, "K2O: " + NumberToText(m_K2O));
-        Globals::WriteLine(fileNo, "Ca: " + NumberToText(m_Ca));
-        Globals::WriteLine(fileNo, "Mg: " + NumberToText(m_Mg));
-        Globals::WriteLine(fileNo, "pctMoisture: " + NumberToText(m_PctMoisture));
+        Globals::WriteValueLine(fileNo, "version: ", std::to_string(kRecordVersion));
+        Globals::WriteValueLine(fileNo, "year: ", std::to_string(m_Year));
+        Globals::WriteValueLine(fileNo, "season: ", m_Season);
+        Globals::WriteValueLine(fileNo, "TKN: ", NumberToText(m_TKN));
+        Globals::WriteValueLine(fileNo, "NH4: ", NumberToText(m_NH4));
+        Globals::WriteValueLine(fileNo, "P2O5: ", NumberToText(m_P2O5));
+        Globals::WriteValueLine(fileNo, "K2O: ", NumberToText(m_K2O));
+        Globals::WriteValueLine(fileNo, "Ca: ", NumberToText(m_Ca));
+        Globals::WriteValueLine(fileNo, "Mg: ", NumberToText(m_Mg));
+        Globals::WriteValueLine(fileNo, "pctMoisture: ", NumberToText(m_PctMoisture));
     } catch (...) {
         Rethrow(
             "CManureTest.SaveToText", "Failed saving a manure test to file",
