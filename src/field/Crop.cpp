@@ -171,7 +171,7 @@ std::string CCrop::GetCropGroup() const {
         if (IsUserDefined()) return "User Defined";
         std::string cropGroup;
         if (!ValuesDb(kProc).GetCropGroup(m_CropName, cropGroup)) {
-            g_logFile.RaiseRunTimeError(kProc, "There is no crop group in VALUES for " + m_CropName);
+            g_logFile.RaiseRunTimeError(kProc, "There is no crop group in VALUEs for " + m_CropName);
         }
         return cropGroup;
     } catch (...) {

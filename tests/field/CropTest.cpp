@@ -268,9 +268,9 @@ TEST_F(CropTest, UserDefinedCrop) {
 
 TEST_F(CropTest, UnknownCropGroupKeepsTheDatabaseMessage) {
     auto crop = NamedCrop("Kudzu");
-    EXPECT_EQ(FailureOf([&] { crop->GetCropGroup(); }), "There is no crop group in VALUES for Kudzu");
+    EXPECT_EQ(FailureOf([&] { crop->GetCropGroup(); }), "There is no crop group in VALUEs for Kudzu");
     EXPECT_EQ(g_logFile.UserMessage(), "There is no data in the Values database for crop Kudzu");
-    EXPECT_EQ(FailureOf([&] { crop->GetERACropType(); }), "There is no crop group in VALUES for Kudzu");
+    EXPECT_EQ(FailureOf([&] { crop->GetERACropType(); }), "There is no crop group in VALUEs for Kudzu");
 }
 
 TEST_F(CropTest, WithinPlanDates) {
