@@ -1,6 +1,7 @@
 #include "ManureStorage.h"
 
 #include "FiniteResult.h"
+#include "ManureApp.h"
 #include "ManureFormulas.h"
 #include "core/LogFile.h"
 #include "core/PlanDates.h"
@@ -254,16 +255,14 @@ void CManureStorage::CalcUnitNitrogen(std::int32_t year, const std::string& seas
                                       double& n, double& residual1, double& residual2, double& residual3,
                                       double& residual4) const {
     try {
-        // One unit left on the surface, with the analysis and mix in force then.
-        double tkn = 0, nh4 = 0, p2o5 = 0, k2o = 0;
-        GetMostRecentManureTest(year, season, tkn, nh4, p2o5, k2o);
-        std::vector<std::string> types;
-        std::vector<double> fractions;
-        std::int32_t count = 0;
-        CalcAnimalTypeMix(types, fractions, count);
-        double appliedN = 0, appliedP2O5 = 0, appliedK2O = 0, r1 = 0, r2 = 0, r3 = 0, r4 = 0;
-        Values::CalcNutrientsFromManureMix(types, fractions, count, m_ManureType, kSurfaceMethod, season, 1.0, tkn, nh4,
-                                           p2o5, k2o, appliedN, appliedP2O5, appliedK2O, r1, r2, r3, r4);
+        // One unit left on the surface by an application of no season plan; it
+        // finds the storage by name in the current plan's farm, so a storage
+        // outside the farm fails there.
+        CManureApp app;
+        app.SetData(m_ManureStoreName, kSurfaceMethod, 1.0);
+        app.CalcNPK(year, season);
+        double appliedN = 0, r1 = 0, r2 = 0, r3 = 0, r4 = 0;
+        app.GetNValues(appliedN, r1, r2, r3, r4);
         n = appliedN;
         residual1 = r1;
         residual2 = r2;

@@ -840,11 +840,22 @@ TEST_F(ManureStorageTest, AppliedNutrientsWeightTheNitrogenByTheMix) {
 }
 
 TEST_F(ManureStorageTest, UnitNitrogenAndReportNutrients) {
-    CManureStorage storage;
+    auto added = std::make_unique<CManureStorage>();
+    StorageValues v;
+    Apply(*added, v);
+    Globals::g_curPlan->GetFarm().AddAnimalManure(std::move(added));
+    CManureStorage& storage = *Globals::g_curPlan->GetFarm().GetManureStorage(v.name);
     storage.AddManureTest(2006, "Spring", 10, 4, 5, 10);
     AddGroupProducing(storage, "Cows", "Dairy Cow", 100);
 
     double n = 0, r1 = 0, r2 = 0, r3 = 0, r4 = 0;
+    // The storage is reached by its name through the current plan's farm.
+    CManureStorage outside;
+    v.name = "Outside Pit";
+    Apply(outside, v);
+    EXPECT_EQ(MessageOf([&] { outside.CalcUnitNitrogen(2006, "Winter", "anything", n, r1, r2, r3, r4); }),
+              "Outside Pit is not defined in the farm.");
+
     storage.CalcUnitNitrogen(2006, "Winter", "anything", n, r1, r2, r3, r4);
     double en = 0, ep = 0, ek = 0, e1 = 0, e2 = 0, e3 = 0, e4 = 0;
     ASSERT_TRUE(Values::CalcNutrientsFromManure("Dairy", "Dry", "Incorporated after 7 days or no incorporation",
