@@ -118,7 +118,7 @@ public:
 
     Document Read() {
         m_states.push_back(GroupState{});  // outside every group
-        while (m_pos < m_in.size() && !m_stopped) {
+        while (m_pos < m_in.size() && !m_stopped && !m_ended) {
             const char c = m_in[m_pos++];
             if (c == '{') {
                 OpenGroup();
@@ -158,8 +158,9 @@ private:
         if (m_states.size() <= 1) return;  // a stray brace
         if (m_states.back().destination == Destination::ColorTable) EndColorEntry(false);
         if (m_states.size() == 2 && m_sawRtfGroup) {
-            // The document group is closed; its state ends the last paragraph.
-            m_stopped = true;
+            // The document group is closed; its state ends the last paragraph
+            // and closes a row left open.
+            m_ended = true;
             return;
         }
         m_states.pop_back();
@@ -605,7 +606,10 @@ private:
 
     std::string_view m_in;
     std::size_t m_pos = 0;
+    // Reading stopped at the block cap: nothing more is added.
     bool m_stopped = false;
+    // The document group was closed: what is open is still finished.
+    bool m_ended = false;
     bool m_sawRtfGroup = false;
     int m_overflow = 0;
     int m_skipChars = 0;
