@@ -552,6 +552,23 @@ void CField::GetSpecialtyCropsUsed(std::vector<std::string>& cropNames, std::int
     }
 }
 
+void CField::AddCropGroupsPlantedToList(std::vector<std::string>& groups, std::int32_t& count) const {
+    std::string curCropGroup;
+    try {
+        std::vector<std::string> list = groups;
+        for (const auto& crop : m_Crops) {
+            curCropGroup = crop->GetCropGroup();
+            Globals::AddStringToArray(curCropGroup, list);
+        }
+        count = static_cast<std::int32_t>(list.size());
+        groups = std::move(list);
+    } catch (...) {
+        Rethrow("CField.AddCropGroupsPlantedToList",
+                "There was a problem getting crop groups planted in " + m_FieldName,
+                {"m_FieldName", m_FieldName, "curCropGroup", curCropGroup});
+    }
+}
+
 void CField::BuildCropHistory(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
                               const std::string& lastSeason, std::vector<std::string>& labels,
                               std::vector<std::string>& cropNames, std::vector<std::string>& balanceTexts,

@@ -143,6 +143,9 @@ public:
                         std::vector<std::string>& appClues, std::vector<std::string>& comClues,
                         std::int32_t& count) const;
     void GetSpecialtyCropsUsed(std::vector<std::string>& cropNames, std::int32_t& count) const;
+    // The crop groups of the crops of the top-level fields, each once, in
+    // the order first met.
+    void GetCropGroupsPlanted(std::vector<std::string>& groups, std::int32_t& count) const;
     // Liquid (kgal) produced, purchased, sold, used and balance, then the
     // same for solid manure (tons), per year.
     void CalcLiquidAndSolidManureBalance(double& liquidProduced, double& liquidPurchased, double& liquidSold,

@@ -207,6 +207,18 @@ void CFarm::GetSpecialtyCropsUsed(std::vector<std::string>& cropNames, std::int3
     }
 }
 
+void CFarm::GetCropGroupsPlanted(std::vector<std::string>& groups, std::int32_t& count) const {
+    try {
+        std::vector<std::string> list;
+        std::int32_t listCount = 0;
+        for (const auto& field : m_fields) field->AddCropGroupsPlantedToList(list, listCount);
+        count = listCount;
+        groups = std::move(list);
+    } catch (...) {
+        Rethrow("CFarm.GetCropGroupsPlanted", "There was a problem getting the crop groups used in the farm");
+    }
+}
+
 void CFarm::CalcLiquidAndSolidManureProduced(double& liquidProduced, double& liquidPurchased, double& liquidSold,
                                              double& solidProduced, double& solidPurchased, double& solidSold) const {
     constexpr const char* kProc = "CFarm.CalcLiquidAndSolidManureProduced";

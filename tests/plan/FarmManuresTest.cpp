@@ -328,6 +328,50 @@ TEST_F(FarmManuresTest, NBasedAndSpecialtyCrops) {
     EXPECT_THAT(names, ElementsAre("Pumpkins"));
 }
 
+TEST_F(FarmManuresTest, CropGroupsPlantedEachOnce) {
+    auto first = Field("T1", "F1", 12, 10);
+    Plant(*first, "Corn (grain)", 2006, "Spring", 2006, "Fall");
+    Plant(*first, "Soybeans (FS)", 2007, "Spring", 2007, "Fall");
+    Farm().AddField(std::move(first));
+    auto second = Field("T1", "F2", 6, 5);
+    Plant(*second, "Soybeans (FS)", 2006, "Spring", 2006, "Fall");
+    Plant(*second, "Corn (grain)", 2007, "Spring", 2007, "Fall");
+    Plant(*second, "Corn (grain)", 2008, "Spring", 2008, "Fall");
+    Farm().AddField(std::move(second));
+
+    std::vector<std::string> groups{"left over"};
+    std::int32_t count = -1;
+    Farm().GetCropGroupsPlanted(groups, count);
+    EXPECT_EQ(count, 2);
+    EXPECT_THAT(groups, ElementsAre("Corn Grain", "Soybeans"));
+
+    // A field adds only the groups the list does not hold yet.
+    Farm().GetField("T1", "F1")->AddCropGroupsPlantedToList(groups, count);
+    EXPECT_EQ(count, 2);
+    groups = {"Soybeans", "Hay"};
+    Farm().GetField("T1", "F2")->AddCropGroupsPlantedToList(groups, count);
+    EXPECT_EQ(count, 3);
+    EXPECT_THAT(groups, ElementsAre("Soybeans", "Hay", "Corn Grain"));
+
+    // A crop without a group fails with the crop's refusal and changes
+    // nothing; the user sees the values database's own sentence.
+    Globals::g_userCrops->AddCropToList("Pumpkins", "tons", 1.5);
+    Plant(*Farm().GetField("T1", "F2"), "Pumpkins", 2009, "Spring", 2009, "Fall");
+    Globals::g_userCrops->RemoveCrop("Pumpkins");
+    groups = {"kept"};
+    count = 1;
+    g_logFile.ResetUserMessage();
+    try {
+        Farm().GetCropGroupsPlanted(groups, count);
+        ADD_FAILURE() << "no failure";
+    } catch (const RunTimeError& e) {
+        EXPECT_EQ(e.Description(), "There is no crop group in VALUEs for Pumpkins");
+    }
+    EXPECT_EQ(g_logFile.UserMessage(), "There is no data in the Values database for crop Pumpkins");
+    EXPECT_THAT(groups, ElementsAre("kept"));
+    EXPECT_EQ(count, 1);
+}
+
 TEST_F(FarmManuresTest, StoragesTravelWithTheFarmRecord) {
     auto storage = Storage("Lagoon", "Liquid Lagoon", 40, 5, 10);
     storage->AddAnimalGroup("Sows", "Sow and Litter", 200, 100, 25, 25, 25, 25, 0, 1, 400, 5.2);
