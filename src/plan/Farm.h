@@ -196,6 +196,7 @@ private:
         std::int32_t numBiosolids = 0;
     };
     void ReadTextRecord(Globals::FileNumber fileNo, std::int32_t& version, RecordCounts& counts);
+    void ReadFields(Globals::FileNumber fileNo, std::int32_t numFields);
     void ReadTracts(Globals::FileNumber fileNo, std::int32_t numTracts);
 
     bool IsTractPresent(const std::string& tractName) const;

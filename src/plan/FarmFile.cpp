@@ -16,16 +16,6 @@ namespace {
 
 const std::string kFarmBanner(26, '#');
 
-// Children whose records the plan file cannot carry: a count above 0 would
-// lose them on saving, or leave the reader out of step on opening.
-void RefuseRecords(const char* source, const char* kind, std::int32_t count, bool reading) {
-    if (count <= 0) return;
-    g_logFile.RaiseRunTimeError(
-        source, reading
-                    ? "The plan file holds " + std::to_string(count) + " " + kind + ", which this version cannot read."
-                    : "The farm's " + std::string(kind) + " cannot be saved to a plan file by this version.");
-}
-
 }  // namespace
 
 void CFarm::SaveToText(Globals::FileNumber fileNo) const {
@@ -35,7 +25,6 @@ void CFarm::SaveToText(Globals::FileNumber fileNo) const {
         counts.numTracts = static_cast<std::int32_t>(m_tracts.size());
         counts.numManureStores = static_cast<std::int32_t>(m_manureStorages.size());
         counts.numBiosolids = static_cast<std::int32_t>(m_biosolids.size());
-        RefuseRecords("CFarm.SaveToText", "fields", counts.numFields, false);
 
         Globals::WriteLine(fileNo, kFarmBanner);
         Globals::WriteLine(fileNo, "# Farm Record ");
@@ -58,6 +47,8 @@ void CFarm::SaveToText(Globals::FileNumber fileNo) const {
         Globals::WriteLine(fileNo, "numTracts: " + std::to_string(counts.numTracts));
         Globals::WriteLine(fileNo, "numManureStores: " + std::to_string(counts.numManureStores));
         Globals::WriteLine(fileNo, "numBiosolids: " + std::to_string(counts.numBiosolids));
+        // Child fields are not stored: only top-level fields have records.
+        for (const auto& field : m_fields) field->SaveToText(fileNo);
         for (const auto& tract : m_tracts) tract->SaveToText(fileNo);
         for (const auto& storage : m_manureStorages) storage->SaveToText(fileNo);
         for (const auto& biosolid : m_biosolids) biosolid->SaveToText(fileNo);
@@ -71,8 +62,7 @@ void CFarm::LoadFromText(Globals::FileNumber fileNo) {
         std::int32_t version = 0;
         RecordCounts counts;
         ReadTextRecord(fileNo, version, counts);
-        RefuseRecords("CFarm.ReadFields", "fields", counts.numFields, true);
-        m_fields.clear();
+        ReadFields(fileNo, counts.numFields);
         ReadTracts(fileNo, counts.numTracts);
         ReadManures(fileNo, counts.numManureStores);
         ReadBiosolidsErr(fileNo, counts.numBiosolids);
@@ -113,6 +103,20 @@ void CFarm::ReadTextRecord(Globals::FileNumber fileNo, std::int32_t& version, Re
         counts.numBiosolids = TextToLong(Globals::NextTextFileVal(fileNo));
     } catch (...) {
         Rethrow("CFarm.ReadTextRecord", "Failed reading the farm record from file", {"version", version});
+    }
+}
+
+void CFarm::ReadFields(Globals::FileNumber fileNo, std::int32_t numFields) {
+    try {
+        std::vector<std::unique_ptr<CField>> fields;
+        for (std::int32_t i = 0; i < numFields; ++i) {
+            auto field = std::make_unique<CField>();
+            field->LoadFromText(fileNo);
+            fields.push_back(std::move(field));
+        }
+        m_fields = std::move(fields);
+    } catch (...) {
+        Rethrow("CFarm.ReadFields", "Failed reading fields from file", {"numFields", numFields});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Lists.h"
 #include "core/LogFile.h"
+#include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "core/TextFormat.h"
 #include "plan/Plan.h"
@@ -24,6 +25,23 @@ const std::string kSpecialtyCropBanner(27, '#');
 CUserCropsFile& UserCrops(const char* source) {
     if (!Globals::g_userCrops) g_logFile.RaiseRunTimeError(source, "The user defined crops are not loaded.");
     return *Globals::g_userCrops;
+}
+
+// Removes the user-defined crops that are not among the given names; a
+// failure here is only logged, so that the failure being handled goes on.
+void RemoveCropsAddedSince(const std::vector<std::string>& knownCrops) {
+    try {
+        if (!Globals::g_userCrops) return;
+        std::vector<std::string> crops;
+        std::int32_t count = 0;
+        Globals::g_userCrops->GetUserDefinedCrops(crops, count);
+        crops.resize(static_cast<std::size_t>(count));
+        for (const std::string& crop : crops) {
+            if (!Globals::IsStringInArray(crop, knownCrops)) Globals::g_userCrops->RemoveCrop(crop);
+        }
+    } catch (...) {
+        g_logFile.LogRunTimeError("CPlan.LoadFromText", CurrentErrorDescription());
+    }
 }
 
 }  // namespace
@@ -151,6 +169,12 @@ void CPlan::WriteSpecialtyCropToFile(Globals::FileNumber fileNo, const std::stri
 }
 
 void CPlan::LoadFromText(Globals::FileNumber fileNo, NarrativeList& narratives) {
+    // The user-defined crops before the read: a failed read takes back the
+    // specialty crops it brought in.
+    std::vector<std::string> knownCrops;
+    std::int32_t numKnownCrops = 0;
+    if (Globals::g_userCrops) Globals::g_userCrops->GetUserDefinedCrops(knownCrops, numKnownCrops);
+    knownCrops.resize(static_cast<std::size_t>(numKnownCrops));
     try {
         ReadTextRecord(fileNo);
         auto farm = std::make_unique<CFarm>();
@@ -159,6 +183,7 @@ void CPlan::LoadFromText(Globals::FileNumber fileNo, NarrativeList& narratives) 
         Globals::LoadNarrativesFromText(fileNo, narratives);
         SortTractsAndFields();
     } catch (...) {
+        RemoveCropsAddedSince(knownCrops);
         Rethrow("CPlan.LoadFromText", "Failed loading the plan from file");
     }
 }

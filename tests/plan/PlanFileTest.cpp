@@ -4,11 +4,13 @@
 #include "core/TextFiles.h"
 #include "plan/PlanFile.h"
 #include "refdata/UserCropsFile.h"
+#include "refdata/ValuesDb.h"
 
 #include <gmock/gmock.h>
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 using Globals::g_curPathAndFileName;
 using Globals::g_curPlan;
@@ -135,6 +137,71 @@ protected:
         EXPECT_EQ(g_curPathAndFileName, curPath);
         return g_logFile.UserMessage();
     }
+    // Fills the current plan (Spring 2006 to Fall 2008) with every kind of
+    // object the file holds; names and notes carry line breaks.
+    static void BuildEveryKindOfObject() {
+        CPlan& plan = *g_curPlan;
+        CFarm& farm = plan.GetFarm();
+        Globals::g_valuesDb->LoadLimeTables();
+        farm.UpdateFarmAndPlanNames("Ridgeway\r\nDairy", "2006 Plan");
+        plan.AddTract("Tract 2", "T-8", "Tidemoor", "0208", "not specified", 2);
+        plan.AddTract("Tract 10", "T-9", "Tidemoor", "0207", "Ostrander", 3);
+
+        auto storage = std::make_unique<CManureStorage>();
+        storage->SetData("Dairy", "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0);
+        farm.AddAnimalManure(std::move(storage));
+        CManureStorage& dairy = *farm.GetManureStorage("Dairy");
+        dairy.AddAnimalGroup("Milking\ncows", "Dairy Cow", 120, 90, 25, 25, 25, 25, 0, 1, 1400, 80);
+        dairy.SetAnimalGroupSolidManureProdData("Milking cows", 1400, 80, 2044);
+        dairy.AddManureTest(2006, "Spring", 10, 4, 6, 8);
+        dairy.AddManureTest(2007, "Fall", 11, 5, 6.5, 8.25);
+        auto spare = std::make_unique<CManureStorage>();
+        spare->SetData("Spare\rpit", "Lagoon", "Liquid Slurry", 500, 1200, 2, 50, "Fall", true, 0, 0, 0, 0, 0, 0, 0,
+                       0, "Swine", 0.4);
+        farm.AddAnimalManure(std::move(spare));
+        farm.AddBiosolid("Cake", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, true, 300, true);
+        farm.AddBiosolid("Liquid", "Aerobic Digestion", false, 30000, 9000, 800, 15000, 4000, 4, 7.5, 10, false, 0,
+                         false);
+
+        for (const char* tractName : {"Tract 2", "Tract 10"}) {
+            auto field = std::make_unique<CField>();
+            field->SetData("North\n40", "12", "Ridgeway Dairy", "2006 Plan", tractName, "Tidemoor", 40.5, 38.25, true, false,
+                           true, false, false, "Dairy/Beef", 10, "rare (0-1x)", 9, 4, 5, 10, "Corn (grain)", 0,
+                           "No Till");
+            field->InitSeasonPlans();
+            field->AddSoil("4B", 60);
+            field->AddSoil("7A", 40);
+            auto test = std::make_unique<CSoilTest>();
+            test->SetTestData(2005, "Fall", 5.8, 40, 100, "Jarquell", "M", "M", false, 6.3);
+            field->AddSoilTest(std::move(test));
+            test = std::make_unique<CSoilTest>();
+            test->SetTestData(2007, "Summer", 6.1, 35, 120, "Waters", "M-", "M+", true, 0);
+            field->AddSoilTest(std::move(test));
+            field->AddSingleCrop("Corn (grain)", 2006, "Spring", 2006, "Fall", "No Till", 0, 150, 140, 60, 40, true,
+                                 1.5);
+            field->AddSingleCrop("Wheat (grain)", 2006, "Fall", 2007, "Summer", "Tilled", 0, 70, 90, 40, 40, false, 0.75);
+            field->AddManureApp(2006, "Spring", "Dairy", "Incorporated within 24 hours", 10);
+            field->AddManureApp(2006, "Spring", "Dairy", "Incorporated after 7 days or no incorporation", 5);
+            field->GetManureApp(2006, "Spring", 1)->AddNote("Timing\r\nnote", "Spread\rbefore\nthe rain");
+            field->AddBiosolidApp(2006, "Summer", "Cake", 4, "Incorporated within 24 hours");
+            field->GetBiosolidApp(2006, "Summer", 0)->AddNote("Source", "City plant");
+            field->AddCommercialApp(2006, "Spring", "Broadcast", 40, 20, 30);
+            field->GetCommercialApp(2006, "Spring", 2)->AddNote("Product", "Urea");
+            field->AddLimeApplication(2007, "Fall", 1.5, false);
+            field->AddBuffer([] {
+                auto buffer = std::make_unique<CBuffer>();
+                buffer->SetData(660, 35, 7, 2012, true);
+                return buffer;
+            }());
+            auto hist = std::make_unique<CHistBioApp>();
+            hist->SetData(2004, "Fall", 2, 40000, 10000, 1000, "Aerobic Digestion");
+            field->GetHistBioApps().push_back(std::move(hist));
+            field->SetNarrativeId(3);
+            plan.AddField(std::move(field));
+        }
+        Globals::SetNarrativeText(3, "{\\rtf1 North 40.}");
+    }
+
     // The current plan and narratives of the previous-plan checks.
     static void MakeSomethingCurrent() {
         Globals::SetNarrativeText(5, "{\\rtf1 previous}");
@@ -148,6 +215,7 @@ TEST_F(PlanFileTest, GoldenFilesReadAndWriteBack) {
     const std::pair<const char*, const char*> cases[] = {
         {"full_v3.tv2", "full_v3.tv2"},
         {"minimal_v3.tv2", "minimal_v3.tv2"},
+        {"every_object_v3.tv2", "every_object_v3.tv2"},
         // Older records are written in the current versions.
         {"v1_plan.tv2", "v1_plan_as_v3.tv2"},
     };
@@ -258,6 +326,59 @@ TEST_F(PlanFileTest, APlanBuiltInMemoryIsEqualAfterSaveAndOpen) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "numManureStores: 1"), lines.end());
 }
 
+TEST_F(PlanFileTest, APlanWithEveryKindOfObjectSavesAndOpensEqual) {
+    BuildEveryKindOfObject();
+    const auto balances = [](const CPlan& plan) {
+        std::vector<double> values;
+        for (const auto& field : plan.GetFarm().Fields()) {
+            for (const char* season : {"Spring", "Fall"}) {
+                double b[6] = {};
+                field->GetCropBalanceAtDate(2006, season, b[0], b[1], b[2], b[3], b[4], b[5]);
+                values.insert(values.end(), b, b + 6);
+            }
+        }
+        return values;
+    };
+    const std::vector<double> balancesBefore = balances(*g_curPlan);
+    const std::string first = m_dir.File("first.tv2");
+    Globals::SaveCurrentPlanToText(first);
+    Globals::LoadPlanFromText(first);
+    const std::string second = m_dir.File("second.tv2");
+    Globals::SaveCurrentPlanToText(second);
+    EXPECT_EQ(ReadFileBytes(second), ReadFileBytes(first));
+    EXPECT_EQ(balances(*g_curPlan), balancesBefore) << "nothing is recalculated on opening";
+
+    // Line breaks in one-line values read back as blanks.
+    const CPlan& plan = *g_curPlan;
+    EXPECT_EQ(plan.GetFarm().GetFarmName(), "Ridgeway Dairy");
+    std::vector<std::string> names;
+    std::int32_t count = 0;
+    plan.GetAllFieldNames(names, count);
+    EXPECT_THAT(names, ElementsAre("Tract 2:North 40", "Tract 10:North 40"));
+    ASSERT_NE(plan.GetFarm().GetManureStorage("Spare pit"), nullptr);
+    plan.GetFarm().GetManureStorage("Dairy")->GetAnimalGroupNames(names, count);
+    EXPECT_THAT(names, ElementsAre("Milking cows"));
+    CField& field = *plan.GetField("Tract 10", "North 40");
+    std::vector<std::string> noteNames, noteTexts;
+    std::int32_t numNotes = 0;
+    field.GetManureApp(2006, "Spring", 1)->GetNoteData(noteNames, noteTexts, numNotes);
+    EXPECT_THAT(noteNames, ElementsAre("Timing note"));
+    EXPECT_THAT(noteTexts, ElementsAre("Spread before the rain"));
+
+    // Everything came back, and new application ids continue each season plan.
+    EXPECT_EQ(field.SoilTests().size(), 2u);
+    EXPECT_EQ(field.GetBuffers().size(), 1u);
+    EXPECT_EQ(field.GetHistBioApps().size(), 1u);
+    EXPECT_EQ(field.GetCropAtDate(2006, "Spring")->GetLimeRec(), 1.5);
+    const CSeasonPlan& summer = *field.GetSeasonPlan(2006, "Summer");
+    ASSERT_EQ(summer.LimeApps().size(), 1u) << "the biosolid's lime";
+    field.AddLimeApplication(2006, "Spring", 1, false);
+    EXPECT_EQ(field.GetSeasonPlan(2006, "Spring")->LimeApps().back()->GetAppId(), 3);
+    const auto lines = testsupport::ReadCrlfLines(first);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "numSeasonPlans: 11"), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "# Field Record"), 2);
+}
+
 TEST_F(PlanFileTest, OneLineValuesStayOnOneLine) {
     CPlan& plan = *g_curPlan;
     plan.GetFarm().UpdateFarmAndPlanNames("Ridgeway\r\nDairy", "2006 Plan");
@@ -351,7 +472,8 @@ TEST_F(PlanFileTest, DamagedFilesFailWithAClearMessage) {
         {"PlanDate: 3/1/2027", "PlanDate: 2/30/2027", "Failed loading the plan from file: Type mismatch"},
         {"DefaultSoilpH: 6.5", "DefaultSoilpH: nan", "Failed loading the plan from file: Type mismatch"},
         {"numTracts: 2", "numTracts 2", "Found no field delimeter in data line: numTracts 2"},
-        {"numFields: 0", "numFields: 1", "The plan file holds 1 fields, which this version cannot read."},
+        // A field record where the first tract record stands.
+        {"numFields: 0", "numFields: 1", "Failed reading a field record: Type mismatch"},
         {"numBiosolids: 0", "numBiosolids: 1", "Failed loading a biosolid from file: Type mismatch"},
         {"NumNarratives: 3", "NumNarratives: 4", "Found no field delimeter in data line: "},
     };
@@ -365,6 +487,70 @@ TEST_F(PlanFileTest, DamagedFilesFailWithAClearMessage) {
     }
     EXPECT_EQ(FailedOpen(m_dir.File("missing.tv2")),
               "Failed opening file " + m_dir.File("missing.tv2") + ": File not found");
+}
+
+TEST_F(PlanFileTest, DamagedFieldRecordsFailAndThePreviousPlanStays) {
+    MakeSomethingCurrent();
+    const std::string bytes = ReadFileBytes(Fixture("every_object_v3.tv2"));
+    const std::string path = m_dir.File("damaged.tv2");
+    const struct {
+        const char* from;
+        const char* to;
+        const char* message;
+    } cases[] = {
+        {"Acres: 40.5", "Acres: 40,5", "Failed reading a field record: Type mismatch"},
+        {"AdjacentToWaterways: True", "AdjacentToWaterways: yes", "Failed reading a field record: Type mismatch"},
+        {"Year: 2005", "Year: 2005a", "Failed loading soil test from file: Type mismatch"},
+        {"LimeRec: 1.5", "LimeRec: 1.5 t", "Failed loading a crop from file: Type mismatch"},
+        // Counts larger than the records that follow.
+        {"numSeasonPlans: 11", "numSeasonPlans: 12", "Failed reading a season plan record: Type mismatch"},
+        {"numBuffers: 1", "numBuffers: 2", "Failed loading buffer from text record: Type mismatch"},
+        {"numManureApps: 2", "numManureApps: 3", "Failed reading a manure application record: Type mismatch"},
+        {"numNotes: 1", "numNotes: 2", "Failed reading a commercial application record: Type mismatch"},
+        {"numFields: 2", "numFields: 3", "Failed reading a field record: Type mismatch"},
+        // A season plan outside the calendar.
+        {"year: 2006", "year: 2040", "2040, Spring converts to  an invalid index = 200"},
+    };
+    for (const auto& c : cases) {
+        std::string damaged = bytes;
+        const auto at = damaged.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        damaged.replace(at, std::string(c.from).size(), c.to);
+        WriteFileBytes(path, damaged);
+        EXPECT_EQ(FailedOpen(path), c.message) << c.to;
+    }
+}
+
+TEST_F(PlanFileTest, AFileCutInsideAFieldRecordNamesTheField) {
+    MakeSomethingCurrent();
+    const std::string bytes = ReadFileBytes(Fixture("every_object_v3.tv2"));
+    const std::string path = m_dir.File("cut.tv2");
+    const std::size_t firstField = bytes.find("# Field Record");
+    const std::size_t firstTract = bytes.find("# Tract Record");
+    std::set<std::string> messages;
+    // Every whole-line prefix ending inside the field records.
+    for (std::size_t end = bytes.find("\r\n", firstField); end < firstTract; end = bytes.find("\r\n", end + 2)) {
+        WriteFileBytes(path, bytes.substr(0, end + 2));
+        messages.insert(FailedOpen(path));
+    }
+    EXPECT_THAT(messages, ElementsAre("Found no field delimeter in data line: ", "The file ends inside a field record.",
+                                      "The file ends inside the record of field Tract 10:North 40.",
+                                      "The file ends inside the record of field Tract 2:North 40."));
+}
+
+TEST_F(PlanFileTest, AFailedOpenTakesBackItsSpecialtyCrops) {
+    Globals::g_userCrops->AddCropToList("Sweet Sorghum", "tons", 0.3);
+    std::string bytes = ReadFileBytes(Fixture("user_crops_v3.tv2"));
+    bytes.replace(bytes.find("NumNarratives: 0"), 16, "NumNarratives: none");
+    const std::string path = m_dir.File("damaged.tv2");
+    WriteFileBytes(path, bytes);
+    MakeSomethingCurrent();
+    EXPECT_EQ(FailedOpen(path), "Failed loading narratives from the file: Type mismatch");
+    std::vector<std::string> crops;
+    std::int32_t count = 0;
+    Globals::g_userCrops->GetUserDefinedCrops(crops, count);
+    EXPECT_THAT(crops, ElementsAre("Sweet Sorghum")) << "the crop known before keeps its place";
+    EXPECT_EQ(Globals::g_userCrops->GetUnits("Sweet Sorghum"), "tons");
 }
 
 TEST_F(PlanFileTest, AFailedSaveLeavesThePreviousFile) {
@@ -383,11 +569,13 @@ TEST_F(PlanFileTest, AFailedSaveLeavesThePreviousFile) {
     EXPECT_EQ(FailedSave(path), "The text cannot be saved: one of its lines reads <<< BLOCK STOP >>>.");
     g_narratives.clear();
 
-    // Fields, whose records the file does not carry.
+    // A field whose record cannot be written.
     auto field = std::make_unique<CField>();
-    field->InitNewFieldData("Home Farm", "2006 Plan", "F1", "T1", "Brennock", "", 0, "", 0, 0, 0, 0);
+    field->SetData("F1", "1", "Home Farm", "2006 Plan", "T1", "Brennock", std::numeric_limits<double>::infinity(), 0,
+                   false, false, false, false, false, "", 0, "", 0, 0, 0, 0, "None", 0, "Tilled");
+    field->InitSeasonPlans();
     g_curPlan->AddField(std::move(field));
-    EXPECT_EQ(FailedSave(path), "The farm's fields cannot be saved to a plan file by this version.");
+    EXPECT_EQ(FailedSave(path), "Failed saving a field to file: Overflow");
     g_curPlan->RemoveField("T1", "F1");
 
     // A folder that cannot be written.
