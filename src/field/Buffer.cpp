@@ -20,8 +20,7 @@ std::int16_t TextToInteger(const std::string& text) { return TextFormat::ToInteg
 TextFormat::CalendarDate CBuffer::GetDate() const {
     try {
         const std::chrono::year_month_day date{std::chrono::year{m_year},
-                                               std::chrono::month{static_cast<unsigned>(m_month)},
-                                               std::chrono::day{1}};
+                                               std::chrono::month{static_cast<unsigned>(m_month)}, std::chrono::day{1}};
         if (m_month < 1 || m_month > 12 || !date.ok()) {
             RaiseRuntimeFailure(ErrorNumber::kTypeMismatch, "CBuffer.GetDate");
         }

@@ -16,20 +16,19 @@ namespace {
 
 const std::string kBanner(31, '#');
 
-constexpr std::array<std::string_view, 13> kHayAndPastureCrops = {
-    "Alfalfa (hay)",
-    "Alfalfa-grass (hay)",
-    "Bermudagrass (hay)",
-    "Bermudagrass pasture",
-    "Fescue grass (hay)",
-    "Fescue grass-Ladino clover (hay)",
-    "Native/unimproved pastures <=25% legume",
-    "Native/unimproved pastures >25% legume",
-    "Orchard grass (hay)",
-    "Orchard grass-Ladino clover (hay)",
-    "Orchard grass/fescue pastures >25% legume",
-    "Orchard grass/fescue pastures<=25% legume",
-    "Red clover-grass (hay)"};
+constexpr std::array<std::string_view, 13> kHayAndPastureCrops = {"Alfalfa (hay)",
+                                                                  "Alfalfa-grass (hay)",
+                                                                  "Bermudagrass (hay)",
+                                                                  "Bermudagrass pasture",
+                                                                  "Fescue grass (hay)",
+                                                                  "Fescue grass-Ladino clover (hay)",
+                                                                  "Native/unimproved pastures <=25% legume",
+                                                                  "Native/unimproved pastures >25% legume",
+                                                                  "Orchard grass (hay)",
+                                                                  "Orchard grass-Ladino clover (hay)",
+                                                                  "Orchard grass/fescue pastures >25% legume",
+                                                                  "Orchard grass/fescue pastures<=25% legume",
+                                                                  "Red clover-grass (hay)"};
 
 std::string UpgradeTillage(const std::string& tillage) {
     return tillage == "Minimum" || tillage == "Conventional" ? "Tilled" : tillage;
@@ -95,9 +94,9 @@ void CCrop::LoadFromText(Globals::FileNumber fileNo) {
         m_Tillage = NextTextFileVal(fileNo);
         m_HarvestYear = TextToLong(NextTextFileVal(fileNo));
         m_HarvestSeason = NextTextFileVal(fileNo);
-        for (double* value : {&m_YieldPerAcre, &m_Nreq, &m_Preq, &m_Kreq, &m_PctLegume, &m_Nbal, &m_Pbal, &m_Kbal,
-                              &m_LegumeValue, &m_NbalAfterCom, &m_PbalAfterCom, &m_KbalAfterCom, &m_legumeCredit,
-                              &m_residualNCredit}) {
+        for (double* value :
+             {&m_YieldPerAcre, &m_Nreq, &m_Preq, &m_Kreq, &m_PctLegume, &m_Nbal, &m_Pbal, &m_Kbal, &m_LegumeValue,
+              &m_NbalAfterCom, &m_PbalAfterCom, &m_KbalAfterCom, &m_legumeCredit, &m_residualNCredit}) {
             *value = TextToDouble(NextTextFileVal(fileNo));
         }
         m_tillageRequired = TextToBool(NextTextFileVal(fileNo));

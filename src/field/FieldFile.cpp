@@ -107,15 +107,18 @@ void CField::SaveToText(Globals::FileNumber fileNo) const {
         WriteValueLine(fileNo, "P2O5RemovalMode: ", m_P2O5RemovalMode);
         WriteValueLine(fileNo, "distToStream: ", NumberToText(m_distToStream));
         WriteValueLine(fileNo, "riparianBuffWidth: ", NumberToText(m_riparianBuffWidth));
-        WriteValueLine(fileNo, "cropConservationPractice: ",
-                       PIndex::ConservationPracticeToStr(static_cast<PIndex::ConservationPractice>(m_cropConPractices)));
-        WriteValueLine(fileNo, "pastureConservationPractice: ",
-                       PIndex::ConservationPracticeToStr(static_cast<PIndex::ConservationPractice>(m_pastureConPractices)));
+        WriteValueLine(
+            fileNo, "cropConservationPractice: ",
+            PIndex::ConservationPracticeToStr(static_cast<PIndex::ConservationPractice>(m_cropConPractices)));
+        WriteValueLine(
+            fileNo, "pastureConservationPractice: ",
+            PIndex::ConservationPracticeToStr(static_cast<PIndex::ConservationPractice>(m_pastureConPractices)));
         WriteValueLine(fileNo, "contNoTill: ", BoolToText(m_contNoTill));
         WriteValueLine(fileNo, "PIndexMethod: ", std::to_string(m_PIndexMethod));
         WriteValueLine(fileNo, "ErosionMethod: ", std::to_string(m_ErosionMethod));
         WriteValueLine(fileNo, "userAvgTM: ", NumberToText(m_userAvgTM));
-        WriteValueLine(fileNo, "cropConPracticeFlags: ", PIndex::BuildCropConservationPracticeString(m_cropConPracticeFlags));
+        WriteValueLine(fileNo,
+                       "cropConPracticeFlags: ", PIndex::BuildCropConservationPracticeString(m_cropConPracticeFlags));
         WriteValueLine(fileNo, "numSoils: ", std::to_string(m_Soils.size()));
         WriteValueLine(fileNo, "numSoilTests: ", std::to_string(m_SoilTests.size()));
         WriteValueLine(fileNo, "numCrops: ", std::to_string(m_Crops.size()));
@@ -152,11 +155,11 @@ void CField::LoadFromText(Globals::FileNumber fileNo) {
             // Name the field rather than the empty line the file ended with.
             try {
                 g_logFile.ResetUserMessage();
-                g_logFile.RaiseRunTimeError("CField.LoadFromText",
-                                            m_FieldName.empty() || m_TractName.empty()
-                                                ? std::string("The file ends inside a field record.")
-                                                : "The file ends inside the record of field " + m_TractName + ":" +
-                                                      m_FieldName + ".");
+                g_logFile.RaiseRunTimeError(
+                    "CField.LoadFromText",
+                    m_FieldName.empty() || m_TractName.empty()
+                        ? std::string("The file ends inside a field record.")
+                        : "The file ends inside the record of field " + m_TractName + ":" + m_FieldName + ".");
             } catch (...) {
                 Rethrow("CField.LoadFromText", userText, pairs);
             }

@@ -32,7 +32,8 @@ protected:
             std::int16_t month = 0, year = 0;
             bool isNew = false;
             buffer->GetData(length, width, month, year, isNew);
-            texts.push_back(TextFormat::NumberToText(length) + "@" + std::to_string(month) + "/" + std::to_string(year));
+            texts.push_back(TextFormat::NumberToText(length) + "@" + std::to_string(month) + "/" +
+                            std::to_string(year));
         }
         return texts;
     }

@@ -130,12 +130,12 @@ TEST_F(CropFileTest, OlderRecordsAndNamesAreUpgraded) {
 }
 
 TEST_F(CropFileTest, ThePerennialNamesAreExactlyThirteen) {
-    for (const char* name : {"Alfalfa (hay)", "Alfalfa-grass (hay)", "Bermudagrass (hay)", "Bermudagrass pasture",
-                             "Fescue grass (hay)", "Fescue grass-Ladino clover (hay)",
-                             "Native/unimproved pastures <=25% legume", "Native/unimproved pastures >25% legume",
-                             "Orchard grass (hay)", "Orchard grass-Ladino clover (hay)",
-                             "Orchard grass/fescue pastures >25% legume", "Orchard grass/fescue pastures<=25% legume",
-                             "Red clover-grass (hay)"}) {
+    for (const char* name :
+         {"Alfalfa (hay)", "Alfalfa-grass (hay)", "Bermudagrass (hay)", "Bermudagrass pasture", "Fescue grass (hay)",
+          "Fescue grass-Ladino clover (hay)", "Native/unimproved pastures <=25% legume",
+          "Native/unimproved pastures >25% legume", "Orchard grass (hay)", "Orchard grass-Ladino clover (hay)",
+          "Orchard grass/fescue pastures >25% legume", "Orchard grass/fescue pastures<=25% legume",
+          "Red clover-grass (hay)"}) {
         EXPECT_TRUE(Globals::IsHayOrPastureCrop(name)) << name;
     }
     for (const char* name : {"Alfalfa (hay), estab.", "alfalfa (hay)", "Alfalfa (hay) ",

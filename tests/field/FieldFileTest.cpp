@@ -101,8 +101,8 @@ std::vector<std::string> FieldRecord(int version, const std::vector<std::pair<st
         }
         lines.push_back(line.key + line.value);
     }
-    const char* countKeys[] = {"numSoils: ",       "numSoilTests: ", "numCrops: ",
-                               "numSeasonPlans: ", "numBuffers: ",   "numHistBioApps: "};
+    const char* countKeys[] = {
+        "numSoils: ", "numSoilTests: ", "numCrops: ", "numSeasonPlans: ", "numBuffers: ", "numHistBioApps: "};
     for (std::size_t i = 0; i < 6; ++i) {
         if (i == 5 && version < 3) continue;
         lines.push_back(countKeys[i] + std::to_string(counts[i]));
@@ -125,13 +125,31 @@ std::vector<std::string> SoilTestRecord(const std::string& year, const std::stri
 
 std::vector<std::string> CropRecord(const std::string& name, const std::string& tillage, const std::string& limeRec) {
     std::vector<std::string> lines = Banner("Crop Record", 31);
-    Append(lines, {"version: 3",        "PlantYear: 2006",     "PlantSeason: Spring",    "CropName: " + name,
-                   "Tillage: " + tillage, "HarvestYear: 2006", "HarvestSeason: Fall",    "YieldPerAcre: 150",
-                   "Nreq: 140",         "Preq: 60",            "Kreq: 40",               "PctLegume: 0",
-                   "Nbal: -5",          "Pbal: 10",            "Kbal: 0",                "LegumeValue: 0",
-                   "NbalAfterCom: -5",  "PbalAfterCom: 10",    "KbalAfterCom: 0",        "legumeCredit: 0",
-                   "residualNCredit: 12.5", "tillageRequired: True", "P2O5RemovalCredit: 55.5",
-                   "P2O5RemovalSum: 55.5", "LimeRec: " + limeRec});
+    Append(lines, {"version: 3",
+                   "PlantYear: 2006",
+                   "PlantSeason: Spring",
+                   "CropName: " + name,
+                   "Tillage: " + tillage,
+                   "HarvestYear: 2006",
+                   "HarvestSeason: Fall",
+                   "YieldPerAcre: 150",
+                   "Nreq: 140",
+                   "Preq: 60",
+                   "Kreq: 40",
+                   "PctLegume: 0",
+                   "Nbal: -5",
+                   "Pbal: 10",
+                   "Kbal: 0",
+                   "LegumeValue: 0",
+                   "NbalAfterCom: -5",
+                   "PbalAfterCom: 10",
+                   "KbalAfterCom: 0",
+                   "legumeCredit: 0",
+                   "residualNCredit: 12.5",
+                   "tillageRequired: True",
+                   "P2O5RemovalCredit: 55.5",
+                   "P2O5RemovalSum: 55.5",
+                   "LimeRec: " + limeRec});
     return lines;
 }
 
@@ -211,8 +229,8 @@ protected:
     }
     // The value of the first line of the record with the key.
     std::string Value(const std::vector<std::string>& lines, const std::string& key) {
-        const auto it = std::find_if(lines.begin(), lines.end(),
-                                     [&](const std::string& line) { return line.rfind(key, 0) == 0; });
+        const auto it =
+            std::find_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(key, 0) == 0; });
         EXPECT_NE(it, lines.end()) << key;
         return it == lines.end() ? "" : it->substr(key.size());
     }
@@ -255,6 +273,13 @@ TEST_F(FieldFileTest, OnlyTheSeasonPlansOfThePlanSpanAreWritten) {
     const auto readBack = Read(wider);
     ASSERT_NE(readBack->GetSeasonPlan(2005, "Winter"), nullptr);
     EXPECT_TRUE(readBack->GetSeasonPlan(2005, "Winter")->LimeApps().empty());
+}
+
+TEST_F(FieldFileTest, ChildFieldsAreNotStored) {
+    const std::vector<std::string> record = FullRecord();
+    auto field = Read(record);
+    field->ChildFields().push_back(Read(FullRecord({{"FieldName: ", "Child"}})));
+    EXPECT_EQ(Write(*field), record);
 }
 
 TEST_F(FieldFileTest, OlderVersionsReadWithTheirDefaults) {
@@ -301,14 +326,14 @@ TEST_F(FieldFileTest, PreviousCropAndTillageAreUpgraded) {
         {6, "Fallow", "Conventional", "None", "Tilled"},
         {6, "Corn (grain)", "Minimum", "Corn (grain)", "Tilled"},
         {6, "Alfalfa (hay)", "No Till", "Alfalfa (hay), estab.", "No Till"},
-        {7, "Orchard grass/fescue pastures<=25% legume", "No Till",
-         "Orchard grass/fescue pastures<=25% legume, estab.", "No Till"},
+        {7, "Orchard grass/fescue pastures<=25% legume", "No Till", "Orchard grass/fescue pastures<=25% legume, estab.",
+         "No Till"},
         {7, "Alfalfa (hay), estab.", "Tilled", "Alfalfa (hay), estab.", "Tilled"},
         {7, "alfalfa (hay)", "Tilled", "alfalfa (hay)", "Tilled"},
     };
     for (const auto& c : cases) {
-        const auto field = Read(FieldRecord(
-            c.version, {{"PrevCropName: ", c.crop}, {"PrevCropTillage: ", c.tillage}}, {0, 0, 0, 0, 0, 0}));
+        const auto field = Read(
+            FieldRecord(c.version, {{"PrevCropName: ", c.crop}, {"PrevCropTillage: ", c.tillage}}, {0, 0, 0, 0, 0, 0}));
         std::string name, tillage;
         double legumePct = -1;
         field->GetPreviousCropData(name, legumePct, tillage);
@@ -351,7 +376,8 @@ TEST_F(FieldFileTest, DamagedRecordsFailWithTheirMessage) {
         {changed("year: 2006", "year: 1989"), "1989, Spring converts to  an invalid index = -4"},
         {changed("year: 2006", "year: 2040"), "2040, Spring converts to  an invalid index = 200"},
         {changed("month: 7", "month: July"), "Failed loading buffer from text record: Type mismatch"},
-        {changed("numHistBioApps: 1", "numHistBioApps: 2"), "The file ends inside the record of field Tract 2:North 40."},
+        {changed("numHistBioApps: 1", "numHistBioApps: 2"),
+         "The file ends inside the record of field Tract 2:North 40."},
         {std::vector<std::string>(record.begin(), record.begin() + 10), "The file ends inside a field record."},
         {std::vector<std::string>(record.begin(), record.end() - 3),
          "The file ends inside the record of field Tract 2:North 40."},

@@ -73,15 +73,15 @@ TEST_F(FieldImportTest, AFieldBlockReadsItsLinesSoilsAndSoilTests) {
     EXPECT_EQ(m_nextLine, "Field: next field|FSA: 13|County: Tidemoor") << "the block is read exactly";
     const std::vector<std::string> record = Record(*field);
     const std::vector<std::string> head(record.begin() + 4, record.begin() + 33);
-    EXPECT_THAT(head, ElementsAre("FarmName: ", "FieldName: North 40", "PlanName: ", "Acres: 10.12", "FieldNumber: 12",
-                                  "UsableAcres: 9.88", "Location: Tidemoor", "AdjacentToWaterways: True",
-                                  "ArtificiallyDrained: False", "Irrigated: True", "FloodPlain: False", "SinkHoles: True",
-                                  "EstimatedSlope: False", "EstimatedHydroGroup: ", "TractName: ", "NarrativeId: -1",
-                                  "UserChangedSlope: False", "UserChangedHydro: True", "InFieldGroup: False",
-                                  "FieldGroupName: ", "PrevManureType: Dairy/Beef", "PrevManureTKN: 10",
-                                  "PrevManureNH4: 4", "PrevManureP2O5: 6", "PrevManureK2O: 8", "PrevManureRate: 12",
-                                  "PrevManureFreq: rare (0-1x)", "PrevCropName: Corn (grain)",
-                                  "PrevCropLegumePct: 5"));
+    EXPECT_THAT(
+        head, ElementsAre("FarmName: ", "FieldName: North 40", "PlanName: ", "Acres: 10.12", "FieldNumber: 12",
+                          "UsableAcres: 9.88", "Location: Tidemoor", "AdjacentToWaterways: True",
+                          "ArtificiallyDrained: False", "Irrigated: True", "FloodPlain: False", "SinkHoles: True",
+                          "EstimatedSlope: False", "EstimatedHydroGroup: ", "TractName: ", "NarrativeId: -1",
+                          "UserChangedSlope: False", "UserChangedHydro: True", "InFieldGroup: False",
+                          "FieldGroupName: ", "PrevManureType: Dairy/Beef", "PrevManureTKN: 10", "PrevManureNH4: 4",
+                          "PrevManureP2O5: 6", "PrevManureK2O: 8", "PrevManureRate: 12", "PrevManureFreq: rare (0-1x)",
+                          "PrevCropName: Corn (grain)", "PrevCropLegumePct: 5"));
     std::vector<std::string> muSyms;
     std::vector<double> percents;
     std::int32_t count = 0;
@@ -109,8 +109,7 @@ TEST_F(FieldImportTest, PastManureCodes) {
     for (const auto& c : cases) {
         const auto record = Record(*Import(FieldBlock(c.codes)));
         EXPECT_NE(std::find(record.begin(), record.end(), std::string("PrevManureType: ") + c.type), record.end());
-        EXPECT_NE(std::find(record.begin(), record.end(), std::string("PrevManureFreq: ") + c.frequency),
-                  record.end());
+        EXPECT_NE(std::find(record.begin(), record.end(), std::string("PrevManureFreq: ") + c.frequency), record.end());
     }
     EXPECT_EQ(MessageOf([] { Globals::ConvertVersion1PastManureType(3); }),
               "Invalid version 1 past manure type code: 3");

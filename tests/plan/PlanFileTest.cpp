@@ -156,17 +156,18 @@ protected:
         dairy.AddManureTest(2006, "Spring", 10, 4, 6, 8);
         dairy.AddManureTest(2007, "Fall", 11, 5, 6.5, 8.25);
         auto spare = std::make_unique<CManureStorage>();
-        spare->SetData("Spare\rpit", "Lagoon", "Liquid Slurry", 500, 1200, 2, 50, "Fall", true, 0, 0, 0, 0, 0, 0, 0,
-                       0, "Swine", 0.4);
+        spare->SetData("Spare\rpit", "Lagoon", "Liquid Slurry", 500, 1200, 2, 50, "Fall", true, 0, 0, 0, 0, 0, 0, 0, 0,
+                       "Swine", 0.4);
         farm.AddAnimalManure(std::move(spare));
-        farm.AddBiosolid("Cake", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, true, 300, true);
+        farm.AddBiosolid("Cake", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, true, 300,
+                         true);
         farm.AddBiosolid("Liquid", "Aerobic Digestion", false, 30000, 9000, 800, 15000, 4000, 4, 7.5, 10, false, 0,
                          false);
 
         for (const char* tractName : {"Tract 2", "Tract 10"}) {
             auto field = std::make_unique<CField>();
-            field->SetData("North\n40", "12", "Ridgeway Dairy", "2006 Plan", tractName, "Tidemoor", 40.5, 38.25, true, false,
-                           true, false, false, "Dairy/Beef", 10, "rare (0-1x)", 9, 4, 5, 10, "Corn (grain)", 0,
+            field->SetData("North\n40", "12", "Ridgeway Dairy", "2006 Plan", tractName, "Tidemoor", 40.5, 38.25, true,
+                           false, true, false, false, "Dairy/Beef", 10, "rare (0-1x)", 9, 4, 5, 10, "Corn (grain)", 0,
                            "No Till");
             field->InitSeasonPlans();
             field->AddSoil("4B", 60);
@@ -179,7 +180,8 @@ protected:
             field->AddSoilTest(std::move(test));
             field->AddSingleCrop("Corn (grain)", 2006, "Spring", 2006, "Fall", "No Till", 0, 150, 140, 60, 40, true,
                                  1.5);
-            field->AddSingleCrop("Wheat (grain)", 2006, "Fall", 2007, "Summer", "Tilled", 0, 70, 90, 40, 40, false, 0.75);
+            field->AddSingleCrop("Wheat (grain)", 2006, "Fall", 2007, "Summer", "Tilled", 0, 70, 90, 40, 40, false,
+                                 0.75);
             field->AddManureApp(2006, "Spring", "Dairy", "Incorporated within 24 hours", 10);
             field->AddManureApp(2006, "Spring", "Dairy", "Incorporated after 7 days or no incorporation", 5);
             field->GetManureApp(2006, "Spring", 1)->AddNote("Timing\r\nnote", "Spread\rbefore\nthe rain");
