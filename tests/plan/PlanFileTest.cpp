@@ -344,6 +344,8 @@ TEST_F(PlanFileTest, APlanWithEveryKindOfObjectSavesAndOpensEqual) {
     const std::vector<double> balancesBefore = balances(*g_curPlan);
     const std::string first = m_dir.File("first.tv2");
     Globals::SaveCurrentPlanToText(first);
+    // Reading needs no current plan.
+    g_curPlan.reset();
     Globals::LoadPlanFromText(first);
     const std::string second = m_dir.File("second.tv2");
     Globals::SaveCurrentPlanToText(second);
