@@ -21,27 +21,28 @@ import sys
 
 NO_QT, QT_GUI, QT_WIDGETS = "no Qt", "QtCore/QtGui", "Qt Widgets"
 
-MODEL = ("plan", "field", "sources")
 PLATFORM = ("platform/db", "platform/lp", "platform/richtext")
+MODEL = ("plan", "field", "sources")  # one library: its folders use each other
+BELOW_MODEL = ("core", "platform/db", "platform/lp", "refdata")
+BELOW_REPORTS = ("core",) + PLATFORM + ("refdata",) + MODEL
+BELOW_EDITORS = BELOW_REPORTS + ("reports", "ui/common")
 
-# folder: (the folders, or "folder/pattern" header names, it may include
-# besides its own; the Qt it may use). Bottom-up.
+# The allowed edges, bottom-up. folder: (what it may include besides its own
+# headers: folders, or "folder/pattern" for single headers; the Qt it may use).
 LAYERS = {
     "core": ((), NO_QT),
     "platform/db": (("core",), NO_QT),
     "platform/lp": (("core",), NO_QT),
     "platform/richtext": (("core",), QT_GUI),
     "refdata": (("core", "platform/db"), NO_QT),
-    # The model is one library: its three folders use each other.
-    "plan": (("core", "platform/db", "platform/lp", "refdata") + MODEL, NO_QT),
-    "field": (("core", "platform/db", "platform/lp", "refdata") + MODEL, NO_QT),
-    "sources": (("core", "platform/db", "platform/lp", "refdata") + MODEL, NO_QT),
-    "reports": (("core",) + PLATFORM + ("refdata",) + MODEL, QT_GUI),
-    "ui/common": (("core",) + PLATFORM + ("refdata",) + MODEL + ("reports",), QT_WIDGETS),
-    "ui/editors": (("core",) + PLATFORM + ("refdata",) + MODEL + ("reports", "ui/common"), QT_WIDGETS),
-    "ui/main": (("core",) + PLATFORM + ("refdata",) + MODEL + ("reports", "ui/common", "ui/editors"), QT_WIDGETS),
-    "app": (("core",) + PLATFORM + ("refdata",) + MODEL + ("reports", "ui/common", "ui/editors", "ui/main"),
-            QT_WIDGETS),
+    "plan": (BELOW_MODEL + MODEL, NO_QT),
+    "field": (BELOW_MODEL + MODEL, NO_QT),
+    "sources": (BELOW_MODEL + MODEL, NO_QT),
+    "reports": (BELOW_REPORTS, QT_GUI),
+    "ui/common": (BELOW_REPORTS + ("reports",), QT_WIDGETS),
+    "ui/editors": (BELOW_EDITORS, QT_WIDGETS),
+    "ui/main": (BELOW_EDITORS + ("ui/editors",), QT_WIDGETS),
+    "app": (BELOW_EDITORS + ("ui/editors", "ui/main"), QT_WIDGETS),
     # The merger: the core, the database layer and the saved-query registries.
     "merger": (("core", "platform/db", "refdata/*Queries.h"), QT_WIDGETS),
 }
@@ -93,7 +94,8 @@ def may_include(folder, target_folder, target_path):
 def widgets_headers(folders):
     names = set(KNOWN_WIDGETS_HEADERS)
     for folder in folders:
-        names.update(os.listdir(folder))
+        # Class headers only: some lowercase ones (qaction.h) forward to QtGui.
+        names.update(name for name in os.listdir(folder) if name.startswith("Q"))
     return names
 
 
