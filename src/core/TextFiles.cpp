@@ -318,7 +318,9 @@ void DeleteFile(const std::string& fileName) {
 }
 
 void WriteValueLine(FileNumber fileNo, std::string_view label, std::string_view value) {
-    WriteLine(fileNo, std::string(label) + ReplaceLineBreaksWithSpaces(value));
+    // Readers trim a value, so it is written trimmed: a second save of what
+    // was read is the same file.
+    WriteLine(fileNo, std::string(label) + TrimBlanks(ReplaceLineBreaksWithSpaces(value)));
 }
 
 void WriteTextBlock(FileNumber fileNo, std::string_view label, std::string_view text) {

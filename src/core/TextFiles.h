@@ -20,7 +20,8 @@ FileNumber OpenTextFileForOutput(const std::string& strPathAndFileName);
 // back as two lines.
 void WriteLine(FileNumber fileNo, std::string_view text);
 // A value line: the label and the value, line breaks in the value turned
-// into blanks so that one value stays one line.
+// into blanks so that one value stays one line, and leading and trailing
+// blanks removed as readers remove them.
 void WriteValueLine(FileNumber fileNo, std::string_view label, std::string_view value);
 // A multi-line value: the label line, then the text between the block
 // markers, each of its lines ending in CR LF. A line of the text that reads

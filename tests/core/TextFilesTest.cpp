@@ -127,11 +127,12 @@ TEST_F(TextFilesTest, ValueLinesBecomeOneLineAndRawLineBreaksAreRefused) {
     const auto path = m_dir.File("out.txt");
     const auto f = OpenTextFileForOutput(path);
     WriteValueLine(f, "LandOwner: ", "Ann\r\nBo\nCy\rDee");
+    WriteValueLine(f, "Action: ", "\r\nPlow \n");
     for (const char* text : {"two\r\nlines", "two\nlines", "two\rlines"}) {
         EXPECT_THROW(WriteLine(f, text), RunTimeError) << text;
     }
     CloseTextFile(f);
-    EXPECT_EQ(ReadFileBytes(path), "LandOwner: Ann Bo Cy Dee\r\n");
+    EXPECT_EQ(ReadFileBytes(path), "LandOwner: Ann Bo Cy Dee\r\nAction: Plow\r\n");
 }
 
 TEST_F(TextFilesTest, AbandonedWriteLeavesThePreviousFile) {

@@ -67,7 +67,7 @@ TEST_F(NoteTest, TextsAreStoredAsOneTrimmedLine) {
     };
     const Case cases[] = {
         {"", "Note Text: ", ""},
-        {"  padded  ", "Note Text:   padded  ", "padded"},
+        {"  padded  ", "Note Text: padded", "padded"},
         {"first\r\nsecond", "Note Text: first second", "first second"},
         {"first\nsecond", "Note Text: first second", "first second"},
         {"first\rsecond", "Note Text: first second", "first second"},
