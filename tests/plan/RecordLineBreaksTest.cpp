@@ -244,24 +244,30 @@ TEST_F(RecordLineBreaksTest, TextValuesReadBackAsOneLineAndRewriteByteIdentical)
     const std::vector<std::pair<const char*, std::string>> breaks = {{"CR LF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}};
     for (const RecordKind& kind : RecordKinds()) {
         for (const auto& [breakName, lineBreak] : breaks) {
-            SCOPED_TRACE(std::string(kind.name) + " with " + breakName);
-            const std::string first = m_dir.File("first.txt");
-            const std::string second = m_dir.File("second.txt");
+            // Breaks inside a value become blanks; breaks at its ends go.
+            const std::vector<std::pair<std::string, std::string>> texts = {
+                {"Ann" + lineBreak + "Bo" + lineBreak + lineBreak + "Cy", "Ann Bo  Cy"},
+                {lineBreak + "Ann" + lineBreak, "Ann"}};
+            for (const auto& [text, readBack] : texts) {
+                SCOPED_TRACE(std::string(kind.name) + " with " + breakName + " reading " + readBack);
+                const std::string first = m_dir.File("first.txt");
+                const std::string second = m_dir.File("second.txt");
 
-            const FileNumber out = Globals::OpenTextFileForOutput(first);
-            kind.write(out, "Ann" + lineBreak + "Bo" + lineBreak + lineBreak + "Cy");
-            Globals::CloseTextFile(out);
+                const FileNumber out = Globals::OpenTextFileForOutput(first);
+                kind.write(out, text);
+                Globals::CloseTextFile(out);
 
-            const FileNumber in = Globals::OpenFileForInput(first);
-            const FileNumber again = Globals::OpenTextFileForOutput(second);
-            const Texts texts = kind.reread(in, again);
-            EXPECT_TRUE(Globals::GetNextDataLine(in).empty()) << "the whole record is read";
-            Globals::CloseTextFile(again);
-            Globals::CloseTextFile(in);
+                const FileNumber in = Globals::OpenFileForInput(first);
+                const FileNumber again = Globals::OpenTextFileForOutput(second);
+                const Texts values = kind.reread(in, again);
+                EXPECT_TRUE(Globals::GetNextDataLine(in).empty()) << "the whole record is read";
+                Globals::CloseTextFile(again);
+                Globals::CloseTextFile(in);
 
-            EXPECT_THAT(texts, SizeIs(kind.textCount));
-            EXPECT_THAT(texts, Each(std::string("Ann Bo  Cy")));
-            EXPECT_EQ(testsupport::ReadFileBytes(second), testsupport::ReadFileBytes(first));
+                EXPECT_THAT(values, SizeIs(kind.textCount));
+                EXPECT_THAT(values, Each(readBack));
+                EXPECT_EQ(testsupport::ReadFileBytes(second), testsupport::ReadFileBytes(first));
+            }
         }
     }
 }
