@@ -34,9 +34,9 @@ def main(argv):
         return 0
     with open(record, encoding="utf-8") as f:
         before = f.read().splitlines()
-    changed = sorted(set(before) ^ set(now))
-    for line in changed:
-        print("changed during the tests: " + line.split("  ", 1)[1])
+    changed = sorted({line.split("  ", 1)[1] for line in set(before) ^ set(now)})
+    for name in changed:
+        print("changed during the tests: " + name)
     return 1 if changed else 0
 
 
