@@ -147,7 +147,10 @@ std::unique_ptr<Database> Database::Open(const std::string& path, OpenMode mode,
     const std::string source = "Database.Open";
     CheckDatabaseFile(path, source);
     sqlite3* h = OpenHandle(path, mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, source);
-    return std::unique_ptr<Database>(new Database(h, path, registry));
+    auto database = std::unique_ptr<Database>(new Database(h, path, registry));
+    // A file only read is asked the same few statements again and again.
+    database->m_conn->keepStatements = mode == OpenMode::ReadOnly;
+    return database;
 }
 
 std::unique_ptr<Database> Database::Create(const std::string& path, const QueryRegistry* registry) {
@@ -181,6 +184,7 @@ std::unique_ptr<Database> Database::Create(const std::string& path, const QueryR
 void Database::Close() {
     if (m_db == nullptr) return;
     if (m_inTransaction) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (m_conn) m_conn->statements.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_inTransaction = false;

@@ -171,6 +171,35 @@ Value Statement::Column(int column) const {
     }
 }
 
+void Statement::Reset(const std::string& source) {
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    if (m_source != source) m_source = source;
+}
+
+void Statement::Rewind() { sqlite3_reset(m_stmt); }
+
+StatementUse::StatementUse(Connection& conn, std::string_view sql, const std::string& source) {
+    if (conn.keepStatements) {
+        auto found = conn.statements.find(std::string(sql));
+        if (found != conn.statements.end()) {
+            m_stmt = found->second.get();
+            m_stmt->Reset(source);
+            return;
+        }
+        auto stmt = std::make_unique<Statement>(conn.db, sql, source, conn.path);
+        m_stmt = stmt.get();
+        conn.statements.emplace(std::string(sql), std::move(stmt));
+        return;
+    }
+    m_owned = std::make_unique<Statement>(conn.db, sql, source, conn.path);
+    m_stmt = m_owned.get();
+}
+
+StatementUse::~StatementUse() {
+    if (!m_owned && m_stmt != nullptr) m_stmt->Rewind();
+}
+
 void Exec(sqlite3* db, std::string_view sql, const std::string& source, const std::string& path,
           const std::vector<Value>& values) {
     Statement stmt(db, sql, source, path);

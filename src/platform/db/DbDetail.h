@@ -8,20 +8,15 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace db::detail {
-
-// The open handle, shared by a database and its record sets; db becomes
-// nullptr when the database closes.
-struct Connection {
-    sqlite3* db = nullptr;
-    std::string path;
-};
 
 // The table that keeps the defaults of new rows.
 inline constexpr const char* kDefaultsTable = "_ColumnDefaults";
@@ -54,12 +49,43 @@ public:
     int ColumnCount() const;
     std::string ColumnName(int column) const;
     Value Column(int column) const;
+    // Back to the start with no values bound; the source names later failures.
+    void Reset(const std::string& source);
+    // Back to the start, values kept (ends a read).
+    void Rewind();
 
 private:
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
     std::string m_source;
     std::string m_path;
+};
+
+// The open handle, shared by a database and its record sets; db becomes
+// nullptr when the database closes. A file opened read-only keeps its
+// prepared statements by SQL text and resets them for each use.
+struct Connection {
+    sqlite3* db = nullptr;
+    std::string path;
+    bool keepStatements = false;
+    std::unordered_map<std::string, std::unique_ptr<Statement>> statements;
+};
+
+// A statement of the connection ready for binding: a kept one, reset and
+// without bindings, or a new one (kept when the connection keeps them).
+// Ending the use resets it, so that no read stays open between record sets.
+class StatementUse {
+public:
+    StatementUse(Connection& conn, std::string_view sql, const std::string& source);
+    ~StatementUse();
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+    Statement& operator*() const { return *m_stmt; }
+    Statement* operator->() const { return m_stmt; }
+
+private:
+    std::unique_ptr<Statement> m_owned;
+    Statement* m_stmt = nullptr;
 };
 
 // Runs a statement without rows.

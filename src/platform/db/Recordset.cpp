@@ -53,9 +53,9 @@ bool Matches(const Value& stored, const Value& wanted) {
 std::unique_ptr<Recordset::Impl> Recordset::Impl::Read(std::shared_ptr<detail::Connection> conn, std::string_view sql,
                                                        const Params& params, std::string baseTable,
                                                        std::string source) {
-    sqlite3* h = conn->db;
-    if (h == nullptr) Raise(ErrorNumber::kObjectInvalid, source, "The database is not open.");
-    Statement stmt(h, sql, source, conn->path);
+    if (conn->db == nullptr) Raise(ErrorNumber::kObjectInvalid, source, "The database is not open.");
+    detail::StatementUse use(*conn, sql, source);
+    Statement& stmt = *use;
     stmt.BindParams(params);
 
     auto impl = std::make_unique<Impl>();
