@@ -5,6 +5,7 @@
 #include "core/SharedState.h"
 #include "core/TextFormat.h"
 #include "plan/Plan.h"
+#include "refdata/RecalcScope.h"
 #include "sources/AppliedNutrients.h"
 #include "sources/FiniteResult.h"
 
@@ -512,6 +513,7 @@ void CField::CalcAppliedNPKToCropAtDate(std::int32_t year, const std::string& se
 void CField::CalcAllManureAndBiosolidAppNutrients() {
     constexpr const char* kProc = "CField.CalcAllManureAndBiosolidAppNutrients";
     try {
+        const CRecalcScope recalc;
         ForEachPlanDate(kProc, [&](std::int32_t year, const std::string& season) {
             CSeasonPlan& seasonPlan =
                 SeasonPlanOrFail(year, season, kProc, "There is no plan data defined for " + season + " " + Year(year));

@@ -5,6 +5,7 @@
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "core/TextFormat.h"
+#include "refdata/RecalcScope.h"
 
 using Globals::g_logFile;
 using LookupStyles::Describe;
@@ -62,6 +63,7 @@ std::string Num(double value) { return TextFormat::NumberToText(value); }
 }  // namespace
 
 bool CManuresDb::Connect(const std::string& path) {
+    m_answers.Clear();
     try {
         m_db = db::Database::Open(path, db::OpenMode::ReadOnly);
         return true;
@@ -74,7 +76,12 @@ bool CManuresDb::Connect(const std::string& path) {
     }
 }
 
-void CManuresDb::Disconnect() { m_db.reset(); }
+void CManuresDb::Disconnect() {
+    m_db.reset();
+    m_answers.Clear();
+}
+
+void CManuresDb::Answers::Clear() { *this = Answers(); }
 
 db::Database& CManuresDb::Db(const char* source) {
     return LookupStyles::Require(m_db.get(), source, "manures database");
@@ -269,25 +276,38 @@ bool CManuresDb::GetEvapFactor(const std::string& storageType, double& factor) {
 }
 
 bool CManuresDb::GetAnimalType(const std::string& animal, std::string& animalType) {
+    if (const std::string* known = m_answers.animalType.Find(animal)) {
+        animalType = *known;
+        return true;
+    }
+    auto key = std::make_tuple(animal);
     const db::Params params{{"animal", animal}};
     const std::string query = Describe(kSqlAnimal, params);
-    return FlagLookup(m_db.get(), kSqlAnimal, params,
-                      {"CManuresDb.GetAnimalType: found no records for " + animal + ", query = " + query,
-                       "There is no data for " + animal + " in the manures database.",
-                       "CManureDb.GetAnimalType: runtime exception = ", ", query = " + query,
-                       "There was an unexpected error while looking up the animal type for " + animal +
-                           " from the manures database: "},
-                      [&](db::Recordset& rs) { animalType = rs.Field("AnimalType").AsText(); });
+    const bool found = FlagLookup(m_db.get(), kSqlAnimal, params,
+                                  {"CManuresDb.GetAnimalType: found no records for " + animal + ", query = " + query,
+                                   "There is no data for " + animal + " in the manures database.",
+                                   "CManureDb.GetAnimalType: runtime exception = ", ", query = " + query,
+                                   "There was an unexpected error while looking up the animal type for " + animal +
+                                       " from the manures database: "},
+                                  [&](db::Recordset& rs) { animalType = rs.Field("AnimalType").AsText(); });
+    if (found) m_answers.animalType.Keep(std::move(key), animalType);
+    return found;
 }
 
 void CManuresDb::GetManureTestData(const std::string& animal, const std::string& manureType, double& tkn,
                                    double& nh4, double& p2o5, double& k2o, std::string& units) {
+    if (const auto* known = m_answers.manureTest.Find(animal, manureType)) {
+        std::tie(tkn, nh4, p2o5, k2o, units) = *known;
+        return;
+    }
+    auto key = std::make_tuple(animal, manureType);
     try {
         db::Recordset rs =
             Db("CManuresDb.GetManureTestData").OpenSql(kSqlTestData, {{"animal", animal}, {"manureType", manureType}});
         if (rs.IsEOF()) {
             tkn = nh4 = p2o5 = k2o = 0;
             units.clear();
+            m_answers.manureTest.Keep(std::move(key), {0.0, 0.0, 0.0, 0.0, std::string()});
             return;
         }
         const double newTkn = rs.Field("TKN").AsDouble();
@@ -299,6 +319,7 @@ void CManuresDb::GetManureTestData(const std::string& animal, const std::string&
         nh4 = newNh4;
         p2o5 = newP2o5;
         k2o = newK2o;
+        m_answers.manureTest.Keep(std::move(key), {newTkn, newNh4, newP2o5, newK2o, units});
     } catch (...) {
         Rethrow("CManuresDb.GetManureTestData",
                 "There was an unexpected problem looking up default manure test data for " + animal + "/" + manureType,
@@ -322,31 +343,48 @@ bool CManuresDb::GetManureTestName(const std::string& animal, const std::string&
 
 bool CManuresDb::GetAmmoniumAvailabilityCoef(const std::string& appMethod, const std::string& manureType,
                                              double& coef) {
+    if (const double* known = m_answers.ammoniumCoef.Find(appMethod, manureType)) {
+        coef = *known;
+        return true;
+    }
+    auto key = std::make_tuple(appMethod, manureType);
     const db::Params params{{"appMethod", appMethod}, {"manureType", manureType}};
     const std::string query = Describe(kSqlAmmonium, params);
-    return FlagLookup(m_db.get(), kSqlAmmonium, params,
-                      {"CManuresDb.GetAmmoniumAvailabilityCoef: query found no records. Query = " + query,
-                       "There is no ammonium availability coeficient in the manures database for " + appMethod + "/" +
-                           manureType + ".",
-                       "CManuresDb.GetAmmoniumAvailabiltyCoef: runtime exception = ", ", query = " + query,
-                       "There was an unexpected error while reading the ammonium  availability coefficient from the "
-                       "manures database for " +
-                           appMethod + "/" + manureType + " :"},
-                      [&](db::Recordset& rs) { coef = rs.Field("AvailabilityCoef").AsDouble(); });
+    const bool found =
+        FlagLookup(m_db.get(), kSqlAmmonium, params,
+                   {"CManuresDb.GetAmmoniumAvailabilityCoef: query found no records. Query = " + query,
+                    "There is no ammonium availability coeficient in the manures database for " + appMethod + "/" +
+                        manureType + ".",
+                    "CManuresDb.GetAmmoniumAvailabiltyCoef: runtime exception = ", ", query = " + query,
+                    "There was an unexpected error while reading the ammonium  availability coefficient from the "
+                    "manures database for " +
+                        appMethod + "/" + manureType + " :"},
+                   [&](db::Recordset& rs) { coef = rs.Field("AvailabilityCoef").AsDouble(); });
+    if (found) m_answers.ammoniumCoef.Keep(std::move(key), coef);
+    return found;
 }
 
 bool CManuresDb::GetOrganicNCoef(const std::string& animalType, const std::string& season, double& coef) {
-    const db::Params params{{"animalType", animalType}, {"winterApp", season == "Winter" ? 1 : 0}};
+    const bool winter = season == "Winter";
+    if (const double* known = m_answers.organicNCoef.Find(animalType, winter)) {
+        coef = *known;
+        return true;
+    }
+    auto key = std::make_tuple(animalType, winter);
+    const db::Params params{{"animalType", animalType}, {"winterApp", winter ? 1 : 0}};
     const std::string query = Describe(kSqlOrganicN, params);
-    return FlagLookup(m_db.get(), kSqlOrganicN, params,
-                      {"CManuresDb.GetOrganicNCoef: found no coef record for query = " + query,
-                       "There is no organic nitrogen availablity coefficient in the manures database for " +
-                           animalType + "/" + season + ".",
-                       "CManuresDb.GetOrganicNCoef: runtime exception = ", ", query = " + query,
-                       "There was an unexpected error while reading the organic nitrogen availability coefficient "
-                       "from the manures database for " +
-                           animalType + "/" + season + ": "},
-                      [&](db::Recordset& rs) { coef = rs.Field("OrganicNCoef").AsDouble(); });
+    const bool found =
+        FlagLookup(m_db.get(), kSqlOrganicN, params,
+                   {"CManuresDb.GetOrganicNCoef: found no coef record for query = " + query,
+                    "There is no organic nitrogen availablity coefficient in the manures database for " + animalType +
+                        "/" + season + ".",
+                    "CManuresDb.GetOrganicNCoef: runtime exception = ", ", query = " + query,
+                    "There was an unexpected error while reading the organic nitrogen availability coefficient "
+                    "from the manures database for " +
+                        animalType + "/" + season + ": "},
+                   [&](db::Recordset& rs) { coef = rs.Field("OrganicNCoef").AsDouble(); });
+    if (found) m_answers.organicNCoef.Keep(std::move(key), coef);
+    return found;
 }
 
 bool CManuresDb::GetWinterDeltaCoef(const std::string& animalType, double& delta) {
@@ -365,6 +403,12 @@ bool CManuresDb::GetWinterDeltaCoef(const std::string& animalType, double& delta
 }
 
 bool CManuresDb::GetManureResidualCoefs(std::array<double, 3>& coefs) {
+    // Read on every call, but once in a recalculation.
+    const std::uint64_t recalc = CRecalcScope::Current();
+    if (recalc != 0 && recalc == m_residualCoefsRecalc) {
+        coefs = m_residualCoefs;
+        return true;
+    }
     const std::string query = Describe(kSqlResidual, {});
     try {
         db::Recordset rs = Db("CManuresDb.GetManureResidualCoefs").OpenSql(kSqlResidual);
@@ -387,6 +431,10 @@ bool CManuresDb::GetManureResidualCoefs(std::array<double, 3>& coefs) {
                 return false;
             }
             coefs[static_cast<std::size_t>(year - 1)] = rs.Field("ResidualFactor").AsDouble();
+        }
+        if (recalc != 0) {
+            m_residualCoefsRecalc = recalc;
+            m_residualCoefs = coefs;
         }
         return true;
     } catch (...) {
@@ -441,33 +489,50 @@ bool CManuresDb::GetManureUnits(const std::string& manureType, std::string& unit
 }
 
 bool CManuresDb::GetBiosolidAmmoniumCoef(const std::string& appMethod, double pH, double& coef) {
+    const bool lowPH = pH <= 10;
+    if (const double* known = m_answers.biosolidAmmoniumCoef.Find(appMethod, lowPH)) {
+        coef = *known;
+        return true;
+    }
+    auto key = std::make_tuple(appMethod, lowPH);
     const db::Params params{{"appMethod", appMethod}};
     const std::string query = Describe(kSqlBioAmmonium, params);
-    return FlagLookup(m_db.get(), kSqlBioAmmonium, params,
-                      {"CManuresDb.GetBiosolidAmmoniumCoef: query returned no records , query = " + query,
-                       "There is no biosolid ammonium coefficient in the manures database for ph = " + Num(pH) +
-                           " and " + appMethod + " application method.",
-                       "CManuresDb.GetBiosolidAmmoniumCoef: runtime exception = ", ", query = " + query,
-                       "There was an unexpected error while reading the biosolid  ammonium coeficient from the "
-                       "manures database for the " +
-                           appMethod + " application method: "},
-                      [&](db::Recordset& rs) {
-                          coef = pH <= 10 ? rs.Field("LowpHCoef").AsDouble() : rs.Field("HighpHCoef").AsDouble();
-                      });
+    const bool found =
+        FlagLookup(m_db.get(), kSqlBioAmmonium, params,
+                   {"CManuresDb.GetBiosolidAmmoniumCoef: query returned no records , query = " + query,
+                    "There is no biosolid ammonium coefficient in the manures database for ph = " + Num(pH) + " and " +
+                        appMethod + " application method.",
+                    "CManuresDb.GetBiosolidAmmoniumCoef: runtime exception = ", ", query = " + query,
+                    "There was an unexpected error while reading the biosolid  ammonium coeficient from the "
+                    "manures database for the " +
+                        appMethod + " application method: "},
+                   [&](db::Recordset& rs) {
+                       coef = lowPH ? rs.Field("LowpHCoef").AsDouble() : rs.Field("HighpHCoef").AsDouble();
+                   });
+    if (found) m_answers.biosolidAmmoniumCoef.Keep(std::move(key), coef);
+    return found;
 }
 
 bool CManuresDb::GetBiosolidMineralizationCoef(const std::string& biosolidType, std::int32_t year, double& coef) {
+    if (const double* known = m_answers.mineralizationCoef.Find(biosolidType, year)) {
+        coef = *known;
+        return true;
+    }
+    auto key = std::make_tuple(biosolidType, year);
     const db::Params params{{"biosolidType", biosolidType}, {"year", year}};
     const std::string query = Describe(kSqlBioMineral, params);
-    return FlagLookup(m_db.get(), kSqlBioMineral, params,
-                      {"CManuresDb.GetBiosolidMineralizationCoef: query returned no records, query = " + query,
-                       "There is no mineralization coefficient in the manures database for " + biosolidType +
-                           " year " + std::to_string(year),
-                       "CManuresDb.GetBiosolidMineralizationCoef: runtime exception = ", ", query = " + query,
-                       "There was an unexpected error while reading the biosolid mineralization coeficient from the "
-                       "manures database for " +
-                           biosolidType + " in year " + std::to_string(year) + ": "},
-                      [&](db::Recordset& rs) { coef = rs.Field("MineralizationFactor").AsDouble(); });
+    const bool found =
+        FlagLookup(m_db.get(), kSqlBioMineral, params,
+                   {"CManuresDb.GetBiosolidMineralizationCoef: query returned no records, query = " + query,
+                    "There is no mineralization coefficient in the manures database for " + biosolidType + " year " +
+                        std::to_string(year),
+                    "CManuresDb.GetBiosolidMineralizationCoef: runtime exception = ", ", query = " + query,
+                    "There was an unexpected error while reading the biosolid mineralization coeficient from the "
+                    "manures database for " +
+                        biosolidType + " in year " + std::to_string(year) + ": "},
+                   [&](db::Recordset& rs) { coef = rs.Field("MineralizationFactor").AsDouble(); });
+    if (found) m_answers.mineralizationCoef.Keep(std::move(key), coef);
+    return found;
 }
 
 bool CManuresDb::GetBiosolidDigestionTypes(std::vector<std::string>& types, std::int32_t& count) {
@@ -507,13 +572,16 @@ void CManuresDb::GetStorageTypes(std::vector<std::string>& types, std::int32_t& 
 }
 
 std::string CManuresDb::GetUnitsForManureType(const std::string& manureType) {
+    if (const std::string* known = m_answers.unitsForManureType.Find(manureType)) return *known;
     try {
         db::Recordset rs = Db("CManuresDb.GetUnitsForManureType").OpenSql(kSqlManureType, {{"manureType", manureType}});
         if (rs.IsEOF()) {
             g_logFile.RaiseRunTimeError("CManuresDb.GetUnitsForManureType",
                                         "There is no data in the manures database for manure type " + manureType);
         }
-        return rs.Field("Units").AsText();
+        std::string units = rs.Field("Units").AsText();
+        m_answers.unitsForManureType.Keep({manureType}, units);
+        return units;
     } catch (...) {
         Rethrow("CManuresDb.GetUnitsForManureType",
                 "There was an unexpected problem looking up the units for manure type " + manureType +
@@ -586,6 +654,7 @@ std::string CManuresDb::UnAbbrevAppMethod(const std::string& methodAbbrev) {
 }
 
 double CManuresDb::GetHistoricalManureResidCoef(const std::string& frequency, std::int32_t year) {
+    if (const double* known = m_answers.historicalResidCoef.Find(frequency, year)) return *known;
     try {
         db::Recordset rs = Db("CManuresDb.GetHistoricalManureResidCoef")
                                .OpenSql(kSqlHistResidual, {{"frequency", frequency}, {"year", year}});
@@ -594,7 +663,9 @@ double CManuresDb::GetHistoricalManureResidCoef(const std::string& frequency, st
                                         "There is no residual factor in the manures database for year " +
                                             std::to_string(year) + "-" + frequency);
         }
-        return rs.Field("ResidualFactor").AsDouble();
+        const double coef = rs.Field("ResidualFactor").AsDouble();
+        m_answers.historicalResidCoef.Keep({frequency, year}, coef);
+        return coef;
     } catch (...) {
         Rethrow("CManuresDb.GetHistoricalManureResidCoef",
                 "There was a problem looking up historical manure residual factors",

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "refdata/AnswerCache.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // The gateway to "Manures.mdb": animals, manure types and sources, default
@@ -65,7 +67,21 @@ private:
                       bool logQuery, const std::string& errorUser, std::vector<std::string>& list,
                       std::int32_t& count);
 
+    // What the look-ups of the calculations answered since the last Connect.
+    struct Answers {
+        AnswerCache<std::string, std::string> animalType, unitsForManureType;
+        AnswerCache<std::tuple<double, double, double, double, std::string>, std::string, std::string> manureTest;
+        AnswerCache<double, std::string, std::string> ammoniumCoef;
+        AnswerCache<double, std::string, bool> organicNCoef, biosolidAmmoniumCoef;
+        AnswerCache<double, std::string, std::int32_t> mineralizationCoef, historicalResidCoef;
+        void Clear();
+    };
+
     std::unique_ptr<db::Database> m_db;
+    Answers m_answers;
+    // The residual coefficients as read in the recalculation that runs (0: none).
+    std::uint64_t m_residualCoefsRecalc = 0;
+    std::array<double, 3> m_residualCoefs{};
 };
 
 namespace Globals {

@@ -28,6 +28,7 @@ std::string ToUpper(std::string text) {
 }  // namespace
 
 bool CValuesDb::Connect(const std::string& path) {
+    m_answers.Clear();
     try {
         m_db = db::Database::Open(path, db::OpenMode::ReadOnly, &ValuesQueries());
         return true;
@@ -39,7 +40,12 @@ bool CValuesDb::Connect(const std::string& path) {
     }
 }
 
-void CValuesDb::Disconnect() { m_db.reset(); }
+void CValuesDb::Disconnect() {
+    m_db.reset();
+    m_answers.Clear();
+}
+
+void CValuesDb::Answers::Clear() { *this = Answers(); }
 
 db::Database& CValuesDb::Db(const char* source) { return LookupStyles::Require(m_db.get(), source, "values database"); }
 

@@ -2,11 +2,14 @@
 
 #include "core/InterpTable.h"
 #include "platform/db/Database.h"
+#include "refdata/AnswerCache.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The saved queries of "Values.mdb", defined by the program.
@@ -140,7 +143,32 @@ private:
                             std::vector<std::string>& levels, std::vector<double>& lowLimits);
     double ReadConvFactor(const char* source, const char* conversion, const char* userText);
 
+    // What the look-ups of the calculations answered since the last Connect.
+    struct Answers {
+        AnswerCache<std::string, std::string> cropGroup, yieldUnits, shortCropName, acreageCategory, legumePolicy,
+            maintCrop, doubleCropName, tillagePref;
+        AnswerCache<std::int32_t, std::string, std::string> numSeasons;
+        AnswerCache<double, std::string> legumePct, cropPH, p2o5RemovalForProdClass;
+        AnswerCache<double, std::string, double> legumeValue;
+        AnswerCache<std::pair<double, std::string>, std::string> p2o5Removal;
+        AnswerCache<bool, std::string> isVegetable, isSmallGrain, isCoverCrop;
+        AnswerCache<std::string, std::string, bool> mgtGroup;
+        AnswerCache<std::string, std::string, std::string> prodClass, soilTexture;
+        AnswerCache<double, std::string, std::string> yield, nitrogenNeed, slopeReduction;
+        AnswerCache<std::pair<std::vector<std::string>, std::vector<double>>, std::string, std::string> soilSeries;
+        AnswerCache<std::string, std::string, double> effProdClass;
+        AnswerCache<double, std::string, std::string, std::string, std::string> pkNeed;
+        AnswerCache<std::array<std::string, 3>, std::string, std::string> yieldReductionData;
+        AnswerCache<std::array<std::string, 5>, std::string, std::string> soilFeatures;
+        AnswerCache<double, std::string> erosionReduction, coarseFragReduction;
+        AnswerCache<std::pair<std::int32_t, std::int32_t>, std::string> precipAndEvap;
+        AnswerCache<std::string, std::string> limeTexture, climaticZone, region, erosionRegion;
+        AnswerCache<bool, std::string, std::string> deprecatedLocation;
+        void Clear();
+    };
+
     std::unique_ptr<db::Database> m_db;
+    Answers m_answers;
     std::vector<std::string> m_hupLines;
     std::unique_ptr<CInterpTable> m_limeTable31;
     std::unique_ptr<CInterpTable> m_limeTable32;

@@ -7,6 +7,9 @@
 #include "core/SharedState.h"
 #include "core/TextFormat.h"
 
+#include <cmath>
+#include <tuple>
+
 using Globals::g_logFile;
 using LookupStyles::Describe;
 using LookupStyles::FlagLookup;
@@ -41,36 +44,53 @@ bool CValuesDb::GetCropNames(std::vector<std::string>& names, std::int32_t& coun
 }
 
 bool CValuesDb::GetCropGroup(const std::string& cropName, std::string& cropGroup) {
+    if (const std::string* known = m_answers.cropGroup.Find(cropName)) {
+        cropGroup = *known;
+        return true;
+    }
+    auto key = std::make_tuple(cropName);
     const db::Params params{{"cropName", cropName}};
     const std::string query = Describe(kSqlCrop, params);
-    return FlagLookup(m_db.get(), kSqlCrop, params,
-                      {"CValuesDb.GetCropGroup: query returned no crop records, query = " + query,
-                       "There is no data in the Values database for crop " + cropName,
-                       "CValuesDb.GetCropGroup: runtime exception = ", ", query = " + query,
-                       "There was an unexpected error while reading the crop group for " + cropName +
-                           " from the Values database: "},
-                      [&](db::Recordset& rs) { cropGroup = rs.Field("CropGroup").AsText(); });
+    const bool found = FlagLookup(
+        m_db.get(), kSqlCrop, params,
+        {"CValuesDb.GetCropGroup: query returned no crop records, query = " + query,
+         "There is no data in the Values database for crop " + cropName,
+         "CValuesDb.GetCropGroup: runtime exception = ", ", query = " + query,
+         "There was an unexpected error while reading the crop group for " + cropName + " from the Values database: "},
+        [&](db::Recordset& rs) { cropGroup = rs.Field("CropGroup").AsText(); });
+    if (found) m_answers.cropGroup.Keep(std::move(key), cropGroup);
+    return found;
 }
 
 bool CValuesDb::GetYieldUnits(const std::string& cropName, std::string& units) {
+    if (const std::string* known = m_answers.yieldUnits.Find(cropName)) {
+        units = *known;
+        return true;
+    }
+    auto key = std::make_tuple(cropName);
     const db::Params params{{"cropName", cropName}};
     const std::string query = Describe(kSqlCrop, params);
-    return FlagLookup(m_db.get(), kSqlCrop, params,
-                      {"CValuesDb.GetYieldUnits: found no crop records for " + cropName,
-                       "There is no data for crop " + cropName + " in the Values database.",
-                       "CValuesDb.GetYieldUnits: runtime exception = ", ", query = " + query,
-                       "There was an unexpected error while reading the yield units for crop " + cropName +
-                           "from the Values database: "},
-                      [&](db::Recordset& rs) { units = rs.Field("Units").TextOr(""); });
+    const bool found = FlagLookup(m_db.get(), kSqlCrop, params,
+                                  {"CValuesDb.GetYieldUnits: found no crop records for " + cropName,
+                                   "There is no data for crop " + cropName + " in the Values database.",
+                                   "CValuesDb.GetYieldUnits: runtime exception = ", ", query = " + query,
+                                   "There was an unexpected error while reading the yield units for crop " + cropName +
+                                       "from the Values database: "},
+                                  [&](db::Recordset& rs) { units = rs.Field("Units").TextOr(""); });
+    if (found) m_answers.yieldUnits.Keep(std::move(key), units);
+    return found;
 }
 
 std::string CValuesDb::GetShortCropName(const std::string& cropName) {
     const db::Params params{{"cropName", cropName}};
     try {
         if (Globals::IsUserDefinedCrop(cropName)) return cropName;
+        if (const std::string* known = m_answers.shortCropName.Find(cropName)) return *known;
         db::Recordset rs = FirstRow("CValuesDb.GetShortCropName", kSqlCrop, params,
                                     "There is no record for crop " + cropName + " in the database.");
-        return rs.Field("ShortName").AsText();
+        std::string name = rs.Field("ShortName").AsText();
+        m_answers.shortCropName.Keep({cropName}, name);
+        return name;
     } catch (...) {
         Rethrow("CValuesDb.GetShortCropName",
                 "There was an unexpected error while reading the short crop name matching crop " + cropName,
@@ -79,11 +99,14 @@ std::string CValuesDb::GetShortCropName(const std::string& cropName) {
 }
 
 std::int32_t CValuesDb::GetNumSeasons(const std::string& cropName, const std::string& plantSeason) {
+    if (const std::int32_t* known = m_answers.numSeasons.Find(cropName, plantSeason)) return *known;
     try {
         db::Recordset rs = FirstRow("CValuesDb.GetNumSeasons", kSqlNumSeasons,
                                     {{"cropName", cropName}, {"season", plantSeason}},
                                     "There is no number of seasons in VALUES for " + cropName + " in " + plantSeason);
-        return rs.Field("NumSeasons").AsLong();
+        const std::int32_t seasons = rs.Field("NumSeasons").AsLong();
+        m_answers.numSeasons.Keep({cropName, plantSeason}, seasons);
+        return seasons;
     } catch (...) {
         Rethrow("CValuesDb.GetNumSeasons",
                 "There was an unexpected error while looking up the number of seasons for " + cropName +
@@ -104,10 +127,13 @@ std::int32_t CValuesDb::GetCropsPlantedInSeason(const std::string& season, std::
 }
 
 double CValuesDb::GetLegumePct(const std::string& cropName) {
+    if (const double* known = m_answers.legumePct.Find(cropName)) return *known;
     try {
         db::Recordset rs =
             FirstRow("CValuesDb.GetLegumePct", kSqlCrop, {{"cropName", cropName}}, "There is no data for crop " + cropName);
-        return rs.Field("LegumePct").AsDouble();
+        const double pct = rs.Field("LegumePct").AsDouble();
+        m_answers.legumePct.Keep({cropName}, pct);
+        return pct;
     } catch (...) {
         Rethrow("CValuesDb.GetLegumePct", "There was an unexpected error while reading legume percent for " + cropName,
                 {"cropName", cropName});
@@ -115,10 +141,13 @@ double CValuesDb::GetLegumePct(const std::string& cropName) {
 }
 
 std::string CValuesDb::GetAcreageCategory(const std::string& cropName) {
+    if (const std::string* known = m_answers.acreageCategory.Find(cropName)) return *known;
     try {
         db::Recordset rs = FirstRow("CValuesDb.GetAcreageCategory", kSqlCrop, {{"cropName", cropName}},
                                     "There is no crop record for " + cropName + " in VALUES.");
-        return rs.Field("acreageCategory").AsText();
+        std::string category = rs.Field("acreageCategory").AsText();
+        m_answers.acreageCategory.Keep({cropName}, category);
+        return category;
     } catch (...) {
         Rethrow("CValuesDb.GetAcreageCategory",
                 "There was an unexpected error while looking up the acreage use category for " + cropName +
@@ -128,10 +157,13 @@ std::string CValuesDb::GetAcreageCategory(const std::string& cropName) {
 }
 
 std::string CValuesDb::GetLegumePolicy(const std::string& cropName) {
+    if (const std::string* known = m_answers.legumePolicy.Find(cropName)) return *known;
     try {
         db::Recordset rs = FirstRow("CValuesDb.GetLegumePolicy", kSqlCrop, {{"cropName", cropName}},
                                     "There is no data in the VALUES database for " + cropName);
-        return rs.Field("LegumePolicy").AsText();
+        std::string policy = rs.Field("LegumePolicy").AsText();
+        m_answers.legumePolicy.Keep({cropName}, policy);
+        return policy;
     } catch (...) {
         Rethrow("CValuesDb.GetLegumePolicy", "There was a problem looking up the legume policy for " + cropName,
                 {"cropName", cropName});
@@ -139,12 +171,19 @@ std::string CValuesDb::GetLegumePolicy(const std::string& cropName) {
 }
 
 double CValuesDb::GetLegumeValue(const std::string& legumePolicy, double percentLegume) {
+    // A percent that is not a number orders with nothing, so it is never kept.
+    const bool keep = !std::isnan(percentLegume);
+    if (keep) {
+        if (const double* known = m_answers.legumeValue.Find(legumePolicy, percentLegume)) return *known;
+    }
     try {
         db::Recordset rs = FirstRow("CValuesDb.GetLegumeValue", kSqlLegumeCredit,
                                     {{"legumePolicy", legumePolicy}, {"percentLegume", percentLegume}},
                                     "There is no legume credit data for policy: " + legumePolicy +
                                         " in the VALUES database.");
-        return rs.Field("Credit").AsDouble();
+        const double credit = rs.Field("Credit").AsDouble();
+        if (keep) m_answers.legumeValue.Keep({legumePolicy, percentLegume}, credit);
+        return credit;
     } catch (...) {
         Rethrow("CValuesDb.GetLegumeValue", "There was a problem looking up the legume credits from VALUES",
                 {"legumePolicy", legumePolicy, "percentLegume", percentLegume});
@@ -152,9 +191,12 @@ double CValuesDb::GetLegumeValue(const std::string& legumePolicy, double percent
 }
 
 std::string CValuesDb::GetMaintCrop(const std::string& cropName) {
+    if (const std::string* known = m_answers.maintCrop.Find(cropName)) return *known;
     try {
         db::Recordset rs = FirstQueryRow("CValuesDb.GetMaintCrop", "MaintCropQry", {{"prmCropName", cropName}}, "");
-        return rs.Field("MaintCropName").AsText();
+        std::string maintCrop = rs.Field("MaintCropName").AsText();
+        m_answers.maintCrop.Keep({cropName}, maintCrop);
+        return maintCrop;
     } catch (...) {
         Rethrow("CValuesDb.GetMaintCrop", "There was a problem looking up the maintenance crop for " + cropName,
                 {"cropName", cropName});

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 using Globals::g_logFile;
 using LookupStyles::Describe;
@@ -36,9 +37,12 @@ db::Params MapUnit(const std::string& countyName, const std::string& muSym) {
 double CValuesDb::GetCropPH(const std::string& cropName) {
     try {
         if (Globals::IsUserDefinedCrop(cropName)) return 6.2;
+        if (const double* known = m_answers.cropPH.Find(cropName)) return *known;
         db::Recordset rs = FirstQueryRow("CValuesDb.GetCropPH", "CropPHQry", {{"prmCropName", cropName}},
                                          "There is no record for crop " + cropName + " in VALUES.");
-        return rs.Field("TargetPH").AsDouble();
+        const double targetPH = rs.Field("TargetPH").AsDouble();
+        m_answers.cropPH.Keep({cropName}, targetPH);
+        return targetPH;
     } catch (...) {
         Rethrow("CValuesDb.GetCropPH", "There was a problem looking up the target pH for crop " + cropName,
                 {"cropName", cropName});
@@ -75,9 +79,12 @@ void CValuesDb::LookupSoilTextures(const std::string& muSym, const std::string& 
 std::string CValuesDb::LookupSoilTexture(const std::string& countyName, const std::string& muSym) {
     const db::Params params{{"countyName", countyName}, {"muSym", muSym}};
     try {
+        if (const std::string* known = m_answers.soilTexture.Find(countyName, muSym)) return *known;
         db::Recordset rs = FirstRow("CValuesDb.LookupSoilTexture", kSqlLocation, params,
                                     "No location record for " + countyName + ":" + muSym);
-        return rs.Field("Texture").AsText();
+        std::string texture = rs.Field("Texture").AsText();
+        m_answers.soilTexture.Keep({countyName, muSym}, texture);
+        return texture;
     } catch (...) {
         Rethrow("CValuesDb.LookupSoilTexture", "Failed looking up soil texture",
                 {"countyName", countyName, "muSym", muSym, "qry", Describe(kSqlLocation, params)});
@@ -123,9 +130,12 @@ void CValuesDb::GetSpreadSchedFilesForCropGroup(const std::string& cropGroup, st
 
 std::string CValuesDb::GetDoubleCropName(const std::string& cropName) {
     try {
+        if (const std::string* known = m_answers.doubleCropName.Find(cropName)) return *known;
         db::Recordset rs = FirstQueryRow("CValuesDb.GetDoubleCropName", "DoubleCropQuery", {{"prmCropName", cropName}},
                                          "There is no data in VALUES for a crop named " + cropName);
-        return rs.Field("DoubleCropName").AsText();
+        std::string doubleCrop = rs.Field("DoubleCropName").AsText();
+        m_answers.doubleCropName.Keep({cropName}, doubleCrop);
+        return doubleCrop;
     } catch (...) {
         Rethrow("CValuesDb.GetDoubleCropName",
                 "There was a problem looking up the double crop name associated with " + cropName,
@@ -211,9 +221,12 @@ bool CValuesDb::LookupNonIrrigatedYield(const std::string& cropName, const std::
 std::string CValuesDb::GetTillagePrefType(const std::string& cropName) {
     try {
         if (Globals::IsUserDefinedCrop(cropName)) return "Other Row Crops";
+        if (const std::string* known = m_answers.tillagePref.Find(cropName)) return *known;
         db::Recordset rs = FirstQueryRow("CValuesDb.GetTillagePrefType", "TillagePrefQry", {{"prmCropName", cropName}},
                                          "No tillage preference type found for " + cropName);
-        return rs.Field("TillagePref").AsText();
+        std::string tillagePref = rs.Field("TillagePref").AsText();
+        m_answers.tillagePref.Keep({cropName}, tillagePref);
+        return tillagePref;
     } catch (...) {
         Rethrow("CValuesDb.GetTillagePrefType", "There was a problem looking up the default tillage type for " + cropName,
                 {"cropName", cropName});
@@ -263,12 +276,19 @@ double CValuesDb::GetPctSlope(const std::string& countyName, const std::string& 
 }
 
 void CValuesDb::LookupP2O5Removal(const std::string& cropName, double& removal, std::string& removalCode) {
+    if (const auto* known = m_answers.p2o5Removal.Find(cropName)) {
+        removal = known->first;
+        removalCode = known->second;
+        return;
+    }
+    auto key = std::make_tuple(cropName);
     const db::Params params{{"cropName", cropName}};
     try {
         db::Recordset rs = FirstRow("CValuesDb.LookupP2O5Removal", kSqlCrop, params,
                                     "Failed looking up P2O5 removal, no record for " + cropName);
         removal = rs.Field("Premoval").AsDouble();
         removalCode = rs.Field("PremovalCode").AsText();
+        m_answers.p2o5Removal.Keep(std::move(key), {removal, removalCode});
     } catch (...) {
         Rethrow("CValuesDb.LookupP2O5Removal", "Failed looking up P2O5 removal for " + cropName,
                 {"cropName", cropName, "query", Describe(kSqlCrop, params)});
@@ -278,9 +298,12 @@ void CValuesDb::LookupP2O5Removal(const std::string& cropName, double& removal, 
 double CValuesDb::LookupP2O5RemovalForProdClass(const std::string& prodClass) {
     const db::Params params{{"prodClass", prodClass}};
     try {
+        if (const double* known = m_answers.p2o5RemovalForProdClass.Find(prodClass)) return *known;
         db::Recordset rs = FirstRow("CValuesDb.LookupP2O5RemovalForProdClass", kSqlRemovalByClass, params,
                                     "No P2O5 removal data matching productivity class: " + prodClass);
-        return rs.Field("P2O5Removal").AsDouble();
+        const double removal = rs.Field("P2O5Removal").AsDouble();
+        m_answers.p2o5RemovalForProdClass.Keep({prodClass}, removal);
+        return removal;
     } catch (...) {
         Rethrow("CValuesDb.LookupP2O5RemovalForProdClass", "Failed looking up P2O5 removal by productivity class",
                 {"prodClass", prodClass, "qry", Describe(kSqlRemovalByClass, params)});
@@ -290,9 +313,12 @@ double CValuesDb::LookupP2O5RemovalForProdClass(const std::string& prodClass) {
 std::string CValuesDb::LookupLimeTexture(const std::string& soilTexture) {
     const db::Params params{{"soilTexture", soilTexture}};
     try {
+        if (const std::string* known = m_answers.limeTexture.Find(soilTexture)) return *known;
         db::Recordset rs = FirstRow("CValuesDb.LookupLimeTexture", kSqlLimeTexture, params,
                                     "No texture record matching " + soilTexture + " in the database");
-        return rs.Field("LimeTexture").AsText();
+        std::string limeTexture = rs.Field("LimeTexture").AsText();
+        m_answers.limeTexture.Keep({soilTexture}, limeTexture);
+        return limeTexture;
     } catch (...) {
         Rethrow("CValuesDb.LookupLimeTexture", "Failed looking up texture to use for lime calculations",
                 {"qry", Describe(kSqlLimeTexture, params), "soilTexture", soilTexture});
@@ -302,9 +328,12 @@ std::string CValuesDb::LookupLimeTexture(const std::string& soilTexture) {
 std::string CValuesDb::LookupClimaticZone(const std::string& countyName) {
     const db::Params params{{"countyName", countyName}};
     try {
+        if (const std::string* known = m_answers.climaticZone.Find(countyName)) return *known;
         db::Recordset rs =
             FirstRow("CValuesDb.LookupClimaticZone", kSqlCounty, params, "No record for county: " + countyName);
-        return rs.Field("ClimaticDivision").AsText();
+        std::string zone = rs.Field("ClimaticDivision").AsText();
+        m_answers.climaticZone.Keep({countyName}, zone);
+        return zone;
     } catch (...) {
         Rethrow("CValuesDb.LookupClimaticZone", "Failed looking up climatic zone for " + countyName,
                 {"countyName", countyName, "qry", Describe(kSqlCounty, params)});
@@ -314,9 +343,12 @@ std::string CValuesDb::LookupClimaticZone(const std::string& countyName) {
 std::string CValuesDb::LookupRegion(const std::string& countyName) {
     const db::Params params{{"countyName", countyName}};
     try {
+        if (const std::string* known = m_answers.region.Find(countyName)) return *known;
         db::Recordset rs =
             FirstRow("CValuesDb.LookupRegion", kSqlCounty, params, "No county record found for " + countyName);
-        return rs.Field("PhysiographicRegion").AsText();
+        std::string region = rs.Field("PhysiographicRegion").AsText();
+        m_answers.region.Keep({countyName}, region);
+        return region;
     } catch (...) {
         Rethrow("CValuesDb.LookupRegion", "Failed looking up physiographic region for " + countyName,
                 {"qry", Describe(kSqlCounty, params)});
@@ -325,9 +357,12 @@ std::string CValuesDb::LookupRegion(const std::string& countyName) {
 
 bool CValuesDb::IsVegetable(const std::string& cropName) {
     try {
+        if (const bool* known = m_answers.isVegetable.Find(cropName)) return *known;
         db::Recordset rs =
             FirstRow("CValuesDb.IsVegetable", kSqlCrop, {{"cropName", cropName}}, "No crop record found for: " + cropName);
-        return rs.Field("Veggie").AsBool();
+        const bool vegetable = rs.Field("Veggie").AsBool();
+        m_answers.isVegetable.Keep({cropName}, vegetable);
+        return vegetable;
     } catch (...) {
         Rethrow("CValuesDb.IsVegetable", "", {"cropName", cropName});
     }
@@ -336,9 +371,12 @@ bool CValuesDb::IsVegetable(const std::string& cropName) {
 bool CValuesDb::IsSmallGrain(const std::string& cropName) {
     const db::Params params{{"cropName", cropName}};
     try {
+        if (const bool* known = m_answers.isSmallGrain.Find(cropName)) return *known;
         db::Recordset rs =
             FirstRow("CValuesDb.IsSmallGrain", kSqlCrop, params, "No database record for crop: " + cropName);
-        return rs.Field("SmallGrain").AsBool();
+        const bool smallGrain = rs.Field("SmallGrain").AsBool();
+        m_answers.isSmallGrain.Keep({cropName}, smallGrain);
+        return smallGrain;
     } catch (...) {
         Rethrow("CValuesDb.IsSmallGrain", "Failed looking up small grain flag",
                 {"cropName", cropName, "qry", Describe(kSqlCrop, params)});
@@ -361,8 +399,11 @@ bool CValuesDb::IsCoverCrop(const std::string& cropName) {
     const db::Params params{{"cropName", cropName}};
     try {
         if (Globals::IsUserDefinedCrop(cropName)) return false;
+        if (const bool* known = m_answers.isCoverCrop.Find(cropName)) return *known;
         db::Recordset rs = FirstRow("CValuesDb.IsCoverCrop", kSqlCrop, params, "No crop record for " + cropName);
-        return rs.Field("CoverCrop").AsBool();
+        const bool coverCrop = rs.Field("CoverCrop").AsBool();
+        m_answers.isCoverCrop.Keep({cropName}, coverCrop);
+        return coverCrop;
     } catch (...) {
         Rethrow("CValuesDb.IsCoverCrop", "Failed determining if crop is cover crop",
                 {"cropName", cropName, "qry", Describe(kSqlCrop, params)});
@@ -383,9 +424,12 @@ double CValuesDb::LookupKfactorBySoilSeries(const std::string& soilSeriesName) {
 
 std::string CValuesDb::LookupErosionRegion(const std::string& countyName) {
     try {
+        if (const std::string* known = m_answers.erosionRegion.Find(countyName)) return *known;
         db::Recordset rs = FirstRow("CValuesDb.LookupErosionRegion", kSqlCounty, {{"countyName", countyName}},
                                     "No database record for county: " + countyName);
-        return rs.Field("ErosionRegion").AsText();
+        std::string region = rs.Field("ErosionRegion").AsText();
+        m_answers.erosionRegion.Keep({countyName}, region);
+        return region;
     } catch (...) {
         Rethrow("CValuesDb.LookupErosionRegion", "Failed looking up erosion region for county", {"countyName", countyName});
     }
@@ -444,9 +488,12 @@ void CValuesDb::GetTillages(std::vector<std::string>& tillages, std::int32_t& co
 
 bool CValuesDb::IsDeprecatedLocation(const std::string& countyName, const std::string& muSym) {
     try {
+        if (const bool* known = m_answers.deprecatedLocation.Find(countyName, muSym)) return *known;
         db::Recordset rs = FirstRow("CValuesDb.IsDeprecatedLocation", kSqlLocation, {{"countyName", countyName}, {"muSym", muSym}},
                                     "No database record found for " + countyName + "-" + muSym);
-        return rs.Field("Deprecated").AsBool();
+        const bool deprecated = rs.Field("Deprecated").AsBool();
+        m_answers.deprecatedLocation.Keep({countyName, muSym}, deprecated);
+        return deprecated;
     } catch (...) {
         Rethrow("CValuesDb.IsDeprecatedLocation", "failed determining if location is deprecated",
                 {"countyName", countyName, "muSym", muSym});
