@@ -158,6 +158,11 @@ public:
     // target, never below 0; the annual amount when not limited.
     double CalcAvailBiosolidAtDate(const std::string& biosolidName, std::int32_t targetYear,
                                    const std::string& targetSeason) const;
+    // The same figures for every date of the plan, first to last, worked out
+    // in one pass over the plan. A date that CalcAvailManureAtDate (or
+    // CalcAvailBiosolidAtDate) fails for fails here as it does there.
+    std::vector<double> CalcAvailManureOverPlan(const std::string& storageName) const;
+    std::vector<double> CalcAvailBiosolidOverPlan(const std::string& biosolidName) const;
     // Removes the manure, biosolid and commercial applications of the plan
     // span; lime stays.
     void PurgeManureBioAndCommercialApps();
@@ -211,6 +216,10 @@ private:
     void ReadTextRecord(Globals::FileNumber fileNo);
     // One season's production less what is applied then, kept within 0 and
     // the capacity.
+    // The dates of the plan as season counts (year x 4 + season index).
+    std::vector<std::int32_t> PlanSeasonCounts() const;
+    [[noreturn]] static void RethrowAvailManure(const std::string& storageName, std::int32_t targetYear,
+                                                const std::string& targetSeason);
     void ApplySeasonEffectsToManureLevel(const std::string& storageName, double capacity, std::int32_t year,
                                          const std::string& season, const SeasonAmounts& production,
                                          double& level) const;

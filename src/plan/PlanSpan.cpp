@@ -6,8 +6,11 @@
 #include "field/PIndexTables.h"
 #include "sources/FiniteResult.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
+#include <optional>
 
 using Globals::g_logFile;
 
@@ -15,7 +18,94 @@ namespace {
 
 const std::array<std::string, 4> kSeasons = {"Spring", "Summer", "Fall", "Winter"};
 
+std::int32_t YearOf(std::int32_t seasonCount) { return seasonCount / 4; }
+const std::string& SeasonOf(std::int32_t seasonCount) { return kSeasons[static_cast<std::size_t>(seasonCount % 4)]; }
+
+// The storage names of the current plan's farm, in which each manure
+// application looks up its storage when its amount is read; none without a
+// current plan.
+std::optional<std::vector<std::string>> CurrentStorageNames() {
+    if (!Globals::g_curPlan) return std::nullopt;
+    std::vector<std::string> names;
+    for (const CManureStorage* storage : Globals::g_curPlan->GetFarm().GetAllManures()) {
+        names.push_back(storage->GetName());
+    }
+    return names;
+}
+
+// The manure of a storage that a field applies at a date on its acres, child
+// fields included, as CField.CalcManureAppliedAtDate works it out; false where
+// that would fail.
+bool TryManureAppliedInField(const CField& field, const std::string& storageName, std::int32_t year,
+                             const std::string& season, const std::optional<std::vector<std::string>>& storages,
+                             double& amount) {
+    const std::int32_t slot = Globals::ConvertDateToSeasonPlanNo(year, season);
+    if (slot < 0 || slot >= CField::kNumSeasonPlanSlots) return false;
+    const CSeasonPlan* seasonPlan = field.GetSeasonPlan(year, season);
+    if (seasonPlan == nullptr) {
+        amount = 0;
+        return true;
+    }
+    double perAcre = 0;
+    for (const auto& app : seasonPlan->ManureApps()) {
+        const std::string& appStorage = app->GetManureName();
+        if (!storages || std::find(storages->begin(), storages->end(), appStorage) == storages->end()) return false;
+        if (appStorage != storageName) continue;
+        perAcre = perAcre + app->GetAppAmount();
+        if (!std::isfinite(perAcre)) return false;
+    }
+    double total = perAcre * field.GetTotalAcres();
+    if (!std::isfinite(total)) return false;
+    for (const auto& child : field.ChildFields()) {
+        double childAmount = 0;
+        if (!TryManureAppliedInField(*child, storageName, year, season, storages, childAmount)) return false;
+        total = total + childAmount;
+        if (!std::isfinite(total)) return false;
+    }
+    amount = total;
+    return true;
+}
+
+// The same summed over the farm's fields for each date from `first` on, as
+// CFarm.CalcManureAppliedAtDate sums them: field by field in list order.
+// None for a date where that would fail.
+std::vector<std::optional<double>> ManureAppliedOnFarm(const CFarm& farm, const std::string& storageName,
+                                                       std::int32_t first, std::size_t numDates) {
+    const auto storages = CurrentStorageNames();
+    std::vector<std::optional<double>> totals(numDates, 0.0);
+    // Field by field, so that each field's season plans are visited together.
+    for (const auto& field : farm.Fields()) {
+        for (std::size_t i = 0; i < numDates; ++i) {
+            std::optional<double>& total = totals[i];
+            if (!total) continue;
+            const std::int32_t count = first + static_cast<std::int32_t>(i);
+            double fieldAmount = 0;
+            if (!TryManureAppliedInField(*field, storageName, YearOf(count), SeasonOf(count), storages, fieldAmount)) {
+                total.reset();
+                continue;
+            }
+            const double sum = *total + fieldAmount;
+            if (std::isfinite(sum)) {
+                total = sum;
+            } else {
+                total.reset();
+            }
+        }
+    }
+    return totals;
+}
+
 }  // namespace
+
+std::vector<std::int32_t> CPlan::PlanSeasonCounts() const {
+    std::vector<std::int32_t> counts;
+    if (Globals::Is1stDateLaterThan2ndDate(m_StartYear, m_StartSeason, m_LastYear, m_LastSeason)) return counts;
+    const std::int32_t first = Globals::ConvertYearAndSeasonToNumSeasons(m_StartYear, m_StartSeason);
+    const std::int32_t last = Globals::ConvertYearAndSeasonToNumSeasons(m_LastYear, m_LastSeason);
+    counts.reserve(static_cast<std::size_t>(last - first) + 1);
+    for (std::int32_t count = first; count <= last; ++count) counts.push_back(count);
+    return counts;
+}
 
 bool CPlan::IsDateInPlanTimeSpan(std::int32_t year, const std::string& season) const {
     try {
@@ -224,8 +314,95 @@ double CPlan::CalcAvailManureAtDate(const std::string& storageName, std::int32_t
         m_farm->CalcManureAppliedAtDate(storageName, targetYear, targetSeason, applied);
         return FiniteResult(level + production[index] - applied, kProc);
     } catch (...) {
-        Rethrow(kProc, "There was a problem calculating available manure  for " + storageName,
-                {"storageName", storageName, "targetYear", targetYear, "targetSeason", targetSeason});
+        RethrowAvailManure(storageName, targetYear, targetSeason);
+    }
+}
+
+void CPlan::RethrowAvailManure(const std::string& storageName, std::int32_t targetYear,
+                               const std::string& targetSeason) {
+    Rethrow("CPlan.CalcAvailManureAtDate", "There was a problem calculating available manure  for " + storageName,
+            {"storageName", storageName, "targetYear", targetYear, "targetSeason", targetSeason});
+}
+
+std::vector<double> CPlan::CalcAvailManureOverPlan(const std::string& storageName) const {
+    try {
+        const std::vector<std::int32_t> dates = PlanSeasonCounts();
+        std::vector<double> figures;
+        figures.reserve(dates.size());
+        // From a date the pass cannot vouch for on, each date is worked out
+        // on its own, which fails where it fails.
+        auto oneByOne = [&](std::size_t from) {
+            for (std::size_t i = from; i < dates.size(); ++i) {
+                figures.push_back(CalcAvailManureAtDate(storageName, YearOf(dates[i]), SeasonOf(dates[i])));
+            }
+            return figures;
+        };
+        if (dates.empty()) return figures;
+        const CManureStorage* storage = m_farm->GetManureStorage(storageName);
+        if (storage == nullptr) return oneByOne(0);
+        // The set point, production and capacity are the same for every date;
+        // failing, they fail the first date.
+        std::int32_t setYear = 0;
+        std::string setSeason;
+        double setLevel = 0;
+        SeasonAmounts production{};
+        double capacity = 0;
+        try {
+            storage->GetSetPointInfo(setYear, setSeason, setLevel);
+            storage->CalcAmountProducedEachSeason(production);
+            capacity = storage->GetCapacity();
+        } catch (...) {
+            RethrowAvailManure(storageName, YearOf(dates.front()), SeasonOf(dates.front()));
+        }
+        const std::int32_t setPoint = Globals::ConvertYearAndSeasonToNumSeasons(setYear, setSeason);
+
+        // What the farm applies from the storage at each date the walks can
+        // reach, summed once.
+        const std::int32_t base = std::min(setPoint - 4, dates.front());
+        const std::vector<std::optional<double>> appliedAt = ManureAppliedOnFarm(
+            *m_farm, storageName, base, static_cast<std::size_t>(std::max(setPoint, dates.back()) - base) + 1);
+        auto applied = [&](std::int32_t count, double& amount) {
+            const std::optional<double>& known = appliedAt[static_cast<std::size_t>(count - base)];
+            if (!known) return false;
+            amount = *known;
+            return true;
+        };
+
+        // A date before the set point is reached from four seasons before it,
+        // any other from the set point, both with the set point's level; the
+        // level of each running season is kept within 0 and the capacity.
+        struct Walk {
+            std::int32_t next;
+            double level;
+        };
+        Walk beforeSetPoint{setPoint - 4, setLevel};
+        Walk fromSetPoint{setPoint, setLevel};
+        auto runTo = [&](Walk& walk, std::int32_t target) {
+            for (; walk.next < target; ++walk.next) {
+                double amount = 0;
+                if (!applied(walk.next, amount)) return false;
+                double level = walk.level + production[static_cast<std::size_t>(walk.next % 4)] - amount;
+                if (!std::isfinite(level)) return false;
+                if (level < 0) level = 0;
+                if (level > capacity) level = capacity;
+                walk.level = level;
+            }
+            return true;
+        };
+        for (std::size_t i = 0; i < dates.size(); ++i) {
+            const std::int32_t target = dates[i];
+            Walk& walk = target < setPoint ? beforeSetPoint : fromSetPoint;
+            double amount = 0;
+            if (!runTo(walk, target) || !applied(target, amount)) return oneByOne(i);
+            const double figure = walk.level + production[static_cast<std::size_t>(target % 4)] - amount;
+            if (!std::isfinite(figure)) return oneByOne(i);
+            figures.push_back(figure);
+        }
+        return figures;
+    } catch (...) {
+        Rethrow("CPlan.CalcAvailManureOverPlan",
+                "There was a problem calculating available manure over the plan for " + storageName,
+                {"storageName", storageName});
     }
 }
 
