@@ -22,8 +22,11 @@ void UnregisterMainWindowHook() { Hook() = MainWindowHook(); }
 
 void MakeBackupPlan() {
     try {
-        std::unique_ptr<CPlan> backup = CurrentPlan("Globals.MakeBackupPlan").Clone();
-        g_backupPlan = std::move(backup);
+        const CPlan& plan = CurrentPlan("Globals.MakeBackupPlan");
+        // The earlier backup goes before the copy is made, so that the plan is
+        // never held three times over.
+        g_backupPlan.reset();
+        g_backupPlan = plan.Clone();
     } catch (...) {
         Rethrow("Globals.MakeBackupPlan", "There was a problem creating a backup copy of the plan in memory");
     }

@@ -14,8 +14,9 @@ namespace Globals {
 // none when there is no backup.
 extern std::unique_ptr<CPlan> g_backupPlan;
 
-// The backup becomes a copy of the current plan; a failed copy leaves the
-// previous backup.
+// The backup becomes a copy of the current plan. Without a current plan the
+// previous backup stays; otherwise it is dropped before the copy is made, so a
+// copy that fails (out of memory) leaves no backup.
 void MakeBackupPlan();
 // The backup becomes the current plan and there is no backup any more.
 void CancelEdits();
