@@ -207,4 +207,12 @@ private:
     double m_AlumPRatio = 0;
     AnimalGroupList m_AnimalGroups;
     ManureTestList m_ManureTests;
+    // The animal-type mix as worked out in the recalculation that runs, whose
+    // number it keeps (0: none).
+    struct AnimalTypeMix {
+        std::uint64_t recalc = 0;
+        std::vector<std::string> types;
+        std::vector<double> fractions;
+    };
+    mutable AnimalTypeMix m_mix;
 };

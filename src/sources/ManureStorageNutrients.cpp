@@ -6,6 +6,7 @@
 #include "core/LogFile.h"
 #include "core/PlanDates.h"
 #include "core/SharedState.h"
+#include "refdata/RecalcScope.h"
 #include "refdata/Values.h"
 
 using Globals::g_logFile;
@@ -210,9 +211,19 @@ void CManureStorage::BuildAnimalTypeFractionList(double dairy, double beef, doub
 void CManureStorage::CalcAnimalTypeMix(std::vector<std::string>& animalTypes, std::vector<double>& fractions,
                                        std::int32_t& count) const {
     try {
+        // The groups cannot change while a recalculation runs: every
+        // application of it gets the mix worked out for the first.
+        const std::uint64_t recalc = CRecalcScope::Current();
+        if (recalc != 0 && recalc == m_mix.recalc) {
+            animalTypes = m_mix.types;
+            fractions = m_mix.fractions;
+            count = static_cast<std::int32_t>(m_mix.types.size());
+            return;
+        }
         double dairy = 0, beef = 0, swine = 0, poultry = 0, other = 0;
         CalcAnimalFractions(dairy, beef, swine, poultry, other);
         BuildAnimalTypeFractionList(dairy, beef, swine, poultry, other, animalTypes, fractions, count);
+        if (recalc != 0) m_mix = {recalc, animalTypes, fractions};
     } catch (...) {
         Rethrow("CManureStorage.CalcAnimalTypeMix", "There was an unexpected problem calculating manure production",
                 {"m_ManureStoreName", m_ManureStoreName});

@@ -4,6 +4,7 @@
 #include "core/SharedState.h"
 #include "core/TextFiles.h"
 #include "plan/Plan.h"
+#include "refdata/RecalcScope.h"
 #include "sources/ManureFormulas.h"
 #include "sources/ManureStorage.h"
 
@@ -875,4 +876,53 @@ TEST_F(ManureStorageTest, UnitNitrogenAndReportNutrients) {
                                                 "Spring", 1.0, 10, 4, 5, 10, en, ep, ek, e1, e2, e3, e4));
     EXPECT_DOUBLE_EQ(r1, e1);
     EXPECT_DOUBLE_EQ(r3, e3);
+}
+
+TEST_F(ManureStorageTest, EachRecalculationWorksTheAnimalMixOutAgain) {
+    auto owned = std::make_unique<CManureStorage>();
+    Apply(*owned, StorageValues{});
+    owned->AddAnimalGroup("Cows", "Dairy Cow", 100, 100, 25, 25, 25, 25, 0, 1, 1400, 80);
+    owned->AddManureTest(2006, "Spring", 10, 4, 5, 10);
+    CManureStorage& storage = *owned;
+    Globals::g_curPlan->GetFarm().AddAnimalManure(std::move(owned));
+    auto field = std::make_unique<CField>();
+    field->InitNewFieldData("Home Farm", "2006 Plan", "F1", "T1", "Tidemoor", "", 0, "", 0, 0, 0, 0);
+    field->AddManureApp(2006, "Summer", "Barn Pit", "Incorporated within 24 hours", 10);
+    const CManureApp& app = *field->GetSeasonPlan(2006, "Summer")->ManureApps().front();
+    Globals::g_curPlan->GetFarm().AddField(std::move(field));
+    const auto appliedN = [&] {
+        double n = 0, r1 = 0, r2 = 0, r3 = 0, r4 = 0;
+        app.GetNValues(n, r1, r2, r3, r4);
+        return n;
+    };
+    const auto mix = [&] {
+        std::vector<std::string> types;
+        std::vector<double> fractions;
+        std::int32_t count = 0;
+        storage.CalcAnimalTypeMix(types, fractions, count);
+        return types;
+    };
+
+    Globals::g_curPlan->CalcAllNutrientsAndBalances();
+    const double dairyOnly = appliedN();
+    // Hens come into the storage: the next recalculation uses the new mix,
+    // as the application worked out on its own does.
+    storage.AddAnimalGroup("Hens", "Layer", 5000, 100, 25, 25, 25, 25, 0, 1, 4, 0.06);
+    Globals::g_curPlan->CalcAllNutrientsAndBalances();
+    EXPECT_NE(appliedN(), dairyOnly);
+    CManureApp alone;
+    alone.SetData("Barn Pit", "Incorporated within 24 hours", 10);
+    alone.CalcNPK(2006, "Summer");
+    double n = 0, r1 = 0, r2 = 0, r3 = 0, r4 = 0;
+    alone.GetNValues(n, r1, r2, r3, r4);
+    EXPECT_EQ(appliedN(), n);
+
+    // Within one recalculation the mix is worked out once.
+    {
+        const CRecalcScope recalc;
+        EXPECT_THAT(mix(), ElementsAre("Dairy", "Poultry"));
+        storage.RemoveAnimalGroup("Hens");
+        EXPECT_THAT(mix(), ElementsAre("Dairy", "Poultry"));
+    }
+    EXPECT_THAT(mix(), ElementsAre("Dairy"));
 }
