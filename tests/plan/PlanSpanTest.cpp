@@ -1,12 +1,16 @@
 #include "support/ModelFixture.h"
 
+#include "core/PlanDates.h"
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "plan/Plan.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 using Globals::g_logFile;
 
@@ -198,4 +202,165 @@ TEST_F(PlanSpanTest, UnitP2O5AndPhosphorusSourceCoefficient) {
     EXPECT_EQ(FailureOf([&] { Plan().GetUnitAppP2O5("Ghost", 2028, "Summer", "Injection"); }),
               "Ghost is not a manure store or biosolid.");
     EXPECT_EQ(FailureOf([&] { Plan().GetPSourceCoef("Ghost"); }), "Ghost is not a manure store or biosolid.");
+}
+
+namespace {
+
+// A plan (Fall 2027 to Summer 2030) whose storages and biosolids are applied
+// across it by two fields, one with a child field.
+class AvailabilityOverPlanTest : public PlanSpanTest {
+protected:
+    void SetUp() override {
+        PlanSpanTest::SetUp();
+        AddSetPointStorage();  // "Pit": set point Spring 2028
+        auto lagoon = std::make_unique<CManureStorage>();
+        lagoon->SetData("Lagoon", "Lagoon", "Liquid Lagoon", 40, 0, 1, 25, "Fall", true, 0, 0, 0, 0, 0, 0, 0, 0,
+                        "Swine", 0);
+        lagoon->AddAnimalGroup("Sows", "Sow and Litter", 20, 100, 10, 20, 30, 40, 0, 1, 400, 5.2);
+        lagoon->CalcAnnualProduction();
+        Plan().GetFarm().AddAnimalManure(std::move(lagoon));
+        auto tank = std::make_unique<CManureStorage>();
+        tank->SetData("Tank", "Pit", "Liquid Slurry", 1000, 0, 1, 80, "Summer", true, 0, 0, 0, 0, 0, 0, 200, 0, "Dairy",
+                      0);
+        Plan().GetFarm().AddAnimalManure(std::move(tank));
+        Plan().GetFarm().AddBiosolid("Cake", "Aerobic Digestion", true, 40000, 4000, 300, 20000, 3000, 20, 7, 10, true,
+                                     10, false);
+        Plan().GetFarm().AddBiosolid("Free", "Composted", true, 30000, 3000, 300, 20000, 3000, 50, 7, 10, false, 4,
+                                     false);
+
+        CField& f1 = AddField("F1", 10);
+        auto child = NewField("C1", 2);
+        CField& c1 = *child;
+        f1.ChildFields().push_back(std::move(child));
+        CField& f2 = AddField("F2", 5);
+        const char* method = "Incorporated within 24 hours";
+        f1.AddManureApp(2027, "Fall", "Pit", method, 3);
+        f1.AddManureApp(2028, "Spring", "Pit", method, 2);
+        f1.AddManureApp(2028, "Summer", "Pit", method, 9);  // more than the pit holds
+        f1.AddManureApp(2027, "Winter", "Lagoon", method, 1);
+        f1.AddManureApp(2029, "Summer", "Tank", method, 5);
+        c1.AddManureApp(2028, "Summer", "Pit", method, 1);
+        c1.AddManureApp(2030, "Spring", "Lagoon", method, 4);
+        f2.AddManureApp(2029, "Fall", "Pit", method, 6);
+        f2.AddManureApp(2027, "Fall", "Tank", method, 10);
+        f1.AddBiosolidApp(2028, "Spring", "Cake", 0.4, method);
+        f1.AddBiosolidApp(2028, "Fall", "Cake", 0.5, method);
+        f1.AddBiosolidApp(2029, "Spring", "Cake", 0.3, method);
+        f1.AddBiosolidApp(2028, "Summer", "Free", 1, method);
+        c1.AddBiosolidApp(2028, "Fall", "Cake", 0.2, method);
+        f2.AddBiosolidApp(2028, "Winter", "Cake", 0.3, method);
+    }
+    static std::unique_ptr<CField> NewField(const std::string& name, double acres) {
+        auto field = std::make_unique<CField>();
+        field->InitNewFieldData("Home Farm", "2006 Plan", name, "T1", "Tidemoor", "", 0, "", 0, 0, 0, 0);
+        field->SetData(name, "1", "Home Farm", "2006 Plan", "T1", "Tidemoor", acres, acres, false, false, false, false,
+                       false, "", 0, "", 0, 0, 0, 0, "None", 0, "Tilled");
+        return field;
+    }
+    CField& AddField(const std::string& name, double acres) {
+        Plan().GetFarm().AddField(NewField(name, acres));
+        return *Plan().GetFarm().GetField("T1", name);
+    }
+    // The plan's dates, first to last.
+    static std::vector<std::pair<std::int32_t, std::string>> Dates(const CPlan& plan) {
+        std::vector<std::pair<std::int32_t, std::string>> dates;
+        std::int32_t year = 0, lastYear = 0;
+        std::string season, lastSeason;
+        plan.GetStartDate(year, season);
+        plan.GetLastDate(lastYear, lastSeason);
+        while (Globals::CompareDates(year, season, Globals::kDateLessOrEqual, lastYear, lastSeason)) {
+            dates.emplace_back(year, season);
+            Globals::AddSeasonsToDate(year, season, 1, year, season);
+        }
+        return dates;
+    }
+    // What a failing call raised, the message it left for the user and the
+    // log lines it added.
+    struct Failed {
+        std::string description;
+        std::string message;
+        std::vector<std::string> log;
+    };
+    Failed Failure(const std::function<void()>& f) {
+        g_logFile.ResetUserMessage();
+        const std::size_t before = LogLines().size();
+        Failed failed;
+        try {
+            f();
+            ADD_FAILURE() << "no failure";
+        } catch (const RunTimeError& e) {
+            failed.description = e.Description();
+        }
+        failed.message = g_logFile.UserMessage();
+        const auto lines = LogLines();
+        failed.log.assign(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end());
+        return failed;
+    }
+    // The pass fails as the date alone does, then adds its own block.
+    static void ExpectSameFailure(const Failed& date, const Failed& pass, const char* passName) {
+        EXPECT_EQ(pass.description, date.description);
+        EXPECT_EQ(pass.message, date.message);
+        ASSERT_EQ(pass.log.size(), date.log.size() + 3);  // its block: a rule, the error and the name
+        EXPECT_TRUE(std::equal(date.log.begin(), date.log.end(), pass.log.begin()));
+        EXPECT_THAT(pass.log[date.log.size() + 1], testing::HasSubstr(std::string(passName) + " error = "));
+    }
+};
+
+}  // namespace
+
+TEST_F(AvailabilityOverPlanTest, OnePassGivesTheFigureOfEveryDate) {
+    const auto copy = Plan().Clone();  // a plan that is not the current one
+    for (const CPlan* plan : {static_cast<const CPlan*>(&Plan()), static_cast<const CPlan*>(copy.get())}) {
+        const auto dates = Dates(*plan);
+        ASSERT_EQ(dates.size(), 12u);
+        for (const char* storage : {"Pit", "Lagoon", "Tank"}) {
+            const std::vector<double> figures = plan->CalcAvailManureOverPlan(storage);
+            ASSERT_EQ(figures.size(), dates.size()) << storage;
+            for (std::size_t i = 0; i < dates.size(); ++i) {
+                EXPECT_EQ(figures[i], plan->CalcAvailManureAtDate(storage, dates[i].first, dates[i].second))
+                    << storage << " " << dates[i].second << " " << dates[i].first;
+            }
+        }
+        for (const char* biosolid : {"Cake", "Free"}) {
+            const std::vector<double> figures = plan->CalcAvailBiosolidOverPlan(biosolid);
+            ASSERT_EQ(figures.size(), dates.size()) << biosolid;
+            for (std::size_t i = 0; i < dates.size(); ++i) {
+                EXPECT_EQ(figures[i], plan->CalcAvailBiosolidAtDate(biosolid, dates[i].first, dates[i].second))
+                    << biosolid << " " << dates[i].second << " " << dates[i].first;
+            }
+        }
+    }
+    // The cases the figures pass through: the set point, a level clamped at 0
+    // and at the capacity, a biosolid used up and the next year's amount.
+    const std::vector<double> pit = Plan().CalcAvailManureOverPlan("Pit");
+    EXPECT_DOUBLE_EQ(pit[2], 80 - 2 * 10);               // Spring 2028, the set point
+    EXPECT_DOUBLE_EQ(pit[3], 60 + 30 - 9 * 10 - 1 * 2);  // Summer 2028, not clamped
+    EXPECT_DOUBLE_EQ(pit[4], 0 + 30);                    // Fall 2028: the running level stopped at 0
+    EXPECT_THAT(Plan().CalcAvailBiosolidOverPlan("Free"), testing::Each(4.0));
+    const std::vector<double> cake = Plan().CalcAvailBiosolidOverPlan("Cake");
+    EXPECT_DOUBLE_EQ(cake[2], 10 - 0.4 * 10);                // Spring 2028
+    EXPECT_DOUBLE_EQ(cake[4], 10 - 4 - 0.5 * 10 - 0.2 * 2);  // Fall 2028
+    EXPECT_DOUBLE_EQ(cake[5], 0);                            // Winter 2028: used up
+    EXPECT_DOUBLE_EQ(cake[6], 10 - 0.3 * 10);                // Spring 2029: a new year
+}
+
+TEST_F(AvailabilityOverPlanTest, ADateThatFailsFailsAsItDoesAlone) {
+    // An unknown source fails the first date.
+    const Failed ghost = Failure([&] { Plan().CalcAvailManureOverPlan("Ghost"); });
+    EXPECT_EQ(ghost.description, "No manure named Ghost is defined.");
+    ExpectSameFailure(Failure([&] { Plan().CalcAvailManureAtDate("Ghost", 2027, "Fall"); }), ghost,
+                      "CPlan.CalcAvailManureOverPlan");
+    ExpectSameFailure(Failure([&] { Plan().CalcAvailBiosolidAtDate("Ghost", 2027, "Fall"); }),
+                      Failure([&] { Plan().CalcAvailBiosolidOverPlan("Ghost"); }), "CPlan.CalcAvailBiosolidOverPlan");
+
+    // An amount on a field's acres too large for a number fails from Spring
+    // 2029 on.
+    AddField("Vast", 1e300).AddManureApp(2029, "Spring", "Pit", "Incorporated within 24 hours", 1e10);
+    ExpectSameFailure(Failure([&] { Plan().CalcAvailManureAtDate("Pit", 2029, "Spring"); }),
+                      Failure([&] { Plan().CalcAvailManureOverPlan("Pit"); }), "CPlan.CalcAvailManureOverPlan");
+
+    // A field without season plans fails every date of a limited biosolid.
+    Plan().GetFarm().AddField(std::make_unique<CField>());
+    ExpectSameFailure(Failure([&] { Plan().CalcAvailBiosolidAtDate("Cake", 2027, "Fall"); }),
+                      Failure([&] { Plan().CalcAvailBiosolidOverPlan("Cake"); }), "CPlan.CalcAvailBiosolidOverPlan");
 }

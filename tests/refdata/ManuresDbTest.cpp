@@ -4,8 +4,12 @@
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "refdata/ManuresDb.h"
+#include "refdata/RecalcScope.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <functional>
 
 using Globals::g_logFile;
 using testing::ElementsAre;
@@ -290,4 +294,124 @@ TEST_F(ManuresDbTest, ProductionInfoStopsAtTheFirstMissingPart) {
                                               avgSize, units));
     EXPECT_EQ(g_logFile.UserMessage(), "There was no productivity data in the manures database for Broiler/Liquid Slurry.");
     EXPECT_EQ(avgSize, 1400);
+}
+
+TEST_F(ManuresDbTest, AnswersAreKeptUntilTheGatewayConnectsAgain) {
+    // Each look-up in its text form.
+    const struct {
+        const char* name;
+        std::function<std::string(CManuresDb&)> lookUp;
+    } cases[] = {
+        {"animal type",
+         [](CManuresDb& db) {
+             std::string type;
+             return db.GetAnimalType("Dairy cow", type) ? type : "failed";
+         }},
+        {"organic N",
+         [](CManuresDb& db) {
+             double coef = 0;
+             return db.GetOrganicNCoef("Dairy", "Winter", coef) ? std::to_string(coef) : "failed";
+         }},
+        {"ammonium",
+         [](CManuresDb& db) {
+             double coef = 0;
+             return db.GetAmmoniumAvailabilityCoef("Injection", "Dry", coef) ? std::to_string(coef) : "failed";
+         }},
+        {"manure test",
+         [](CManuresDb& db) {
+             double tkn = 0, nh4 = 0, p2o5 = 0, k2o = 0;
+             std::string units;
+             db.GetManureTestData("Dairy cow", "Dry", tkn, nh4, p2o5, k2o, units);
+             return std::to_string(tkn) + " " + std::to_string(k2o) + " " + units;
+         }},
+        {"units", [](CManuresDb& db) { return db.GetUnitsForManureType("Dry"); }},
+        {"history",
+         [](CManuresDb& db) { return std::to_string(db.GetHistoricalManureResidCoef("frequent (2-3x)", 1)); }},
+        {"biosolid ammonium",
+         [](CManuresDb& db) {
+             double coef = 0;
+             return db.GetBiosolidAmmoniumCoef("Injection", 12, coef) ? std::to_string(coef) : "failed";
+         }},
+        {"mineralization",
+         [](CManuresDb& db) {
+             double coef = 0;
+             return db.GetBiosolidMineralizationCoef("Aerobic digestion", 1, coef) ? std::to_string(coef) : "failed";
+         }},
+    };
+    std::vector<std::string> first;
+    for (const auto& c : cases) first.push_back(c.lookUp(m_db));
+    Exec(
+        "UPDATE AnimalTbl SET AnimalType = 'Other'; UPDATE OrganicNCoefTbl SET OrganicNCoef = 0.9;"
+        "UPDATE AmmoniumCoefTbl SET AvailabilityCoef = 0.1; UPDATE ManureTestTbl SET TKN = 1, K2O = 2, Units = 'u';"
+        "UPDATE ManureTypeTbl SET Units = 'loads'; UPDATE HistResidualTbl SET ResidualFactor = 1;"
+        "UPDATE BiosolidAmmoniumCoefTbl SET HighpHCoef = 0.1; UPDATE BiosolidMineralizationTbl SET "
+        "MineralizationFactor = 0.9;");
+    CManuresDb fresh;
+    ASSERT_TRUE(fresh.Connect(m_path));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(cases[i].lookUp(m_db), first[i]) << cases[i].name;
+        EXPECT_NE(cases[i].lookUp(fresh), first[i]) << cases[i].name;
+    }
+    // A second Connect forgets every answer; the file now gives the new ones.
+    ASSERT_TRUE(m_db.Connect(m_path));
+    for (const auto& c : cases) EXPECT_EQ(c.lookUp(m_db), c.lookUp(fresh)) << c.name;
+    // A disconnected gateway answers nothing from memory.
+    m_db.Disconnect();
+    std::string type = "kept";
+    EXPECT_FALSE(m_db.GetAnimalType("Dairy cow", type));
+    EXPECT_EQ(type, "kept");
+    EXPECT_THROW(m_db.GetUnitsForManureType("Dry"), RunTimeError);
+    EXPECT_THAT(g_logFile.UserMessage(),
+                HasSubstr("There was an unexpected error while looking up the animal type for Dairy cow"));
+}
+
+TEST_F(ManuresDbTest, AFailedLookUpLogsAndLeavesItsSentenceOnEveryCall) {
+    std::string type = "kept";
+    for (int call = 1; call <= 2; ++call) {
+        g_logFile.ResetUserMessage();
+        EXPECT_FALSE(m_db.GetAnimalType("Goat", type)) << call;
+        EXPECT_EQ(type, "kept");
+        EXPECT_EQ(g_logFile.UserMessage(), "There is no data for Goat in the manures database.") << call;
+        g_logFile.ResetUserMessage();
+        EXPECT_THROW(m_db.GetUnitsForManureType("Compost"), RunTimeError) << call;
+        EXPECT_EQ(g_logFile.UserMessage(), "There is no data in the manures database for manure type Compost") << call;
+    }
+    const auto lines = LogLines();
+    const auto count = [&](const std::string& text) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(count("CManuresDb.GetAnimalType: found no records for Goat"), 2);
+    EXPECT_EQ(count("CManuresDb.GetUnitsForManureType error = "), 2);
+    // A failure is not remembered: the row added later is found.
+    Exec("INSERT INTO AnimalTbl VALUES ('Goat', 150, 'Other');");
+    EXPECT_TRUE(m_db.GetAnimalType("Goat", type));
+    EXPECT_EQ(type, "Other");
+}
+
+TEST_F(ManuresDbTest, ResidualCoefficientsAreReadOnceInARecalculation) {
+    std::array<double, 3> coefs{};
+    {
+        const CRecalcScope recalc;
+        EXPECT_TRUE(m_db.GetManureResidualCoefs(coefs));
+        Exec("UPDATE ManureResidualTbl SET ResidualFactor = ResidualFactor * 2;");
+        coefs = {-1, -1, -1};
+        EXPECT_TRUE(m_db.GetManureResidualCoefs(coefs));
+        EXPECT_THAT(coefs, ElementsAre(0.12, 0.05, 0.02));
+    }
+    // Outside it, and in the next one, the table is read again.
+    EXPECT_TRUE(m_db.GetManureResidualCoefs(coefs));
+    EXPECT_THAT(coefs, ElementsAre(0.24, 0.1, 0.04));
+    {
+        const CRecalcScope recalc;
+        Exec("DELETE FROM ManureResidualTbl WHERE Year = 3;");
+        for (int call = 1; call <= 2; ++call) {
+            g_logFile.ResetUserMessage();
+            EXPECT_FALSE(m_db.GetManureResidualCoefs(coefs)) << call;
+            EXPECT_EQ(g_logFile.UserMessage(),
+                      "The manures database does not contain nitrogen residual coefficients for the three years "
+                      "following an application.")
+                << call;
+        }
+    }
 }

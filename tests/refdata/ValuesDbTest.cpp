@@ -7,6 +7,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
 using Globals::g_logFile;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -174,4 +178,91 @@ TEST_F(ValuesDbTest, MissingHupFileFailsTheLoad) {
     std::int32_t count = -1;
     m_db.GetHupCodesForCounty("Upland", codes, count);
     EXPECT_EQ(count, 0);
+}
+
+TEST_F(ValuesDbTest, AnswersAreKeptUntilTheGatewayConnectsAgain) {
+    const std::string path = m_dir.File("Sample.mdb");
+    std::filesystem::copy_file(std::string(TILVAR_DATA_DIR) + "/Values.mdb", path);
+    ASSERT_TRUE(m_db.Connect(path));
+    // Each look-up in its text form.
+    const struct {
+        const char* name;
+        std::function<std::string(CValuesDb&)> lookUp;
+    } cases[] = {
+        {"crop group",
+         [](CValuesDb& db) {
+             std::string group;
+             return db.GetCropGroup("Corn (grain)", group) ? group : "failed";
+         }},
+        {"legume percent", [](CValuesDb& db) { return std::to_string(db.GetLegumePct("Soybeans (FS)")); }},
+        {"soil series",
+         [](CValuesDb& db) {
+             std::vector<std::string> names;
+             std::vector<double> percents;
+             std::int32_t count = 0;
+             if (!db.GetSoilSeries("Brennock", "31B", names, percents, count)) return std::string("failed");
+             return names.at(0) + " " + std::to_string(percents.at(0)) + " " + std::to_string(count);
+         }},
+        {"management group",
+         [](CValuesDb& db) {
+             std::string group;
+             return db.GetMgtGroup("Kelvane", false, group) ? group : "failed";
+         }},
+        {"yield",
+         [](CValuesDb& db) {
+             double yield = 0;
+             return db.GetYield("Corn (grain)", "Ib", yield) ? std::to_string(yield) : "failed";
+         }},
+        {"region", [](CValuesDb& db) { return db.LookupRegion("Brennock"); }},
+        {"removal",
+         [](CValuesDb& db) {
+             double removal = 0;
+             std::string code;
+             db.LookupP2O5Removal("Corn (grain)", removal, code);
+             return std::to_string(removal) + code;
+         }},
+    };
+    std::vector<std::string> first;
+    for (const auto& c : cases) first.push_back(c.lookUp(m_db));
+    testsupport::ExecSql(path,
+                         "UPDATE CropTbl SET CropGroup = 'Other', LegumePct = 50, Premoval = 1, PremovalCode = 'C';"
+                         "UPDATE LocationSoilSeriesTbl SET Percent = 50; UPDATE SoilSeriesSoilMgtGroupTbl SET "
+                         "SoilMgtGroup = 'ZZ'; UPDATE YieldTbl SET Yield = Yield + 1;"
+                         "UPDATE CountyTbl SET PhysiographicRegion = 'Lowlands';");
+    CValuesDb fresh;
+    ASSERT_TRUE(fresh.Connect(path));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(cases[i].lookUp(m_db), first[i]) << cases[i].name;
+        EXPECT_NE(cases[i].lookUp(fresh), first[i]) << cases[i].name;
+    }
+    ASSERT_TRUE(m_db.Connect(path));
+    for (const auto& c : cases) EXPECT_EQ(c.lookUp(m_db), c.lookUp(fresh)) << c.name;
+    m_db.Disconnect();
+    std::string group = "kept";
+    EXPECT_FALSE(m_db.GetCropGroup("Corn (grain)", group));
+    EXPECT_EQ(group, "kept");
+    EXPECT_THROW(m_db.LookupRegion("Brennock"), RunTimeError);
+}
+
+TEST_F(ValuesDbTest, AFailedLookUpLogsAndLeavesItsSentenceOnEveryCall) {
+    const std::string path = m_dir.File("Sample.mdb");
+    std::filesystem::copy_file(std::string(TILVAR_DATA_DIR) + "/Values.mdb", path);
+    ASSERT_TRUE(m_db.Connect(path));
+    for (int call = 1; call <= 2; ++call) {
+        g_logFile.ResetUserMessage();
+        std::string group = "kept";
+        EXPECT_FALSE(m_db.GetCropGroup("Teff", group)) << call;
+        EXPECT_EQ(group, "kept");
+        EXPECT_EQ(g_logFile.UserMessage(), "There is no data in the Values database for crop Teff") << call;
+        g_logFile.ResetUserMessage();
+        EXPECT_THROW(m_db.LookupRegion("Atlantis"), RunTimeError) << call;
+        EXPECT_EQ(g_logFile.UserMessage(), "No county record found for Atlantis") << call;
+    }
+    const auto lines = LogLines();
+    const auto count = [&](const std::string& text) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(count("CValuesDb.GetCropGroup: query returned no crop records"), 2);
+    EXPECT_EQ(count("CValuesDb.LookupRegion error = "), 2);
 }

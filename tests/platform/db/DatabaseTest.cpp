@@ -159,6 +159,24 @@ TEST_F(DbOpenTest, ClosedDatabaseFailsCleanlyAndItsRecordSetsKeepTheirRows) {
     EXPECT_EQ(Failure([&] { rs.AddNew(); }).Number(), ErrorNumber::kObjectInvalid);
 }
 
+TEST_F(DbOpenTest, AFileOnlyReadAsksItsStatementsAgainAndHoldsNothingOpenBetweenThem) {
+    const std::string path = m_dir.File("Values.mdb");
+    MakeCropDb(path).reset();
+    auto reader = Database::Open(path, OpenMode::ReadOnly);
+    const char* sql = "SELECT Yield FROM CropTbl WHERE CropName = :name";
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(reader->OpenSql(sql, {{"name", "Corn"}}).Field("Yield").AsDouble(), 150.0 + round);
+        EXPECT_EQ(reader->OpenSql(sql, {{"name", "Wheat"}}).Field("Yield").AsDouble(), 60.0 + round);
+        // Another program can write the file between two record sets.
+        testsupport::ExecSql(path, "UPDATE CropTbl SET Yield = Yield + 1");
+    }
+    // A use that fails leaves the statement as good as new.
+    EXPECT_EQ(Failure([&] { reader->OpenSql(sql); }).Number(), ErrorNumber::kTooFewParameters);
+    EXPECT_EQ(reader->OpenSql(sql, {{"name", "Soybeans"}}).Field("Yield").AsDouble(), 48.5);
+    reader->Close();
+    EXPECT_EQ(Failure([&] { reader->OpenSql(sql, {{"name", "Corn"}}); }).Number(), ErrorNumber::kObjectInvalid);
+}
+
 // Saved queries of a small notebook-and-crops file.
 class DbQueryTest : public ::testing::Test {
 protected:
