@@ -405,8 +405,8 @@ bool CManuresDb::GetWinterDeltaCoef(const std::string& animalType, double& delta
 bool CManuresDb::GetManureResidualCoefs(std::array<double, 3>& coefs) {
     // Read on every call, but once in a recalculation.
     const std::uint64_t recalc = CRecalcScope::Current();
-    if (recalc != 0 && recalc == m_residualCoefsRecalc) {
-        coefs = m_residualCoefs;
+    if (recalc != 0 && recalc == m_answers.residualCoefsRecalc) {
+        coefs = m_answers.residualCoefs;
         return true;
     }
     const std::string query = Describe(kSqlResidual, {});
@@ -433,8 +433,8 @@ bool CManuresDb::GetManureResidualCoefs(std::array<double, 3>& coefs) {
             coefs[static_cast<std::size_t>(year - 1)] = rs.Field("ResidualFactor").AsDouble();
         }
         if (recalc != 0) {
-            m_residualCoefsRecalc = recalc;
-            m_residualCoefs = coefs;
+            m_answers.residualCoefsRecalc = recalc;
+            m_answers.residualCoefs = coefs;
         }
         return true;
     } catch (...) {

@@ -74,14 +74,15 @@ private:
         AnswerCache<double, std::string, std::string> ammoniumCoef;
         AnswerCache<double, std::string, bool> organicNCoef, biosolidAmmoniumCoef;
         AnswerCache<double, std::string, std::int32_t> mineralizationCoef, historicalResidCoef;
+        // The residual coefficients as read in the recalculation whose
+        // number is kept (0: none).
+        std::uint64_t residualCoefsRecalc = 0;
+        std::array<double, 3> residualCoefs{};
         void Clear();
     };
 
     std::unique_ptr<db::Database> m_db;
     Answers m_answers;
-    // The residual coefficients as read in the recalculation that runs (0: none).
-    std::uint64_t m_residualCoefsRecalc = 0;
-    std::array<double, 3> m_residualCoefs{};
 };
 
 namespace Globals {

@@ -398,10 +398,15 @@ TEST_F(ManuresDbTest, ResidualCoefficientsAreReadOnceInARecalculation) {
         coefs = {-1, -1, -1};
         EXPECT_TRUE(m_db.GetManureResidualCoefs(coefs));
         EXPECT_THAT(coefs, ElementsAre(0.12, 0.05, 0.02));
+        // A second Connect forgets them even then.
+        ASSERT_TRUE(m_db.Connect(m_path));
+        EXPECT_TRUE(m_db.GetManureResidualCoefs(coefs));
+        EXPECT_THAT(coefs, ElementsAre(0.24, 0.1, 0.04));
     }
     // Outside it, and in the next one, the table is read again.
+    Exec("UPDATE ManureResidualTbl SET ResidualFactor = ResidualFactor / 2;");
     EXPECT_TRUE(m_db.GetManureResidualCoefs(coefs));
-    EXPECT_THAT(coefs, ElementsAre(0.24, 0.1, 0.04));
+    EXPECT_THAT(coefs, ElementsAre(0.12, 0.05, 0.02));
     {
         const CRecalcScope recalc;
         Exec("DELETE FROM ManureResidualTbl WHERE Year = 3;");
