@@ -24,9 +24,9 @@ std::int32_t ReadCount(Globals::FileNumber f, const std::string& path, const cha
 }  // namespace
 
 void CInterpTable::LoadTable(const std::string& path) {
-    Globals::FileNumber f = 0;
     try {
-        f = Globals::OpenFileForInput(path);
+        const Globals::CInputTextFile file(path);
+        const Globals::FileNumber f = file.Number();
         std::vector<std::string> fields;
 
         const std::int32_t colCount = ReadCount(f, path, "column");
@@ -49,8 +49,6 @@ void CInterpTable::LoadTable(const std::string& path) {
                 values.push_back(TextFormat::TextToDouble(fields[static_cast<std::size_t>(c)]));
             }
         }
-        Globals::CloseTextFile(f);
-        f = 0;
 
         m_colAxis = std::move(colAxis);
         m_colCount = colCount;
@@ -60,7 +58,6 @@ void CInterpTable::LoadTable(const std::string& path) {
         m_rowDescending = rowDescending;
         m_values = std::move(values);
     } catch (...) {
-        if (f != 0) Globals::CloseTextFile(f);
         Rethrow("CInterpTable.LoadTable", "", {"path", path});
     }
 }

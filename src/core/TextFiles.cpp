@@ -183,6 +183,29 @@ void AbandonTextFile(FileNumber fileNo) {
     table.erase(it);
 }
 
+CInputTextFile::CInputTextFile(const std::string& path) : m_fileNo(OpenFileForInput(path)) {}
+
+CInputTextFile::~CInputTextFile() {
+    try {
+        CloseTextFile(m_fileNo);
+    } catch (...) {
+    }
+}
+
+COutputTextFile::COutputTextFile(const std::string& path) : m_fileNo(OpenTextFileForOutput(path)) {}
+
+COutputTextFile::~COutputTextFile() {
+    if (m_fileNo != 0) AbandonTextFile(m_fileNo);
+}
+
+void COutputTextFile::Commit() {
+    if (m_fileNo == 0) RaiseRuntimeFailure(ErrorNumber::kBadFileNumber, "COutputTextFile.Commit");
+    // Closing ends the file whether or not it then replaces the target.
+    const FileNumber fileNo = m_fileNo;
+    m_fileNo = 0;
+    CloseTextFile(fileNo);
+}
+
 std::string ReadLine(FileNumber fileNo) {
     OpenFile& file = Lookup(fileNo, "Globals.ReadLine");
     if (file.forOutput) RaiseRuntimeFailure(ErrorNumber::kBadFileNumber, "Globals.ReadLine");

@@ -32,6 +32,38 @@ void WriteTextBlock(FileNumber fileNo, std::string_view label, std::string_view 
 void CloseTextFile(FileNumber fileNo);
 // Closes the file without replacing the target of an output file.
 void AbandonTextFile(FileNumber fileNo);
+
+// A file open for reading while the object lives: it is closed when the
+// object goes, also when the reading failed. Readers open files through it.
+class CInputTextFile {
+public:
+    explicit CInputTextFile(const std::string& path);
+    ~CInputTextFile();
+    CInputTextFile(const CInputTextFile&) = delete;
+    CInputTextFile& operator=(const CInputTextFile&) = delete;
+    FileNumber Number() const { return m_fileNo; }
+
+private:
+    FileNumber m_fileNo;
+};
+
+// A file written beside its target: Commit replaces the target with it. An
+// output file not committed is abandoned when the object goes, so a failed
+// write leaves the previous file as it was. Writers open files through it.
+class COutputTextFile {
+public:
+    explicit COutputTextFile(const std::string& path);
+    ~COutputTextFile();
+    COutputTextFile(const COutputTextFile&) = delete;
+    COutputTextFile& operator=(const COutputTextFile&) = delete;
+    FileNumber Number() const { return m_fileNo; }
+    // Closes the file and puts it in place of the target; a failure leaves
+    // the target as it was. The file can be written no more afterwards.
+    void Commit();
+
+private:
+    FileNumber m_fileNo;
+};
 // The next raw line of an input file.
 std::string ReadLine(FileNumber fileNo);
 bool IsEndOfFile(FileNumber fileNo);

@@ -9,23 +9,25 @@
 #include <filesystem>
 #include <limits>
 
-CTableFile::CTableFile(const std::string& path, const char* source)
-    : m_source(source), m_fileName(std::filesystem::path(path).filename().string()) {
-    if (!Globals::FileExists(path))
-        Globals::g_logFile.RaiseRunTimeError(m_source, "Cannot find the table file " + path);
-    m_fileNo = Globals::OpenFileForInput(path);
+namespace {
+
+const std::string& ExistingTable(const std::string& path, const char* source) {
+    if (!Globals::FileExists(path)) Globals::g_logFile.RaiseRunTimeError(source, "Cannot find the table file " + path);
+    return path;
 }
 
-CTableFile::~CTableFile() {
-    if (m_fileNo != 0) Globals::CloseTextFile(m_fileNo);
-}
+}  // namespace
+
+CTableFile::CTableFile(const std::string& path, const char* source)
+    : m_source(source), m_fileName(std::filesystem::path(path).filename().string()),
+      m_file(ExistingTable(path, source)) {}
 
 void CTableFile::Fail(const std::string& problem) const {
     Globals::g_logFile.RaiseRunTimeError(m_source, "The table file " + m_fileName + " " + problem);
 }
 
 std::int32_t CTableFile::ReadCount() {
-    m_line = Globals::GetNextDataLine(m_fileNo);
+    m_line = Globals::GetNextDataLine(m_file.Number());
     double count = 0;
     if (!TextFormat::TryTextToDouble(m_line, count) || count < 0 || count > std::numeric_limits<std::int32_t>::max()) {
         Fail("does not begin with a record count");
@@ -34,7 +36,7 @@ std::int32_t CTableFile::ReadCount() {
 }
 
 std::vector<std::string> CTableFile::ReadValues(std::int32_t numValues, std::int32_t recNo, std::int32_t numRecs) {
-    m_line = Globals::GetNextDataLine(m_fileNo);
+    m_line = Globals::GetNextDataLine(m_file.Number());
     if (m_line.empty()) {
         Fail("ends before data line " + std::to_string(recNo + 1) + " of " + std::to_string(numRecs));
     }

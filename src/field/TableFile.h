@@ -13,7 +13,6 @@ class CTableFile {
 public:
     // Opens the file; a missing file fails.
     CTableFile(const std::string& path, const char* source);
-    ~CTableFile();
     CTableFile(const CTableFile&) = delete;
     CTableFile& operator=(const CTableFile&) = delete;
 
@@ -32,5 +31,5 @@ private:
     const char* m_source;
     std::string m_fileName;
     std::string m_line;
-    Globals::FileNumber m_fileNo = 0;
+    Globals::CInputTextFile m_file;
 };

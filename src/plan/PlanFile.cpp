@@ -49,38 +49,27 @@ void RemoveCropsAddedSince(const std::vector<std::string>& knownCrops) {
 namespace Globals {
 
 void SaveCurrentPlanToText(const std::string& path) {
-    FileNumber fileNo = 0;
-    bool open = false;
     try {
         const CPlan& plan = CurrentPlan("Globals.SaveCurrentPlanToText");
-        fileNo = OpenTextFileForOutput(path);
-        open = true;
-        plan.SaveToText(fileNo);
-        open = false;
-        CloseTextFile(fileNo);
+        COutputTextFile file(path);
+        plan.SaveToText(file.Number());
+        file.Commit();
         g_curPathAndFileName = path;
     } catch (...) {
-        if (open) AbandonTextFile(fileNo);
         Rethrow("Globals.SaveCurrentPlanToText", "There was a problem saving the current plan to file", {"path", path});
     }
 }
 
 void LoadPlanFromText(const std::string& path) {
-    FileNumber fileNo = 0;
-    bool open = false;
     try {
-        fileNo = OpenFileForInput(path);
-        open = true;
+        CInputTextFile file(path);
         auto plan = std::make_unique<CPlan>();
         NarrativeList narratives;
-        plan->LoadFromText(fileNo, narratives);
-        open = false;
-        CloseTextFile(fileNo);
+        plan->LoadFromText(file.Number(), narratives);
         g_curPlan = std::move(plan);
         g_narratives = std::move(narratives);
         g_curPathAndFileName = path;
     } catch (...) {
-        if (open) CloseTextFile(fileNo);
         Rethrow("Globals.LoadPlanFromText", "Failed loading the plan from the file", {"path", path});
     }
 }

@@ -302,13 +302,12 @@ void CPrefsFile::SetAllPrefs(const std::string& plannerName, const std::string& 
 
 void CPrefsFile::LoadFromFile() {
     const std::string path = FilePath();
-    Globals::FileNumber fileNo = 0;
     try {
         std::vector<std::string> lines;
-        fileNo = Globals::OpenFileForInput(path);
-        while (!Globals::IsEndOfFile(fileNo)) lines.push_back(Globals::ReadLine(fileNo));
-        Globals::CloseTextFile(fileNo);
-        fileNo = 0;
+        {
+            Globals::CInputTextFile file(path);
+            while (!Globals::IsEndOfFile(file.Number())) lines.push_back(Globals::ReadLine(file.Number()));
+        }
 
         Reader reader(std::move(lines));
         Prefs prefs;
@@ -332,7 +331,6 @@ void CPrefsFile::LoadFromFile() {
         prefs.showNarratives = ToBool(reader.ReadValue(kShowNarratives), kShowNarratives);
         m_prefs = std::move(prefs);
     } catch (...) {
-        if (fileNo != 0) Globals::CloseTextFile(fileNo);
         Rethrow("CPrefsFile.LoadFromFile", "There was a problem reading the user preferences from file",
                 {"fileName", path});
     }
@@ -340,7 +338,6 @@ void CPrefsFile::LoadFromFile() {
 
 void CPrefsFile::SaveToFile() const {
     const std::string path = FilePath();
-    Globals::FileNumber fileNo = 0;
     try {
         const auto value = [](const std::string& text) { return Globals::ReplaceLineBreaksWithSpaces(text); };
         const auto number = [](double v) { return TextFormat::NumberToText(v); };
@@ -366,7 +363,8 @@ void CPrefsFile::SaveToFile() const {
             flag(m_prefs.showNarratives),
         };
 
-        fileNo = Globals::OpenTextFileForOutput(path);
+        Globals::COutputTextFile file(path);
+        const Globals::FileNumber fileNo = file.Number();
         Globals::WriteLine(fileNo, kBanner);
         Globals::WriteLine(fileNo, "# Tilvar User Preferences File");
         Globals::WriteLine(fileNo, kBanner);
@@ -381,12 +379,9 @@ void CPrefsFile::SaveToFile() const {
             for (const auto& line : AddressLines(m_prefs.plannerAddress)) Globals::WriteLine(fileNo, line);
             Globals::WriteLine(fileNo, kAddressStop);
         }
-        const auto written = fileNo;
-        fileNo = 0;
-        Globals::CloseTextFile(written);
+        file.Commit();
     } catch (...) {
         // The previous file stays as it was.
-        if (fileNo != 0) Globals::AbandonTextFile(fileNo);
         Rethrow("CPrefsFile.SaveToFile", "There was a problem saving the user preferences file", {"fileName", path});
     }
 }

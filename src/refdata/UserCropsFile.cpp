@@ -19,19 +19,6 @@ namespace {
 
 const std::string kBanner(37, '#');
 
-// An input file closed when the reader leaves, also on a failure.
-class InputFile {
-public:
-    explicit InputFile(const std::string& path) : m_fileNo(Globals::OpenFileForInput(path)) {}
-    ~InputFile() { Globals::CloseTextFile(m_fileNo); }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-    Globals::FileNumber Number() const { return m_fileNo; }
-
-private:
-    Globals::FileNumber m_fileNo;
-};
-
 bool HoldsLineBreakOrTab(const std::string& text) { return text.find_first_of("\t\r\n") != std::string::npos; }
 
 // A crop the file can hold and read back: a name and units, neither holding
@@ -75,7 +62,7 @@ void CUserCropsFile::LoadFromNewFile() {
     const std::string path = Globals::DataFilePath(kFileName);
     std::string dataLine;
     try {
-        InputFile file(path);
+        Globals::CInputTextFile file(path);
         CUserCropsFile crops;
         dataLine = GetNextDataLine(file.Number());
         const std::string version = Globals::ExtractFieldValueFromLine(dataLine, ':');
@@ -103,7 +90,7 @@ void CUserCropsFile::AddCropsFromOldFile() {
     const std::string path = Globals::DataFilePath(kOldFileName);
     std::string dataLine;
     try {
-        InputFile file(path);
+        Globals::CInputTextFile file(path);
         CUserCropsFile crops(*this);
         for (dataLine = GetNextDataLine(file.Number()); !dataLine.empty(); dataLine = GetNextDataLine(file.Number())) {
             std::string cropName;
@@ -120,7 +107,7 @@ void CUserCropsFile::AddCropsFromOldFile() {
 void CUserCropsFile::LoadFromOldFile() {
     const std::string path = Globals::DataFilePath(kOldFileName);
     try {
-        InputFile file(path);
+        Globals::CInputTextFile file(path);
         CUserCropsFile crops;
         crops.m_fileVersion = 0;
         crops.LoadFromOldFileFormat(file.Number());
@@ -230,9 +217,9 @@ std::int32_t CUserCropsFile::FindCrop(const std::string& cropName) const {
 
 void CUserCropsFile::SaveToFile() const {
     const std::string path = Globals::DataFilePath(kFileName);
-    Globals::FileNumber fileNo = 0;
     try {
-        fileNo = Globals::OpenTextFileForOutput(path);
+        Globals::COutputTextFile file(path);
+        const Globals::FileNumber fileNo = file.Number();
         Globals::WriteLine(fileNo, kBanner);
         Globals::WriteLine(fileNo, "# Tilvar User Defined Crops File");
         Globals::WriteLine(fileNo, kBanner);
@@ -241,12 +228,9 @@ void CUserCropsFile::SaveToFile() const {
             Globals::WriteLine(
                 fileNo, m_cropNames[i] + "\t" + m_cropUnits[i] + "\t" + TextFormat::NumberToText(m_pRemMults[i]));
         }
-        const auto written = fileNo;
-        fileNo = 0;
-        Globals::CloseTextFile(written);
+        file.Commit();
     } catch (...) {
         // The previous file stays as it was.
-        if (fileNo != 0) Globals::AbandonTextFile(fileNo);
         Rethrow("CUserCropsFile.SaveToFile", "There was a problem saving the user defined crops file",
                 {"fileName", path});
     }
@@ -333,7 +317,7 @@ void CUserCropsFile::DeleteAll() {
 void CUserCropsFile::LoadVeggies(const std::string& fileName) {
     std::string dataLine;
     try {
-        InputFile file(fileName);
+        Globals::CInputTextFile file(fileName);
         CUserCropsFile crops(*this);
         dataLine = GetNextDataLine(file.Number());
         const std::int32_t count = TextFormat::TextToLong(dataLine);

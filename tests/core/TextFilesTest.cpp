@@ -183,3 +183,67 @@ TEST_F(TextFilesTest, SeveralFilesOpenAtOnce) {
     CloseTextFile(b);
     EXPECT_THROW(ReadLine(a), RunTimeError);
 }
+
+TEST_F(TextFilesTest, AnOutputFileReplacesItsTargetOnlyWhenCommitted) {
+    const auto path = m_dir.File("plan.tv2");
+    WriteFileBytes(path, "old plan\r\n");
+    const auto filesInFolder = [&] {
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_dir.Path())) ++files;
+        return files;
+    };
+
+    // A writer that fails half-way leaves the previous file and no temporary one.
+    FileNumber abandoned = 0;
+    try {
+        COutputTextFile file(path);
+        abandoned = file.Number();
+        WriteLine(file.Number(), "half of a new plan");
+        WriteLine(file.Number(), "two\nlines");
+        FAIL() << "the line break is refused";
+    } catch (const RunTimeError&) {
+    }
+    EXPECT_EQ(ReadFileBytes(path), "old plan\r\n");
+    EXPECT_EQ(filesInFolder(), 2u) << "the log and the plan";
+    EXPECT_THROW(WriteLine(abandoned, "x"), RunTimeError) << "the file number is free again";
+
+    {
+        COutputTextFile file(path);
+        WriteLine(file.Number(), "new plan");
+        file.Commit();
+        EXPECT_THROW(WriteLine(file.Number(), "more"), RunTimeError);
+        EXPECT_THROW(file.Commit(), RunTimeError);
+    }
+    EXPECT_EQ(ReadFileBytes(path), "new plan\r\n");
+    EXPECT_EQ(filesInFolder(), 2u);
+}
+
+TEST_F(TextFilesTest, AFailedCommitLeavesTheTarget) {
+    // A folder takes the target's name before the commit: the rename fails.
+    const auto folder = m_dir.Path() / "sub";
+    std::filesystem::create_directory(folder);
+    const auto path = (folder / "out.txt").string();
+    COutputTextFile file(path);
+    WriteLine(file.Number(), "text");
+    std::filesystem::create_directory(folder / "out.txt");
+    EXPECT_THROW(file.Commit(), RunTimeError);
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++files;
+    EXPECT_EQ(files, 1u) << "no temporary file is left";
+}
+
+TEST_F(TextFilesTest, AnInputFileClosesWhenItsReaderFails) {
+    WriteFileBytes(m_dir.File("a.txt"), "a: 1\r\n");
+    FileNumber number = 0;
+    try {
+        CInputTextFile file(m_dir.File("a.txt"));
+        number = file.Number();
+        EXPECT_EQ(NextTextFileVal(file.Number()), "1");
+        NextTextFileVal(file.Number());
+        FAIL() << "reading past the last value fails";
+    } catch (const RunTimeError&) {
+    }
+    EXPECT_THROW(ReadLine(number), RunTimeError) << "the file is closed";
+    EXPECT_THROW(CInputTextFile(m_dir.File("missing.txt")), RunTimeError);
+}
