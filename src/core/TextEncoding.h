@@ -11,6 +11,23 @@ namespace TextEncoding {
 
 bool IsValidUtf8(std::string_view bytes);
 
+// The character at pos of a UTF-8 text; pos moves past it. A byte that does
+// not begin a valid character (cut short, overlong, a surrogate, past
+// U+10FFFF) reads as U+FFFD and pos moves by one.
+char32_t NextUtf8Char(std::string_view text, std::size_t& pos);
+
+// Appends the UTF-8 form of a character; a surrogate or a value past
+// U+10FFFF is written as U+FFFD.
+void AppendUtf8(std::string& out, char32_t cp);
+
+// Windows-1252 both ways. The five bytes the code page leaves unassigned
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the control characters of the
+// same value, as the system's converter reads them, and those characters
+// are written back as the same bytes.
+char32_t Windows1252Char(unsigned char byte);
+// The byte of a character; -1 when Windows-1252 has none for it.
+int Windows1252Byte(char32_t cp);
+
 // Each byte as its Windows-1252 character, in UTF-8.
 std::string Windows1252ToUtf8(std::string_view bytes);
 

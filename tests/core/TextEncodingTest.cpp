@@ -32,3 +32,40 @@ TEST(TextEncodingTest, CountsCharactersNotBytes) {
     EXPECT_EQ(LeftChars("\xC3\xA9t\xC3\xA9", 2), "\xC3\xA9t");
     EXPECT_EQ(LeftChars("ab", 5), "ab");
 }
+
+TEST(TextEncodingTest, UnassignedWindows1252BytesAreTheControlsOfTheSameValue) {
+    for (const unsigned char byte : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+        EXPECT_EQ(Windows1252Char(byte), static_cast<char32_t>(byte));
+        EXPECT_EQ(Windows1252Byte(byte), byte);
+    }
+    EXPECT_EQ(DecodeFileBytes("a\x81z"), "a\xC2\x81z");
+    // Every byte reads as a character that writes back as the same byte.
+    for (int byte = 0; byte < 256; ++byte) {
+        EXPECT_EQ(Windows1252Byte(Windows1252Char(static_cast<unsigned char>(byte))), byte) << byte;
+    }
+    EXPECT_EQ(Windows1252Byte(0x20AC), 0x80);
+    EXPECT_EQ(Windows1252Byte(0x80), -1) << "U+0080 has no byte: 0x80 is the euro sign";
+    EXPECT_EQ(Windows1252Byte(0x2603), -1);
+}
+
+TEST(TextEncodingTest, Utf8CharactersDecodeAndEncode) {
+    const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+    std::size_t pos = 0;
+    std::vector<char32_t> chars;
+    while (pos < text.size()) chars.push_back(NextUtf8Char(text, pos));
+    EXPECT_THAT(chars, ElementsAre(U'a', 0xE9, 0x20AC, 0x1F600));
+    std::string back;
+    for (const char32_t c : chars) AppendUtf8(back, c);
+    EXPECT_EQ(back, text);
+
+    // Each byte that begins no valid character reads as U+FFFD.
+    const std::string bad = "\xC0\xAF\xE2\x80";
+    pos = 0;
+    chars.clear();
+    while (pos < bad.size()) chars.push_back(NextUtf8Char(bad, pos));
+    EXPECT_THAT(chars, ElementsAre(0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD));
+    std::string replaced;
+    AppendUtf8(replaced, 0xD800);
+    AppendUtf8(replaced, 0x110000);
+    EXPECT_EQ(replaced, "\xEF\xBF\xBD\xEF\xBF\xBD");
+}

@@ -4,7 +4,6 @@
 #include "core/TextEncoding.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -15,36 +14,6 @@ namespace {
 constexpr int kMaxColors = 1024;
 constexpr std::int32_t kMaxBorderWidth = 1440;
 constexpr double kMaxPointSize = 1638;
-
-// Windows-1252 bytes 0x80 ... 0x9F; unassigned bytes read as U+FFFD.
-constexpr std::array<char32_t, 32> kCp1252High = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-                                                  0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-char32_t Cp1252ToUnicode(unsigned char byte) {
-    if (byte >= 0x80 && byte <= 0x9F) return kCp1252High[byte - 0x80];
-    return byte;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -232,7 +201,7 @@ private:
                 return;
             }
             if (State().destination == Destination::ColorTable) return;
-            if (value >= 0) TextChar(Cp1252ToUnicode(static_cast<unsigned char>(value)));
+            if (value >= 0) TextChar(TextEncoding::Windows1252Char(static_cast<unsigned char>(value)));
             return;
         }
         if (m_skipChars > 0) {
@@ -451,7 +420,7 @@ private:
         if (c == '\t') {
             TextChar('\t');
         } else if (c >= 0x20) {
-            TextChar(Cp1252ToUnicode(c));
+            TextChar(TextEncoding::Windows1252Char(c));
         }
     }
 
@@ -490,7 +459,7 @@ private:
         format.pointSize = s.pointSize;
         format.color = ColorAt(s.colorIndex);
         if (m_para.runs.empty() || !(m_para.runs.back().format == format)) m_para.runs.push_back(Run{{}, format});
-        AppendUtf8(m_para.runs.back().text, cp);
+        TextEncoding::AppendUtf8(m_para.runs.back().text, cp);
     }
 
     // ---- paragraphs and tables

@@ -1,5 +1,7 @@
 #include "RtfWriter.h"
 
+#include "core/TextEncoding.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -7,57 +9,6 @@
 
 namespace RichText {
 namespace {
-
-// Windows-1252 bytes 0x80 ... 0x9F; 0 where the byte is unassigned.
-constexpr char32_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-int Cp1252Byte(char32_t cp) {
-    if (cp >= 0xA0 && cp <= 0xFF) return static_cast<int>(cp);
-    for (int i = 0; i < 32; ++i) {
-        if (kCp1252High[i] != 0 && kCp1252High[i] == cp) return 0x80 + i;
-    }
-    return -1;
-}
-
-// Decodes one UTF-8 character; an invalid byte reads as U+FFFD.
-char32_t NextCodePoint(std::string_view text, std::size_t& i) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    char32_t cp = 0;
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = b0 & 0x07;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (i + static_cast<std::size_t>(extra) >= text.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    i += static_cast<std::size_t>(extra) + 1;
-    return cp;
-}
 
 void AppendUnicodeEscape(std::string& out, char32_t unit) {
     // \uN takes a signed 16-bit number, followed by one fallback character.
@@ -69,7 +20,7 @@ void AppendEscapedText(std::string& out, std::string_view text) {
     static const char* kHex = "0123456789abcdef";
     std::size_t i = 0;
     while (i < text.size()) {
-        const char32_t cp = NextCodePoint(text, i);
+        const char32_t cp = TextEncoding::NextUtf8Char(text, i);
         if (cp == '\\' || cp == '{' || cp == '}') {
             out += '\\';
             out += static_cast<char>(cp);
@@ -83,7 +34,7 @@ void AppendEscapedText(std::string& out, std::string_view text) {
             // control characters are not text
         } else if (cp < 0x80) {
             out += static_cast<char>(cp);
-        } else if (const int b = Cp1252Byte(cp); b >= 0) {
+        } else if (const int b = TextEncoding::Windows1252Byte(cp); b >= 0) {
             out += "\\'";
             out += kHex[b >> 4];
             out += kHex[b & 0x0F];

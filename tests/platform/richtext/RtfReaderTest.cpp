@@ -159,6 +159,19 @@ TEST(RtfReader, PageBreaksAndParagraphMarks) {
     EXPECT_TRUE(doc.trailingBreak);
 }
 
+TEST(RtfWriter, UnassignedWindows1252BytesFollowTheTextFileRule) {
+    // The controls of the five unassigned byte values are those bytes, as in
+    // text files.
+    const auto doc = RichText::ReadRtf("{\\rtf1 a\\'81\\'8d\\'8f\\'90\\'9dz}");
+    ASSERT_EQ(doc.blocks.size(), 1u);
+    const auto& runs = std::get<RichText::Paragraph>(doc.blocks[0]).runs;
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].text, "a\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9Dz");
+    const std::string rtf = RichText::WriteRtf(doc);
+    EXPECT_NE(rtf.find("a\\'81\\'8d\\'8f\\'90\\'9dz"), std::string::npos) << rtf;
+    EXPECT_EQ(RichText::ReadRtf(rtf), doc);
+}
+
 TEST(RtfWriter, WrittenTextReadsBackUnchanged) {
     RichText::Document doc;
     RichText::Paragraph p;
