@@ -4,6 +4,7 @@
 #include "core/LogFile.h"
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
+#include "platform/db/Transaction.h"
 
 #include <filesystem>
 
@@ -84,21 +85,12 @@ void CNoteBook::SaveToNoteBookFile() {
             g_logFile.RaiseRunTimeError("CNoteBook.SaveToNoteBookFile",
                                         "Cannot save the notes if the notebook file is not open.");
         }
-        m_noteBookDb->BeginTrans();
-        try {
-            DeletedNotesFromFile();
-            for (const auto& note : m_notes) note->SaveToNoteBookFile(m_noteBookDb.get());
-            m_noteBookDb->CommitTrans();
-        } catch (...) {
-            // Undo what was written; the pending removals stay for the next save.
-            if (m_noteBookDb->InTransaction()) {
-                try {
-                    m_noteBookDb->Rollback();
-                } catch (...) {
-                }
-            }
-            throw;
-        }
+        // A failure undoes what was written; the pending removals stay for
+        // the next save.
+        db::Transaction transaction(*m_noteBookDb);
+        DeletedNotesFromFile();
+        for (const auto& note : m_notes) note->SaveToNoteBookFile(m_noteBookDb.get());
+        transaction.Commit();
         m_removedNames.clear();
     } catch (...) {
         Rethrow("CNoteBook.SaveToNoteBookFile", "There was a problem saving the notebook to file");
