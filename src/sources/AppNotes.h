@@ -44,3 +44,36 @@ void WriteNotes(const NoteList& notes, Globals::FileNumber fileNo);
 NoteList ReadNotes(Globals::FileNumber fileNo, std::int32_t numNotes, const Owner& owner, const char* userText);
 
 }  // namespace AppNotes
+
+// The notes of an application and the note operations the three kinds
+// answer alike. App names itself and its id to the log through its
+// NoteOwner().
+template <class App>
+class CAppNoteList {
+public:
+    void GetNoteData(std::vector<std::string>& noteNames, std::vector<std::string>& noteTexts,
+                     std::int32_t& count) const {
+        AppNotes::GetNoteData(m_Notes, Owner(), noteNames, noteTexts, count);
+    }
+    void AddNote(const std::string& noteName, const std::string& noteText) {
+        AppNotes::AddNote(m_Notes, Owner(), noteName, noteText);
+    }
+    void AddNoteObject(std::unique_ptr<CNote> note) { AppNotes::AddNoteObject(m_Notes, Owner(), std::move(note)); }
+    void SetNoteText(const std::string& noteName, const std::string& newText) {
+        AppNotes::SetNoteText(m_Notes, Owner(), noteName, newText);
+    }
+    void RemoveNote(const std::string& noteName) { AppNotes::RemoveNote(m_Notes, Owner(), noteName); }
+    NoteList MakeNoteListCopy() const { return AppNotes::MakeNoteListCopy(m_Notes, Owner()); }
+    // The list becomes the application's own.
+    void SetNoteList(NoteList notes) { m_Notes = std::move(notes); }
+    const NoteList& GetNotes() const { return m_Notes; }
+
+protected:
+    CAppNoteList() = default;
+    ~CAppNoteList() = default;
+
+    NoteList m_Notes;
+
+private:
+    AppNotes::Owner Owner() const { return static_cast<const App&>(*this).NoteOwner(); }
+};

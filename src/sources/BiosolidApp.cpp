@@ -159,31 +159,6 @@ std::string CBiosolidApp::BuildClue() const {
     }
 }
 
-// ---- Notes ------------------------------------------------------------------
-
-void CBiosolidApp::GetNoteData(std::vector<std::string>& noteNames, std::vector<std::string>& noteTexts,
-                               std::int32_t& count) const {
-    AppNotes::GetNoteData(m_Notes, NoteOwner(), noteNames, noteTexts, count);
-}
-
-void CBiosolidApp::AddNote(const std::string& noteName, const std::string& noteText) {
-    AppNotes::AddNote(m_Notes, NoteOwner(), noteName, noteText);
-}
-
-void CBiosolidApp::AddNoteObject(std::unique_ptr<CNote> note) {
-    AppNotes::AddNoteObject(m_Notes, NoteOwner(), std::move(note));
-}
-
-void CBiosolidApp::SetNoteText(const std::string& noteName, const std::string& newText) {
-    AppNotes::SetNoteText(m_Notes, NoteOwner(), noteName, newText);
-}
-
-void CBiosolidApp::RemoveNote(const std::string& noteName) { AppNotes::RemoveNote(m_Notes, NoteOwner(), noteName); }
-
-NoteList CBiosolidApp::MakeNoteListCopy() const { return AppNotes::MakeNoteListCopy(m_Notes, NoteOwner()); }
-
-void CBiosolidApp::SetNoteList(NoteList notes) { m_Notes = std::move(notes); }
-
 // ---- Phosphorus index -------------------------------------------------------
 
 double CBiosolidApp::GetPSourceCoef() const {

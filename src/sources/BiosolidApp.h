@@ -14,7 +14,7 @@
 // following years, its lime equivalent and its notes. The biosolid is looked
 // up in the current plan whenever it is needed; no date enters the
 // nutrients. The id is -1 until a season plan or a record gives one.
-class CBiosolidApp {
+class CBiosolidApp : public CAppNoteList<CBiosolidApp> {
 public:
     CBiosolidApp() = default;
     CBiosolidApp(const CBiosolidApp&) = delete;
@@ -45,18 +45,6 @@ public:
     // biosolid name.
     std::string BuildClue() const;
 
-    // Notes.
-    void GetNoteData(std::vector<std::string>& noteNames, std::vector<std::string>& noteTexts,
-                     std::int32_t& count) const;
-    void AddNote(const std::string& noteName, const std::string& noteText);
-    void AddNoteObject(std::unique_ptr<CNote> note);
-    void SetNoteText(const std::string& noteName, const std::string& newText);
-    void RemoveNote(const std::string& noteName);
-    NoteList MakeNoteListCopy() const;
-    // The list becomes the application's own.
-    void SetNoteList(NoteList notes);
-    const NoteList& GetNotes() const { return m_Notes; }
-
     // Phosphorus index: the biosolid's source coefficient and the
     // application's runoff term.
     double GetPSourceCoef() const;
@@ -72,6 +60,7 @@ public:
     static constexpr std::int32_t kRecordVersion = 2;
 
 private:
+    friend class CAppNoteList<CBiosolidApp>;
     AppNotes::Owner NoteOwner() const { return {"CBiosolidApp", "m_BiosolidAppId", m_BiosolidAppId}; }
     void ReadTextRecord(Globals::FileNumber fileNo, std::int32_t& numNotes);
 
@@ -86,5 +75,4 @@ private:
     double m_Y2ResidualN = 0;
     double m_Y3ResidualN = 0;
     double m_AppliedLime = 0;
-    NoteList m_Notes;
 };

@@ -74,33 +74,6 @@ double CComFertilizerApp::CalcAFDRPF() const {
     return FiniteResult(m_AmtP * 0.437 * pSrcCoef * 0.2, "CComFertilizerApp.CalcAFDRPF");
 }
 
-// ---- Notes ------------------------------------------------------------------
-
-void CComFertilizerApp::GetNoteData(std::vector<std::string>& noteNames, std::vector<std::string>& noteTexts,
-                                    std::int32_t& count) const {
-    AppNotes::GetNoteData(m_Notes, NoteOwner(), noteNames, noteTexts, count);
-}
-
-void CComFertilizerApp::AddNote(const std::string& noteName, const std::string& noteText) {
-    AppNotes::AddNote(m_Notes, NoteOwner(), noteName, noteText);
-}
-
-void CComFertilizerApp::AddNoteObject(std::unique_ptr<CNote> note) {
-    AppNotes::AddNoteObject(m_Notes, NoteOwner(), std::move(note));
-}
-
-void CComFertilizerApp::SetNoteText(const std::string& noteName, const std::string& newText) {
-    AppNotes::SetNoteText(m_Notes, NoteOwner(), noteName, newText);
-}
-
-void CComFertilizerApp::RemoveNote(const std::string& noteName) {
-    AppNotes::RemoveNote(m_Notes, NoteOwner(), noteName);
-}
-
-NoteList CComFertilizerApp::MakeNoteListCopy() const { return AppNotes::MakeNoteListCopy(m_Notes, NoteOwner()); }
-
-void CComFertilizerApp::SetNoteList(NoteList notes) { m_Notes = std::move(notes); }
-
 // ---- Plan-file record -------------------------------------------------------
 
 void CComFertilizerApp::SaveToText(Globals::FileNumber fileNo) const {

@@ -12,7 +12,7 @@
 // season: the method ("Banded", "Broadcast", "Sidedress" or "Topdress"; any
 // text is kept), the pounds per acre of N, P2O5 and K2O it brings, and its
 // notes. The id is -1 until a season plan or a record gives one.
-class CComFertilizerApp {
+class CComFertilizerApp : public CAppNoteList<CComFertilizerApp> {
 public:
     CComFertilizerApp() = default;
     CComFertilizerApp(const CComFertilizerApp&) = delete;
@@ -27,18 +27,6 @@ public:
     void SetProperties(std::int32_t appId, const std::string& appMethod, double amtN, double amtP, double amtK);
     std::unique_ptr<CComFertilizerApp> Clone() const;
 
-    // Notes.
-    void GetNoteData(std::vector<std::string>& noteNames, std::vector<std::string>& noteTexts,
-                     std::int32_t& count) const;
-    void AddNote(const std::string& noteName, const std::string& noteText);
-    void AddNoteObject(std::unique_ptr<CNote> note);
-    void SetNoteText(const std::string& noteName, const std::string& newText);
-    void RemoveNote(const std::string& noteName);
-    NoteList MakeNoteListCopy() const;
-    // The list becomes the application's own.
-    void SetNoteList(NoteList notes);
-    const NoteList& GetNotes() const { return m_Notes; }
-
     // The application's runoff term of the phosphorus index: P2O5 x 0.437
     // x the inorganic fertilizer's source coefficient x 0.2, whatever the
     // method.
@@ -51,6 +39,7 @@ public:
     static constexpr std::int32_t kRecordVersion = 1;
 
 private:
+    friend class CAppNoteList<CComFertilizerApp>;
     AppNotes::Owner NoteOwner() const { return {"CComFertilizerApp", "m_ComAppId", m_ComAppId}; }
     void ReadTextRecord(Globals::FileNumber fileNo, std::int32_t& numNotes);
 
@@ -59,7 +48,6 @@ private:
     double m_AmtN = 0;
     double m_AmtP = 0;
     double m_AmtK = 0;
-    NoteList m_Notes;
 };
 
 namespace Globals {

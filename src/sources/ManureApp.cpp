@@ -165,31 +165,6 @@ std::string CManureApp::BuildClue() const {
     }
 }
 
-// ---- Notes ------------------------------------------------------------------
-
-void CManureApp::GetNoteData(std::vector<std::string>& noteNames, std::vector<std::string>& noteTexts,
-                             std::int32_t& count) const {
-    AppNotes::GetNoteData(m_Notes, NoteOwner(), noteNames, noteTexts, count);
-}
-
-void CManureApp::AddNote(const std::string& noteName, const std::string& noteText) {
-    AppNotes::AddNote(m_Notes, NoteOwner(), noteName, noteText);
-}
-
-void CManureApp::AddNoteObject(std::unique_ptr<CNote> note) {
-    AppNotes::AddNoteObject(m_Notes, NoteOwner(), std::move(note));
-}
-
-void CManureApp::SetNoteText(const std::string& noteName, const std::string& newText) {
-    AppNotes::SetNoteText(m_Notes, NoteOwner(), noteName, newText);
-}
-
-void CManureApp::RemoveNote(const std::string& noteName) { AppNotes::RemoveNote(m_Notes, NoteOwner(), noteName); }
-
-NoteList CManureApp::MakeNoteListCopy() const { return AppNotes::MakeNoteListCopy(m_Notes, NoteOwner()); }
-
-void CManureApp::SetNoteList(NoteList notes) { m_Notes = std::move(notes); }
-
 // ---- Phosphorus index -------------------------------------------------------
 
 double CManureApp::GetPSourceCoef(CMemLog& log) const {

@@ -15,7 +15,7 @@
 // residuals of the four following years and its notes. The storage is looked
 // up in the current plan whenever it is needed. The id is -1 until a season
 // plan or a record gives one.
-class CManureApp {
+class CManureApp : public CAppNoteList<CManureApp> {
 public:
     CManureApp() = default;
     CManureApp(const CManureApp&) = delete;
@@ -46,18 +46,6 @@ public:
     // storage name: "12.5tDai".
     std::string BuildClue() const;
 
-    // Notes.
-    void GetNoteData(std::vector<std::string>& noteNames, std::vector<std::string>& noteTexts,
-                     std::int32_t& count) const;
-    void AddNote(const std::string& noteName, const std::string& noteText);
-    void AddNoteObject(std::unique_ptr<CNote> note);
-    void SetNoteText(const std::string& noteName, const std::string& newText);
-    void RemoveNote(const std::string& noteName);
-    NoteList MakeNoteListCopy() const;
-    // The list becomes the application's own.
-    void SetNoteList(NoteList notes);
-    const NoteList& GetNotes() const { return m_Notes; }
-
     // Phosphorus index: the storage's source coefficient and the
     // application's runoff term, each step written to the log.
     double GetPSourceCoef(CMemLog& log) const;
@@ -70,6 +58,7 @@ public:
     static constexpr std::int32_t kRecordVersion = 1;
 
 private:
+    friend class CAppNoteList<CManureApp>;
     AppNotes::Owner NoteOwner() const { return {"CManureApp", "m_manureAppId", m_ManureAppId}; }
     void ReadTextRecord(Globals::FileNumber fileNo, std::int32_t& numNotes);
 
@@ -84,5 +73,4 @@ private:
     double m_Y2ResidualN = 0;
     double m_Y3ResidualN = 0;
     double m_Y4ResidualN = 0;
-    NoteList m_Notes;
 };
