@@ -36,10 +36,35 @@ const std::string kBiosolid = "City Cake";
 
 void SetPlanData(CPlan& plan) {
     using namespace std::chrono;
-    plan.SetUserEnteredPlanAndFarmData("Large Farm", "Benchmark Plan", "Planner", 2, kFirstYear, "Spring", kLastYear,
-                                       "Winter", 6.5, "M", "M", "First", "Last", "", "street", "city", "KE", 0, "phone",
-                                       "", "Voluntary", true, "current", 2024y / March / 1, 2034y / March / 1, "None",
-                                       kCounty, "0", true, true, true, true, true, 0, 0, 0);
+    plan.SetUserEnteredPlanAndFarmData({.plan = {.farmName = "Large Farm",
+                                                 .planName = "Benchmark Plan",
+                                                 .plannerName = "Planner",
+                                                 .maxBiosolid = 2,
+                                                 .startYear = kFirstYear,
+                                                 .startSeason = "Spring",
+                                                 .lastYear = kLastYear,
+                                                 .lastSeason = "Winter",
+                                                 .soilpH = 6.5,
+                                                 .pLevel = "M",
+                                                 .kLevel = "M",
+                                                 .clientFirstName = "First",
+                                                 .clientLastName = "Last",
+                                                 .clientNameSuffix = "",
+                                                 .clientStreetAddress = "street",
+                                                 .clientCity = "city",
+                                                 .clientState = "KE",
+                                                 .clientZipCode = 0,
+                                                 .clientPhone = "phone",
+                                                 .plannerAddress = "",
+                                                 .planType = "Voluntary",
+                                                 .newPlan = true,
+                                                 .operationType = "current",
+                                                 .planDate = 2024y / March / 1,
+                                                 .expirationDate = 2034y / March / 1,
+                                                 .integrator = "None"},
+                                        .historyStartYear = 0,
+                                        .historyStartSeason = "",
+                                        .farm = {"", "", kCounty, "0", true, true, true, true, true, 0, 0, 0}});
 }
 
 void AddStorages(CPlan& plan) {

@@ -23,35 +23,33 @@ CFarm::CFarm() {
 
 CFarm::~CFarm() = default;
 
-void CFarm::GetData(std::string& farmName, std::string& planName, std::string& location, std::string& hupCode,
-                    bool& showSoils, bool& showCrops, bool& showWarnings, bool& showNarratives,
-                    bool& showSoilLoss) const {
-    farmName = m_FarmName;
-    planName = m_PlanName;
-    location = m_Location;
-    hupCode = m_hupCode;
-    GetFarmSummaryOptions(showSoils, showCrops, showWarnings, showNarratives, showSoilLoss);
+FarmData CFarm::GetData() const {
+    FarmData data;
+    data.farmName = m_FarmName;
+    data.planName = m_PlanName;
+    data.location = m_Location;
+    data.hupCode = m_hupCode;
+    GetFarmSummaryOptions(data.showSoils, data.showCrops, data.showWarnings, data.showNarratives, data.showSoilLoss);
+    GetUTM(data.utmNorthing, data.utmEasting, data.utmZone);
+    return data;
 }
 
-void CFarm::SetUserEnteredData(const std::string& farmName, const std::string& planName, const std::string& location,
-                               const std::string& hupCode, bool showSoils, bool showCrops, bool showWarnings,
-                               bool showNarratives, bool showSoilLoss, double utmNorthing, double utmEasting,
-                               std::int32_t utmZone) {
+void CFarm::SetUserEnteredData(const FarmData& data) {
     try {
-        UpdateFarmAndPlanNames(farmName, planName);
-        m_Location = location;
-        m_hupCode = hupCode;
-        m_showSoils = showSoils;
-        m_showCrops = showCrops;
-        m_showWarnings = showWarnings;
-        m_showNarratives = showNarratives;
-        m_showSoilLoss = showSoilLoss;
-        m_utmNorthing = utmNorthing;
-        m_utmEasting = utmEasting;
-        m_utmZone = utmZone;
+        UpdateFarmAndPlanNames(data.farmName, data.planName);
+        m_Location = data.location;
+        m_hupCode = data.hupCode;
+        m_showSoils = data.showSoils;
+        m_showCrops = data.showCrops;
+        m_showWarnings = data.showWarnings;
+        m_showNarratives = data.showNarratives;
+        m_showSoilLoss = data.showSoilLoss;
+        m_utmNorthing = data.utmNorthing;
+        m_utmEasting = data.utmEasting;
+        m_utmZone = data.utmZone;
     } catch (...) {
         Rethrow("CFarm.SetUserEnteredData", "There was an unexpected error while setting the user entered farm and plan data",
-                {"farmName", farmName, "planName", planName});
+                {"farmName", data.farmName, "planName", data.planName});
     }
 }
 
@@ -457,9 +455,7 @@ void CFarm::CopyFields(const std::vector<std::unique_ptr<CField>>& fields) {
 std::unique_ptr<CFarm> CFarm::Clone() const {
     try {
         auto copy = std::make_unique<CFarm>();
-        copy->SetUserEnteredData(m_FarmName, m_PlanName, m_Location, m_hupCode, m_showSoils, m_showCrops,
-                                 m_showWarnings, m_showNarratives, m_showSoilLoss, m_utmNorthing, m_utmEasting,
-                                 m_utmZone);
+        copy->SetUserEnteredData(GetData());
         copy->SetNarrativeId(m_NarrativeId);
         copy->CopyFieldGroups(m_fieldGroups);
         copy->CopyTracts(m_tracts);

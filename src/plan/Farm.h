@@ -19,6 +19,23 @@ using FarmDeletedObject = std::variant<std::unique_ptr<CTract>, std::unique_ptr<
 
 using BiosolidList = std::vector<std::unique_ptr<CBiosolid>>;
 
+// The farm-level values the user enters: names, county, watershed code, the
+// five options of the farm summary report and the UTM position.
+struct FarmData {
+    std::string farmName;
+    std::string planName;
+    std::string location;
+    std::string hupCode;
+    bool showSoils = false;
+    bool showCrops = false;
+    bool showWarnings = false;
+    bool showNarratives = false;
+    bool showSoilLoss = false;
+    double utmNorthing = 0;
+    double utmEasting = 0;
+    std::int32_t utmZone = 17;
+};
+
 // The farm of the open plan: farm-level data and the ordered lists of its
 // fields, tracts, manure storages and field groups, with unique names on adding.
 class CFarm {
@@ -29,13 +46,9 @@ public:
     CFarm(const CFarm&) = delete;
     CFarm& operator=(const CFarm&) = delete;
 
-    void GetData(std::string& farmName, std::string& planName, std::string& location, std::string& hupCode,
-                 bool& showSoils, bool& showCrops, bool& showWarnings, bool& showNarratives,
-                 bool& showSoilLoss) const;
-    void SetUserEnteredData(const std::string& farmName, const std::string& planName, const std::string& location,
-                            const std::string& hupCode, bool showSoils, bool showCrops, bool showWarnings,
-                            bool showNarratives, bool showSoilLoss, double utmNorthing, double utmEasting,
-                            std::int32_t utmZone);
+    FarmData GetData() const;
+    // The names go through UpdateFarmAndPlanNames, so the fields take them too.
+    void SetUserEnteredData(const FarmData& data);
     void UpdateFarmAndPlanNames(const std::string& farmName, const std::string& planName);
     const std::string& GetFarmName() const { return m_FarmName; }
     const std::string& GetLocation() const { return m_Location; }

@@ -73,140 +73,103 @@ void CPlan::GetDefaultSoilTestInfo(double& soilpH, std::string& pLevel, std::str
     kLevel = m_DefaultSoilK;
 }
 
-void CPlan::SetUserEnteredPlanData(const std::string& farmName, const std::string& planName,
-                                   const std::string& plannerName, double maxBiosolid, std::int32_t startYear,
-                                   const std::string& startSeason, std::int32_t lastYear,
-                                   const std::string& lastSeason, double soilpH, const std::string& pLevel,
-                                   const std::string& kLevel, const std::string& clientFirstName,
-                                   const std::string& clientLastName, const std::string& clientNameSuffix,
-                                   const std::string& clientStreetAddress, const std::string& clientCity,
-                                   const std::string& clientState, std::int32_t clientZipCode,
-                                   const std::string& clientPhone, const std::string& plannerAddress,
-                                   const std::string& planType, bool newPlan, const std::string& operationType,
-                                   const TextFormat::CalendarDate& planDate,
-                                   const TextFormat::CalendarDate& expirationDate, const std::string& integrator) {
-    m_FarmName = farmName;
-    m_PlanName = planName;
-    m_PlannerName = plannerName;
-    m_MaxBiosolid = maxBiosolid;
-    m_StartYear = startYear;
-    m_StartSeason = startSeason;
-    m_LastYear = lastYear;
-    m_LastSeason = lastSeason;
-    m_DefaultSoilpH = soilpH;
-    m_DefaultSoilP = pLevel;
-    m_DefaultSoilK = kLevel;
-    m_ClientFirstName = clientFirstName;
-    m_ClientLastName = clientLastName;
-    m_ClientNameSuffix = clientNameSuffix;
-    m_ClientStreetAddress = clientStreetAddress;
-    m_ClientCity = clientCity;
-    m_ClientState = clientState;
-    m_ClientZipCode = clientZipCode;
-    m_ClientPhone = clientPhone;
-    m_PlannerAddress = plannerAddress;
-    m_PlanType = planType;
-    m_NewPlan = newPlan;
-    m_OperationType = operationType;
-    m_PlanDate = planDate;
-    m_ExpirationDate = expirationDate;
-    m_Integrator = integrator;
+void CPlan::SetUserEnteredPlanData(const PlanData& data) {
+    m_FarmName = data.farmName;
+    m_PlanName = data.planName;
+    m_PlannerName = data.plannerName;
+    m_MaxBiosolid = data.maxBiosolid;
+    m_StartYear = data.startYear;
+    m_StartSeason = data.startSeason;
+    m_LastYear = data.lastYear;
+    m_LastSeason = data.lastSeason;
+    m_DefaultSoilpH = data.soilpH;
+    m_DefaultSoilP = data.pLevel;
+    m_DefaultSoilK = data.kLevel;
+    m_ClientFirstName = data.clientFirstName;
+    m_ClientLastName = data.clientLastName;
+    m_ClientNameSuffix = data.clientNameSuffix;
+    m_ClientStreetAddress = data.clientStreetAddress;
+    m_ClientCity = data.clientCity;
+    m_ClientState = data.clientState;
+    m_ClientZipCode = data.clientZipCode;
+    m_ClientPhone = data.clientPhone;
+    m_PlannerAddress = data.plannerAddress;
+    m_PlanType = data.planType;
+    m_NewPlan = data.newPlan;
+    m_OperationType = data.operationType;
+    m_PlanDate = data.planDate;
+    m_ExpirationDate = data.expirationDate;
+    m_Integrator = data.integrator;
 }
 
-void CPlan::GetPlanData(std::string& farmName, std::string& planName, std::string& plannerName, double& maxBiosolid,
-                        std::int32_t& startYear, std::string& startSeason, std::int32_t& lastYear,
-                        std::string& lastSeason, std::int32_t& historyStartYear, std::string& historyStartSeason,
-                        double& soilpH, std::string& pLevel, std::string& kLevel, std::string& clientFirstName,
-                        std::string& clientLastName, std::string& clientNameSuffix,
-                        std::string& clientStreetAddress, std::string& clientCity, std::string& clientState,
-                        std::int32_t& clientZipCode, std::string& clientPhone, std::string& plannerAddress,
-                        std::string& planType, bool& newPlan, std::string& operationType,
-                        TextFormat::CalendarDate& planDate, TextFormat::CalendarDate& expirationDate,
-                        std::string& integrator, std::string& location, std::string& hupCode, bool& showSoils,
-                        bool& showCrops, bool& showWarnings, bool& showNarratives, bool& showSoilLoss) const {
+PlanData CPlan::GetOwnPlanData() const {
+    PlanData data;
+    data.farmName = m_FarmName;
+    data.planName = m_PlanName;
+    data.plannerName = m_PlannerName;
+    data.maxBiosolid = m_MaxBiosolid;
+    data.startYear = m_StartYear;
+    data.startSeason = m_StartSeason;
+    data.lastYear = m_LastYear;
+    data.lastSeason = m_LastSeason;
+    data.soilpH = m_DefaultSoilpH;
+    data.pLevel = m_DefaultSoilP;
+    data.kLevel = m_DefaultSoilK;
+    data.clientFirstName = m_ClientFirstName;
+    data.clientLastName = m_ClientLastName;
+    data.clientNameSuffix = m_ClientNameSuffix;
+    data.clientStreetAddress = m_ClientStreetAddress;
+    data.clientCity = m_ClientCity;
+    data.clientState = m_ClientState;
+    data.clientZipCode = m_ClientZipCode;
+    data.clientPhone = m_ClientPhone;
+    data.plannerAddress = m_PlannerAddress;
+    data.planType = m_PlanType;
+    data.newPlan = m_NewPlan;
+    data.operationType = m_OperationType;
+    data.planDate = m_PlanDate;
+    data.expirationDate = m_ExpirationDate;
+    data.integrator = m_Integrator;
+    return data;
+}
+
+PlanAndFarmData CPlan::GetPlanData() const {
     try {
-        std::string farmPlanName;
-        m_farm->GetData(farmName, farmPlanName, location, hupCode, showSoils, showCrops, showWarnings,
-                        showNarratives, showSoilLoss);
-        planName = m_PlanName;
-        plannerName = m_PlannerName;
-        maxBiosolid = m_MaxBiosolid;
-        startYear = m_StartYear;
-        startSeason = m_StartSeason;
-        lastYear = m_LastYear;
-        lastSeason = m_LastSeason;
-        historyStartYear = m_HistoryStartYear;
-        historyStartSeason = m_HistoryStartSeason;
-        soilpH = m_DefaultSoilpH;
-        pLevel = m_DefaultSoilP;
-        kLevel = m_DefaultSoilK;
-        clientFirstName = m_ClientFirstName;
-        clientLastName = m_ClientLastName;
-        clientNameSuffix = m_ClientNameSuffix;
-        clientStreetAddress = m_ClientStreetAddress;
-        clientCity = m_ClientCity;
-        clientState = m_ClientState;
-        clientZipCode = m_ClientZipCode;
-        clientPhone = m_ClientPhone;
-        plannerAddress = m_PlannerAddress;
-        planType = m_PlanType;
-        newPlan = m_NewPlan;
-        operationType = m_OperationType;
-        planDate = m_PlanDate;
-        expirationDate = m_ExpirationDate;
-        integrator = m_Integrator;
+        PlanAndFarmData data;
+        data.farm = m_farm->GetData();
+        data.plan = GetOwnPlanData();
+        data.plan.farmName = data.farm.farmName;
+        data.historyStartYear = m_HistoryStartYear;
+        data.historyStartSeason = m_HistoryStartSeason;
+        return data;
     } catch (...) {
         Rethrow("CPlan.GetPlanData", "There was an unexpected error while reading data for plan " + m_PlanName);
     }
 }
 
-void CPlan::SetUserEnteredPlanAndFarmData(
-    const std::string& farmName, const std::string& planName, const std::string& plannerName, double maxBiosolid,
-    std::int32_t startYear, const std::string& startSeason, std::int32_t lastYear, const std::string& lastSeason,
-    double soilpH, const std::string& pLevel, const std::string& kLevel, const std::string& clientFirstName,
-    const std::string& clientLastName, const std::string& clientNameSuffix, const std::string& clientStreetAddress,
-    const std::string& clientCity, const std::string& clientState, std::int32_t clientZipCode,
-    const std::string& clientPhone, const std::string& plannerAddress, const std::string& planType, bool newPlan,
-    const std::string& operationType, const TextFormat::CalendarDate& planDate,
-    const TextFormat::CalendarDate& expirationDate, const std::string& integrator, const std::string& location,
-    const std::string& hupCode, bool showSoils, bool showCrops, bool showWarnings, bool showNarratives,
-    bool showSoilLoss, double utmNorthing, double utmEasting, std::int32_t utmZone) {
+void CPlan::SetUserEnteredPlanAndFarmData(const PlanAndFarmData& data) {
+    const PlanData& plan = data.plan;
     try {
-        SetUserEnteredPlanData(farmName, planName, plannerName, maxBiosolid, startYear, startSeason, lastYear,
-                               lastSeason, soilpH, pLevel, kLevel, clientFirstName, clientLastName, clientNameSuffix,
-                               clientStreetAddress, clientCity, clientState, clientZipCode, clientPhone,
-                               plannerAddress, planType, newPlan, operationType, planDate, expirationDate, integrator);
-        m_farm->SetUserEnteredData(farmName, planName, location, hupCode, showSoils, showCrops, showWarnings,
-                                   showNarratives, showSoilLoss, utmNorthing, utmEasting, utmZone);
-        m_farm->AdjustPlanDates(startYear, startSeason, lastYear, lastSeason);
+        SetUserEnteredPlanData(plan);
+        FarmData farm = data.farm;
+        farm.farmName = plan.farmName;
+        farm.planName = plan.planName;
+        m_farm->SetUserEnteredData(farm);
+        m_farm->AdjustPlanDates(plan.startYear, plan.startSeason, plan.lastYear, plan.lastSeason);
     } catch (...) {
         Rethrow("CPlan.SetUserEnteredPlanAndFarmData",
                 "There was an unexpected error while setting the farm and plan data to the user's input values",
-                {"farmName", farmName, "planName", planName, "startYear", startYear, "startSeason", startSeason,
-                 "lastYear", lastYear, "lastSeason", lastSeason});
+                {"farmName", plan.farmName, "planName", plan.planName, "startYear", plan.startYear, "startSeason",
+                 plan.startSeason, "lastYear", plan.lastYear, "lastSeason", plan.lastSeason});
     }
 }
 
-void CPlan::SetProperties(const std::string& farmName, const std::string& planName, std::int32_t startYear,
-                          const std::string& startSeason, std::int32_t lastYear, const std::string& lastSeason,
-                          std::int32_t narrativeId, std::int32_t historyStartYear,
-                          const std::string& historyStartSeason, const std::string& plannerName, double soilpH,
-                          const std::string& pLevel, const std::string& kLevel, double maxBiosolid,
-                          const std::string& clientFirstName, const std::string& clientLastName,
-                          const std::string& clientNameSuffix, const std::string& clientStreetAddress,
-                          const std::string& clientCity, const std::string& clientState, std::int32_t clientZipCode,
-                          const std::string& clientPhone, const std::string& plannerAddress,
-                          const std::string& planType, bool newPlan, const std::string& operationType,
-                          std::int32_t nextNarrativeId, const TextFormat::CalendarDate& planDate,
-                          const TextFormat::CalendarDate& expirationDate, const std::string& integrator) {
-    SetUserEnteredPlanData(farmName, planName, plannerName, maxBiosolid, startYear, startSeason, lastYear, lastSeason,
-                           soilpH, pLevel, kLevel, clientFirstName, clientLastName, clientNameSuffix,
-                           clientStreetAddress, clientCity, clientState, clientZipCode, clientPhone, plannerAddress,
-                           planType, newPlan, operationType, planDate, expirationDate, integrator);
-    m_NarrativeId = narrativeId;
-    m_HistoryStartYear = historyStartYear;
-    m_HistoryStartSeason = historyStartSeason;
-    m_NextNarrativeId = nextNarrativeId;
+void CPlan::SetProperties(const PlanProperties& properties) {
+    SetUserEnteredPlanData(properties.data);
+    m_NarrativeId = properties.narrativeId;
+    m_HistoryStartYear = properties.historyStartYear;
+    m_HistoryStartSeason = properties.historyStartSeason;
+    m_NextNarrativeId = properties.nextNarrativeId;
 }
 
 void CPlan::GetPlannerAndClientInfo(std::string& plannerName, std::string& plannerAddress, std::string& clientName,
@@ -349,12 +312,13 @@ void CPlan::SortTractsAndFields() {
 std::unique_ptr<CPlan> CPlan::Clone() const {
     try {
         auto copy = std::make_unique<CPlan>();
-        copy->SetProperties(m_FarmName, m_PlanName, m_StartYear, m_StartSeason, m_LastYear, m_LastSeason,
-                            m_NarrativeId, m_HistoryStartYear, m_HistoryStartSeason, m_PlannerName, m_DefaultSoilpH,
-                            m_DefaultSoilP, m_DefaultSoilK, m_MaxBiosolid, m_ClientFirstName, m_ClientLastName,
-                            m_ClientNameSuffix, m_ClientStreetAddress, m_ClientCity, m_ClientState,
-                            m_ClientZipCode, m_ClientPhone, m_PlannerAddress, m_PlanType, m_NewPlan,
-                            m_OperationType, m_NextNarrativeId, m_PlanDate, m_ExpirationDate, m_Integrator);
+        PlanProperties properties;
+        properties.data = GetOwnPlanData();
+        properties.narrativeId = m_NarrativeId;
+        properties.historyStartYear = m_HistoryStartYear;
+        properties.historyStartSeason = m_HistoryStartSeason;
+        properties.nextNarrativeId = m_NextNarrativeId;
+        copy->SetProperties(properties);
         copy->CopyRecentCommApps(m_recentCommApps);
         copy->CopyFarm(*m_farm);
         return copy;

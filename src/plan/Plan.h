@@ -9,6 +9,57 @@
 #include <string>
 #include <vector>
 
+// The plan values the user enters: names, the span of plan dates, the
+// planner, soil-test defaults, the biosolid limit, the client, plan types and
+// dates.
+struct PlanData {
+    std::string farmName;
+    std::string planName;
+    std::string plannerName;
+    double maxBiosolid = 0;
+    std::int32_t startYear = 0;
+    std::string startSeason;
+    std::int32_t lastYear = 0;
+    std::string lastSeason;
+    double soilpH = 0;
+    std::string pLevel;
+    std::string kLevel;
+    std::string clientFirstName;
+    std::string clientLastName;
+    std::string clientNameSuffix;
+    std::string clientStreetAddress;
+    std::string clientCity;
+    std::string clientState;
+    std::int32_t clientZipCode = 0;
+    std::string clientPhone;
+    std::string plannerAddress;
+    std::string planType;
+    bool newPlan = true;
+    std::string operationType;
+    TextFormat::CalendarDate planDate;
+    TextFormat::CalendarDate expirationDate;
+    std::string integrator;
+};
+
+// Every plan field: the entered values and the plan's own bookkeeping.
+struct PlanProperties {
+    PlanData data;
+    std::int32_t narrativeId = -1;
+    std::int32_t historyStartYear = 0;
+    std::string historyStartSeason;
+    std::int32_t nextNarrativeId = 0;
+};
+
+// What the plan editor shows and enters: the plan's values, its history start
+// (shown only) and the farm's values. The farm takes the plan's farm and plan
+// names; farm.farmName and farm.planName are only read out.
+struct PlanAndFarmData {
+    PlanData plan;
+    std::int32_t historyStartYear = 0;
+    std::string historyStartSeason;
+    FarmData farm;
+};
+
 // The root of the open plan: its own data and the one farm it owns.
 class CPlan {
 public:
@@ -20,58 +71,15 @@ public:
     CPlan(const CPlan&) = delete;
     CPlan& operator=(const CPlan&) = delete;
 
-    // The plan's own data. The farm name, location, HUP code and report
-    // options are the farm's.
-    void GetPlanData(std::string& farmName, std::string& planName, std::string& plannerName, double& maxBiosolid,
-                     std::int32_t& startYear, std::string& startSeason, std::int32_t& lastYear,
-                     std::string& lastSeason, std::int32_t& historyStartYear, std::string& historyStartSeason,
-                     double& soilpH, std::string& pLevel, std::string& kLevel, std::string& clientFirstName,
-                     std::string& clientLastName, std::string& clientNameSuffix, std::string& clientStreetAddress,
-                     std::string& clientCity, std::string& clientState, std::int32_t& clientZipCode,
-                     std::string& clientPhone, std::string& plannerAddress, std::string& planType, bool& newPlan,
-                     std::string& operationType, TextFormat::CalendarDate& planDate,
-                     TextFormat::CalendarDate& expirationDate, std::string& integrator, std::string& location,
-                     std::string& hupCode, bool& showSoils, bool& showCrops, bool& showWarnings,
-                     bool& showNarratives, bool& showSoilLoss) const;
+    // The plan's own data and the farm's; the farm name is the farm's.
+    PlanAndFarmData GetPlanData() const;
     // Stores the values as given, without checks.
-    void SetUserEnteredPlanData(const std::string& farmName, const std::string& planName,
-                                const std::string& plannerName, double maxBiosolid, std::int32_t startYear,
-                                const std::string& startSeason, std::int32_t lastYear, const std::string& lastSeason,
-                                double soilpH, const std::string& pLevel, const std::string& kLevel,
-                                const std::string& clientFirstName, const std::string& clientLastName,
-                                const std::string& clientNameSuffix, const std::string& clientStreetAddress,
-                                const std::string& clientCity, const std::string& clientState,
-                                std::int32_t clientZipCode, const std::string& clientPhone,
-                                const std::string& plannerAddress, const std::string& planType, bool newPlan,
-                                const std::string& operationType, const TextFormat::CalendarDate& planDate,
-                                const TextFormat::CalendarDate& expirationDate, const std::string& integrator);
+    void SetUserEnteredPlanData(const PlanData& data);
     // The plan data, then the farm's data; every field extends its season
     // plans to the new span.
-    void SetUserEnteredPlanAndFarmData(
-        const std::string& farmName, const std::string& planName, const std::string& plannerName, double maxBiosolid,
-        std::int32_t startYear, const std::string& startSeason, std::int32_t lastYear, const std::string& lastSeason,
-        double soilpH, const std::string& pLevel, const std::string& kLevel, const std::string& clientFirstName,
-        const std::string& clientLastName, const std::string& clientNameSuffix,
-        const std::string& clientStreetAddress, const std::string& clientCity, const std::string& clientState,
-        std::int32_t clientZipCode, const std::string& clientPhone, const std::string& plannerAddress,
-        const std::string& planType, bool newPlan, const std::string& operationType,
-        const TextFormat::CalendarDate& planDate, const TextFormat::CalendarDate& expirationDate,
-        const std::string& integrator, const std::string& location, const std::string& hupCode, bool showSoils,
-        bool showCrops, bool showWarnings, bool showNarratives, bool showSoilLoss, double utmNorthing,
-        double utmEasting, std::int32_t utmZone);
-    // Every plan field, in the order of the plan record.
-    void SetProperties(const std::string& farmName, const std::string& planName, std::int32_t startYear,
-                       const std::string& startSeason, std::int32_t lastYear, const std::string& lastSeason,
-                       std::int32_t narrativeId, std::int32_t historyStartYear, const std::string& historyStartSeason,
-                       const std::string& plannerName, double soilpH, const std::string& pLevel,
-                       const std::string& kLevel, double maxBiosolid, const std::string& clientFirstName,
-                       const std::string& clientLastName, const std::string& clientNameSuffix,
-                       const std::string& clientStreetAddress, const std::string& clientCity,
-                       const std::string& clientState, std::int32_t clientZipCode, const std::string& clientPhone,
-                       const std::string& plannerAddress, const std::string& planType, bool newPlan,
-                       const std::string& operationType, std::int32_t nextNarrativeId,
-                       const TextFormat::CalendarDate& planDate, const TextFormat::CalendarDate& expirationDate,
-                       const std::string& integrator);
+    void SetUserEnteredPlanAndFarmData(const PlanAndFarmData& data);
+    // Every plan field.
+    void SetProperties(const PlanProperties& properties);
     // Client name "First Last"; client address street, CR LF, "city, state
     // zip", CR LF, phone.
     void GetPlannerAndClientInfo(std::string& plannerName, std::string& plannerAddress, std::string& clientName,
@@ -208,6 +216,8 @@ public:
     void LoadFromText(Globals::FileNumber fileNo, NarrativeList& narratives);
 
 private:
+    // The plan's own values, its own farm name among them.
+    PlanData GetOwnPlanData() const;
     static std::string ConvertArrayToPlanTypeString(const std::vector<std::string>& items, std::int32_t count);
     void FixEquipPlanTypeSpelling();
     void SaveRecentCommApps(Globals::FileNumber fileNo) const;

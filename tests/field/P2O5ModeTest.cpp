@@ -169,10 +169,32 @@ TEST_F(P2O5ModeTest, DefaultModeIsPBasedOnlyForAQRMPoultryFarm) {
     EXPECT_EQ(m_field->GetP2O5RemovalMode(), "N-based");
     // A QRM plan without poultry stays N-based.
     using namespace std::chrono;
-    Globals::g_curPlan->SetUserEnteredPlanData("Home Farm", "2024 Plan", "Planner", 2, 2024, "Spring", 2026, "Fall",
-                                               6.5, "M", "M", "First", "Last", "", "street", "city", "KE", 0, "phone",
-                                               "", "Voluntary-QRM", true, "current", 2024y / March / 1,
-                                               2027y / March / 1, "None");
+    Globals::g_curPlan->SetUserEnteredPlanData({.farmName = "Home Farm",
+                                                .planName = "2024 Plan",
+                                                .plannerName = "Planner",
+                                                .maxBiosolid = 2,
+                                                .startYear = 2024,
+                                                .startSeason = "Spring",
+                                                .lastYear = 2026,
+                                                .lastSeason = "Fall",
+                                                .soilpH = 6.5,
+                                                .pLevel = "M",
+                                                .kLevel = "M",
+                                                .clientFirstName = "First",
+                                                .clientLastName = "Last",
+                                                .clientNameSuffix = "",
+                                                .clientStreetAddress = "street",
+                                                .clientCity = "city",
+                                                .clientState = "KE",
+                                                .clientZipCode = 0,
+                                                .clientPhone = "phone",
+                                                .plannerAddress = "",
+                                                .planType = "Voluntary-QRM",
+                                                .newPlan = true,
+                                                .operationType = "current",
+                                                .planDate = 2024y / March / 1,
+                                                .expirationDate = 2027y / March / 1,
+                                                .integrator = "None"});
     m_field->SetDefaultP2O5RemovalMode();
     EXPECT_EQ(m_field->GetP2O5RemovalMode(), "N-based");
     auto storage = std::make_unique<CManureStorage>();

@@ -63,7 +63,7 @@ protected:
 }  // namespace
 
 TEST_F(FarmManuresTest, StorageNamesAreUniqueAndTheFarmsClimateIsGiven) {
-    Farm().SetUserEnteredData("Home Farm", "2006 Plan", "Tidemoor", "0", false, false, false, false, false, 0, 0, 17);
+    Farm().SetUserEnteredData({"Home Farm", "2006 Plan", "Tidemoor", "0", false, false, false, false, false, 0, 0, 17});
     Farm().AddAnimalManure(Storage("Pit"));
     EXPECT_EQ(FailureOf([&] { Farm().AddAnimalManure(Storage("Pit")); }),
               "There is already an animal manure named Pit defined for the farm. The new manure needs a different "
@@ -84,7 +84,7 @@ TEST_F(FarmManuresTest, StorageNamesAreUniqueAndTheFarmsClimateIsGiven) {
 }
 
 TEST_F(FarmManuresTest, FailedClimateLookUpAddsNothing) {
-    Farm().SetUserEnteredData("Home Farm", "2006 Plan", "Nowhere", "0", false, false, false, false, false, 0, 0, 17);
+    Farm().SetUserEnteredData({"Home Farm", "2006 Plan", "Nowhere", "0", false, false, false, false, false, 0, 0, 17});
     g_logFile.ResetUserMessage();
     EXPECT_THROW(Farm().AddAnimalManure(Storage("Pit")), RunTimeError);
     EXPECT_EQ(g_logFile.UserMessage(), "There is no data for Nowhere county  in the Values database.");

@@ -49,17 +49,15 @@ protected:
 
 TEST_F(FarmTest, NewFarmDefaults) {
     CFarm farm;
-    std::string name, plan, location, hup;
-    bool soils = false, crops = false, warnings = false, narratives = false, soilLoss = true;
-    farm.GetData(name, plan, location, hup, soils, crops, warnings, narratives, soilLoss);
-    EXPECT_EQ(name, "New Farm");
-    EXPECT_EQ(location, Globals::g_prefs->GetDefaultCounty());
-    EXPECT_EQ(hup, "0");
-    EXPECT_FALSE(soilLoss);
+    const FarmData data = farm.GetData();
+    EXPECT_EQ(data.farmName, "New Farm");
+    EXPECT_EQ(data.location, Globals::g_prefs->GetDefaultCounty());
+    EXPECT_EQ(data.hupCode, "0");
+    EXPECT_FALSE(data.showSoilLoss);
     bool pSoils = false, pCrops = false, pWarnings = false, pNarratives = false;
     Globals::g_prefs->GetFarmSummaryPrefs(pSoils, pCrops, pWarnings, pNarratives);
-    EXPECT_EQ(soils, pSoils);
-    EXPECT_EQ(narratives, pNarratives);
+    EXPECT_EQ(data.showSoils, pSoils);
+    EXPECT_EQ(data.showNarratives, pNarratives);
     EXPECT_EQ(farm.GetNarrativeId(), "-1");
     double northing = 1, easting = 1;
     std::int32_t zone = 0;
@@ -178,8 +176,8 @@ TEST_F(FarmTest, NaturalOrderOfTractsAndFields) {
 
 TEST_F(FarmTest, ChangedCloneLeavesTheOriginalAndItsDeleteList) {
     CFarm farm;
-    farm.SetUserEnteredData("Home Farm", "2006 Plan", "Brennock", "0208", true, false, true, false, true, 4100000,
-                            390000, 18);
+    farm.SetUserEnteredData(
+        {"Home Farm", "2006 Plan", "Brennock", "0208", true, false, true, false, true, 4100000, 390000, 18});
     farm.SetNarrativeId(4);
     farm.AddTract("T1", "1", "Brennock", "0", "me", 2);
     farm.AddTract("Old", "2", "Brennock", "0", "me", 2);

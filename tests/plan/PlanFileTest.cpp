@@ -27,53 +27,46 @@ class PlanFileTest : public PlanStateTest {
 protected:
     // Every value GetPlanData gives, as text.
     static std::vector<std::string> PlanData(const CPlan& plan) {
-        std::string farmName, planName, planner, startSeason, lastSeason, historySeason, p, k, first, last, suffix,
-            street, city, state, phone, address, planType, operationType, integrator, location, hupCode;
-        double maxBiosolid = 0, pH = 0;
-        std::int32_t startYear = 0, lastYear = 0, historyYear = 0, zip = 0;
-        bool newPlan = false, soils = false, crops = false, warnings = false, narratives = false, soilLoss = false;
-        TextFormat::CalendarDate planDate, expirationDate;
-        plan.GetPlanData(farmName, planName, planner, maxBiosolid, startYear, startSeason, lastYear, lastSeason,
-                         historyYear, historySeason, pH, p, k, first, last, suffix, street, city, state, zip, phone,
-                         address, planType, newPlan, operationType, planDate, expirationDate, integrator, location,
-                         hupCode, soils, crops, warnings, narratives, soilLoss);
+        const PlanAndFarmData data = plan.GetPlanData();
+        const auto& d = data.plan;
+        const FarmData& farm = data.farm;
         using TextFormat::BoolToText;
         using TextFormat::NumberToText;
-        return {farmName,
-                planName,
-                planner,
-                NumberToText(maxBiosolid),
-                std::to_string(startYear),
-                startSeason,
-                std::to_string(lastYear),
-                lastSeason,
-                std::to_string(historyYear),
-                historySeason,
-                NumberToText(pH),
-                p,
-                k,
-                first,
-                last,
-                suffix,
-                street,
-                city,
-                state,
-                std::to_string(zip),
-                phone,
-                address,
-                planType,
-                BoolToText(newPlan),
-                operationType,
-                TextFormat::DateToText(planDate),
-                TextFormat::DateToText(expirationDate),
-                integrator,
-                location,
-                hupCode,
-                BoolToText(soils),
-                BoolToText(crops),
-                BoolToText(warnings),
-                BoolToText(narratives),
-                BoolToText(soilLoss)};
+        return {d.farmName,
+                d.planName,
+                d.plannerName,
+                NumberToText(d.maxBiosolid),
+                std::to_string(d.startYear),
+                d.startSeason,
+                std::to_string(d.lastYear),
+                d.lastSeason,
+                std::to_string(data.historyStartYear),
+                data.historyStartSeason,
+                NumberToText(d.soilpH),
+                d.pLevel,
+                d.kLevel,
+                d.clientFirstName,
+                d.clientLastName,
+                d.clientNameSuffix,
+                d.clientStreetAddress,
+                d.clientCity,
+                d.clientState,
+                std::to_string(d.clientZipCode),
+                d.clientPhone,
+                d.plannerAddress,
+                d.planType,
+                BoolToText(d.newPlan),
+                d.operationType,
+                TextFormat::DateToText(d.planDate),
+                TextFormat::DateToText(d.expirationDate),
+                d.integrator,
+                farm.location,
+                farm.hupCode,
+                BoolToText(farm.showSoils),
+                BoolToText(farm.showCrops),
+                BoolToText(farm.showWarnings),
+                BoolToText(farm.showNarratives),
+                BoolToText(farm.showSoilLoss)};
     }
     static std::vector<std::string> TractNames(const CPlan& plan) {
         std::vector<std::string> names;
@@ -272,12 +265,38 @@ TEST_F(PlanFileTest, FullFileReadsEveryRecord) {
 
 TEST_F(PlanFileTest, APlanBuiltInMemoryIsEqualAfterSaveAndOpen) {
     CPlan& plan = *g_curPlan;
-    plan.SetProperties("Ridgeway Dairy", "2027 Plan", 2027, "Spring", 2030, "Summer", 0, 2026, "Fall", "Dana Whitcombe",
-                       6.2, "M", "VH", 3.75, "Ruth", "O'Neil", "", "4410 Ridgeway Pike: rear", "Harlow", "KE", 99998,
-                       "555-0142", "District Office\r\n118 Mill Race Road\r\nHarlow, ST 24571", "EQIP-QRM", true,
-                       "current", 4, 2027y / March / 1, 2030y / February / 28, "Cooperative");
-    plan.GetFarm().SetUserEnteredData("Ridgeway Dairy", "2027 Plan", "Ashvale", "0207", true, false, true, false, true,
-                                      4312345.5, 612345.25, 18);
+    plan.SetProperties({.data = {.farmName = "Ridgeway Dairy",
+                                 .planName = "2027 Plan",
+                                 .plannerName = "Dana Whitcombe",
+                                 .maxBiosolid = 3.75,
+                                 .startYear = 2027,
+                                 .startSeason = "Spring",
+                                 .lastYear = 2030,
+                                 .lastSeason = "Summer",
+                                 .soilpH = 6.2,
+                                 .pLevel = "M",
+                                 .kLevel = "VH",
+                                 .clientFirstName = "Ruth",
+                                 .clientLastName = "O'Neil",
+                                 .clientNameSuffix = "",
+                                 .clientStreetAddress = "4410 Ridgeway Pike: rear",
+                                 .clientCity = "Harlow",
+                                 .clientState = "KE",
+                                 .clientZipCode = 99998,
+                                 .clientPhone = "555-0142",
+                                 .plannerAddress = "District Office\r\n118 Mill Race Road\r\nHarlow, ST 24571",
+                                 .planType = "EQIP-QRM",
+                                 .newPlan = true,
+                                 .operationType = "current",
+                                 .planDate = 2027y / March / 1,
+                                 .expirationDate = 2030y / February / 28,
+                                 .integrator = "Cooperative"},
+                        .narrativeId = 0,
+                        .historyStartYear = 2026,
+                        .historyStartSeason = "Fall",
+                        .nextNarrativeId = 4});
+    plan.GetFarm().SetUserEnteredData(
+        {"Ridgeway Dairy", "2027 Plan", "Ashvale", "0207", true, false, true, false, true, 4312345.5, 612345.25, 18});
     plan.GetFarm().SetNarrativeId(1);
     plan.AddTract("North 3", "T-8", "Kestridge", "0208", "not specified", 2);
     plan.AddTract("North 12", "T-9", "Ashvale", "0207", "Ostrander", 3);

@@ -41,15 +41,9 @@ protected:
         Plan().GetFarm().AddAnimalManure(std::move(storage));
     }
     void HistoryStart(std::int32_t& year, std::string& season) {
-        std::string s;
-        double d = 0;
-        std::int32_t i = 0;
-        bool b = false;
-        TextFormat::CalendarDate date;
-        std::string farmName, planName, plannerName, startSeason, lastSeason;
-        std::int32_t startYear = 0, lastYear = 0;
-        Plan().GetPlanData(farmName, planName, plannerName, d, startYear, startSeason, lastYear, lastSeason, year,
-                           season, d, s, s, s, s, s, s, s, s, i, s, s, s, b, s, date, date, s, s, s, b, b, b, b, b);
+        const PlanAndFarmData data = Plan().GetPlanData();
+        year = data.historyStartYear;
+        season = data.historyStartSeason;
     }
 };
 

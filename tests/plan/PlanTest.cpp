@@ -103,31 +103,23 @@ TEST_F(PlanTest, NewPlanClientDefaultsAndPlannerAndClientInfo) {
     EXPECT_EQ(plannerName, "Dana Whitcombe");
     EXPECT_EQ(plannerAddress, "Brennock County Soil and Water District\r\n118 Mill Race Road\r\nHarlow Springs, ST 24571\r\n");
 
-    std::string farmName, planName, planner, startSeason, lastSeason, historySeason, p, k, first, lastName, suffix,
-        street, city, state, phone, address, planType, operationType, integrator, location, hupCode;
-    double maxBiosolid = 0, pH = 0;
-    std::int32_t startYear = 0, lastYear = 0, historyYear = 0, zip = -1;
-    bool newPlan = false, soils = false, crops = false, warnings = false, narratives = false, soilLoss = true;
-    TextFormat::CalendarDate planDate, expirationDate;
-    plan.GetPlanData(farmName, planName, planner, maxBiosolid, startYear, startSeason, lastYear, lastSeason,
-                     historyYear, historySeason, pH, p, k, first, lastName, suffix, street, city, state, zip, phone,
-                     address, planType, newPlan, operationType, planDate, expirationDate, integrator, location,
-                     hupCode, soils, crops, warnings, narratives, soilLoss);
-    EXPECT_EQ(farmName, "New Farm");
-    EXPECT_EQ(planName, "New Plan");
-    EXPECT_EQ(historyYear, startYear);
-    EXPECT_EQ(historySeason, startSeason);
-    EXPECT_EQ(suffix, "");
-    EXPECT_EQ(zip, 0);
-    EXPECT_EQ(planType, "Voluntary");
-    EXPECT_TRUE(newPlan);
-    EXPECT_EQ(operationType, "current");
-    EXPECT_EQ(integrator, "None");
-    EXPECT_EQ(location, "Brennock");  // the farm's, from the preferences
-    EXPECT_EQ(hupCode, "0");
-    EXPECT_TRUE(soils);
-    EXPECT_FALSE(narratives);
-    EXPECT_FALSE(soilLoss);
+    const PlanAndFarmData data = plan.GetPlanData();
+    const PlanData& d = data.plan;
+    EXPECT_EQ(d.farmName, "New Farm");
+    EXPECT_EQ(d.planName, "New Plan");
+    EXPECT_EQ(data.historyStartYear, d.startYear);
+    EXPECT_EQ(data.historyStartSeason, d.startSeason);
+    EXPECT_EQ(d.clientNameSuffix, "");
+    EXPECT_EQ(d.clientZipCode, 0);
+    EXPECT_EQ(d.planType, "Voluntary");
+    EXPECT_TRUE(d.newPlan);
+    EXPECT_EQ(d.operationType, "current");
+    EXPECT_EQ(d.integrator, "None");
+    EXPECT_EQ(data.farm.location, "Brennock");  // the farm's, from the preferences
+    EXPECT_EQ(data.farm.hupCode, "0");
+    EXPECT_TRUE(data.farm.showSoils);
+    EXPECT_FALSE(data.farm.showNarratives);
+    EXPECT_FALSE(data.farm.showSoilLoss);
     EXPECT_EQ(plan.GetTillagePreference("Corn (grain)"), "Conventional");
 }
 
@@ -144,36 +136,64 @@ TEST_F(PlanTest, PlanAndFarmDataFromTheUser) {
     auto field = std::make_unique<CField>();
     field->InitNewFieldData("New Farm", "New Plan", "F1", "T1", "Brennock", "", 0, "", 0, 0, 0, 0);
     plan.AddField(std::move(field));
-    plan.SetUserEnteredPlanAndFarmData("Ridgeway Dairy", "2027 Plan", "Dana", 3.5, 2027, "Spring", 2031, "Fall", 6.4,
-                                       "L", "H", "Ruth", "Ostrander", "Sr.", "4410 Pike", "Harlow", "KE", 99998,
-                                       "555-0142", "Office\r\nRoad", "EQIP-QRM", false, "revision",
-                                       2027y / March / 1, 2031y / March / 1, "Cooperative", "Tidemoor", "0207", true,
-                                       false, true, false, true, 4312345.5, 612345.25, 18);
-    std::string farmName, planName, planner, startSeason, lastSeason, historySeason, p, k, first, lastName, suffix,
-        street, city, state, phone, address, planType, operationType, integrator, location, hupCode;
-    double maxBiosolid = 0, pH = 0;
-    std::int32_t startYear = 0, lastYear = 0, historyYear = 0, zip = 0;
-    bool newPlan = true, soils = false, crops = true, warnings = false, narratives = true, soilLoss = false;
-    TextFormat::CalendarDate planDate, expirationDate;
-    plan.GetPlanData(farmName, planName, planner, maxBiosolid, startYear, startSeason, lastYear, lastSeason,
-                     historyYear, historySeason, pH, p, k, first, lastName, suffix, street, city, state, zip, phone,
-                     address, planType, newPlan, operationType, planDate, expirationDate, integrator, location,
-                     hupCode, soils, crops, warnings, narratives, soilLoss);
-    EXPECT_EQ(farmName, "Ridgeway Dairy");
-    EXPECT_EQ(planName, "2027 Plan");
-    EXPECT_EQ(zip, 99998);
-    EXPECT_EQ(startYear * 10 + lastYear, 2027 * 10 + 2031);
-    EXPECT_EQ(lastSeason, "Fall");
-    EXPECT_EQ(planType, "EQIP-QRM");
-    EXPECT_FALSE(newPlan);
-    EXPECT_EQ(location, "Tidemoor");
-    EXPECT_TRUE(soils && !crops && warnings && !narratives && soilLoss);
+    PlanAndFarmData entered;
+    entered.plan = {.farmName = "Ridgeway Dairy",
+                    .planName = "2027 Plan",
+                    .plannerName = "Dana",
+                    .maxBiosolid = 3.5,
+                    .startYear = 2027,
+                    .startSeason = "Spring",
+                    .lastYear = 2031,
+                    .lastSeason = "Fall",
+                    .soilpH = 6.4,
+                    .pLevel = "L",
+                    .kLevel = "H",
+                    .clientFirstName = "Ruth",
+                    .clientLastName = "Ostrander",
+                    .clientNameSuffix = "Sr.",
+                    .clientStreetAddress = "4410 Pike",
+                    .clientCity = "Harlow",
+                    .clientState = "KE",
+                    .clientZipCode = 99998,
+                    .clientPhone = "555-0142",
+                    .plannerAddress = "Office\r\nRoad",
+                    .planType = "EQIP-QRM",
+                    .newPlan = false,
+                    .operationType = "revision",
+                    .planDate = 2027y / March / 1,
+                    .expirationDate = 2031y / March / 1,
+                    .integrator = "Cooperative"};
+    entered.farm = {.farmName = "",
+                    .planName = "",
+                    .location = "Tidemoor",
+                    .hupCode = "0207",
+                    .showSoils = true,
+                    .showCrops = false,
+                    .showWarnings = true,
+                    .showNarratives = false,
+                    .showSoilLoss = true,
+                    .utmNorthing = 4312345.5,
+                    .utmEasting = 612345.25,
+                    .utmZone = 18};
+    plan.SetUserEnteredPlanAndFarmData(entered);
+    const PlanAndFarmData data = plan.GetPlanData();
+    const PlanData& d = data.plan;
+    const FarmData& farm = data.farm;
+    EXPECT_EQ(d.farmName, "Ridgeway Dairy");
+    EXPECT_EQ(d.planName, "2027 Plan");
+    EXPECT_EQ(d.clientZipCode, 99998);
+    EXPECT_EQ(d.startYear * 10 + d.lastYear, 2027 * 10 + 2031);
+    EXPECT_EQ(d.lastSeason, "Fall");
+    EXPECT_EQ(d.planType, "EQIP-QRM");
+    EXPECT_FALSE(d.newPlan);
+    EXPECT_EQ(farm.location, "Tidemoor");
+    EXPECT_TRUE(farm.showSoils && !farm.showCrops && farm.showWarnings && !farm.showNarratives && farm.showSoilLoss);
     double northing = 0, easting = 0;
     std::int32_t zone = 0;
     plan.GetFarm().GetUTM(northing, easting, zone);
     EXPECT_EQ(zone, 18);
     // The history start stays; the field has season plans over the new span.
-    EXPECT_EQ(std::to_string(historyYear) + historySeason, "2026Spring");
+    EXPECT_EQ(std::to_string(data.historyStartYear) + data.historyStartSeason, "2026Spring");
     EXPECT_NE(plan.GetField("T1", "F1")->GetSeasonPlan(2031, "Fall"), nullptr);
     std::string farmOfPlan, planOfPlan;
     plan.GetPlanAndFarmNames(planOfPlan, farmOfPlan);
@@ -188,18 +208,68 @@ TEST_F(PlanTest, IsForQRMTestsWholePlanTypes) {
     };
     CPlan plan;
     for (const auto& [planType, expected] : cases) {
-        plan.SetUserEnteredPlanData("F", "P", "N", 0, 2027, "Spring", 2028, "Fall", 6, "M", "M", "", "", "", "", "",
-                                    "", 0, "", "", planType, true, "current", 2027y / March / 1,
-                                    2028y / March / 1, "None");
+        plan.SetUserEnteredPlanData({.farmName = "F",
+                                     .planName = "P",
+                                     .plannerName = "N",
+                                     .maxBiosolid = 0,
+                                     .startYear = 2027,
+                                     .startSeason = "Spring",
+                                     .lastYear = 2028,
+                                     .lastSeason = "Fall",
+                                     .soilpH = 6,
+                                     .pLevel = "M",
+                                     .kLevel = "M",
+                                     .clientFirstName = "",
+                                     .clientLastName = "",
+                                     .clientNameSuffix = "",
+                                     .clientStreetAddress = "",
+                                     .clientCity = "",
+                                     .clientState = "",
+                                     .clientZipCode = 0,
+                                     .clientPhone = "",
+                                     .plannerAddress = "",
+                                     .planType = planType,
+                                     .newPlan = true,
+                                     .operationType = "current",
+                                     .planDate = 2027y / March / 1,
+                                     .expirationDate = 2028y / March / 1,
+                                     .integrator = "None"});
         EXPECT_EQ(plan.IsForQRM(), expected) << planType;
     }
 }
 
 TEST_F(PlanTest, CloneSharesNothingAndKeepsEveryField) {
     CPlan& plan = *Globals::g_curPlan;
-    plan.SetProperties("Ridgeway Dairy", "2027 Plan", 2027, "Spring", 2030, "Summer", 4, 2025, "Fall", "Dana", 6.5, "M",
-                       "H", 2.5, "Ruth", "Ostrander", "Jr.", "4410 Pike", "Harlow", "KE", 99998, "555", "Office",
-                       "Voluntary", false, "current", 7, 2027y / March / 1, 2030y / February / 28, "None");
+    plan.SetProperties({.data = {.farmName = "Ridgeway Dairy",
+                                 .planName = "2027 Plan",
+                                 .plannerName = "Dana",
+                                 .maxBiosolid = 2.5,
+                                 .startYear = 2027,
+                                 .startSeason = "Spring",
+                                 .lastYear = 2030,
+                                 .lastSeason = "Summer",
+                                 .soilpH = 6.5,
+                                 .pLevel = "M",
+                                 .kLevel = "H",
+                                 .clientFirstName = "Ruth",
+                                 .clientLastName = "Ostrander",
+                                 .clientNameSuffix = "Jr.",
+                                 .clientStreetAddress = "4410 Pike",
+                                 .clientCity = "Harlow",
+                                 .clientState = "KE",
+                                 .clientZipCode = 99998,
+                                 .clientPhone = "555",
+                                 .plannerAddress = "Office",
+                                 .planType = "Voluntary",
+                                 .newPlan = false,
+                                 .operationType = "current",
+                                 .planDate = 2027y / March / 1,
+                                 .expirationDate = 2030y / February / 28,
+                                 .integrator = "None"},
+                        .narrativeId = 4,
+                        .historyStartYear = 2025,
+                        .historyStartSeason = "Fall",
+                        .nextNarrativeId = 7});
     plan.AddRecentCommApp("Urea|Broadcast|120");
     plan.AddRecentCommApp("Urea|Broadcast|120");  // no duplicate test
     plan.AddTract("T1", "1", "Brennock", "", "not specified", 2);
@@ -218,20 +288,11 @@ TEST_F(PlanTest, CloneSharesNothingAndKeepsEveryField) {
     EXPECT_NE(&copy->GetFarm(), &plan.GetFarm());
 
     std::unique_ptr<CPlan> second = plan.Clone();
-    std::string farmName, planName, planner, startSeason, lastSeason, historySeason, p, k, first, lastName, suffix,
-        street, city, state, phone, address, planType, operationType, integrator, location, hupCode;
-    double maxBiosolid = 0, pH = 0;
-    std::int32_t startYear = 0, lastYear = 0, historyYear = 0, zip = 0;
-    bool newPlan = true, soils = false, crops = false, warnings = false, narratives = false, soilLoss = false;
-    TextFormat::CalendarDate planDate, expirationDate;
-    second->GetPlanData(farmName, planName, planner, maxBiosolid, startYear, startSeason, lastYear, lastSeason,
-                        historyYear, historySeason, pH, p, k, first, lastName, suffix, street, city, state, zip, phone,
-                        address, planType, newPlan, operationType, planDate, expirationDate, integrator, location,
-                        hupCode, soils, crops, warnings, narratives, soilLoss);
-    EXPECT_EQ(historyYear, 2025);
-    EXPECT_EQ(historySeason, "Fall");
-    EXPECT_EQ(zip, 99998);
-    EXPECT_EQ(expirationDate, 2030y / February / 28);
+    const PlanAndFarmData data = second->GetPlanData();
+    EXPECT_EQ(data.historyStartYear, 2025);
+    EXPECT_EQ(data.historyStartSeason, "Fall");
+    EXPECT_EQ(data.plan.clientZipCode, 99998);
+    EXPECT_EQ(data.plan.expirationDate, 2030y / February / 28);
     EXPECT_EQ(second->GetRecentCommApps(), plan.GetRecentCommApps());
     EXPECT_EQ(second->GetNextNarrativeId(), 7);
     EXPECT_EQ(plan.GetNextNarrativeId(), 7) << "the copy has its own counter";

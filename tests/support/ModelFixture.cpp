@@ -43,10 +43,32 @@ void ModelTest::TearDown() {
 void ModelTest::SetPlanSpan(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
                             const std::string& lastSeason) {
     using namespace std::chrono;
-    Globals::g_curPlan->SetUserEnteredPlanData("Home Farm", "2006 Plan", "Planner", 2, firstYear, firstSeason, lastYear,
-                                               lastSeason, 6.5, "M", "M", "First", "Last", "", "street", "city", "KE",
-                                               0, "phone", "", "Voluntary", true, "current", 2006y / March / 1,
-                                               2009y / March / 1, "None");
+    Globals::g_curPlan->SetUserEnteredPlanData({.farmName = "Home Farm",
+                                                .planName = "2006 Plan",
+                                                .plannerName = "Planner",
+                                                .maxBiosolid = 2,
+                                                .startYear = firstYear,
+                                                .startSeason = firstSeason,
+                                                .lastYear = lastYear,
+                                                .lastSeason = lastSeason,
+                                                .soilpH = 6.5,
+                                                .pLevel = "M",
+                                                .kLevel = "M",
+                                                .clientFirstName = "First",
+                                                .clientLastName = "Last",
+                                                .clientNameSuffix = "",
+                                                .clientStreetAddress = "street",
+                                                .clientCity = "city",
+                                                .clientState = "KE",
+                                                .clientZipCode = 0,
+                                                .clientPhone = "phone",
+                                                .plannerAddress = "",
+                                                .planType = "Voluntary",
+                                                .newPlan = true,
+                                                .operationType = "current",
+                                                .planDate = 2006y / March / 1,
+                                                .expirationDate = 2009y / March / 1,
+                                                .integrator = "None"});
 }
 
 }  // namespace testsupport
