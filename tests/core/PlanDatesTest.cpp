@@ -1,3 +1,4 @@
+#include "support/Failures.h"
 #include "support/TestSupport.h"
 
 #include "core/PlanDates.h"
@@ -13,16 +14,11 @@ using namespace std::chrono;
 
 class PlanDatesTest : public testsupport::LoggedTest {
 protected:
-    // Runs f, expects a failure and returns its description.
-    std::string FailureOf(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const RunTimeError& e) {
-            EXPECT_EQ(e.Number(), ErrorNumber::kProgramError);
-            return e.Description();
-        }
-        ADD_FAILURE() << "no failure";
-        return {};
+    // The description of a failure the program detected itself.
+    static std::string ProgramFailureOf(const std::function<void()>& f) {
+        const testsupport::Failure failure = testsupport::FullFailureOf(f);
+        EXPECT_EQ(failure.number, ErrorNumber::kProgramError);
+        return failure.description;
     }
 };
 
@@ -41,15 +37,16 @@ TEST_F(PlanDatesTest, SeasonNamesIndicesAndAbbreviations) {
 
 TEST_F(PlanDatesTest, OnlyTheFourExactNamesAreSeasons) {
     for (const char* bad : {"spring", " Spring", "Spr"}) {
-        EXPECT_EQ(FailureOf([&] { ConvertSeasonToIndex(bad); }), std::string(bad) + " is not a valid season String.");
+        EXPECT_EQ(ProgramFailureOf([&] { ConvertSeasonToIndex(bad); }),
+                  std::string(bad) + " is not a valid season String.");
         g_logFile.ResetUserMessage();
     }
-    EXPECT_EQ(FailureOf([] { ConvertSeasonToAbbrev("spring"); }), "spring is not a valid season string.");
-    EXPECT_EQ(FailureOf([] { UnabbrevSeason("sp"); }), "sp is not a valid season abbreviation.");
+    EXPECT_EQ(ProgramFailureOf([] { ConvertSeasonToAbbrev("spring"); }), "spring is not a valid season string.");
+    EXPECT_EQ(ProgramFailureOf([] { UnabbrevSeason("sp"); }), "sp is not a valid season abbreviation.");
 }
 
 TEST_F(PlanDatesTest, BadSeasonInComparisonShowsConversionSentence) {
-    EXPECT_EQ(FailureOf([] { CompareDates(2006, "spring", kDateLess, 2007, "Spring"); }),
+    EXPECT_EQ(ProgramFailureOf([] { CompareDates(2006, "spring", kDateLess, 2007, "Spring"); }),
               "spring is not a valid season String.");
     EXPECT_EQ(g_logFile.UserMessage(),
               "There was an unexpected error while converting season spring to an index: spring is not a valid "
@@ -62,7 +59,8 @@ TEST_F(PlanDatesTest, CompareDatesByCode) {
     EXPECT_TRUE(CompareDates(2006, "Spring", kDateLessOrEqual, 2006, "Spring"));
     EXPECT_TRUE(CompareDates(2006, "Summer", kDateGreater, 2006, "Spring"));
     EXPECT_FALSE(CompareDates(2005, "Winter", kDateGreaterOrEqual, 2006, "Spring"));
-    EXPECT_EQ(FailureOf([] { CompareDates(2006, "Spring", 5, 2006, "Spring"); }), "Did not recognize date operation.");
+    EXPECT_EQ(ProgramFailureOf([] { CompareDates(2006, "Spring", 5, 2006, "Spring"); }),
+              "Did not recognize date operation.");
     EXPECT_EQ(g_logFile.UserMessage(), "Did not recognize date operation.");
 }
 
@@ -89,7 +87,7 @@ TEST_F(PlanDatesTest, SeasonArithmeticCrossesWinter) {
     IncrementSeason(s);
     EXPECT_EQ(s, "Spring");
     s = "Autumn";
-    EXPECT_EQ(FailureOf([&] { IncrementSeason(s); }), "Autumn is not a valid season.");
+    EXPECT_EQ(ProgramFailureOf([&] { IncrementSeason(s); }), "Autumn is not a valid season.");
 }
 
 TEST_F(PlanDatesTest, MinimumOfThreeDatesPrefersLaterArgumentsOnTies) {
@@ -127,7 +125,7 @@ TEST_F(PlanDatesTest, CalendarDatesToSeasons) {
     EXPECT_EQ(GetSeasonEndDate("Summer", 2007), 2007y / August / 31);
     EXPECT_EQ(GetSeasonEndDate("Fall", 2007), 2007y / November / 30);
     EXPECT_EQ(GetSeasonEndDate("Winter", 2007), 2008y / February / 28);
-    EXPECT_EQ(FailureOf([] { GetSeasonEndDate("Wintr", 2007); }), "Wintr is not a valid date.");
+    EXPECT_EQ(ProgramFailureOf([] { GetSeasonEndDate("Wintr", 2007); }), "Wintr is not a valid date.");
 }
 
 TEST_F(PlanDatesTest, SeasonPlanNumbersAndYearLimits) {
@@ -163,12 +161,12 @@ TEST_F(PlanDatesTest, YearsSinceApplication) {
     EXPECT_EQ(CalcYearSinceApplication(2005, "Fall", 2005, "Winter"), 1);
     EXPECT_EQ(CalcYearSinceApplication(2005, "Fall", 2006, "Fall"), 1);
     EXPECT_EQ(CalcYearSinceApplication(2005, "Fall", 2006, "Winter"), 2);
-    EXPECT_EQ(FailureOf([] { CalcYearSinceApplication(2005, "Fall", 2005, "Fall"); }),
+    EXPECT_EQ(ProgramFailureOf([] { CalcYearSinceApplication(2005, "Fall", 2005, "Fall"); }),
               "2005-Fall is not later than 2005-Fall");
     EXPECT_EQ(GetYearOfNextSpring(2005, "Spring"), 2006);
     EXPECT_EQ(GetYearOfNextSpring(2005, "Winter"), 2006);
 }
 
 TEST_F(PlanDatesTest, YearOutOfRangeOverflows) {
-    EXPECT_EQ(FailureOf([] { ConvertYearAndSeasonToNumSeasons(600000000, "Spring"); }), "Overflow");
+    EXPECT_EQ(ProgramFailureOf([] { ConvertYearAndSeasonToNumSeasons(600000000, "Spring"); }), "Overflow");
 }

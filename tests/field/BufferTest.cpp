@@ -1,4 +1,6 @@
+#include "support/Failures.h"
 #include "support/ModelFixture.h"
+#include "support/RecordFiles.h"
 
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
@@ -13,6 +15,7 @@
 using Globals::g_logFile;
 using testing::ElementsAre;
 using namespace std::chrono;
+using testsupport::MessageOf;
 
 namespace {
 
@@ -36,11 +39,6 @@ protected:
                             std::to_string(year));
         }
         return texts;
-    }
-    std::string MessageOf(const std::function<void()>& f) {
-        g_logFile.ResetUserMessage();
-        EXPECT_THROW(f(), RunTimeError);
-        return g_logFile.UserMessage();
     }
 
     CField m_field;
@@ -119,17 +117,13 @@ TEST_F(BufferTest, RecordReadsBackTheSameValues) {
     CBuffer buffer;
     buffer.SetData(660.5, 35.25, 7, 2012, true);
     const std::string path = m_dir.File("buffer.txt");
-    Globals::FileNumber fileNo = Globals::OpenTextFileForOutput(path);
-    buffer.WriteToText(fileNo);
-    Globals::CloseTextFile(fileNo);
+    testsupport::WriteTextFile(path, [&](Globals::FileNumber fileNo) { buffer.WriteToText(fileNo); });
     EXPECT_THAT(testsupport::ReadCrlfLines(path),
                 ElementsAre(std::string(30, '#'), "# Buffer Record", std::string(30, '#'), "version: 1",
                             "length: 660.5", "width: 35.25", "new: True", "month: 7", "year: 2012"));
 
-    fileNo = Globals::OpenFileForInput(path);
     CBuffer read;
-    read.LoadFromText(fileNo);
-    Globals::CloseTextFile(fileNo);
+    testsupport::LoadRecord(read, path);
     double length = 0, width = 0;
     std::int16_t month = 0, year = 0;
     bool isNew = false;

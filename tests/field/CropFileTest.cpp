@@ -1,4 +1,5 @@
 #include "support/ModelFixture.h"
+#include "support/RecordFiles.h"
 
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
@@ -52,27 +53,12 @@ std::vector<std::string> CropRecord(int version, const std::string& name, const 
 class CropFileTest : public testsupport::ModelTest {
 protected:
     std::unique_ptr<CCrop> Read(const std::vector<std::string>& lines) {
-        std::string bytes;
-        for (const std::string& line : lines) bytes += line + "\r\n";
-        const std::string path = m_dir.File("crop.txt");
-        WriteFileBytes(path, bytes);
-        const Globals::FileNumber fileNo = Globals::OpenFileForInput(path);
         auto crop = std::make_unique<CCrop>();
-        try {
-            crop->LoadFromText(fileNo);
-        } catch (...) {
-            Globals::CloseTextFile(fileNo);
-            throw;
-        }
-        Globals::CloseTextFile(fileNo);
+        testsupport::LoadRecordLines(*crop, m_dir.File("crop.txt"), lines);
         return crop;
     }
     std::vector<std::string> Write(const CCrop& crop) {
-        const std::string path = m_dir.File("written.txt");
-        const Globals::FileNumber fileNo = Globals::OpenTextFileForOutput(path);
-        crop.SaveToText(fileNo);
-        Globals::CloseTextFile(fileNo);
-        return ReadCrlfLines(path);
+        return testsupport::RecordLines(crop, m_dir.File("written.txt"));
     }
 };
 

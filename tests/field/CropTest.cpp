@@ -1,3 +1,4 @@
+#include "support/Failures.h"
 #include "support/ModelFixture.h"
 #include "support/SqlFixture.h"
 
@@ -13,6 +14,7 @@
 #include <functional>
 
 using Globals::g_logFile;
+using testsupport::FailureOf;
 
 namespace {
 
@@ -38,17 +40,6 @@ protected:
         auto crop = std::make_unique<CCrop>();
         crop->SetCropNameAndTillage(name, "Tilled");
         return crop;
-    }
-
-    std::string FailureOf(const std::function<void()>& f) {
-        g_logFile.ResetUserMessage();
-        try {
-            f();
-        } catch (const RunTimeError& e) {
-            return e.Description();
-        }
-        ADD_FAILURE() << "no failure";
-        return {};
     }
 
     // Points the values database at a copy of the sample one changed by sql.

@@ -11,7 +11,7 @@
 #include <vector>
 
 using namespace PIndex;
-using fieldtest::FailureOf;
+using testsupport::FullFailureOf;
 using ::testing::HasSubstr;
 
 namespace {
@@ -89,8 +89,8 @@ TEST_F(ErosionTablesTest, TCLookupsRefuseUnknownKeys) {
         {"Coastal Plain", kERANoCrops, "A", "No TC factor for unknown crop types"},
     };
     for (const Case& c : cases) {
-        const auto failure =
-            FailureOf([&] { LookupTCFactor(c.region, static_cast<ERACropOrPastureType>(c.cropType), c.slopeClass); });
+        const auto failure = FullFailureOf(
+            [&] { LookupTCFactor(c.region, static_cast<ERACropOrPastureType>(c.cropType), c.slopeClass); });
         EXPECT_EQ(failure.description, c.message);
         EXPECT_EQ(failure.userMessage, c.message);
     }
@@ -105,11 +105,11 @@ TEST_F(ErosionTablesTest, TMFactorsComeFromTheRotationsLineAndTheTillagesColumn)
     // Any tillage type other than Tilled and Mixed reads the No Till column.
     EXPECT_DOUBLE_EQ(LookupTMFactor(kRotHayGrass, static_cast<ERATillageType>(7)), 183);
 
-    EXPECT_EQ(FailureOf([] { LookupTMFactor(kRotUnknown, kERATilled); }).userMessage,
+    EXPECT_EQ(FullFailureOf([] { LookupTMFactor(kRotUnknown, kERATilled); }).userMessage,
               "The rotation type for tillage management factor is indeterminate");
-    EXPECT_EQ(FailureOf([] { LookupTMFactor(static_cast<ERARotationType>(23), kERATilled); }).description,
+    EXPECT_EQ(FullFailureOf([] { LookupTMFactor(static_cast<ERARotationType>(23), kERATilled); }).description,
               "Unrecognized ERA rotation type value: 23");
-    EXPECT_EQ(FailureOf([] { LookupTMFactor(static_cast<ERARotationType>(-1), kERATilled); }).description,
+    EXPECT_EQ(FullFailureOf([] { LookupTMFactor(static_cast<ERARotationType>(-1), kERATilled); }).description,
               "Unrecognized ERA rotation type value: -1");
 }
 
@@ -131,7 +131,7 @@ TEST_F(ErosionTablesTest, ShortOrDamagedFilesFailAndKeepTheLoadedTables) {
     for (const Case& c : cases) {
         WriteTable(c.file, c.text);
         const std::string file = c.file;
-        const auto failure = FailureOf([&] {
+        const auto failure = FullFailureOf([&] {
             if (file == "TMFactors.txt") {
                 LoadTMFactorTable();
             } else {
@@ -145,7 +145,7 @@ TEST_F(ErosionTablesTest, ShortOrDamagedFilesFailAndKeepTheLoadedTables) {
 }
 
 TEST_F(ErosionTablesTest, AMissingFileFailsTheLoad) {
-    const auto failure = FailureOf([] { LoadAllTCTables(); });
+    const auto failure = FullFailureOf([] { LoadAllTCTables(); });
     EXPECT_EQ(failure.description,
               "Cannot find the table file " + (m_dir.Path() / "TopographyAndClimateFactors.txt").string());
     EXPECT_THAT(LogLines(), ::testing::Contains("PIndex.LoadAllTCTables error = " + failure.description));
@@ -163,11 +163,11 @@ TEST_F(ErosionCodeSetTest, TextsOfTheCodeSets) {
     EXPECT_EQ(ERARotationTypeToStr(kRotPastureLT50pctCover), "Pasture (< 50% Cover)");
     EXPECT_EQ(ERARotationTypeToStr(kRotUnknown), "Unknown");
 
-    EXPECT_EQ(FailureOf([] { ERARotationTypeToStr(static_cast<ERARotationType>(23)); }).description,
+    EXPECT_EQ(FullFailureOf([] { ERARotationTypeToStr(static_cast<ERARotationType>(23)); }).description,
               "Unrecognized ERA rotation type value: 23");
-    EXPECT_EQ(FailureOf([] { ERATillageTypeToStr(static_cast<ERATillageType>(3)); }).description,
+    EXPECT_EQ(FullFailureOf([] { ERATillageTypeToStr(static_cast<ERATillageType>(3)); }).description,
               "Unrecognized ERA tillage type enumerated value");
-    EXPECT_EQ(FailureOf([] { ERACropOrPastureTypeToStr(static_cast<ERACropOrPastureType>(-1)); }).description,
+    EXPECT_EQ(FullFailureOf([] { ERACropOrPastureTypeToStr(static_cast<ERACropOrPastureType>(-1)); }).description,
               "Unrecognized ERA Crop or Pasture Enumerated Type Value");
 }
 

@@ -1,3 +1,4 @@
+#include "support/Failures.h"
 #include "support/ModelFixture.h"
 
 #include "core/RunTimeError.h"
@@ -11,6 +12,7 @@
 #include <functional>
 
 using Globals::g_logFile;
+using testsupport::MessageOf;
 
 namespace {
 
@@ -39,11 +41,6 @@ protected:
         Farm().AddField(std::move(field));
     }
     CFarm& Farm() { return Globals::g_curPlan->GetFarm(); }
-    std::string MessageOf(const std::function<void()>& f) {
-        g_logFile.ResetUserMessage();
-        EXPECT_THROW(f(), RunTimeError);
-        return g_logFile.UserMessage();
-    }
 
     CField* m_field = nullptr;
 };

@@ -1,4 +1,6 @@
+#include "support/Failures.h"
 #include "support/ModelFixture.h"
+#include "support/RecordFiles.h"
 
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
@@ -16,6 +18,7 @@ using Globals::g_logFile;
 using testing::ElementsAre;
 using testsupport::ReadCrlfLines;
 using testsupport::WriteFileBytes;
+using testsupport::MessageOf;
 
 namespace {
 
@@ -205,27 +208,12 @@ protected:
 
     // Reads one field record from the lines (and whatever follows them).
     std::unique_ptr<CField> Read(const std::vector<std::string>& lines) {
-        std::string bytes;
-        for (const std::string& line : lines) bytes += line + "\r\n";
-        const std::string path = m_dir.File("record.txt");
-        WriteFileBytes(path, bytes);
-        const Globals::FileNumber fileNo = Globals::OpenFileForInput(path);
         auto field = std::make_unique<CField>();
-        try {
-            field->LoadFromText(fileNo);
-        } catch (...) {
-            Globals::CloseTextFile(fileNo);
-            throw;
-        }
-        Globals::CloseTextFile(fileNo);
+        testsupport::LoadRecordLines(*field, m_dir.File("record.txt"), lines);
         return field;
     }
     std::vector<std::string> Write(const CField& field) {
-        const std::string path = m_dir.File("written.txt");
-        const Globals::FileNumber fileNo = Globals::OpenTextFileForOutput(path);
-        field.SaveToText(fileNo);
-        Globals::CloseTextFile(fileNo);
-        return ReadCrlfLines(path);
+        return testsupport::RecordLines(field, m_dir.File("written.txt"));
     }
     // The value of the first line of the record with the key.
     std::string Value(const std::vector<std::string>& lines, const std::string& key) {
@@ -233,11 +221,6 @@ protected:
             std::find_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(key, 0) == 0; });
         EXPECT_NE(it, lines.end()) << key;
         return it == lines.end() ? "" : it->substr(key.size());
-    }
-    std::string MessageOf(const std::function<void()>& f) {
-        g_logFile.ResetUserMessage();
-        EXPECT_THROW(f(), RunTimeError);
-        return g_logFile.UserMessage();
     }
 };
 

@@ -1,4 +1,6 @@
+#include "support/Failures.h"
 #include "support/ModelFixture.h"
+#include "support/RecordFiles.h"
 
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
@@ -13,6 +15,7 @@
 
 using Globals::g_logFile;
 using testing::ElementsAre;
+using testsupport::MessageOf;
 
 namespace {
 
@@ -35,34 +38,18 @@ std::vector<std::string> FieldBlock(const std::string& manureCodes = "Type: 1|Fr
 class FieldImportTest : public testsupport::ModelTest {
 protected:
     std::unique_ptr<CField> Import(const std::vector<std::string>& lines) {
-        std::string bytes;
-        for (const std::string& line : lines) bytes += line + "\r\n";
         const std::string path = m_dir.File("farm.tvx");
-        testsupport::WriteFileBytes(path, bytes);
-        const Globals::FileNumber fileNo = Globals::OpenFileForInput(path);
+        testsupport::WriteCrlfLines(path, lines);
         auto field = std::make_unique<CField>();
-        try {
+        testsupport::ReadTextFile(path, [&](Globals::FileNumber fileNo) {
             field->Import(fileNo);
             m_nextLine = Globals::GetNextDataLine(fileNo);
-        } catch (...) {
-            Globals::CloseTextFile(fileNo);
-            throw;
-        }
-        Globals::CloseTextFile(fileNo);
+        });
         return field;
     }
     // The field's record lines as the plan file would hold them.
     std::vector<std::string> Record(const CField& field) {
-        const std::string path = m_dir.File("written.txt");
-        const Globals::FileNumber fileNo = Globals::OpenTextFileForOutput(path);
-        field.SaveToText(fileNo);
-        Globals::CloseTextFile(fileNo);
-        return testsupport::ReadCrlfLines(path);
-    }
-    std::string MessageOf(const std::function<void()>& f) {
-        g_logFile.ResetUserMessage();
-        EXPECT_THROW(f(), RunTimeError);
-        return g_logFile.UserMessage();
+        return testsupport::RecordLines(field, m_dir.File("written.txt"));
     }
 
     std::string m_nextLine;

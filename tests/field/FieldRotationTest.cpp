@@ -1,3 +1,4 @@
+#include "support/Failures.h"
 #include "support/ModelFixture.h"
 #include "support/SqlFixture.h"
 
@@ -17,6 +18,7 @@
 using Globals::g_logFile;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testsupport::FailureOf;
 
 namespace {
 
@@ -73,17 +75,6 @@ protected:
         std::vector<std::string> names;
         for (const CCrop* crop : crops) names.push_back(crop->GetCropName());
         return names;
-    }
-
-    std::string FailureOf(const std::function<void()>& f) {
-        g_logFile.ResetUserMessage();
-        try {
-            f();
-        } catch (const RunTimeError& e) {
-            return e.Description();
-        }
-        ADD_FAILURE() << "no failure";
-        return {};
     }
 
     std::unique_ptr<CField> m_field;

@@ -1,3 +1,4 @@
+#include "support/Failures.h"
 #include "support/ModelFixture.h"
 
 #include "core/RunTimeError.h"
@@ -9,6 +10,7 @@
 
 using Globals::g_logFile;
 using testing::ElementsAre;
+using testsupport::FailureOf;
 
 namespace {
 
@@ -19,16 +21,6 @@ protected:
         field->InitNewFieldData("Home Farm", "2006 Plan", "F1", "T1", "Tidemoor", "Dairy/Beef", 10, "rare (0-1x)", 9,
                                 4, 5, 10);
         return field;
-    }
-    std::string FailureOf(const std::function<void()>& f) {
-        g_logFile.ResetUserMessage();
-        try {
-            f();
-        } catch (const RunTimeError& e) {
-            return e.Description();
-        }
-        ADD_FAILURE() << "no failure";
-        return {};
     }
     static int CountSeasonPlans(const CField& field) {
         int count = 0;

@@ -1,3 +1,4 @@
+#include "support/Failures.h"
 #include "support/TestSupport.h"
 
 #include "core/RunTimeError.h"
@@ -6,25 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using Globals::g_logFile;
+using testsupport::FailureOf;
 
 namespace {
 
-class LabConversionsTest : public testsupport::LoggedTest {
-protected:
-    std::string FailureOf(const std::function<void()>& f) {
-        g_logFile.ResetUserMessage();
-        try {
-            f();
-        } catch (const RunTimeError& e) {
-            return e.Description();
-        }
-        ADD_FAILURE() << "no failure";
-        return {};
-    }
-};
+class LabConversionsTest : public testsupport::LoggedTest {};
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include "support/Failures.h"
 #include "support/ModelFixture.h"
 
 #include "core/RunTimeError.h"
@@ -13,6 +14,7 @@
 #include <functional>
 
 using Globals::g_logFile;
+using testsupport::MessageOf;
 
 namespace {
 
@@ -45,12 +47,6 @@ protected:
     void AddBiosolid(const std::string& name) {
         Globals::g_curPlan->GetFarm().AddBiosolid(name, "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25,
                                                   7, 40, false, 0, false);
-    }
-
-    std::string MessageOf(const std::function<void()>& f) {
-        g_logFile.ResetUserMessage();
-        EXPECT_THROW(f(), RunTimeError);
-        return g_logFile.UserMessage();
     }
 
     std::unique_ptr<CField> m_field;

@@ -14,7 +14,7 @@
 #include <vector>
 
 using namespace PIndex;
-using fieldtest::FailureOf;
+using testsupport::FullFailureOf;
 using ::testing::HasSubstr;
 
 namespace {
@@ -89,7 +89,7 @@ TEST_F(PIndexTablesTest, LookupsOfMissingKeysFailWithTheirMessages) {
         {[] { LookupRunoff(67, "tidewater"); }, "Unrecognized climatic zone: tidewater"},
     };
     for (const Case& c : cases) {
-        const auto failure = FailureOf(c.call);
+        const auto failure = FullFailureOf(c.call);
         EXPECT_EQ(failure.description, c.message);
         EXPECT_EQ(failure.userMessage, c.message);
     }
@@ -125,7 +125,7 @@ TEST_F(PIndexTablesTest, ADamagedTableFileFailsWithAMessageNamingTheFile) {
         WriteTable("Damaged.txt", c.text);
         PercolationTable table;
         std::int32_t count = 0;
-        const auto failure = FailureOf([&] { LoadPercolationTable(PathOf("Damaged.txt"), table, count); });
+        const auto failure = FullFailureOf([&] { LoadPercolationTable(PathOf("Damaged.txt"), table, count); });
         EXPECT_THAT(failure.description, HasSubstr("The table file Damaged.txt " + std::string(c.problem))) << c.text;
         EXPECT_EQ(failure.userMessage, failure.description);
     }
@@ -136,13 +136,13 @@ TEST_F(PIndexTablesTest, AFailedLoadLeavesTheLoadedTablesAsTheyWere) {
     // The count is larger than the number of records.
     WriteTable("HayPercolation.txt", "3\n30\t1\t1\t1\t1\t1\t1\n67\t1\t1\t1\t1\t1\t1\n");
     WriteTable("RowCropPercolation.txt", TableText(500, {67}));
-    const auto failure = FailureOf([] { LoadPercolationTables(); });
+    const auto failure = FullFailureOf([] { LoadPercolationTables(); });
     EXPECT_THAT(failure.description, HasSubstr("HayPercolation.txt ends before data line 3 of 3"));
     EXPECT_DOUBLE_EQ(LookupPercolation("Tidewater", 67, kPICatRowCrops), 67.1);
     EXPECT_DOUBLE_EQ(LookupPercolation("Tidewater", 30, kPICatHay), 2030.1);
 
     std::filesystem::remove(m_dir.Path() / "Runoff.txt");
-    const auto missing = FailureOf([] { LoadRunoffTable(); });
+    const auto missing = FullFailureOf([] { LoadRunoffTable(); });
     EXPECT_EQ(missing.description, "Cannot find the table file " + PathOf("Runoff.txt"));
     EXPECT_DOUBLE_EQ(LookupRunoff(30, "Tidewater"), 4030.1);
 }
@@ -151,7 +151,7 @@ TEST_F(PIndexTablesTest, AnEmptyTableFailsEveryLookup) {
     WriteAndLoadAllTables();
     WriteTable("Runoff.txt", "0\n");
     LoadRunoffTable();
-    EXPECT_EQ(FailureOf([] { LookupRunoff(67, "Tidewater"); }).description,
+    EXPECT_EQ(FullFailureOf([] { LookupRunoff(67, "Tidewater"); }).description,
               "No runoff record found for curve number 67");
 }
 
@@ -202,7 +202,7 @@ TEST_F(PIndexLookupTest, CurveNumbersRefuseKeysOutsideTheirTables) {
         {5, 0, "None", "Invalid hydrologic group: None"},
     };
     for (const Case& c : cases) {
-        const auto failure = FailureOf([&] {
+        const auto failure = FullFailureOf([&] {
             LookupRunoffCurveNo(static_cast<PIndexCropCategory>(c.category),
                                 static_cast<ConservationPractice>(c.practice), c.group);
         });
@@ -238,11 +238,11 @@ TEST_F(PIndexLookupTest, RegionalFactorsFollowTheRegionAndLandUse) {
 }
 
 TEST_F(PIndexLookupTest, AnUnknownRegionFails) {
-    EXPECT_EQ(FailureOf([] { GetSTPF("ridge and valley", kLandUseOther, 50); }).description,
+    EXPECT_EQ(FullFailureOf([] { GetSTPF("ridge and valley", kLandUseOther, 50); }).description,
               "Invalid region: ridge and valley");
-    EXPECT_EQ(FailureOf([] { CalcSDRPF("Coastal Plain", 50); }).description, "Unregognized region: Coastal Plain");
-    EXPECT_EQ(FailureOf([] { CalcRDRPF(50, "", kLandUseOther); }).description, "Unrecognized region: ");
-    EXPECT_EQ(FailureOf([] { LookupPIScreen("Tidewater", 0); }).userMessage,
+    EXPECT_EQ(FullFailureOf([] { CalcSDRPF("Coastal Plain", 50); }).description, "Unregognized region: Coastal Plain");
+    EXPECT_EQ(FullFailureOf([] { CalcRDRPF(50, "", kLandUseOther); }).description, "Unrecognized region: ");
+    EXPECT_EQ(FullFailureOf([] { LookupPIScreen("Tidewater", 0); }).userMessage,
               "Unrecognized physiographic region = Tidewater");
 }
 
@@ -291,9 +291,9 @@ TEST_F(PIndexLookupTest, SourceCoefficientsAndApplicationMethods) {
     };
     for (const auto& [method, factor] : methods) EXPECT_DOUBLE_EQ(LookupMethodOfApplicationFactor(method), factor);
 
-    EXPECT_EQ(FailureOf([] { LookupPhosphorusSourceCoef(static_cast<PIndexFertilizerType>(8)); }).description,
+    EXPECT_EQ(FullFailureOf([] { LookupPhosphorusSourceCoef(static_cast<PIndexFertilizerType>(8)); }).description,
               "Unrecognized fertilizer type: 8");
-    EXPECT_EQ(FailureOf([] { LookupMethodOfApplicationFactor("injection"); }).description,
+    EXPECT_EQ(FullFailureOf([] { LookupMethodOfApplicationFactor("injection"); }).description,
               "injection is unrecognized application method");
 }
 
@@ -362,15 +362,15 @@ TEST_F(PIndexLookupTest, PracticeKeywordsConvertBothWays) {
     EXPECT_EQ(ConservationPracticeToStr(kTwoOrMoreContourStripConTillage),
               "Two_or_more_of_Contour_or_Strip_Or_ConTillage");
 
-    EXPECT_EQ(FailureOf([] { ConservationPracticeToStr(static_cast<ConservationPractice>(6)); }).description,
+    EXPECT_EQ(FullFailureOf([] { ConservationPracticeToStr(static_cast<ConservationPractice>(6)); }).description,
               "Unrecognized conservation practice value: 6");
-    EXPECT_EQ(FailureOf([] { StrToConservationPractice("no_practices"); }).description,
+    EXPECT_EQ(FullFailureOf([] { StrToConservationPractice("no_practices"); }).description,
               "Unrecognized conservation practice str: no_practices");
-    EXPECT_EQ(FailureOf([] { LandUseCategoryToStr(static_cast<LandUseCategory>(3)); }).description,
+    EXPECT_EQ(FullFailureOf([] { LandUseCategoryToStr(static_cast<LandUseCategory>(3)); }).description,
               "Unregognized land use category value");
-    EXPECT_EQ(FailureOf([] { PIndexFertilizerTypeToStr(static_cast<PIndexFertilizerType>(-1)); }).description,
+    EXPECT_EQ(FullFailureOf([] { PIndexFertilizerTypeToStr(static_cast<PIndexFertilizerType>(-1)); }).description,
               "Unrecognized fertilizer type value");
-    EXPECT_EQ(FailureOf([] { PIndexCropCategoryToStr(static_cast<PIndexCropCategory>(6)); }).userMessage,
+    EXPECT_EQ(FullFailureOf([] { PIndexCropCategoryToStr(static_cast<PIndexCropCategory>(6)); }).userMessage,
               "Unrecognized P-Index crop category");
 }
 

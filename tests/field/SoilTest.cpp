@@ -1,4 +1,5 @@
 #include "support/ModelFixture.h"
+#include "support/RecordFiles.h"
 
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
@@ -31,10 +32,7 @@ TEST_F(SoilTest, RecordRoundTrips) {
     CSoil soil;
     soil.SetData("22C2", 12.5);
     const auto path = m_dir.File("soil.txt");
-    const auto out = Globals::OpenTextFileForOutput(path);
-    soil.SaveToText(out);
-    Globals::CloseTextFile(out);
-    const auto lines = testsupport::ReadCrlfLines(path);
+    const auto lines = testsupport::RecordLines(soil, path);
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], std::string(30, '#'));
     EXPECT_EQ(lines[1], "# Soil Record");
@@ -42,9 +40,7 @@ TEST_F(SoilTest, RecordRoundTrips) {
     EXPECT_EQ(lines[5], "Percent: 12.5");
 
     CSoil read;
-    const auto in = Globals::OpenFileForInput(path);
-    read.LoadFromText(in);
-    Globals::CloseTextFile(in);
+    testsupport::LoadRecord(read, path);
     EXPECT_EQ(read.GetMuSym(), "22C2");
     EXPECT_EQ(read.GetSoilPercent(), 12.5);
 }

@@ -1,4 +1,6 @@
+#include "support/Failures.h"
 #include "support/ModelFixture.h"
+#include "support/RecordFiles.h"
 #include "support/SqlFixture.h"
 
 #include "core/RunTimeError.h"
@@ -16,6 +18,7 @@
 
 using Globals::g_logFile;
 using testing::ElementsAre;
+using testsupport::FailureOf;
 
 namespace {
 
@@ -68,32 +71,10 @@ protected:
         return texts;
     }
 
-    std::string FailureOf(const std::function<void()>& f) {
-        g_logFile.ResetUserMessage();
-        try {
-            f();
-        } catch (const RunTimeError& e) {
-            return e.Description();
-        }
-        ADD_FAILURE() << "no failure";
-        return {};
-    }
-
     // A soil test read from record lines.
     CSoilTest Load(const std::vector<std::string>& lines) {
-        std::string text;
-        for (const auto& line : lines) text += line + "\r\n";
-        const auto path = m_dir.File("record.txt");
-        testsupport::WriteFileBytes(path, text);
         CSoilTest test;
-        const auto in = Globals::OpenFileForInput(path);
-        try {
-            test.LoadFromText(in);
-        } catch (...) {
-            Globals::CloseTextFile(in);
-            throw;
-        }
-        Globals::CloseTextFile(in);
+        testsupport::LoadRecordLines(test, m_dir.File("record.txt"), lines);
         return test;
     }
 
@@ -309,18 +290,13 @@ TEST_F(SoilTestsTest, RecordIsWrittenAndReadBack) {
     CSoilTest test;
     test.SetTestData(2004, "Fall", 6.25, 42.5, 130, "A&L (Weak Bray)", "H", "M+", true, 6.7);
     const auto path = m_dir.File("soiltest.txt");
-    const auto out = Globals::OpenTextFileForOutput(path);
-    test.SaveToText(out);
-    Globals::CloseTextFile(out);
-    EXPECT_THAT(testsupport::ReadCrlfLines(path),
+    EXPECT_THAT(testsupport::RecordLines(test, path),
                 ElementsAre(std::string(29, '#'), "# Soil Test Record", std::string(29, '#'), "version: 4",
                             "Year: 2004", "Season: Fall", "Estimated: True", "pH: 6.25", "Pval: 42.5", "Kval: 130",
                             "LabName: A&L (Weak Bray)", "Plvl: H", "Klvl: M+", "Buffer pH: 6.7"));
 
     CSoilTest read;
-    const auto in = Globals::OpenFileForInput(path);
-    read.LoadFromText(in);
-    Globals::CloseTextFile(in);
+    testsupport::LoadRecord(read, path);
     std::int32_t year = 0;
     std::string season, pLevel, kLevel, lab;
     double pH = 0, pVal = 0, kVal = 0, bufferpH = 0;
@@ -412,12 +388,11 @@ TEST_F(SoilTestsTest, VersionOneImportRecordTakesReferenceLaboratoryDefaults) {
     testsupport::WriteFileBytes(path,
                                 "# soil tests\r\n\r\npH: 6.3|P level: 4|K level: 7|Year: 2003|Season: 2|Est: True\r\n"
                                 "pH: 6.3|P level: 12|K level: 7|Year: 2003|Season: 2|Est: True\r\n");
-    const auto in = Globals::OpenFileForInput(path);
+    const Globals::CInputTextFile in(path);
     CSoilTest test;
-    test.ReadSoilTestImportRecord(in);
-    EXPECT_EQ(FailureOf([&] { CSoilTest().ReadSoilTestImportRecord(in); }),
+    test.ReadSoilTestImportRecord(in.Number());
+    EXPECT_EQ(FailureOf([&] { CSoilTest().ReadSoilTestImportRecord(in.Number()); }),
               "Invalid version 1 soil test level code: 12");
-    Globals::CloseTextFile(in);
 
     std::int32_t year = 0;
     std::string season, pLevel, kLevel, lab;

@@ -3,35 +3,14 @@
 #include "core/LogFile.h"
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
+#include "support/Failures.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 
 namespace fieldtest {
-
-// A failure's description and the message left pending for the user; the
-// pending message is cleared for the next call.
-struct Failure {
-    std::string description;
-    std::string userMessage;
-};
-
-template <class Call>
-Failure FailureOf(Call&& call) {
-    Failure failure;
-    try {
-        std::forward<Call>(call)();
-        ADD_FAILURE() << "the call did not fail";
-    } catch (const RunTimeError& e) {
-        failure.description = e.Description();
-        failure.userMessage = Globals::g_logFile.UserMessage();
-    }
-    Globals::g_logFile.ResetUserMessage();
-    return failure;
-}
 
 // A test whose data folder is a fresh folder of its own, for table files
 // written by the test; the sample data folder is restored afterwards.

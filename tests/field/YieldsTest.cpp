@@ -1,3 +1,4 @@
+#include "support/Failures.h"
 #include "support/ModelFixture.h"
 
 #include "core/RunTimeError.h"
@@ -16,6 +17,7 @@
 
 using Globals::g_logFile;
 using testing::ElementsAre;
+using testsupport::FailureOf;
 
 namespace {
 
@@ -58,17 +60,6 @@ protected:
         crop.GetData(plantYear, plantSeason, harvestYear, harvestSeason, name, tillage, result.yield, result.n,
                      result.p, result.k, legume, required);
         return result;
-    }
-
-    std::string FailureOf(const std::function<void()>& f) {
-        g_logFile.ResetUserMessage();
-        try {
-            f();
-        } catch (const RunTimeError& e) {
-            return e.Description();
-        }
-        ADD_FAILURE() << "no failure";
-        return {};
     }
 
     CField m_field;

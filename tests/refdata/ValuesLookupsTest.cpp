@@ -1,3 +1,4 @@
+#include "support/Failures.h"
 #include "support/SqlFixture.h"
 #include "support/TestSupport.h"
 
@@ -15,6 +16,7 @@
 using Globals::g_logFile;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testsupport::FailureOf;
 
 namespace {
 
@@ -73,16 +75,6 @@ protected:
         LoggedTest::TearDown();
     }
     CValuesDb& Db() { return *Globals::g_valuesDb; }
-
-    std::string FailureOf(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const RunTimeError& e) {
-            return e.Description();
-        }
-        ADD_FAILURE() << "no failure";
-        return {};
-    }
 };
 
 }  // namespace

@@ -56,6 +56,12 @@ std::vector<std::string> ReadCrlfLines(const std::filesystem::path& path) {
     return lines;
 }
 
+void WriteCrlfLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    WriteFileBytes(path, bytes);
+}
+
 void LoggedTest::SetUp() {
     m_logPath = m_dir.Path() / "Tilvar.log";
     Globals::g_logFile.CloseLogFile();

@@ -32,6 +32,8 @@ std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 // The lines of a file written with CR LF; fails the test on a bare LF.
 std::vector<std::string> ReadCrlfLines(const std::filesystem::path& path);
+// A file of the lines, each ending in CR LF.
+void WriteCrlfLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
 // A test with the run's log open on a fresh file, no pending message and a
 // recorder in place of message boxes.
