@@ -178,13 +178,32 @@ void AddField(CPlan& plan, std::int32_t index, PlanCounts& counts) {
     const std::string name = "Field " + std::to_string(index + 1);
     auto field = std::make_unique<CField>();
     const bool history = index % 5 == 0;
-    field->InitNewFieldData("Large Farm", "Benchmark Plan", name, tract, kCounty, history ? "Dairy/Beef" : "None",
-                            history ? 10 : 0, history ? "frequent (2-3x)" : "rare (0-1x)", history ? 10 : 0,
-                            history ? 4 : 0, 0, 0);
-    field->SetData(name, std::to_string(index + 100), "Large Farm", "Benchmark Plan", tract, kCounty, 30 + index % 40,
-                   28 + index % 40, index % 7 == 0, false, index % 11 == 0, false, false,
-                   history ? "Dairy/Beef" : "None", history ? 10 : 0, history ? "frequent (2-3x)" : "rare (0-1x)",
-                   history ? 10 : 0, history ? 4 : 0, 0, 0, "Soybeans (FS)", 100, "Tilled");
+    field->InitNewFieldData("Large Farm", "Benchmark Plan", name, tract, kCounty,
+                            {history ? "Dairy/Beef" : "None", history ? 10.0 : 0.0,
+                             history ? "frequent (2-3x)" : "rare (0-1x)", history ? 10.0 : 0.0, history ? 4.0 : 0.0, 0, 0});
+    field->SetData({.fieldName = name,
+                    .fieldNumber = std::to_string(index + 100),
+                    .farmName = "Large Farm",
+                    .planName = "Benchmark Plan",
+                    .tractName = tract,
+                    .location = kCounty,
+                    .acres = 30.0 + index % 40,
+                    .usableAcres = 28.0 + index % 40,
+                    .artificiallyDrained = index % 7 == 0,
+                    .floodPlain = false,
+                    .adjacentToWaterways = index % 11 == 0,
+                    .irrigated = false,
+                    .sinkHoles = false,
+                    .prevManure = {.type = history ? "Dairy/Beef" : "None",
+                                   .rate = history ? 10.0 : 0.0,
+                                   .freq = history ? "frequent (2-3x)" : "rare (0-1x)",
+                                   .tkn = history ? 10.0 : 0.0,
+                                   .nh4 = history ? 4.0 : 0.0,
+                                   .p2o5 = 0,
+                                   .k2o = 0},
+                    .prevCropName = "Soybeans (FS)",
+                    .prevCropLegumePct = 100,
+                    .prevCropTillage = "Tilled"});
     field->AddSoil("31B", 60);
     field->AddSoil("32C", 40);
     const std::array<std::pair<std::int32_t, double>, 2> tests = {

@@ -56,93 +56,78 @@ void CField::UpdateFarmAndPlanNames(const std::string& farmName, const std::stri
     }
 }
 
-void CField::GetData(std::string& fieldName, std::string& fieldNumber, std::string& farmName, std::string& planName,
-                     std::string& tractName, std::string& location, double& acres, double& usableAcres,
-                     bool& artificiallyDrained, bool& floodPlain, bool& adjacentToWaterways, bool& irrigated,
-                     bool& sinkHoles, std::string& prevManureType, double& prevManureRate,
-                     std::string& prevManureFreq, double& prevManureTKN, double& prevManureNH4,
-                     double& prevManureP2O5, double& prevManureK2O, std::string& p2o5RemovalMode) const {
-    fieldName = m_FieldName;
-    fieldNumber = m_FieldNumber;
-    farmName = m_FarmName;
-    planName = m_PlanName;
-    tractName = m_TractName;
-    location = m_Location;
-    acres = m_Acres;
-    usableAcres = m_UsableAcres;
-    artificiallyDrained = m_ArtificiallyDrained;
-    floodPlain = m_FloodPlain;
-    adjacentToWaterways = m_AdjacentToWaterways;
-    irrigated = m_Irrigated;
-    sinkHoles = m_SinkHoles;
-    prevManureType = m_PrevManureType;
-    prevManureRate = m_PrevManureRate;
-    prevManureFreq = m_PrevManureFreq;
-    prevManureTKN = m_PrevManureTKN;
-    prevManureNH4 = m_PrevManureNH4;
-    prevManureP2O5 = m_PrevManureP2O5;
-    prevManureK2O = m_PrevManureK2O;
-    p2o5RemovalMode = m_P2O5RemovalMode;
+FieldData CField::GetData() const {
+    FieldData data;
+    data.fieldName = m_FieldName;
+    data.fieldNumber = m_FieldNumber;
+    data.farmName = m_FarmName;
+    data.planName = m_PlanName;
+    data.tractName = m_TractName;
+    data.location = m_Location;
+    data.acres = m_Acres;
+    data.usableAcres = m_UsableAcres;
+    data.artificiallyDrained = m_ArtificiallyDrained;
+    data.floodPlain = m_FloodPlain;
+    data.adjacentToWaterways = m_AdjacentToWaterways;
+    data.irrigated = m_Irrigated;
+    data.sinkHoles = m_SinkHoles;
+    data.prevManure = {m_PrevManureType, m_PrevManureRate, m_PrevManureFreq, m_PrevManureTKN,
+                       m_PrevManureNH4,  m_PrevManureP2O5, m_PrevManureK2O};
+    data.prevCropName = m_PrevCropName;
+    data.prevCropLegumePct = m_PrevCropLegumePct;
+    data.prevCropTillage = m_PrevCropTillage;
+    data.p2o5RemovalMode = m_P2O5RemovalMode;
+    return data;
 }
 
-void CField::SetData(const std::string& fieldName, const std::string& fieldNumber, const std::string& farmName,
-                     const std::string& planName, const std::string& tractName, const std::string& location,
-                     double acres, double usableAcres, bool artificiallyDrained, bool floodPlain,
-                     bool adjacentToWaterways, bool irrigated, bool sinkHoles, const std::string& prevManureType,
-                     double prevManureRate, const std::string& prevManureFreq, double prevManureTKN,
-                     double prevManureNH4, double prevManureP2O5, double prevManureK2O,
-                     const std::string& prevCropName, double prevCropLegumePct, const std::string& prevCropTillage) {
+void CField::SetData(const FieldData& data) {
     try {
-        UpdateFarmPlanAndFieldNames(farmName, planName, fieldName);
-        m_Acres = acres;
-        m_FieldNumber = fieldNumber;
-        m_UsableAcres = usableAcres;
-        m_ArtificiallyDrained = artificiallyDrained;
-        m_FloodPlain = floodPlain;
-        m_AdjacentToWaterways = adjacentToWaterways;
-        m_Irrigated = irrigated;
-        m_SinkHoles = sinkHoles;
-        m_TractName = tractName;
-        m_PrevManureType = prevManureType;
-        m_PrevManureRate = prevManureRate;
-        m_PrevManureFreq = prevManureFreq;
-        m_PrevManureTKN = prevManureTKN;
-        m_PrevManureNH4 = prevManureNH4;
-        m_PrevManureP2O5 = prevManureP2O5;
-        m_PrevManureK2O = prevManureK2O;
-        m_PrevCropName = prevCropName;
-        m_PrevCropLegumePct = prevCropLegumePct;
-        m_PrevCropTillage = prevCropTillage;
-        if (location != m_Location) {
+        UpdateFarmPlanAndFieldNames(data.farmName, data.planName, data.fieldName);
+        m_Acres = data.acres;
+        m_FieldNumber = data.fieldNumber;
+        m_UsableAcres = data.usableAcres;
+        m_ArtificiallyDrained = data.artificiallyDrained;
+        m_FloodPlain = data.floodPlain;
+        m_AdjacentToWaterways = data.adjacentToWaterways;
+        m_Irrigated = data.irrigated;
+        m_SinkHoles = data.sinkHoles;
+        m_TractName = data.tractName;
+        SetPrevManure(data.prevManure);
+        m_PrevCropName = data.prevCropName;
+        m_PrevCropLegumePct = data.prevCropLegumePct;
+        m_PrevCropTillage = data.prevCropTillage;
+        if (data.location != m_Location) {
             // A field moved to another county starts without soils.
-            m_Location = location;
+            m_Location = data.location;
             RemoveAllSoils();
         }
         CalcCropBalances();
     } catch (...) {
-        Rethrow("CField.SetData", "There was an unexpected error while setting the data for field " + fieldName,
-                {"fieldName", fieldName, "m_FarmName", m_FarmName, "m_PlanName", m_PlanName});
+        Rethrow("CField.SetData", "There was an unexpected error while setting the data for field " + data.fieldName,
+                {"fieldName", data.fieldName, "m_FarmName", m_FarmName, "m_PlanName", m_PlanName});
     }
 }
 
 void CField::InitNewFieldData(const std::string& farmName, const std::string& planName, const std::string& fieldName,
                               const std::string& tractName, const std::string& location,
-                              const std::string& prevManureType, double prevManureRate,
-                              const std::string& prevManureFreq, double prevManureTKN, double prevManureNH4,
-                              double prevManureP2O5, double prevManureK2O) {
+                              const PrevManureData& prevManure) {
     m_FarmName = farmName;
     m_PlanName = planName;
     m_FieldName = fieldName;
     m_TractName = tractName;
     m_Location = location;
-    m_PrevManureType = prevManureType;
-    m_PrevManureRate = prevManureRate;
-    m_PrevManureFreq = prevManureFreq;
-    m_PrevManureTKN = prevManureTKN;
-    m_PrevManureNH4 = prevManureNH4;
-    m_PrevManureP2O5 = prevManureP2O5;
-    m_PrevManureK2O = prevManureK2O;
+    SetPrevManure(prevManure);
     InitSeasonPlans();
+}
+
+void CField::SetPrevManure(const PrevManureData& prevManure) {
+    m_PrevManureType = prevManure.type;
+    m_PrevManureRate = prevManure.rate;
+    m_PrevManureFreq = prevManure.freq;
+    m_PrevManureTKN = prevManure.tkn;
+    m_PrevManureNH4 = prevManure.nh4;
+    m_PrevManureP2O5 = prevManure.p2o5;
+    m_PrevManureK2O = prevManure.k2o;
 }
 
 void CField::GetPreviousCropData(std::string& name, double& legumePct, std::string& tillage) const {
@@ -487,12 +472,7 @@ bool CField::hasDeprecatedSoils() const {
 }
 
 void CField::SetProperties(const CField& source) {
-    SetData(source.m_FieldName, source.m_FieldNumber, source.m_FarmName, source.m_PlanName, source.m_TractName,
-            source.m_Location, source.m_Acres, source.m_UsableAcres, source.m_ArtificiallyDrained,
-            source.m_FloodPlain, source.m_AdjacentToWaterways, source.m_Irrigated, source.m_SinkHoles,
-            source.m_PrevManureType, source.m_PrevManureRate, source.m_PrevManureFreq, source.m_PrevManureTKN,
-            source.m_PrevManureNH4, source.m_PrevManureP2O5, source.m_PrevManureK2O, source.m_PrevCropName,
-            source.m_PrevCropLegumePct, source.m_PrevCropTillage);
+    SetData(source.GetData());
     m_P2O5RemovalMode = source.m_P2O5RemovalMode;
     m_EstimatedSlope = source.m_EstimatedSlope;
     m_EstimatedHydroGroup = source.m_EstimatedHydroGroup;

@@ -19,6 +19,42 @@
 
 class CField;
 
+// The manure applied to a field before the plan: its type, rate and frequency
+// and its TKN, NH4, P2O5 and K2O.
+struct PrevManureData {
+    std::string type;
+    double rate = 0;
+    std::string freq;
+    double tkn = 0;
+    double nh4 = 0;
+    double p2o5 = 0;
+    double k2o = 0;
+};
+
+// A field's identity, site data and history before the plan, as the farm
+// editor's field tab shows and enters them; the defaults are a new field's.
+// GetData gives the P2O5 removal mode too; SetData leaves the mode as it is.
+struct FieldData {
+    std::string fieldName;
+    std::string fieldNumber = "0";
+    std::string farmName;
+    std::string planName;
+    std::string tractName;
+    std::string location;
+    double acres = 0;
+    double usableAcres = 0;
+    bool artificiallyDrained = false;
+    bool floodPlain = false;
+    bool adjacentToWaterways = false;
+    bool irrigated = false;
+    bool sinkHoles = false;
+    PrevManureData prevManure;
+    std::string prevCropName = "None";
+    double prevCropLegumePct = 0;
+    std::string prevCropTillage = "Tilled";
+    std::string p2o5RemovalMode = "N-based";
+};
+
 // What a field keeps of the objects removed from it until the next save into
 // the older farm database.
 using FieldDeletedObject = std::variant<std::unique_ptr<CSoil>, std::unique_ptr<CSoilTest>, std::unique_ptr<CField>>;
@@ -53,23 +89,13 @@ public:
     bool IsIrrigated() const { return m_Irrigated; }
 
     // Data.
-    void GetData(std::string& fieldName, std::string& fieldNumber, std::string& farmName, std::string& planName,
-                 std::string& tractName, std::string& location, double& acres, double& usableAcres,
-                 bool& artificiallyDrained, bool& floodPlain, bool& adjacentToWaterways, bool& irrigated,
-                 bool& sinkHoles, std::string& prevManureType, double& prevManureRate, std::string& prevManureFreq,
-                 double& prevManureTKN, double& prevManureNH4, double& prevManureP2O5, double& prevManureK2O,
-                 std::string& p2o5RemovalMode) const;
-    void SetData(const std::string& fieldName, const std::string& fieldNumber, const std::string& farmName,
-                 const std::string& planName, const std::string& tractName, const std::string& location, double acres,
-                 double usableAcres, bool artificiallyDrained, bool floodPlain, bool adjacentToWaterways,
-                 bool irrigated, bool sinkHoles, const std::string& prevManureType, double prevManureRate,
-                 const std::string& prevManureFreq, double prevManureTKN, double prevManureNH4,
-                 double prevManureP2O5, double prevManureK2O, const std::string& prevCropName,
-                 double prevCropLegumePct, const std::string& prevCropTillage);
+    FieldData GetData() const;
+    void SetData(const FieldData& data);
+    // Stores the names, the location and the previous manure, then makes the
+    // season plans of the plan span.
     void InitNewFieldData(const std::string& farmName, const std::string& planName, const std::string& fieldName,
                           const std::string& tractName, const std::string& location,
-                          const std::string& prevManureType, double prevManureRate, const std::string& prevManureFreq,
-                          double prevManureTKN, double prevManureNH4, double prevManureP2O5, double prevManureK2O);
+                          const PrevManureData& prevManure);
     void GetPreviousCropData(std::string& name, double& legumePct, std::string& tillage) const;
     void SetPrevCropData(const std::string& name, double legumePct);
 
@@ -391,6 +417,7 @@ public:
     std::vector<std::unique_ptr<CField>>& ChildFields() { return m_ChildFields; }
 
 private:
+    void SetPrevManure(const PrevManureData& prevManure);
     // Plan file and version-1 import.
     struct RecordCounts {
         std::int32_t numSoils = 0;

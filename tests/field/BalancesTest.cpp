@@ -30,8 +30,8 @@ protected:
     static std::unique_ptr<CField> NewField(const std::string& prevManureFreq = "rare (0-1x)", double tkn = 0,
                                             double nh4 = 0, double rate = 0) {
         auto field = std::make_unique<CField>();
-        field->InitNewFieldData("Home Farm", "2024 Plan", "F1", "T1", "Tidemoor", "Dairy/Beef", rate, prevManureFreq,
-                                tkn, nh4, 0, 0);
+        field->InitNewFieldData("Home Farm", "2024 Plan", "F1", "T1", "Tidemoor",
+                                {"Dairy/Beef", rate, prevManureFreq, tkn, nh4, 0, 0});
         return field;
     }
 

@@ -34,8 +34,23 @@ protected:
         Farm().AddBiosolid("Cake", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, false, 0,
                            false);
         auto field = std::make_unique<CField>();
-        field->SetData("F1", "12", "Home Farm", "Plan", "T1", "Tidemoor", 40, 30, false, false, false, false, false,
-                       "None", 0, "", 0, 0, 0, 0, "None", 0, "Tilled");
+        field->SetData({.fieldName = "F1",
+                        .fieldNumber = "12",
+                        .farmName = "Home Farm",
+                        .planName = "Plan",
+                        .tractName = "T1",
+                        .location = "Tidemoor",
+                        .acres = 40,
+                        .usableAcres = 30,
+                        .artificiallyDrained = false,
+                        .floodPlain = false,
+                        .adjacentToWaterways = false,
+                        .irrigated = false,
+                        .sinkHoles = false,
+                        .prevManure = {.type = "None", .rate = 0, .freq = "", .tkn = 0, .nh4 = 0, .p2o5 = 0, .k2o = 0},
+                        .prevCropName = "None",
+                        .prevCropLegumePct = 0,
+                        .prevCropTillage = "Tilled"});
         field->InitSeasonPlans();
         m_field = field.get();
         Farm().AddField(std::move(field));

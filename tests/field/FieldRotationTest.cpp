@@ -29,8 +29,8 @@ protected:
         Globals::g_userCrops->AddCropToList("Peppers, bell", "bushels", 0.25);
         SetPlanSpan(2020, "Spring", 2025, "Winter");
         m_field = std::make_unique<CField>();
-        m_field->InitNewFieldData("Home Farm", "2020 Plan", "F1", "T1", "Tidemoor", "Dairy/Beef", 10, "rare (0-1x)",
-                                  9, 4, 5, 10);
+        m_field->InitNewFieldData("Home Farm", "2020 Plan", "F1", "T1", "Tidemoor",
+                                  {"Dairy/Beef", 10, "rare (0-1x)", 9, 4, 5, 10});
     }
 
     // Adds one crop as the crop dialog does, with a yield of 100 and the
@@ -403,8 +403,25 @@ TEST_F(FieldRotationTest, CropsListView) {
 }
 
 TEST_F(FieldRotationTest, AcreageFollowsTheFirstCrop) {
-    m_field->SetData("F1", "12", "Home Farm", "2020 Plan", "T1", "Tidemoor", 40, 30, false, false, false, false, false,
-                     "Dairy/Beef", 10, "rare (0-1x)", 9, 4, 5, 10, "None", 0, "Tilled");
+    m_field->SetData(
+        {.fieldName = "F1",
+         .fieldNumber = "12",
+         .farmName = "Home Farm",
+         .planName = "2020 Plan",
+         .tractName = "T1",
+         .location = "Tidemoor",
+         .acres = 40,
+         .usableAcres = 30,
+         .artificiallyDrained = false,
+         .floodPlain = false,
+         .adjacentToWaterways = false,
+         .irrigated = false,
+         .sinkHoles = false,
+         .prevManure =
+             {.type = "Dairy/Beef", .rate = 10, .freq = "rare (0-1x)", .tkn = 9, .nh4 = 4, .p2o5 = 5, .k2o = 10},
+         .prevCropName = "None",
+         .prevCropLegumePct = 0,
+         .prevCropTillage = "Tilled"});
     std::string use;
     double acres = 1;
     m_field->GetAcreageUse(use, acres);
@@ -428,8 +445,23 @@ TEST_F(FieldRotationTest, AcreageFollowsTheFirstCrop) {
     EXPECT_EQ(crop + hay + pasture, 0);
     // A child field counts under its own first crop with its own acres.
     auto child = std::make_unique<CField>();
-    child->SetData("F1a", "13", "Home Farm", "2020 Plan", "T1", "Tidemoor", 7, 5, false, false, false, false, false,
-                   "", 0, "", 0, 0, 0, 0, "None", 0, "Tilled");
+    child->SetData({.fieldName = "F1a",
+                    .fieldNumber = "13",
+                    .farmName = "Home Farm",
+                    .planName = "2020 Plan",
+                    .tractName = "T1",
+                    .location = "Tidemoor",
+                    .acres = 7,
+                    .usableAcres = 5,
+                    .artificiallyDrained = false,
+                    .floodPlain = false,
+                    .adjacentToWaterways = false,
+                    .irrigated = false,
+                    .sinkHoles = false,
+                    .prevManure = {},
+                    .prevCropName = "None",
+                    .prevCropLegumePct = 0,
+                    .prevCropTillage = "Tilled"});
     child->AddSingleCrop("Bermudagrass pasture, maint.", 2020, "Spring", 2021, "Spring", "Tilled", 0, 3, 0, 0, 0,
                          false, 0);
     m_field->ChildFields().push_back(std::move(child));

@@ -18,8 +18,8 @@ class FieldTest : public testsupport::ModelTest {
 protected:
     std::unique_ptr<CField> NewField() {
         auto field = std::make_unique<CField>();
-        field->InitNewFieldData("Home Farm", "2006 Plan", "F1", "T1", "Tidemoor", "Dairy/Beef", 10, "rare (0-1x)", 9,
-                                4, 5, 10);
+        field->InitNewFieldData("Home Farm", "2006 Plan", "F1", "T1", "Tidemoor",
+                                {"Dairy/Beef", 10, "rare (0-1x)", 9, 4, 5, 10});
         return field;
     }
     static int CountSeasonPlans(const CField& field) {
@@ -37,15 +37,13 @@ protected:
 
 TEST_F(FieldTest, NewFieldDefaults) {
     CField field;
-    std::string fieldName, number, farm, plan, tract, location, manureType, freq, mode;
-    double acres = 1, usable = 1, rate = 1, tkn = 1, nh4 = 1, p = 1, k = 1;
-    bool drained = true, flood = true, waterways = true, irrigated = true, sink = true;
-    field.GetData(fieldName, number, farm, plan, tract, location, acres, usable, drained, flood, waterways, irrigated,
-                  sink, manureType, rate, freq, tkn, nh4, p, k, mode);
-    EXPECT_EQ(number, "0");
-    EXPECT_EQ(mode, "N-based");
-    EXPECT_EQ(acres + usable + rate + tkn + nh4 + p + k, 0);
-    EXPECT_FALSE(drained || flood || waterways || irrigated || sink);
+    const FieldData data = field.GetData();
+    const PrevManureData& manure = data.prevManure;
+    EXPECT_EQ(data.fieldNumber, "0");
+    EXPECT_EQ(data.p2o5RemovalMode, "N-based");
+    EXPECT_EQ(data.acres + data.usableAcres + manure.rate + manure.tkn + manure.nh4 + manure.p2o5 + manure.k2o, 0);
+    EXPECT_FALSE(data.artificiallyDrained || data.floodPlain || data.adjacentToWaterways || data.irrigated ||
+                 data.sinkHoles);
     std::string prevCrop, tillage;
     double legume = 1;
     field.GetPreviousCropData(prevCrop, legume, tillage);
@@ -150,8 +148,23 @@ TEST_F(FieldTest, MovingAFieldToAnotherCountyDropsItsSoils) {
     auto field = NewField();
     field->AddSoil("4B", 100);
     const auto setLocation = [&](const std::string& location) {
-        field->SetData("F1", "7", "Home Farm", "2006 Plan", "T1", location, 40, 38, false, false, false, false, false,
-                       "", 0, "", 0, 0, 0, 0, "Soybeans (FS)", 20, "No Till");
+        field->SetData({.fieldName = "F1",
+                        .fieldNumber = "7",
+                        .farmName = "Home Farm",
+                        .planName = "2006 Plan",
+                        .tractName = "T1",
+                        .location = location,
+                        .acres = 40,
+                        .usableAcres = 38,
+                        .artificiallyDrained = false,
+                        .floodPlain = false,
+                        .adjacentToWaterways = false,
+                        .irrigated = false,
+                        .sinkHoles = false,
+                        .prevManure = {},
+                        .prevCropName = "Soybeans (FS)",
+                        .prevCropLegumePct = 20,
+                        .prevCropTillage = "No Till"});
     };
     setLocation("Tidemoor");
     EXPECT_EQ(field->Soils().size(), 1u);
@@ -170,7 +183,7 @@ TEST_F(FieldTest, MovingAFieldToAnotherCountyDropsItsSoils) {
 
 TEST_F(FieldTest, DeprecatedSoilsOfTheSampleData) {
     auto field = std::make_unique<CField>();
-    field->InitNewFieldData("Home Farm", "2006 Plan", "F1", "T1", "Brennock", "", 0, "", 0, 0, 0, 0);
+    field->InitNewFieldData("Home Farm", "2006 Plan", "F1", "T1", "Brennock", {});
     EXPECT_FALSE(field->hasDeprecatedSoils());
     field->AddSoil("31B", 50);
     EXPECT_FALSE(field->hasDeprecatedSoils());
@@ -182,7 +195,7 @@ TEST_F(FieldTest, DeprecatedSoilsOfTheSampleData) {
 TEST_F(FieldTest, ChildFieldsByExactNames) {
     auto field = NewField();
     auto child = std::make_unique<CField>();
-    child->InitNewFieldData("Home Farm", "2006 Plan", "C1", "T2", "Brennock", "", 0, "", 0, 0, 0, 0);
+    child->InitNewFieldData("Home Farm", "2006 Plan", "C1", "T2", "Brennock", {});
     field->ChildFields().push_back(std::move(child));
     EXPECT_EQ(field->GetChildFieldIndex("T2", "C1"), 1);
     EXPECT_EQ(field->GetChildFieldIndex("T1", "C1"), -1);

@@ -25,8 +25,8 @@ protected:
         Globals::g_valuesDb->LoadLimeTables();
         SetPlanSpan(2024, "Spring", 2026, "Fall");
         m_field = std::make_unique<CField>();
-        m_field->InitNewFieldData("Home Farm", "2024 Plan", "F1", "T1", "Tidemoor", "Dairy/Beef", 0, "rare (0-1x)", 0,
-                                  0, 0, 0);
+        m_field->InitNewFieldData("Home Farm", "2024 Plan", "F1", "T1", "Tidemoor",
+                                  {"Dairy/Beef", 0, "rare (0-1x)", 0, 0, 0, 0});
     }
 
     void AddSoilTest(std::int32_t year, const std::string& season, const std::string& lab, double bufferpH) {

@@ -29,8 +29,8 @@ protected:
 
     static std::unique_ptr<CField> NewField(const std::string& county) {
         auto field = std::make_unique<CField>();
-        field->InitNewFieldData("Home Farm", "2024 Plan", "F1", "T1", county, "Dairy/Beef", 0, "rare (0-1x)", 0, 0, 0,
-                                0);
+        field->InitNewFieldData("Home Farm", "2024 Plan", "F1", "T1", county,
+                                {"Dairy/Beef", 0, "rare (0-1x)", 0, 0, 0, 0});
         return field;
     }
 
@@ -255,11 +255,45 @@ TEST_F(P2O5ModeTest, FullRecalculationRecomputesRemovalsAndBalances) {
 TEST_F(P2O5ModeTest, FarmAcresByMode) {
     CFarm& farm = Globals::g_curPlan->GetFarm();
     auto nBased = NewField("Tidemoor");
-    nBased->SetData("N1", "1", "Home Farm", "2024 Plan", "T1", "Tidemoor", 12, 10, false, false, false, false, false,
-                    "Dairy/Beef", 0, "rare (0-1x)", 0, 0, 0, 0, "None", 0, "Tilled");
+    nBased->SetData(
+        {.fieldName = "N1",
+         .fieldNumber = "1",
+         .farmName = "Home Farm",
+         .planName = "2024 Plan",
+         .tractName = "T1",
+         .location = "Tidemoor",
+         .acres = 12,
+         .usableAcres = 10,
+         .artificiallyDrained = false,
+         .floodPlain = false,
+         .adjacentToWaterways = false,
+         .irrigated = false,
+         .sinkHoles = false,
+         .prevManure =
+             {.type = "Dairy/Beef", .rate = 0, .freq = "rare (0-1x)", .tkn = 0, .nh4 = 0, .p2o5 = 0, .k2o = 0},
+         .prevCropName = "None",
+         .prevCropLegumePct = 0,
+         .prevCropTillage = "Tilled"});
     auto pBased = NewField("Tidemoor");
-    pBased->SetData("P1", "2", "Home Farm", "2024 Plan", "T1", "Tidemoor", 6, 5, false, false, false, false, false,
-                    "Dairy/Beef", 0, "rare (0-1x)", 0, 0, 0, 0, "None", 0, "Tilled");
+    pBased->SetData(
+        {.fieldName = "P1",
+         .fieldNumber = "2",
+         .farmName = "Home Farm",
+         .planName = "2024 Plan",
+         .tractName = "T1",
+         .location = "Tidemoor",
+         .acres = 6,
+         .usableAcres = 5,
+         .artificiallyDrained = false,
+         .floodPlain = false,
+         .adjacentToWaterways = false,
+         .irrigated = false,
+         .sinkHoles = false,
+         .prevManure =
+             {.type = "Dairy/Beef", .rate = 0, .freq = "rare (0-1x)", .tkn = 0, .nh4 = 0, .p2o5 = 0, .k2o = 0},
+         .prevCropName = "None",
+         .prevCropLegumePct = 0,
+         .prevCropTillage = "Tilled"});
     pBased->SetP2O5RemovalMode("P-based(1.5)");
     farm.AddFieldObject(std::move(nBased));
     farm.AddFieldObject(std::move(pBased));

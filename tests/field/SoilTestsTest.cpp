@@ -26,8 +26,8 @@ class SoilTestsTest : public testsupport::ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        m_field.InitNewFieldData("Home Farm", "2006 Plan", "F1", "T1", "Tidemoor", "Dairy/Beef", 10, "rare (0-1x)", 9,
-                                 4, 5, 10);
+        m_field.InitNewFieldData("Home Farm", "2006 Plan", "F1", "T1", "Tidemoor",
+                                 {"Dairy/Beef", 10, "rare (0-1x)", 9, 4, 5, 10});
     }
     void TearDown() override {
         Globals::g_farmDb.reset();

@@ -26,13 +26,28 @@ protected:
     void SetUp() override {
         ModelTest::SetUp();
         Globals::g_userCrops->AddCropToList("Peppers, bell", "bushels", 0.25);
-        m_field.InitNewFieldData("Home Farm", "2006 Plan", "F1", "T1", "Tidemoor", "Dairy/Beef", 10, "rare (0-1x)", 9,
-                                 4, 5, 10);
+        m_field.InitNewFieldData("Home Farm", "2006 Plan", "F1", "T1", "Tidemoor",
+                                 {"Dairy/Beef", 10, "rare (0-1x)", 9, 4, 5, 10});
     }
 
     void SetDrained(bool drained) {
-        m_field.SetData("F1", "0", "Home Farm", "2006 Plan", "T1", "Tidemoor", 10, 10, drained, false, false, false,
-                        false, "", 0, "", 0, 0, 0, 0, "None", 0, "Tilled");
+        m_field.SetData({.fieldName = "F1",
+                         .fieldNumber = "0",
+                         .farmName = "Home Farm",
+                         .planName = "2006 Plan",
+                         .tractName = "T1",
+                         .location = "Tidemoor",
+                         .acres = 10,
+                         .usableAcres = 10,
+                         .artificiallyDrained = drained,
+                         .floodPlain = false,
+                         .adjacentToWaterways = false,
+                         .irrigated = false,
+                         .sinkHoles = false,
+                         .prevManure = {},
+                         .prevCropName = "None",
+                         .prevCropLegumePct = 0,
+                         .prevCropTillage = "Tilled"});
     }
 
     void AddSoilTest(std::int32_t year, const std::string& season, const std::string& pLevel,

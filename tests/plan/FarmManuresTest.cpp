@@ -31,9 +31,24 @@ protected:
     static std::unique_ptr<CField> Field(const std::string& tract, const std::string& name, double acres,
                                          double usableAcres, const std::string& county = "Tidemoor") {
         auto field = std::make_unique<CField>();
-        field->InitNewFieldData("Home Farm", "2006 Plan", name, tract, county, "", 0, "", 0, 0, 0, 0);
-        field->SetData(name, "0", "Home Farm", "2006 Plan", tract, county, acres, usableAcres, false, false, false,
-                       false, false, "", 0, "", 0, 0, 0, 0, "None", 0, "Tilled");
+        field->InitNewFieldData("Home Farm", "2006 Plan", name, tract, county, {});
+        field->SetData({.fieldName = name,
+                        .fieldNumber = "0",
+                        .farmName = "Home Farm",
+                        .planName = "2006 Plan",
+                        .tractName = tract,
+                        .location = county,
+                        .acres = acres,
+                        .usableAcres = usableAcres,
+                        .artificiallyDrained = false,
+                        .floodPlain = false,
+                        .adjacentToWaterways = false,
+                        .irrigated = false,
+                        .sinkHoles = false,
+                        .prevManure = {},
+                        .prevCropName = "None",
+                        .prevCropLegumePct = 0,
+                        .prevCropTillage = "Tilled"});
         return field;
     }
     static void Plant(CField& field, const std::string& crop, std::int32_t plantYear, const std::string& plantSeason,

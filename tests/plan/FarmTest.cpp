@@ -17,7 +17,7 @@ class FarmTest : public testsupport::ModelTest {
 protected:
     std::unique_ptr<CField> NewField(const std::string& tract, const std::string& name) {
         auto field = std::make_unique<CField>();
-        field->InitNewFieldData("Home Farm", "2006 Plan", name, tract, "Tidemoor", "", 0, "", 0, 0, 0, 0);
+        field->InitNewFieldData("Home Farm", "2006 Plan", name, tract, "Tidemoor", {});
         return field;
     }
     std::vector<std::string> TractNames(const CFarm& farm) {
@@ -212,13 +212,9 @@ TEST_F(FarmTest, NamesReachTheFields) {
     CFarm farm;
     farm.AddField(NewField("T1", "F1"));
     farm.UpdateFarmAndPlanNames("Renamed Farm", "Plan B");
-    std::string fieldName, number, farmName, planName, tract, location, manureType, freq, mode;
-    double acres = 0, usable = 0, rate = 0, tkn = 0, nh4 = 0, p = 0, k = 0;
-    bool drained = false, flood = false, waterways = false, irrigated = false, sink = false;
-    farm.GetField("T1", "F1")->GetData(fieldName, number, farmName, planName, tract, location, acres, usable, drained,
-                                       flood, waterways, irrigated, sink, manureType, rate, freq, tkn, nh4, p, k, mode);
-    EXPECT_EQ(farmName, "Renamed Farm");
-    EXPECT_EQ(planName, "Plan B");
+    const FieldData data = farm.GetField("T1", "F1")->GetData();
+    EXPECT_EQ(data.farmName, "Renamed Farm");
+    EXPECT_EQ(data.planName, "Plan B");
 }
 
 TEST_F(FarmTest, AdjustPlanDatesFillsEveryField) {

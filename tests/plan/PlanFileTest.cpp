@@ -159,9 +159,29 @@ protected:
 
         for (const char* tractName : {"Tract 2", "Tract 10"}) {
             auto field = std::make_unique<CField>();
-            field->SetData("North\n40", "12", "Ridgeway Dairy", "2006 Plan", tractName, "Tidemoor", 40.5, 38.25, true,
-                           false, true, false, false, "Dairy/Beef", 10, "rare (0-1x)", 9, 4, 5, 10, "Corn (grain)", 0,
-                           "No Till");
+            field->SetData({.fieldName = "North\n40",
+                            .fieldNumber = "12",
+                            .farmName = "Ridgeway Dairy",
+                            .planName = "2006 Plan",
+                            .tractName = tractName,
+                            .location = "Tidemoor",
+                            .acres = 40.5,
+                            .usableAcres = 38.25,
+                            .artificiallyDrained = true,
+                            .floodPlain = false,
+                            .adjacentToWaterways = true,
+                            .irrigated = false,
+                            .sinkHoles = false,
+                            .prevManure = {.type = "Dairy/Beef",
+                                           .rate = 10,
+                                           .freq = "rare (0-1x)",
+                                           .tkn = 9,
+                                           .nh4 = 4,
+                                           .p2o5 = 5,
+                                           .k2o = 10},
+                            .prevCropName = "Corn (grain)",
+                            .prevCropLegumePct = 0,
+                            .prevCropTillage = "No Till"});
             field->InitSeasonPlans();
             field->AddSoil("4B", 60);
             field->AddSoil("7A", 40);
@@ -594,8 +614,23 @@ TEST_F(PlanFileTest, AFailedSaveLeavesThePreviousFile) {
 
     // A field whose record cannot be written.
     auto field = std::make_unique<CField>();
-    field->SetData("F1", "1", "Home Farm", "2006 Plan", "T1", "Brennock", std::numeric_limits<double>::infinity(), 0,
-                   false, false, false, false, false, "", 0, "", 0, 0, 0, 0, "None", 0, "Tilled");
+    field->SetData({.fieldName = "F1",
+                    .fieldNumber = "1",
+                    .farmName = "Home Farm",
+                    .planName = "2006 Plan",
+                    .tractName = "T1",
+                    .location = "Brennock",
+                    .acres = std::numeric_limits<double>::infinity(),
+                    .usableAcres = 0,
+                    .artificiallyDrained = false,
+                    .floodPlain = false,
+                    .adjacentToWaterways = false,
+                    .irrigated = false,
+                    .sinkHoles = false,
+                    .prevManure = {},
+                    .prevCropName = "None",
+                    .prevCropLegumePct = 0,
+                    .prevCropTillage = "Tilled"});
     field->InitSeasonPlans();
     g_curPlan->AddField(std::move(field));
     EXPECT_EQ(FailedSave(path), "Failed saving a field to file: Overflow");

@@ -109,7 +109,7 @@ TEST_F(PlanSpanTest, NextSummerOrTheLastDate) {
 
 TEST_F(PlanSpanTest, AdjustingTheSpanMovesTheHistoryStartOnlyBack) {
     auto field = std::make_unique<CField>();
-    field->InitNewFieldData("Home Farm", "2006 Plan", "F1", "T1", "Tidemoor", "", 0, "", 0, 0, 0, 0);
+    field->InitNewFieldData("Home Farm", "2006 Plan", "F1", "T1", "Tidemoor", {});
     Plan().GetFarm().AddField(std::move(field));
     std::int32_t year = 0;
     std::string season;
@@ -246,9 +246,24 @@ protected:
     }
     static std::unique_ptr<CField> NewField(const std::string& name, double acres) {
         auto field = std::make_unique<CField>();
-        field->InitNewFieldData("Home Farm", "2006 Plan", name, "T1", "Tidemoor", "", 0, "", 0, 0, 0, 0);
-        field->SetData(name, "1", "Home Farm", "2006 Plan", "T1", "Tidemoor", acres, acres, false, false, false, false,
-                       false, "", 0, "", 0, 0, 0, 0, "None", 0, "Tilled");
+        field->InitNewFieldData("Home Farm", "2006 Plan", name, "T1", "Tidemoor", {});
+        field->SetData({.fieldName = name,
+                        .fieldNumber = "1",
+                        .farmName = "Home Farm",
+                        .planName = "2006 Plan",
+                        .tractName = "T1",
+                        .location = "Tidemoor",
+                        .acres = acres,
+                        .usableAcres = acres,
+                        .artificiallyDrained = false,
+                        .floodPlain = false,
+                        .adjacentToWaterways = false,
+                        .irrigated = false,
+                        .sinkHoles = false,
+                        .prevManure = {},
+                        .prevCropName = "None",
+                        .prevCropLegumePct = 0,
+                        .prevCropTillage = "Tilled"});
         return field;
     }
     CField& AddField(const std::string& name, double acres) {

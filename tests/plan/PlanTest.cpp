@@ -134,7 +134,7 @@ TEST_F(PlanTest, PlanAndFarmDataFromTheUser) {
     CPlan plan(2026y / May / 1);
     plan.AddTract("T1", "", "Brennock", "", "not specified", 2);
     auto field = std::make_unique<CField>();
-    field->InitNewFieldData("New Farm", "New Plan", "F1", "T1", "Brennock", "", 0, "", 0, 0, 0, 0);
+    field->InitNewFieldData("New Farm", "New Plan", "F1", "T1", "Brennock", {});
     plan.AddField(std::move(field));
     PlanAndFarmData entered;
     entered.plan = {.farmName = "Ridgeway Dairy",
@@ -326,7 +326,7 @@ TEST_F(PlanTest, FieldsWithDeprecatedSoilsAreListedOnceByName) {
     CPlan plan;
     const auto addField = [&](const std::string& tract, const std::string& name, const char* muSym) {
         auto field = std::make_unique<CField>();
-        field->InitNewFieldData("New Farm", "New Plan", name, tract, "Brennock", "", 0, "", 0, 0, 0, 0);
+        field->InitNewFieldData("New Farm", "New Plan", name, tract, "Brennock", {});
         field->AddSoil(muSym, 100);
         return field;
     };

@@ -886,7 +886,7 @@ TEST_F(ManureStorageTest, EachRecalculationWorksTheAnimalMixOutAgain) {
     CManureStorage& storage = *owned;
     Globals::g_curPlan->GetFarm().AddAnimalManure(std::move(owned));
     auto field = std::make_unique<CField>();
-    field->InitNewFieldData("Home Farm", "2006 Plan", "F1", "T1", "Tidemoor", "", 0, "", 0, 0, 0, 0);
+    field->InitNewFieldData("Home Farm", "2006 Plan", "F1", "T1", "Tidemoor", {});
     field->AddManureApp(2006, "Summer", "Barn Pit", "Incorporated within 24 hours", 10);
     const CManureApp& app = *field->GetSeasonPlan(2006, "Summer")->ManureApps().front();
     Globals::g_curPlan->GetFarm().AddField(std::move(field));
