@@ -1,3 +1,4 @@
+#include "support/Failures.h"
 #include "support/ModelFixture.h"
 #include "support/SqlFixture.h"
 
@@ -14,6 +15,7 @@
 
 using Globals::g_logFile;
 using testing::ElementsAre;
+using testsupport::MessageOf;
 
 namespace {
 
@@ -46,12 +48,6 @@ protected:
         storage->SetData(name, "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Dairy", 0);
         storage->AddManureTest(2020, "Spring", 10, 4, p2o5PerTon, 8);
         Globals::g_curPlan->GetFarm().AddAnimalManure(std::move(storage));
-    }
-
-    std::string MessageOf(const std::function<void()>& f) {
-        g_logFile.ResetUserMessage();
-        EXPECT_THROW(f(), RunTimeError);
-        return g_logFile.UserMessage();
     }
 
     static std::vector<std::string> LogLines(const CField& field) {

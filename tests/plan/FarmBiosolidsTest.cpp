@@ -1,3 +1,4 @@
+#include "support/Failures.h"
 #include "support/ModelFixture.h"
 
 #include "core/RunTimeError.h"
@@ -14,6 +15,7 @@
 
 using Globals::g_logFile;
 using testing::ElementsAre;
+using testsupport::RefusalOf;
 
 namespace {
 
@@ -45,24 +47,13 @@ protected:
         biosolid.GetData(name, type, solid, tkn, no3, nh4, p2o5, k2o, pct, pH, cce, limited, annual, bpr);
         return pct;
     }
-    std::string FailureOf(const std::function<void()>& f) {
-        g_logFile.ResetUserMessage();
-        try {
-            f();
-        } catch (const RunTimeError& e) {
-            EXPECT_EQ(g_logFile.UserMessage(), e.Description()) << "the refusal is what the user sees";
-            return e.Description();
-        }
-        ADD_FAILURE() << "no failure";
-        return {};
-    }
 };
 
 }  // namespace
 
 TEST_F(FarmBiosolidsTest, NamesAreUniqueExactlyAndUpdatesKeepTheName) {
     AddBiosolid("Cake");
-    EXPECT_EQ(FailureOf([] { AddBiosolid("Cake"); }),
+    EXPECT_EQ(RefusalOf([] { AddBiosolid("Cake"); }),
               "A biosolid called Cake is already defined. New biosolids need unique names.");
     AddBiosolid("cake");
     AddBiosolid("Cake ");
@@ -75,7 +66,7 @@ TEST_F(FarmBiosolidsTest, NamesAreUniqueExactlyAndUpdatesKeepTheName) {
     EXPECT_EQ(Farm().GetBiosolid("cake")->GetName(), "cake");
     EXPECT_EQ(PercentSolid(*Farm().GetBiosolid("cake")), 30);
     EXPECT_EQ(
-        FailureOf([] { Farm().UpdateBiosolid("Gone", "Composted", false, 1, 2, 3, 4, 5, 30, 6, 7, true, 8, true); }),
+        RefusalOf([] { Farm().UpdateBiosolid("Gone", "Composted", false, 1, 2, 3, 4, 5, 30, 6, 7, true, 8, true); }),
         "There is no biosolid named Gone defined for the farm.");
 
     std::vector<std::string> names{"kept"};
@@ -93,7 +84,7 @@ TEST_F(FarmBiosolidsTest, RemovedBiosolidsGoToTheDeleteList) {
     EXPECT_THAT(Names(Farm()), ElementsAre("B"));
     ASSERT_EQ(Farm().DeleteList().size(), 1u);
     EXPECT_EQ(std::get<std::unique_ptr<CBiosolid>>(Farm().DeleteList()[0])->GetName(), "A");
-    EXPECT_EQ(FailureOf([] { Farm().RemoveBiosolid("A"); }), "No biosolid called A is defined for this farm.");
+    EXPECT_EQ(RefusalOf([] { Farm().RemoveBiosolid("A"); }), "No biosolid called A is defined for this farm.");
     EXPECT_EQ(Farm().DeleteList().size(), 1u);
 }
 
@@ -141,9 +132,9 @@ TEST_F(FarmBiosolidsTest, SourcesByNameStorageFirst) {
         EXPECT_EQ(Plan().IDManureOrBiosolid(c.name), c.kind) << c.name;
         EXPECT_EQ(Plan().GetUnitsForManureOrBiosolid(c.name), c.units) << c.name;
     }
-    EXPECT_EQ(FailureOf([] { Plan().IDManureOrBiosolid("Gone"); }), "Gone is not a manure store or biosolid.");
-    EXPECT_EQ(FailureOf([] { Plan().GetUnitsForManureOrBiosolid("Gone"); }), "Gone is not defined in the farm.");
-    EXPECT_EQ(FailureOf([] { Plan().GetBiosolid("Gone"); }), "Gone is not defined for this farm.");
+    EXPECT_EQ(RefusalOf([] { Plan().IDManureOrBiosolid("Gone"); }), "Gone is not a manure store or biosolid.");
+    EXPECT_EQ(RefusalOf([] { Plan().GetUnitsForManureOrBiosolid("Gone"); }), "Gone is not defined in the farm.");
+    EXPECT_EQ(RefusalOf([] { Plan().GetBiosolid("Gone"); }), "Gone is not defined for this farm.");
     EXPECT_EQ(&Plan().GetBiosolid("Cake"), Farm().GetBiosolid("Cake"));
     std::vector<std::string> names;
     std::int32_t count = 0;
@@ -158,7 +149,7 @@ TEST_F(FarmBiosolidsTest, UnitPhosphateAndSourceCoefficientOfABiosolid) {
     EXPECT_NEAR(Plan().GetUnitAppP2O5("Plain Cake", 2006, "Spring", "Injection"), 10, 1e-12);
     EXPECT_DOUBLE_EQ(Plan().GetPSourceCoef("BPR Cake"), 0.2);
     EXPECT_DOUBLE_EQ(Plan().GetPSourceCoef("Plain Cake"), 0.1);
-    EXPECT_EQ(FailureOf([] { Plan().GetPSourceCoef("Gone"); }), "Gone is not a manure store or biosolid.");
+    EXPECT_EQ(RefusalOf([] { Plan().GetPSourceCoef("Gone"); }), "Gone is not a manure store or biosolid.");
 }
 
 TEST_F(FarmBiosolidsTest, BiosolidLimitIsExceededOnlyAboveTheMaximum) {
@@ -167,7 +158,7 @@ TEST_F(FarmBiosolidsTest, BiosolidLimitIsExceededOnlyAboveTheMaximum) {
     EXPECT_FALSE(Plan().ExceedsBiosolidLimit("Cake", 8));
     EXPECT_TRUE(Plan().ExceedsBiosolidLimit("Cake", 8.000001));
     EXPECT_FALSE(Plan().ExceedsBiosolidLimit("Cake", 0));
-    EXPECT_EQ(FailureOf([] { Plan().ExceedsBiosolidLimit("Gone", 1); }), "Gone is not defined for this farm.");
+    EXPECT_EQ(RefusalOf([] { Plan().ExceedsBiosolidLimit("Gone", 1); }), "Gone is not defined for this farm.");
 }
 
 TEST_F(FarmBiosolidsTest, BiosolidRecordsFollowTheStoragesInThePlanFile) {

@@ -1,4 +1,6 @@
+#include "support/Failures.h"
 #include "support/ModelFixture.h"
+#include "support/RecordFiles.h"
 
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
@@ -13,6 +15,7 @@
 
 using Globals::g_logFile;
 using testing::ElementsAre;
+using testsupport::RefusalOf;
 
 namespace {
 
@@ -62,17 +65,6 @@ protected:
         Farm().GetManureNames(names, count);
         return count > 0 ? names : std::vector<std::string>{};
     }
-    std::string FailureOf(const std::function<void()>& f) {
-        g_logFile.ResetUserMessage();
-        try {
-            f();
-        } catch (const RunTimeError& e) {
-            EXPECT_EQ(g_logFile.UserMessage(), e.Description()) << "the refusal is what the user sees";
-            return e.Description();
-        }
-        ADD_FAILURE() << "no failure";
-        return {};
-    }
 };
 
 }  // namespace
@@ -80,7 +72,7 @@ protected:
 TEST_F(FarmManuresTest, StorageNamesAreUniqueAndTheFarmsClimateIsGiven) {
     Farm().SetUserEnteredData({"Home Farm", "2006 Plan", "Tidemoor", "0", false, false, false, false, false, 0, 0, 17});
     Farm().AddAnimalManure(Storage("Pit"));
-    EXPECT_EQ(FailureOf([&] { Farm().AddAnimalManure(Storage("Pit")); }),
+    EXPECT_EQ(RefusalOf([&] { Farm().AddAnimalManure(Storage("Pit")); }),
               "There is already an animal manure named Pit defined for the farm. The new manure needs a different "
               "name.");
     Farm().AddAnimalManure(Storage("pit"));
@@ -111,7 +103,7 @@ TEST_F(FarmManuresTest, RemovingAndPurgingStorages) {
     Farm().AddAnimalManure(Storage("A"));
     Farm().AddAnimalManure(Storage("B"));
     Farm().AddAnimalManure(Storage("C"));
-    EXPECT_EQ(FailureOf([&] { Farm().RemoveManureStore("D"); }), "D is not defined in this farm.");
+    EXPECT_EQ(RefusalOf([&] { Farm().RemoveManureStore("D"); }), "D is not defined in this farm.");
     Farm().RemoveManureStore("B");
     EXPECT_THAT(ManureNames(), ElementsAre("A", "C"));
     EXPECT_TRUE(Farm().DeleteList().empty()) << "a storage leaves no trace in the delete list";
@@ -126,8 +118,8 @@ TEST_F(FarmManuresTest, SourceKindAndUnits) {
     EXPECT_EQ(Farm().IDManureOrBiosolid("Lagoon"), kManureSource);
     EXPECT_EQ(Farm().GetUnitsForManureOrBiosolid("Lagoon"), "kgals");
     EXPECT_EQ(Farm().GetUnitsForManureOrBiosolid("Stack"), "tons");
-    EXPECT_EQ(FailureOf([&] { Farm().IDManureOrBiosolid("Sludge"); }), "Sludge is not a manure store or biosolid.");
-    EXPECT_EQ(FailureOf([&] { Farm().GetUnitsForManureOrBiosolid("Sludge"); }), "Sludge is not defined in the farm.");
+    EXPECT_EQ(RefusalOf([&] { Farm().IDManureOrBiosolid("Sludge"); }), "Sludge is not a manure store or biosolid.");
+    EXPECT_EQ(RefusalOf([&] { Farm().GetUnitsForManureOrBiosolid("Sludge"); }), "Sludge is not defined in the farm.");
     const auto all = Farm().GetAllManures();
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0]->GetName(), "Lagoon");
@@ -393,15 +385,10 @@ TEST_F(FarmManuresTest, StoragesTravelWithTheFarmRecord) {
     storage->AddManureTest(2006, "Fall", 5.5, 4.5, 3, 6.5);
     Farm().AddAnimalManure(std::move(storage));
     Farm().AddAnimalManure(Storage("Stack"));
-    const std::string path = m_dir.File("farm.txt");
-    auto f = Globals::OpenTextFileForOutput(path);
-    Farm().SaveToText(f);
-    Globals::CloseTextFile(f);
+    const std::string path = testsupport::SaveRecord(Farm(), m_dir.File("farm.txt"));
 
     CFarm read;
-    f = Globals::OpenFileForInput(path);
-    read.LoadFromText(f);
-    Globals::CloseTextFile(f);
+    testsupport::LoadRecord(read, path);
     ASSERT_EQ(read.GetNumManures(), 2);
     const CManureStorage* lagoon = read.GetManureStorage("Lagoon");
     ASSERT_NE(lagoon, nullptr);
@@ -411,9 +398,6 @@ TEST_F(FarmManuresTest, StoragesTravelWithTheFarmRecord) {
     EXPECT_EQ(tkn, 5.5);
     EXPECT_NE(read.GetManureStorage("Stack"), nullptr);
 
-    const std::string again = m_dir.File("again.txt");
-    f = Globals::OpenTextFileForOutput(again);
-    read.SaveToText(f);
-    Globals::CloseTextFile(f);
+    const std::string again = testsupport::SaveRecord(read, m_dir.File("again.txt"));
     EXPECT_EQ(testsupport::ReadFileBytes(again), testsupport::ReadFileBytes(path));
 }

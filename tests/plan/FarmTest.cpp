@@ -1,3 +1,4 @@
+#include "support/Failures.h"
 #include "support/ModelFixture.h"
 
 #include "core/RunTimeError.h"
@@ -10,6 +11,7 @@
 
 using Globals::g_logFile;
 using testing::ElementsAre;
+using testsupport::RefusalOf;
 
 namespace {
 
@@ -31,17 +33,6 @@ protected:
         std::int32_t count = 0;
         farm.GetAllFieldNames(names, count);
         return count > 0 ? names : std::vector<std::string>{};
-    }
-    std::string FailureOf(const std::function<void()>& f) {
-        g_logFile.ResetUserMessage();
-        try {
-            f();
-        } catch (const RunTimeError& e) {
-            EXPECT_EQ(g_logFile.UserMessage(), e.Description()) << "the refusal is what the user sees";
-            return e.Description();
-        }
-        ADD_FAILURE() << "no failure";
-        return {};
     }
 };
 
@@ -69,7 +60,7 @@ TEST_F(FarmTest, NewFarmDefaults) {
 TEST_F(FarmTest, TractNamesAreUniqueExactly) {
     CFarm farm;
     farm.AddTract("T", "1", "Tidemoor", "0", "me", 2);
-    EXPECT_EQ(FailureOf([&] { farm.AddTract("T", "2", "Tidemoor", "0", "me", 2); }),
+    EXPECT_EQ(RefusalOf([&] { farm.AddTract("T", "2", "Tidemoor", "0", "me", 2); }),
               "There is already a tract defined in the farm named T. New tracts must have unique names.");
     farm.AddTract("t", "2", "Tidemoor", "0", "me", 2);
     farm.AddTract("T ", "3", "Tidemoor", "0", "me", 2);
@@ -81,13 +72,13 @@ TEST_F(FarmTest, RenamingOntoAnotherTractIsRefused) {
     farm.AddTract("A", "1", "Tidemoor", "0", "me", 2);
     farm.AddTract("B", "2", "Tidemoor", "0", "me", 2);
     farm.AddField(NewField("A", "F1"));
-    EXPECT_EQ(FailureOf([&] { farm.SetTractData("A", "B", "1", "Tidemoor", "0", "me", 2); }),
+    EXPECT_EQ(RefusalOf([&] { farm.SetTractData("A", "B", "1", "Tidemoor", "0", "me", 2); }),
               "There is already a tract defined in the farm named B. New tracts must have unique names.");
     EXPECT_EQ(farm.GetField("A", "F1")->GetTractName(), "A");
     farm.SetTractData("A", "C", "9", "Tidemoor", "0", "me", 2);
     EXPECT_NE(farm.GetField("C", "F1"), nullptr);
     EXPECT_THAT(TractNames(farm), ElementsAre("C", "B"));
-    EXPECT_EQ(FailureOf([&] { farm.SetTractData("X", "Y", "1", "Tidemoor", "0", "me", 2); }),
+    EXPECT_EQ(RefusalOf([&] { farm.SetTractData("X", "Y", "1", "Tidemoor", "0", "me", 2); }),
               "Tract Xis not in farm New Farm");
 }
 
@@ -97,14 +88,14 @@ TEST_F(FarmTest, TractInUseCannotBeRemoved) {
     farm.AddTract("B", "2", "Tidemoor", "0", "me", 2);
     farm.AddField(NewField("A", "F1"));
     farm.AddField(NewField("A", "F2"));
-    EXPECT_EQ(FailureOf([&] { farm.RemoveTract("A"); }),
+    EXPECT_EQ(RefusalOf([&] { farm.RemoveTract("A"); }),
               "Field(s) F1, F2,  use(s) this tract. The tract cannot be deleted.");
     EXPECT_EQ(farm.GetNumTracts(), 2);
     farm.RemoveTract("B");
     EXPECT_THAT(TractNames(farm), ElementsAre("A"));
     ASSERT_EQ(farm.DeleteList().size(), 1u);
     EXPECT_EQ(std::get<std::unique_ptr<CTract>>(farm.DeleteList()[0])->GetTractName(), "B");
-    EXPECT_EQ(FailureOf([&] { farm.RemoveTract("B"); }),
+    EXPECT_EQ(RefusalOf([&] { farm.RemoveTract("B"); }),
               "Cannot remove tract B because it is not defined in the farm.");
 }
 
@@ -112,7 +103,7 @@ TEST_F(FarmTest, FieldNamesAreUniquePerTract) {
     CFarm farm;
     farm.AddField(NewField("T1", "F"));
     farm.AddField(NewField("T2", "F"));
-    EXPECT_EQ(FailureOf([&] { farm.AddField(NewField("T1", "F")); }),
+    EXPECT_EQ(RefusalOf([&] { farm.AddField(NewField("T1", "F")); }),
               "There is already a field named T1:F defined for this farm. New fields must have unique names.");
     farm.AddFieldObject(NewField("T1", "F"));  // the importer adds without checks
     EXPECT_THAT(FieldNames(farm), ElementsAre("T1:F", "T2:F", "T1:F"));
@@ -126,15 +117,16 @@ TEST_F(FarmTest, ChildFieldsCountAndAreRemovedFromTheirParent) {
     parent->ChildFields().push_back(NewField("T2", "Child"));
     farm.AddField(std::move(parent));
     EXPECT_THAT(FieldNames(farm), ElementsAre("T1:Parent", "T2:Child"));
-    EXPECT_EQ(FailureOf([&] { farm.AddField(NewField("T2", "Child")); }),
+    EXPECT_EQ(RefusalOf([&] { farm.AddField(NewField("T2", "Child")); }),
               "There is already a field named T2:Child defined for this farm. New fields must have unique names.");
     EXPECT_EQ(farm.GetAllFieldsInTract("T2").size(), 1u);
     farm.AddTract("T2", "2", "Tidemoor", "0", "me", 2);
-    EXPECT_EQ(FailureOf([&] { farm.RemoveTract("T2"); }), "Field(s) Child,  use(s) this tract. The tract cannot be deleted.");
+    EXPECT_EQ(RefusalOf([&] { farm.RemoveTract("T2"); }),
+              "Field(s) Child,  use(s) this tract. The tract cannot be deleted.");
     farm.RemoveField("T2", "Child");
     EXPECT_TRUE(farm.DeleteList().empty());
     EXPECT_EQ(farm.GetField("T1", "Parent")->DeleteList().size(), 1u);
-    EXPECT_EQ(FailureOf([&] { farm.RemoveField("T2", "Child"); }),
+    EXPECT_EQ(RefusalOf([&] { farm.RemoveField("T2", "Child"); }),
               "Cannot remove field Child from New Farm because the field is not defined in the farm.");
     farm.RemoveField("T1", "Parent");
     EXPECT_FALSE(farm.AreFieldsDefined());

@@ -1,3 +1,5 @@
+#include "support/RecordFiles.h"
+
 #include "PlanStateTest.h"
 
 #include "core/RunTimeError.h"
@@ -17,21 +19,13 @@ protected:
     // Writes g_narratives to a file and returns its path.
     std::string SaveSection() {
         const std::string path = m_dir.File("narratives.txt");
-        const Globals::FileNumber fileNo = Globals::OpenTextFileForOutput(path);
-        Globals::SaveNarrativesToText(fileNo);
-        Globals::CloseTextFile(fileNo);
+        testsupport::WriteTextFile(path, [](Globals::FileNumber fileNo) { Globals::SaveNarrativesToText(fileNo); });
         return path;
     }
     static NarrativeList LoadSection(const std::string& path) {
         NarrativeList narratives;
-        const Globals::FileNumber fileNo = Globals::OpenFileForInput(path);
-        try {
-            Globals::LoadNarrativesFromText(fileNo, narratives);
-        } catch (...) {
-            Globals::CloseTextFile(fileNo);
-            throw;
-        }
-        Globals::CloseTextFile(fileNo);
+        testsupport::ReadTextFile(
+            path, [&](Globals::FileNumber fileNo) { Globals::LoadNarrativesFromText(fileNo, narratives); });
         return narratives;
     }
 };
@@ -124,9 +118,8 @@ TEST_F(NarrativeTest, ASectionCutShortLeavesTheListAsItWas) {
         NarrativeList narratives;
         narratives.push_back(std::make_unique<CNarrative>());
         g_logFile.ResetUserMessage();
-        const Globals::FileNumber fileNo = Globals::OpenFileForInput(path);
-        EXPECT_THROW(Globals::LoadNarrativesFromText(fileNo, narratives), RunTimeError) << marker;
-        Globals::CloseTextFile(fileNo);
+        const Globals::CInputTextFile file(path);
+        EXPECT_THROW(Globals::LoadNarrativesFromText(file.Number(), narratives), RunTimeError) << marker;
         EXPECT_EQ(narratives.size(), 1u);
         EXPECT_EQ(g_logFile.UserMessage(), message);
     }

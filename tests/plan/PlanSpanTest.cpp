@@ -1,3 +1,4 @@
+#include "support/Failures.h"
 #include "support/ModelFixture.h"
 
 #include "core/PlanDates.h"
@@ -13,6 +14,7 @@
 #include <vector>
 
 using Globals::g_logFile;
+using testsupport::RefusalOf;
 
 namespace {
 
@@ -23,17 +25,6 @@ protected:
         SetPlanSpan(2027, "Fall", 2030, "Summer");
     }
     CPlan& Plan() { return *Globals::g_curPlan; }
-    std::string FailureOf(const std::function<void()>& f) {
-        g_logFile.ResetUserMessage();
-        try {
-            f();
-        } catch (const RunTimeError& e) {
-            EXPECT_EQ(g_logFile.UserMessage(), e.Description()) << "the refusal is what the user sees";
-            return e.Description();
-        }
-        ADD_FAILURE() << "no failure";
-        return {};
-    }
     // A storage of capacity 100 at 50 in Spring 2028, 30 coming in a season.
     void AddSetPointStorage() {
         auto storage = std::make_unique<CManureStorage>();
@@ -53,9 +44,9 @@ TEST_F(PlanSpanTest, SeasonsAndYearsOfTheSpan) {
     EXPECT_EQ(Plan().GetFirstValidSeasonInYear(2027), "Fall");
     EXPECT_EQ(Plan().GetFirstValidSeasonInYear(2030), "Spring");
     EXPECT_EQ(Plan().Get1stPlanSeasonInYear(2027), "Fall");
-    EXPECT_EQ(FailureOf([&] { Plan().GetFirstValidSeasonInYear(2031); }),
+    EXPECT_EQ(RefusalOf([&] { Plan().GetFirstValidSeasonInYear(2031); }),
               "Year 2031 lies outside the plan's defined time-span.");
-    EXPECT_EQ(FailureOf([&] { Plan().Get1stPlanSeasonInYear(2026); }),
+    EXPECT_EQ(RefusalOf([&] { Plan().Get1stPlanSeasonInYear(2026); }),
               "Year 2026 lies outside the plan's defined time span.");
     EXPECT_EQ(Plan().GetFirstValidYearWithSeason("Spring"), 2028);
     EXPECT_EQ(Plan().GetFirstValidYearWithSeason("Winter"), 2027);
@@ -75,7 +66,7 @@ TEST_F(PlanSpanTest, SeasonsAndYearsOfTheSpan) {
     }
 
     SetPlanSpan(2027, "Spring", 2027, "Summer");
-    EXPECT_EQ(FailureOf([&] { Plan().GetFirstValidYearWithSeason("Fall"); }),
+    EXPECT_EQ(RefusalOf([&] { Plan().GetFirstValidYearWithSeason("Fall"); }),
               "The plan does not contain any Fall seasons.");
     SetPlanSpan(2028, "Spring", 2027, "Summer");
     EXPECT_EQ(Plan().NumSeasonsInPlan(), 0);
@@ -103,7 +94,7 @@ TEST_F(PlanSpanTest, NextSummerOrTheLastDate) {
     std::string season;
     Plan().GetNextSummerOrLastDate(2027, "Fall", year, season);
     EXPECT_EQ(season + " " + std::to_string(year), "Spring 2028");
-    EXPECT_EQ(FailureOf([&] { Plan().GetNextSummerOrLastDate(2027, "Summer", year, season); }),
+    EXPECT_EQ(RefusalOf([&] { Plan().GetNextSummerOrLastDate(2027, "Summer", year, season); }),
               "Summer 2027 is not within the plan's time span.");
 }
 
@@ -164,7 +155,7 @@ TEST_F(PlanSpanTest, ManureAvailableInAStorageAtADate) {
         EXPECT_DOUBLE_EQ(Plan().CalcAvailManureAtDate("Pit", c.year, c.season), c.available)
             << c.season << " " << c.year;
     }
-    EXPECT_EQ(FailureOf([&] { Plan().CalcAvailManureAtDate("Stack", 2028, "Spring"); }),
+    EXPECT_EQ(RefusalOf([&] { Plan().CalcAvailManureAtDate("Stack", 2028, "Spring"); }),
               "No manure named Stack is defined.");
 }
 
@@ -193,9 +184,9 @@ TEST_F(PlanSpanTest, UnitP2O5AndPhosphorusSourceCoefficient) {
     EXPECT_DOUBLE_EQ(Plan().GetUnitAppP2O5("Litter", 2028, "Summer", "Injection"), 50);  // the pullet default
     EXPECT_DOUBLE_EQ(Plan().GetPSourceCoef("Stack"), 0.2);
     EXPECT_DOUBLE_EQ(Plan().GetPSourceCoef("Litter"), 0.15);
-    EXPECT_EQ(FailureOf([&] { Plan().GetUnitAppP2O5("Ghost", 2028, "Summer", "Injection"); }),
+    EXPECT_EQ(RefusalOf([&] { Plan().GetUnitAppP2O5("Ghost", 2028, "Summer", "Injection"); }),
               "Ghost is not a manure store or biosolid.");
-    EXPECT_EQ(FailureOf([&] { Plan().GetPSourceCoef("Ghost"); }), "Ghost is not a manure store or biosolid.");
+    EXPECT_EQ(RefusalOf([&] { Plan().GetPSourceCoef("Ghost"); }), "Ghost is not a manure store or biosolid.");
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // texts: each value reads back as one line with blanks for the breaks, and
 // writing what was read gives the same bytes.
 #include "support/ModelFixture.h"
+#include "support/RecordFiles.h"
 
 #include "core/TextFiles.h"
 #include "field/Soil.h"
@@ -253,16 +254,16 @@ TEST_F(RecordLineBreaksTest, TextValuesReadBackAsOneLineAndRewriteByteIdentical)
                 const std::string first = m_dir.File("first.txt");
                 const std::string second = m_dir.File("second.txt");
 
-                const FileNumber out = Globals::OpenTextFileForOutput(first);
-                kind.write(out, text);
-                Globals::CloseTextFile(out);
+                testsupport::WriteTextFile(first, [&](FileNumber out) { kind.write(out, text); });
 
-                const FileNumber in = Globals::OpenFileForInput(first);
-                const FileNumber again = Globals::OpenTextFileForOutput(second);
-                const Texts values = kind.reread(in, again);
-                EXPECT_TRUE(Globals::GetNextDataLine(in).empty()) << "the whole record is read";
-                Globals::CloseTextFile(again);
-                Globals::CloseTextFile(in);
+                Texts values;
+                {
+                    const Globals::CInputTextFile in(first);
+                    Globals::COutputTextFile again(second);
+                    values = kind.reread(in.Number(), again.Number());
+                    EXPECT_TRUE(Globals::GetNextDataLine(in.Number()).empty()) << "the whole record is read";
+                    again.Commit();
+                }
 
                 EXPECT_THAT(values, SizeIs(kind.textCount));
                 EXPECT_THAT(values, Each(readBack));

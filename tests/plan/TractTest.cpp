@@ -1,3 +1,4 @@
+#include "support/RecordFiles.h"
 #include "support/TestSupport.h"
 
 #include "core/RunTimeError.h"
@@ -81,11 +82,7 @@ TEST_F(TractTest, RecordRoundTripsThroughThePlanFile) {
     tract.AddTractEvent(Event("Plan written", 1, 15, 2006));
 
     const auto path = m_dir.File("tract.tv2");
-    const auto out = Globals::OpenTextFileForOutput(path);
-    tract.SaveToText(out);
-    Globals::CloseTextFile(out);
-
-    const auto lines = testsupport::ReadCrlfLines(path);
+    const auto lines = testsupport::RecordLines(tract, path);
     ASSERT_EQ(lines.size(), 14u + 2 * 8u);
     EXPECT_EQ(lines[0], std::string(26, '#'));
     EXPECT_EQ(lines[1], "# Tract Record");
@@ -97,9 +94,7 @@ TEST_F(TractTest, RecordRoundTripsThroughThePlanFile) {
                 ElementsAre("action: Site visit", "month: 7", "day: 4", "year: 2005"));
 
     CTract read;
-    const auto in = Globals::OpenFileForInput(path);
-    read.LoadFromText(in);
-    Globals::CloseTextFile(in);
+    testsupport::LoadRecord(read, path);
     std::string name, number, location, hup, owner;
     std::int16_t revision = 0;
     read.GetData(name, number, location, hup, owner, revision);
@@ -125,9 +120,7 @@ TEST_F(TractTest, FileOrderOfEventsIsKeptAndZeroEventsReadsEmpty) {
                                 "version: 1\r\naction: late\r\nmonth: 9\r\nday: 1\r\nyear: 2007\r\n"
                                 "version: 1\r\naction: early\r\nmonth: 1\r\nday: 1\r\nyear: 2001\r\n");
     CTract tract;
-    const auto in = Globals::OpenFileForInput(path);
-    tract.LoadFromText(in);
-    Globals::CloseTextFile(in);
+    testsupport::LoadRecord(tract, path);
     EXPECT_THAT(Actions(tract), ElementsAre("late@9/1/2007", "early@1/1/2001"));
     EXPECT_EQ(tract.GetLocation(), "quarystone");  // other capitals are left alone
 }
@@ -136,9 +129,7 @@ TEST_F(TractTest, DamagedRecordFailsWithTheTractName) {
     const auto path = m_dir.File("tract.tv2");
     testsupport::WriteFileBytes(path, "version: 1\r\nTractName: Back 20\r\nTractNumber: 1\r\nNarrativeId: many\r\n");
     CTract tract;
-    const auto in = Globals::OpenFileForInput(path);
-    EXPECT_THROW(tract.LoadFromText(in), RunTimeError);
-    Globals::CloseTextFile(in);
+    EXPECT_THROW(testsupport::LoadRecord(tract, path), RunTimeError);
     EXPECT_EQ(g_logFile.UserMessage(), "Failed reading a tract from file: Back 20: Type mismatch");
 }
 

@@ -1,3 +1,4 @@
+#include "support/RecordFiles.h"
 #include "support/SqlFixture.h"
 #include "support/TestSupport.h"
 
@@ -26,23 +27,10 @@ const std::string kBanner(28, '#');
 class NoteTest : public testsupport::LoggedTest {
 protected:
     // Writes the note's plan-file record alone into a file and returns the path.
-    std::string SaveRecord(const CNote& note) {
-        const std::string path = m_dir.File("note.txt");
-        const auto fileNo = Globals::OpenTextFileForOutput(path);
-        note.SaveToText(fileNo);
-        Globals::CloseTextFile(fileNo);
-        return path;
-    }
+    std::string SaveRecord(const CNote& note) { return testsupport::SaveRecord(note, m_dir.File("note.txt")); }
     CNote LoadRecord(const std::string& path) {
         CNote note;
-        const auto fileNo = Globals::OpenFileForInput(path);
-        try {
-            note.LoadFromText(fileNo);
-        } catch (...) {
-            Globals::CloseTextFile(fileNo);
-            throw;
-        }
-        Globals::CloseTextFile(fileNo);
+        testsupport::LoadRecord(note, path);
         return note;
     }
 };
@@ -95,9 +83,7 @@ TEST_F(NoteTest, DamagedRecordFailsAndLeavesTheNote) {
         path, kBanner + "\r\n# Note Record\r\n" + kBanner + "\r\nversion: one\r\nNote Name: A\r\nNote Text: B\r\n");
     CNote note;
     note.SetNameAndText("Kept", "as it was");
-    const auto fileNo = Globals::OpenFileForInput(path);
-    EXPECT_THROW(note.LoadFromText(fileNo), RunTimeError);
-    Globals::CloseTextFile(fileNo);
+    EXPECT_THROW(testsupport::LoadRecord(note, path), RunTimeError);
     EXPECT_EQ(note.GetName(), "Kept");
     EXPECT_EQ(note.GetText(), "as it was");
     EXPECT_EQ(g_logFile.UserMessage(), "Failed loading a note from file: Type mismatch");

@@ -1,3 +1,4 @@
+#include "support/RecordFiles.h"
 #include "support/TestSupport.h"
 
 #include "core/RunTimeError.h"
@@ -11,6 +12,7 @@
 using Globals::g_logFile;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testsupport::LoadRecord;
 
 namespace {
 
@@ -29,21 +31,7 @@ protected:
 
     // Writes the group's record to a file of its own and returns the path.
     std::string Save(const CAnimalGroup& group, const std::string& name = "group.txt") {
-        const std::string path = m_dir.File(name);
-        const auto f = Globals::OpenTextFileForOutput(path);
-        group.SaveToText(f);
-        Globals::CloseTextFile(f);
-        return path;
-    }
-    static void Load(CAnimalGroup& group, const std::string& path) {
-        const auto f = Globals::OpenFileForInput(path);
-        try {
-            group.LoadFromText(f);
-        } catch (...) {
-            Globals::CloseTextFile(f);
-            throw;
-        }
-        Globals::CloseTextFile(f);
+        return testsupport::SaveRecord(group, m_dir.File(name));
     }
 };
 
@@ -265,7 +253,7 @@ TEST_F(AnimalGroupTest, RecordIsWrittenInItsFixedFormAndReadBack) {
                             "annualProduction: 2146.2"));
 
     CAnimalGroup read;
-    Load(read, path);
+    LoadRecord(read, path);
     EXPECT_EQ(DataOf(read), DataOf(group));
     EXPECT_EQ(testsupport::ReadFileBytes(Save(read, "again.txt")), testsupport::ReadFileBytes(path));
 }
@@ -280,11 +268,11 @@ TEST_F(AnimalGroupTest, VersionTwoRecordReadsTheSameFourteenValues) {
                                 "SummerPercentManure: 25\r\nFallPercentManure: 25\r\nWinterPercentManure: 25\r\n"
                                 "AvgWeight: 400\r\nprodFactor: 2.6\r\nannualProduction: 211.94\r\n"
                                 "next: value\r\n");
-    const auto f = Globals::OpenFileForInput(path);
     CAnimalGroup group;
-    group.LoadFromText(f);
-    EXPECT_EQ(Globals::NextTextFileVal(f), "value");  // nothing more was read
-    Globals::CloseTextFile(f);
+    testsupport::ReadTextFile(path, [&](Globals::FileNumber f) {
+        group.LoadFromText(f);
+        EXPECT_EQ(Globals::NextTextFileVal(f), "value");  // nothing more was read
+    });
     const GroupData d = DataOf(group);
     EXPECT_EQ(d.name, "Sows");
     EXPECT_EQ(d.animal, "Sow and Litter");
@@ -303,7 +291,7 @@ TEST_F(AnimalGroupTest, TextWhereANumberBelongsFailsTheLoad) {
     testsupport::WriteFileBytes(path, bytes);
     CAnimalGroup read;
     try {
-        Load(read, path);
+        LoadRecord(read, path);
         FAIL() << "no error raised";
     } catch (const RunTimeError& e) {
         EXPECT_EQ(e.Source(), "CAnimalGroup.LoadFromText");
@@ -316,6 +304,6 @@ TEST_F(AnimalGroupTest, LineBreaksInNamesBecomeBlanksSoTheRecordStaysReadable) {
     group.SetData("Barn\r\nNorth", "Dairy Cow", 10, 100, 25, 25, 25, 25, 0, 1, 1400, 80);
     EXPECT_EQ(group.GetName(), "Barn North");
     CAnimalGroup read;
-    Load(read, Save(group));
+    LoadRecord(read, Save(group));
     EXPECT_EQ(DataOf(read), DataOf(group));
 }

@@ -1,3 +1,4 @@
+#include "support/Failures.h"
 #include "support/TestSupport.h"
 
 #include "core/RunTimeError.h"
@@ -12,6 +13,7 @@
 
 using Globals::g_logFile;
 using testing::ElementsAre;
+using testsupport::RefusalOf;
 
 namespace {
 
@@ -31,17 +33,6 @@ protected:
         m_app.GetNoteData(names, texts, count);
         return count > 0 ? texts : std::vector<std::string>{};
     }
-    std::string FailureOf(const std::function<void()>& f) {
-        g_logFile.ResetUserMessage();
-        try {
-            f();
-        } catch (const RunTimeError& e) {
-            EXPECT_EQ(g_logFile.UserMessage(), e.Description()) << "the refusal is what the user sees";
-            return e.Description();
-        }
-        ADD_FAILURE() << "no failure";
-        return {};
-    }
     static std::unique_ptr<CNote> Note(const std::string& name, const std::string& text) {
         auto note = std::make_unique<CNote>();
         note->SetNameAndText(name, text);
@@ -60,10 +51,10 @@ TYPED_TEST(AppNotesTest, NamesAreUniqueExactlyAndRefusalsChangeNothing) {
     auto& app = this->m_app;
     app.AddNote("Timing", "before rain");
     app.AddNote("timing", "a second note");
-    EXPECT_EQ(this->FailureOf([&] { app.AddNote("Timing", "again"); }),
+    EXPECT_EQ(RefusalOf([&] { app.AddNote("Timing", "again"); }),
               "A note named Timing is already defined for this application.");
-    EXPECT_EQ(this->FailureOf([&] { app.RemoveNote("Rate"); }), "Rate is not defined for this application.");
-    EXPECT_EQ(this->FailureOf([&] { app.SetNoteText("Rate", "x"); }),
+    EXPECT_EQ(RefusalOf([&] { app.RemoveNote("Rate"); }), "Rate is not defined for this application.");
+    EXPECT_EQ(RefusalOf([&] { app.SetNoteText("Rate", "x"); }),
               "There is no note named Rate defined for this nutrient application.");
     EXPECT_THAT(this->Names(), ElementsAre("Timing", "timing"));
     EXPECT_THAT(this->Texts(), ElementsAre("before rain", "a second note"));
@@ -111,6 +102,6 @@ TYPED_TEST(AppNotesTest, NotesStayOnOneLine) {
     this->m_app.AddNote("Two\nlines", "first\r\nsecond");
     EXPECT_THAT(this->Names(), ElementsAre("Two lines"));
     EXPECT_THAT(this->Texts(), ElementsAre("first second"));
-    EXPECT_EQ(this->FailureOf([&] { this->m_app.AddNoteObject(nullptr); }),
+    EXPECT_EQ(RefusalOf([&] { this->m_app.AddNoteObject(nullptr); }),
               "There is no note to add to the application.");
 }

@@ -1,4 +1,6 @@
+#include "support/Failures.h"
 #include "support/ModelFixture.h"
+#include "support/RecordFiles.h"
 
 #include "core/MemLog.h"
 #include "core/RunTimeError.h"
@@ -19,6 +21,9 @@ using Globals::g_logFile;
 using testing::DoubleEq;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testsupport::MessageOf;
+using testsupport::LoadRecord;
+using testsupport::WriteCrlfLines;
 
 namespace {
 
@@ -48,35 +53,9 @@ protected:
         Farm().AddBiosolid(name, "Aerobic Digestion", solid, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, false, 0, bpr);
     }
 
-    std::string MessageOf(const std::function<void()>& f) {
-        g_logFile.ResetUserMessage();
-        EXPECT_THROW(f(), RunTimeError);
-        return g_logFile.UserMessage();
-    }
-
     template <class T>
     std::string Save(const T& object, const std::string& name) {
-        const std::string path = m_dir.File(name);
-        const auto f = Globals::OpenTextFileForOutput(path);
-        object.SaveToText(f);
-        Globals::CloseTextFile(f);
-        return path;
-    }
-    template <class T>
-    static void Load(T& object, const std::string& path) {
-        const auto f = Globals::OpenFileForInput(path);
-        try {
-            object.LoadFromText(f);
-        } catch (...) {
-            Globals::CloseTextFile(f);
-            throw;
-        }
-        Globals::CloseTextFile(f);
-    }
-    void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
-        std::string bytes;
-        for (const auto& line : lines) bytes += line + "\r\n";
-        testsupport::WriteFileBytes(path, bytes);
+        return testsupport::SaveRecord(object, m_dir.File(name));
     }
 };
 
@@ -279,7 +258,7 @@ TEST_F(ApplicationsTest, ManureRecordRoundTripsWithItsNotes) {
 
     CManureApp read;
     read.AddNote("Old", "replaced on reading");
-    Load(read, first);
+    LoadRecord(read, first);
     EXPECT_EQ(read.GetAppId(), 7);
     EXPECT_EQ(read.GetManureName(), "Dairy Barn");
     EXPECT_EQ(read.GetAppMethod(), k24Hours);
@@ -290,20 +269,21 @@ TEST_F(ApplicationsTest, ManureRecordRoundTripsWithItsNotes) {
 
 TEST_F(ApplicationsTest, DamagedApplicationRecordsFailWithTheirSentences) {
     const std::string path = m_dir.File("damaged.txt");
-    WriteLines(path, {"version: 1", "appId: 1", "appMethod: Injection", "amount: lots"});
+    WriteCrlfLines(path, {"version: 1", "appId: 1", "appMethod: Injection", "amount: lots"});
     CManureApp manure;
-    EXPECT_EQ(MessageOf([&] { Load(manure, path); }), "Failed reading a manure application record: Type mismatch");
+    EXPECT_EQ(MessageOf([&] { LoadRecord(manure, path); }),
+              "Failed reading a manure application record: Type mismatch");
 
-    WriteLines(path, {"version: 1", "appId: 1", "appMethod: Banded", "amtN: 1", "amtP: 2", "amtK: 3", "numNotes: 2",
+    WriteCrlfLines(path, {"version: 1", "appId: 1", "appMethod: Banded", "amtN: 1", "amtP: 2", "amtK: 3", "numNotes: 2",
                       "version: 1", "Note Name: a", "Note Text: b"});
     CComFertilizerApp commercial;
     commercial.AddNote("Kept", "until a whole record is read");
-    EXPECT_EQ(MessageOf([&] { Load(commercial, path); }), "Found no field delimeter in data line: ");
+    EXPECT_EQ(MessageOf([&] { LoadRecord(commercial, path); }), "Found no field delimeter in data line: ");
     EXPECT_THAT(NoteNames(commercial), ElementsAre("Kept"));
 
-    WriteLines(path, {"version: 1", "appId: 1", "amount: 2", "fromBiosolid: maybe"});
+    WriteCrlfLines(path, {"version: 1", "appId: 1", "amount: 2", "fromBiosolid: maybe"});
     CLimeApp lime;
-    EXPECT_EQ(MessageOf([&] { Load(lime, path); }), "Failed reading a lime application record: Type mismatch");
+    EXPECT_EQ(MessageOf([&] { LoadRecord(lime, path); }), "Failed reading a lime application record: Type mismatch");
 }
 
 // ---- Biosolid applications ----------------------------------------------------
@@ -380,16 +360,16 @@ TEST_F(ApplicationsTest, BiosolidRecordsOfBothVersions) {
     EXPECT_EQ(lines[14], "appliedLime: 0.4");
     EXPECT_EQ(lines[15], "numNotes: 1");
     CBiosolidApp read;
-    Load(read, path);
+    LoadRecord(read, path);
     EXPECT_EQ(testsupport::ReadFileBytes(Save(read, "bio2.txt")), testsupport::ReadFileBytes(path));
 
     // Version 1 has no year-3 line; an older method name takes its current name.
-    WriteLines(path, {"version: 1", "appId: 5", "appMethod: Irrigation w/o incorporation", "amount: 3",
+    WriteCrlfLines(path, {"version: 1", "appId: 5", "appMethod: Irrigation w/o incorporation", "amount: 3",
                       "biosolidName: Cake", "AppliedN: 9", "AppliedP: 8", "AppliedK: 7", "Y1ResN: 6", "Y2ResN: 5",
                       "appliedLime: 0.25", "numNotes: 1", std::string(28, '#'), "# Note Record", std::string(28, '#'),
                       "version: 1", "Note Name: Haul", "Note Text: One load"});
     CBiosolidApp old;
-    Load(old, path);
+    LoadRecord(old, path);
     double n = 0, r1 = 0, r2 = 0, r3 = -1;
     old.GetNValues(n, r1, r2, r3);
     EXPECT_EQ(n, 9);
@@ -501,7 +481,7 @@ TEST_F(ApplicationsTest, CommercialRecordRoundTrips) {
     EXPECT_EQ(lines[6], "amtN: 45.6");
     EXPECT_EQ(lines[9], "numNotes: 1");
     CComFertilizerApp read;
-    Load(read, path);
+    LoadRecord(read, path);
     std::string method;
     double n = 0, p = 0, k = 0;
     std::int32_t id = 0;
@@ -530,14 +510,14 @@ TEST_F(ApplicationsTest, LimeApplications) {
                 ElementsAre(std::string(32, '#'), "# Lime application record", std::string(32, '#'), "version: 1",
                             "appId: 4", "amount: 1.5", "fromBiosolid: -1"));
     CLimeApp read;
-    Load(read, path);
+    LoadRecord(read, path);
     read.GetData(id, amount, fromBiosolid);
     EXPECT_EQ(id, 4);
     EXPECT_EQ(amount, 1.5);
     EXPECT_TRUE(fromBiosolid);
 
-    WriteLines(path, {"version: 1", "appId: 2", "amount: -0.5", "fromBiosolid: 0"});
-    Load(read, path);
+    WriteCrlfLines(path, {"version: 1", "appId: 2", "amount: -0.5", "fromBiosolid: 0"});
+    LoadRecord(read, path);
     read.GetData(id, amount, fromBiosolid);
     EXPECT_EQ(id, 2);
     EXPECT_EQ(amount, -0.5);

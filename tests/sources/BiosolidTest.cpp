@@ -1,4 +1,6 @@
+#include "support/Failures.h"
 #include "support/ModelFixture.h"
+#include "support/RecordFiles.h"
 
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
@@ -13,6 +15,9 @@
 using Globals::g_logFile;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testsupport::MessageOf;
+using testsupport::LoadRecord;
+using testsupport::WriteCrlfLines;
 
 namespace {
 
@@ -27,34 +32,9 @@ protected:
                           percentCCE, true, 250, bpr);
         return biosolid;
     }
-    std::string MessageOf(const std::function<void()>& f) {
-        g_logFile.ResetUserMessage();
-        EXPECT_THROW(f(), RunTimeError);
-        return g_logFile.UserMessage();
-    }
     template <class T>
     std::string Save(const T& object, const std::string& name) {
-        const std::string path = m_dir.File(name);
-        const auto f = Globals::OpenTextFileForOutput(path);
-        object.SaveToText(f);
-        Globals::CloseTextFile(f);
-        return path;
-    }
-    template <class T>
-    static void Load(T& object, const std::string& path) {
-        const auto f = Globals::OpenFileForInput(path);
-        try {
-            object.LoadFromText(f);
-        } catch (...) {
-            Globals::CloseTextFile(f);
-            throw;
-        }
-        Globals::CloseTextFile(f);
-    }
-    void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
-        std::string bytes;
-        for (const auto& line : lines) bytes += line + "\r\n";
-        testsupport::WriteFileBytes(path, bytes);
+        return testsupport::SaveRecord(object, m_dir.File(name));
     }
 };
 
@@ -152,24 +132,24 @@ TEST_F(BiosolidTest, RecordRoundTripsAndOlderRecordsHaveNoBpr) {
                             "NH4mN: 10000", "NO3: 1000", "P2O5: 20000", "K2O: 5000", "percentSolid: 20.5", "pH: 7",
                             "percentCCE: 10", "limited: True", "AnnualAvailAmount: 250", "BPR: True"));
     CBiosolid read;
-    Load(read, path);
+    LoadRecord(read, path);
     EXPECT_EQ(testsupport::ReadFileBytes(Save(read, "again.txt")), testsupport::ReadFileBytes(path));
 
     // Version 1: no BPR line; blanks around values are dropped.
-    WriteLines(path, {"Version: 1", "BiosolidName:   Mill Cake  ", "BiosolidType: Composted ", "solid: True", "TKN: 1",
-                      "NH4mN: 2", "NO3: 3", "P2O5: 4", "K2O: 5", "percentSolid: 6", "pH: 7", "percentCCE: 8",
-                      "limited: False", "AnnualAvailAmount: 9", "NextRecord: here"});
-    const auto f = Globals::OpenFileForInput(path);
+    WriteCrlfLines(path, {"Version: 1", "BiosolidName:   Mill Cake  ", "BiosolidType: Composted ", "solid: True",
+                          "TKN: 1", "NH4mN: 2", "NO3: 3", "P2O5: 4", "K2O: 5", "percentSolid: 6", "pH: 7",
+                          "percentCCE: 8", "limited: False", "AnnualAvailAmount: 9", "NextRecord: here"});
     CBiosolid old;
-    old.LoadFromText(f);
-    EXPECT_EQ(Globals::NextTextFileVal(f), "here");
-    Globals::CloseTextFile(f);
+    testsupport::ReadTextFile(path, [&](Globals::FileNumber f) {
+        old.LoadFromText(f);
+        EXPECT_EQ(Globals::NextTextFileVal(f), "here");
+    });
     EXPECT_EQ(old.GetName(), "Mill Cake");
     EXPECT_EQ(old.GetUnits(), "tons");
     EXPECT_EQ(old.GetPIFertilizerType(), PIndex::kFertNonBPRBiosolid);
 
-    WriteLines(path, {"Version: 2", "BiosolidName: X", "BiosolidType: Composted", "solid: sometimes"});
-    EXPECT_EQ(MessageOf([&] { Load(old, path); }), "Failed loading a biosolid from file: Type mismatch");
+    WriteCrlfLines(path, {"Version: 2", "BiosolidName: X", "BiosolidType: Composted", "solid: sometimes"});
+    EXPECT_EQ(MessageOf([&] { LoadRecord(old, path); }), "Failed loading a biosolid from file: Type mismatch");
 }
 
 // ---- Historical biosolid applications -------------------------------------------
@@ -220,7 +200,7 @@ TEST_F(BiosolidTest, HistoricalRecordRoundTrips) {
                             "version: 1", "year: 2005", "season: Spring", "dryTonsPerAcre: 1.25",
                             "digestionType: Lime Stabilized", "TKN: 5000", "NH4mN: 1000", "NO3: 300"));
     CHistBioApp read;
-    Load(read, path);
+    LoadRecord(read, path);
     auto copy = read.Clone();
     std::int32_t year = 0;
     std::string season, type;
@@ -231,14 +211,14 @@ TEST_F(BiosolidTest, HistoricalRecordRoundTrips) {
     EXPECT_THAT((std::vector<double>{dry, tkn, nh4, no3}), ElementsAre(1.25, 5000, 1000, 300));
     EXPECT_EQ(type, "Lime Stabilized");
 
-    WriteLines(path, {"version: 9", "year: 2003", "season:  Winter ", "dryTonsPerAcre: 2", "digestionType: Composted",
-                      "TKN: 1", "NH4mN: 2", "NO3: 3"});
-    Load(read, path);
+    WriteCrlfLines(path, {"version: 9", "year: 2003", "season:  Winter ", "dryTonsPerAcre: 2",
+                          "digestionType: Composted", "TKN: 1", "NH4mN: 2", "NO3: 3"});
+    LoadRecord(read, path);
     read.GetDate(year, season);
     EXPECT_EQ(year, 2003);
     EXPECT_EQ(season, "Winter");
 
-    WriteLines(path, {"version: 1", "year: 2003.5x"});
-    EXPECT_EQ(MessageOf([&] { Load(read, path); }),
+    WriteCrlfLines(path, {"version: 1", "year: 2003.5x"});
+    EXPECT_EQ(MessageOf([&] { LoadRecord(read, path); }),
               "Failed loading a historical biosolid application from file: Type mismatch");
 }

@@ -1,4 +1,6 @@
+#include "support/Failures.h"
 #include "support/ModelFixture.h"
+#include "support/RecordFiles.h"
 
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
@@ -15,6 +17,9 @@
 using Globals::g_logFile;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testsupport::LoadRecord;
+using testsupport::MessageOf;
+using testsupport::RefusalOf;
 
 namespace {
 
@@ -49,40 +54,8 @@ void Apply(CManureStorage& storage, const StorageValues& v) {
 
 class ManureStorageTest : public testsupport::ModelTest {
 protected:
-    // The refusal raised by f; it is also what the user is shown.
-    std::string FailureOf(const std::function<void()>& f) {
-        g_logFile.ResetUserMessage();
-        try {
-            f();
-        } catch (const RunTimeError& e) {
-            EXPECT_EQ(g_logFile.UserMessage(), e.Description()) << "the refusal is what the user sees";
-            return e.Description();
-        }
-        ADD_FAILURE() << "no failure";
-        return {};
-    }
-    // The pending user message after f failed.
-    std::string MessageOf(const std::function<void()>& f) {
-        g_logFile.ResetUserMessage();
-        EXPECT_THROW(f(), RunTimeError);
-        return g_logFile.UserMessage();
-    }
     std::string Save(const CManureStorage& storage, const std::string& name = "storage.txt") {
-        const std::string path = m_dir.File(name);
-        const auto f = Globals::OpenTextFileForOutput(path);
-        storage.SaveToText(f);
-        Globals::CloseTextFile(f);
-        return path;
-    }
-    static void Load(CManureStorage& storage, const std::string& path) {
-        const auto f = Globals::OpenFileForInput(path);
-        try {
-            storage.LoadFromText(f);
-        } catch (...) {
-            Globals::CloseTextFile(f);
-            throw;
-        }
-        Globals::CloseTextFile(f);
+        return testsupport::SaveRecord(storage, m_dir.File(name));
     }
 };
 
@@ -195,7 +168,7 @@ TEST_F(ManureStorageTest, TestsAreKeptInDateOrderOnePerSeason) {
     storage.AddManureTest(2004, "Spring", 1, 1, 2, 3);
     storage.AddManureTest(2005, "Summer", 2, 1, 2, 3);
     EXPECT_THAT(TestDates(storage), ElementsAre("Spring 2004", "Summer 2005", "Fall 2005"));
-    EXPECT_EQ(FailureOf([&] { storage.AddManureTest(2005, "Summer", 9, 9, 9, 9); }),
+    EXPECT_EQ(RefusalOf([&] { storage.AddManureTest(2005, "Summer", 9, 9, 9, 9); }),
               "There is already a manure test defined at that date.");
     EXPECT_THAT(TestDates(storage), ElementsAre("Spring 2004", "Summer 2005", "Fall 2005"));
     // A season name the dates do not know is refused rather than stored.
@@ -209,7 +182,7 @@ TEST_F(ManureStorageTest, ChangingATestKeepsTheListWhenRefused) {
     storage.AddManureTest(2004, "Spring", 1, 1, 2, 3);
     storage.AddManureTest(2005, "Summer", 2, 1, 2, 3);
 
-    EXPECT_EQ(FailureOf([&] { storage.SetManureTestData(2004, "Spring", 2005, "Fall", 7, 7, 7, 7); }),
+    EXPECT_EQ(RefusalOf([&] { storage.SetManureTestData(2004, "Spring", 2005, "Fall", 7, 7, 7, 7); }),
               "There is already a manure test defined at that date.");
     EXPECT_THAT(TestDates(storage), ElementsAre("Spring 2004", "Summer 2005", "Fall 2005"));
 
@@ -256,7 +229,7 @@ TEST_F(ManureStorageTest, RemovingWhatIsNotThereChangesNothing) {
     EXPECT_TRUE(TestDates(storage).empty());
     EXPECT_TRUE(GroupNames(storage).empty());
     double tkn = 0, nh4 = 0, p2o5 = 0, k2o = 0;
-    EXPECT_EQ(FailureOf([&] { storage.GetTestData(2010, "Winter", tkn, nh4, p2o5, k2o); }),
+    EXPECT_EQ(RefusalOf([&] { storage.GetTestData(2010, "Winter", tkn, nh4, p2o5, k2o); }),
               "There is no manure test defined for Winter, 2010");
 }
 
@@ -266,13 +239,13 @@ TEST_F(ManureStorageTest, GroupNamesAreUniqueExactlyAlsoOnRenaming) {
     const std::string duplicate =
         "An animal group named Herd is already defined in this manure storage. New animal groups need a different "
         "name.";
-    EXPECT_EQ(FailureOf([&] { storage.AddAnimalGroup("Herd", "Beef Cattle", 5, 100, 25, 25, 25, 25, 0, 1, 1, 1); }),
+    EXPECT_EQ(RefusalOf([&] { storage.AddAnimalGroup("Herd", "Beef Cattle", 5, 100, 25, 25, 25, 25, 0, 1, 1, 1); }),
               duplicate);
     storage.AddAnimalGroup("herd", "Beef Cattle", 5, 100, 25, 25, 25, 25, 0, 1, 1000, 60);
     EXPECT_THAT(GroupNames(storage), ElementsAre("Herd", "herd"));
 
     EXPECT_EQ(
-        FailureOf([&] { storage.SetSummaryAnimalGroupData("herd", "Herd", "Beef Cattle", 5, 100, 0, 25, 25, 25, 25); }),
+        RefusalOf([&] { storage.SetSummaryAnimalGroupData("herd", "Herd", "Beef Cattle", 5, 100, 0, 25, 25, 25, 25); }),
         duplicate);
     EXPECT_THAT(GroupNames(storage), ElementsAre("Herd", "herd"));
 
@@ -336,14 +309,14 @@ TEST_F(ManureStorageTest, GroupOperationsOnAMissingGroupFailWithTheirSentence) {
         {[&] { storage.GetAnimalGroupManureProdData("Ghost", a, b, c, d); },
          "Ghost is not defined in manure storage Pit A"},
     };
-    for (const Case& c : cases) EXPECT_EQ(FailureOf(c.call), c.text);
+    for (const Case& c : cases) EXPECT_EQ(RefusalOf(c.call), c.text);
 }
 
 TEST_F(ManureStorageTest, LiquidComponentsOnlyForALiquidStorage) {
     CManureStorage storage;
     storage.AddAnimalGroup("Cows", "Dairy Cow", 100, 50, 25, 25, 25, 25, 0, 1, 1400, 4);
     double water = 0, animals = 0, total = 0;
-    EXPECT_EQ(FailureOf([&] { storage.CalcAnimalGroupLiquidManureComponents("Cows", water, animals, total); }),
+    EXPECT_EQ(RefusalOf([&] { storage.CalcAnimalGroupLiquidManureComponents("Cows", water, animals, total); }),
               "This manure storage does not hold liquid manure.");
     StorageValues v;
     v.manureType = "Liquid Lagoon";
@@ -426,7 +399,7 @@ TEST_F(ManureStorageTest, RecordRoundTripsWithGroupsAndTests) {
     EXPECT_EQ(lines[25], std::string(30, '#'));
 
     CManureStorage read;
-    Load(read, first);
+    LoadRecord(read, first);
     EXPECT_EQ(read.GetName(), "Lagoon 1");
     EXPECT_THAT(GroupNames(read), ElementsAre("Sows", "Cows"));
     EXPECT_THAT(TestDates(read), ElementsAre("Spring 2006", "Fall 2007"));
@@ -447,7 +420,7 @@ TEST_F(ManureStorageTest, OlderRecordsAndBooleanForms) {
     testsupport::WriteFileBytes(m_dir.Path() / "v1.txt", version1);
     CManureStorage storage;
     storage.SetData("X", "Pit", "Dry", 0, 0, 1, 0, "Spring", true, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0.9);
-    Load(storage, m_dir.File("v1.txt"));
+    LoadRecord(storage, m_dir.File("v1.txt"));
     EXPECT_EQ(storage.GetName(), "Old");
     EXPECT_THAT(TestDates(storage), ElementsAre("Spring 2006"));
     EXPECT_THAT(GroupNames(storage), ElementsAre());
@@ -461,7 +434,7 @@ TEST_F(ManureStorageTest, OlderRecordsAndBooleanForms) {
         record.replace(record.find("BeforeSeason: 0"), 15, std::string("BeforeSeason: ") + text);
         testsupport::WriteFileBytes(m_dir.Path() / "flag.txt", record);
         CManureStorage flagged;
-        Load(flagged, m_dir.File("flag.txt"));
+        LoadRecord(flagged, m_dir.File("flag.txt"));
         std::string name, manureType, storageType, season, purchased;
         double area = 0, capacity = 0, pct = 0, sell = 0, buy = 0, production = 0, alum = 0;
         std::int32_t cleanOut = 0;
@@ -478,7 +451,7 @@ TEST_F(ManureStorageTest, DamagedRecordFailsWithTheReadersSentence) {
         "version: 2\r\nManureStoreName: Bad\r\nStorageType: Pit\r\nManureType: Dry\r\nCapacity: lots\r\n";
     testsupport::WriteFileBytes(m_dir.Path() / "bad.txt", bad);
     CManureStorage storage;
-    EXPECT_THAT(MessageOf([&] { Load(storage, m_dir.File("bad.txt")); }),
+    EXPECT_THAT(MessageOf([&] { LoadRecord(storage, m_dir.File("bad.txt")); }),
                 testing::StartsWith("Failed Reading a manure storage record from the file: "));
     // Values read before the bad one are kept.
     EXPECT_EQ(storage.GetName(), "Bad");
@@ -556,7 +529,7 @@ TEST_F(ManureStorageTest, SetPointFailures) {
     v.startingSeason = "Winter";
     v.beforeSeason = true;
     Apply(storage, v);
-    EXPECT_EQ(FailureOf([&] { storage.GetSetPointInfo(year, season, level); }),
+    EXPECT_EQ(RefusalOf([&] { storage.GetSetPointInfo(year, season, level); }),
               "The plan does not contain any Winter seasons.");
 }
 
@@ -739,7 +712,7 @@ TEST_F(ManureStorageTest, DefaultAnalysisFallsBackToTheDefaultAnimal) {
     Apply(storage, v);
     double tkn = 0, nh4 = 0, p2o5 = 0, k2o = 0;
     std::string units;
-    EXPECT_EQ(FailureOf([&] { storage.CalcDefaultManureTest(tkn, nh4, p2o5, k2o, units); }),
+    EXPECT_EQ(RefusalOf([&] { storage.CalcDefaultManureTest(tkn, nh4, p2o5, k2o, units); }),
               "Goat is not recognized as an animal type.");
 }
 
@@ -814,7 +787,7 @@ TEST_F(ManureStorageTest, PIndexTypeByTheLargestShare) {
     v.amtToBuy = 5;
     v.purchasedType = "Goat";
     Apply(odd, v);
-    EXPECT_EQ(FailureOf([&] { odd.CalcAnimalTypeMix(types, fractions, count); }),
+    EXPECT_EQ(RefusalOf([&] { odd.CalcAnimalTypeMix(types, fractions, count); }),
               "Failed to recognize Goat as a manure source.");
 }
 

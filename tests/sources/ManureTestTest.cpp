@@ -1,3 +1,4 @@
+#include "support/RecordFiles.h"
 #include "support/TestSupport.h"
 
 #include "core/RunTimeError.h"
@@ -9,27 +10,14 @@
 
 using Globals::g_logFile;
 using testing::ElementsAre;
+using testsupport::LoadRecord;
 
 namespace {
 
 class ManureTestTest : public testsupport::LoggedTest {
 protected:
     std::string Save(const CManureTest& test, const std::string& name) {
-        const std::string path = m_dir.File(name);
-        const auto f = Globals::OpenTextFileForOutput(path);
-        test.SaveToText(f);
-        Globals::CloseTextFile(f);
-        return path;
-    }
-    static void Load(CManureTest& test, const std::string& path) {
-        const auto f = Globals::OpenFileForInput(path);
-        try {
-            test.LoadFromText(f);
-        } catch (...) {
-            Globals::CloseTextFile(f);
-            throw;
-        }
-        Globals::CloseTextFile(f);
+        return testsupport::SaveRecord(test, m_dir.File(name));
     }
     // The record's lines after the banner and version.
     std::vector<std::string> Values(const CManureTest& test) {
@@ -72,7 +60,7 @@ TEST_F(ManureTestTest, RecordKeepsCalciumMagnesiumAndMoisture) {
                     "NH4: 12", "P2O5: 12.25", "K2O: 23", "Ca: 3.1", "Mg: 1.4", "pctMoisture: 92.5"));
 
     CManureTest read;
-    Load(read, path);
+    LoadRecord(read, path);
     EXPECT_EQ(testsupport::ReadFileBytes(Save(read, "again.txt")), testsupport::ReadFileBytes(path));
     EXPECT_EQ(testsupport::ReadFileBytes(Save(*test.Clone(), "clone.txt")), testsupport::ReadFileBytes(path));
 }
@@ -97,11 +85,11 @@ TEST_F(ManureTestTest, VersionTwoRecordIsReadLikeVersionOne) {
                                 "#################################\r\nversion: 2\r\nyear: 2004\r\n"
                                 "season: Spring\r\nTKN: 10\r\nNH4: 4\r\nP2O5: 6\r\nK2O: 8\r\nCa: 1\r\n"
                                 "Mg: 0.5\r\npctMoisture: 70\r\nnext: value\r\n");
-    const auto f = Globals::OpenFileForInput(path);
     CManureTest test;
-    test.LoadFromText(f);
-    EXPECT_EQ(Globals::NextTextFileVal(f), "value");
-    Globals::CloseTextFile(f);
+    testsupport::ReadTextFile(path, [&](Globals::FileNumber f) {
+        test.LoadFromText(f);
+        EXPECT_EQ(Globals::NextTextFileVal(f), "value");
+    });
     EXPECT_THAT(Values(test), ElementsAre("year: 2004", "season: Spring", "TKN: 10", "NH4: 4", "P2O5: 6", "K2O: 8",
                                           "Ca: 1", "Mg: 0.5", "pctMoisture: 70"));
 }
@@ -114,7 +102,7 @@ TEST_F(ManureTestTest, TextWhereANumberBelongsFailsAndKeepsWhatWasRead) {
     CManureTest test;
     test.SetData(1999, "Fall", 1, 2, 3, 4);
     try {
-        Load(test, path);
+        LoadRecord(test, path);
         FAIL() << "no error raised";
     } catch (const RunTimeError& e) {
         EXPECT_EQ(e.Source(), "CManureTest.LoadFromText");

@@ -1,4 +1,5 @@
 #include "support/ModelFixture.h"
+#include "support/RecordFiles.h"
 
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
@@ -30,25 +31,10 @@ protected:
         m_plan.SetData(2006, "Fall");
     }
     std::vector<std::string> Write(const CSeasonPlan& plan) {
-        const std::string path = m_dir.File("season.txt");
-        const Globals::FileNumber fileNo = Globals::OpenTextFileForOutput(path);
-        plan.SaveToText(fileNo);
-        Globals::CloseTextFile(fileNo);
-        return ReadCrlfLines(path);
+        return testsupport::RecordLines(plan, m_dir.File("season.txt"));
     }
     void Read(CSeasonPlan& plan, const std::vector<std::string>& lines) {
-        std::string bytes;
-        for (const std::string& line : lines) bytes += line + "\r\n";
-        const std::string path = m_dir.File("read.txt");
-        testsupport::WriteFileBytes(path, bytes);
-        const Globals::FileNumber fileNo = Globals::OpenFileForInput(path);
-        try {
-            plan.LoadFromText(fileNo);
-        } catch (...) {
-            Globals::CloseTextFile(fileNo);
-            throw;
-        }
-        Globals::CloseTextFile(fileNo);
+        testsupport::LoadRecordLines(plan, m_dir.File("read.txt"), lines);
     }
     // Kind and id of every application, in record order.
     static std::vector<std::string> Apps(const CSeasonPlan& plan) {

@@ -1,3 +1,4 @@
+#include "support/Failures.h"
 #include "support/ModelFixture.h"
 
 #include "core/RunTimeError.h"
@@ -15,6 +16,7 @@ using Globals::g_logFile;
 using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
+using testsupport::MessageOf;
 
 namespace {
 
@@ -39,11 +41,6 @@ protected:
         m_plan.SetData(2006, "Spring");
     }
     CFarm& Farm() { return Globals::g_curPlan->GetFarm(); }
-    std::string MessageOf(const std::function<void()>& f) {
-        g_logFile.ResetUserMessage();
-        EXPECT_THROW(f(), RunTimeError);
-        return g_logFile.UserMessage();
-    }
 
     CSeasonPlan m_plan;
 };
