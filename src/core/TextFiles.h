@@ -10,6 +10,8 @@
 // readers accept CR LF, LF and lone CR, and read a file that is not UTF-8 as
 // Windows-1252. An output file is written beside its target and replaces it
 // only when closed, so a failed write leaves the previous file as it was.
+// Readers and writers open their files through CInputTextFile and
+// COutputTextFile below, which close them on every path.
 namespace Globals {
 
 using FileNumber = std::int16_t;
