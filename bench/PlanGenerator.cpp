@@ -210,8 +210,8 @@ void AddField(CPlan& plan, std::int32_t index, PlanCounts& counts) {
         {{2023, 35.0 + index % 30}, {2028, 60.0 + index % 90}}};
     for (const auto& [year, p] : tests) {
         auto test = std::make_unique<CSoilTest>();
-        test->SetTestData(year, "Fall", 6.0 + (index % 8) / 10.0, p, 120 + index % 50, "Jarquell", "M", "M", false,
-                          6.6);
+        test->SetTestData(
+            {year, "Fall", 6.0 + (index % 8) / 10.0, p, 120.0 + index % 50, "Jarquell", "M", "M", false, 6.6});
         field->AddSoilTest(std::move(test));
     }
     if (index % 6 == 0) {

@@ -59,6 +59,33 @@ struct FieldData {
 // the older farm database.
 using FieldDeletedObject = std::variant<std::unique_ptr<CSoil>, std::unique_ptr<CSoilTest>, std::unique_ptr<CField>>;
 
+// The last soil test of a field with the units of its laboratory, as the
+// soil-test report shows it; without a test noTest is True and the rest empty.
+struct LastSoilTestData {
+    SoilTestData test;
+    bool noTest = true;
+    std::string pUnits;
+    std::string kUnits;
+};
+
+// One manure or biosolid application of a season as the nutrient editor lists
+// it: the source's name, the application method, the amount per acre in the
+// source's units, the units and the application's id.
+struct SourceAppSummary {
+    std::string name;
+    std::string method;
+    double amount = 0;
+    std::string units;
+    std::int32_t appId = -1;
+};
+
+// The manure and the biosolid applications of one season, each in the order
+// of the season plan.
+struct ManureAndBiosolidAppSummaries {
+    std::vector<SourceAppSummary> manure;
+    std::vector<SourceAppSummary> biosolid;
+};
+
 // One field of the plan: identity, site data, history before the plan,
 // soils, child fields and 200 season-plan slots (Spring 1990 to Winter 2039).
 class CField {
@@ -202,12 +229,8 @@ public:
     bool hasDeprecatedSoils() const;
 
     // Soil tests, at most one per date (year and exact season text).
-    // In date order, the estimated flags left out; with no tests the arrays
-    // stay as they were.
-    void GetSoilTests(std::vector<std::int32_t>& years, std::vector<std::string>& seasons,
-                      std::vector<std::string>& pLevels, std::vector<std::string>& kLevels,
-                      std::vector<double>& pHs, std::vector<double>& pVals, std::vector<double>& kVals,
-                      std::vector<std::string>& labNames, std::vector<double>& bufferpHs, std::int32_t& count) const;
+    // In date order.
+    std::vector<SoilTestData> GetSoilTests() const;
     bool HasWeakBraySoilTest() const;
     // The first test at the date, or none.
     CSoilTest* FindSoilTest(std::int32_t year, const std::string& season) const;
@@ -215,22 +238,17 @@ public:
     void AddSoilTest(std::unique_ptr<CSoilTest> soilTest);
     void RemoveSoilTest(std::int32_t year, const std::string& season);
     void RemoveAllSoilTests();
-    void GetSoilTestData(std::int32_t year, const std::string& season, std::string& pLevel, std::string& kLevel,
-                         double& pH, bool& estimated, double& pVal, double& kVal, std::string& labName,
-                         double& bufferpH) const;
+    // The test at the date; none fails.
+    SoilTestData GetSoilTestData(std::int32_t year, const std::string& season) const;
+    // The test at the old date takes the given values, its date among them.
     // A refused change leaves the tests as they were.
-    void ChangeSoilTest(std::int32_t oldYear, const std::string& oldSeason, std::int32_t newYear,
-                        const std::string& newSeason, const std::string& pLevel, const std::string& kLevel, double pH,
-                        bool estimated, const std::string& labName, double pVal, double kVal, double bufferpH);
+    void ChangeSoilTest(std::int32_t oldYear, const std::string& oldSeason, const SoilTestData& test);
     // The latest test, from the end of the list, dated at or before the date;
     // without one found is False and the outputs stay as they were.
     void GetMostRecentSoilTestInfo(std::int32_t year, const std::string& season, double& pH, std::string& pLevel,
                                    std::string& kLevel, bool& estimated, double& bufferpH, bool& found) const;
-    // The last test of the list; without one noTest is True and the other
-    // outputs stay as they were.
-    void GetLastSoilTestData(double& pH, std::string& pLevel, std::string& kLevel, std::int32_t& year,
-                             std::string& season, bool& noTest, std::string& labName, double& pVal, double& kVal,
-                             std::string& pUnits, std::string& kUnits, double& bufferpH) const;
+    // The last test of the list.
+    LastSoilTestData GetLastSoilTestData() const;
     // The harvest date of the rotation's last crop; without crops found is
     // False and the date stays as it was.
     void GetLastHarvestDate(std::int32_t& year, std::string& season, bool& found) const;
@@ -319,17 +337,7 @@ public:
     CManureApp* GetManureApp(std::int32_t year, const std::string& season, std::int32_t appId) const;
     CBiosolidApp* GetBiosolidApp(std::int32_t year, const std::string& season, std::int32_t appId) const;
     CComFertilizerApp* GetCommercialApp(std::int32_t year, const std::string& season, std::int32_t appId) const;
-    void GetManureAndBiosolidAppSummaries(std::int32_t year, const std::string& season,
-                                          std::vector<std::string>& manureNames,
-                                          std::vector<std::string>& manureMethods, std::vector<double>& manureAmounts,
-                                          std::vector<std::string>& manureUnits,
-                                          std::vector<std::int32_t>& manureAppIds, std::int32_t& manureCount,
-                                          std::vector<std::string>& biosolidNames,
-                                          std::vector<std::string>& biosolidMethods,
-                                          std::vector<double>& biosolidAmounts,
-                                          std::vector<std::string>& biosolidUnits,
-                                          std::vector<std::int32_t>& biosolidAppIds,
-                                          std::int32_t& biosolidCount) const;
+    ManureAndBiosolidAppSummaries GetManureAndBiosolidAppSummaries(std::int32_t year, const std::string& season) const;
     void GetCommercialAppSummary(std::int32_t year, const std::string& season, std::vector<std::string>& methods,
                                  std::vector<double>& n, std::vector<double>& p2o5, std::vector<double>& k2o,
                                  std::vector<std::int32_t>& appIds, std::int32_t& count) const;
@@ -441,11 +449,18 @@ private:
                                   const std::string& missingText) const;
     std::vector<ManureOrBiosolidApp> GetManureAndBiosolidAppsAtDate(std::int32_t year,
                                                                     const std::string& season) const;
-    void CalcNForUnitManure(std::int32_t year, const std::string& season, const std::string& manureStorageName,
-                            const std::string& appMethod, double& n, double& residual1, double& residual2,
-                            double& residual3, double& residual4) const;
-    void CalcNForUnitBiosolid(const std::string& biosolidName, const std::string& appMethod, double& n,
-                              double& residual1, double& residual2, double& residual3) const;
+    // N of one unit of a source: the N applied and the residual N of the
+    // following years (a biosolid has three).
+    struct UnitNitrogen {
+        double n = 0;
+        double residual1 = 0;
+        double residual2 = 0;
+        double residual3 = 0;
+        double residual4 = 0;
+    };
+    UnitNitrogen CalcNForUnitManure(std::int32_t year, const std::string& season, const std::string& manureStorageName,
+                                    const std::string& appMethod) const;
+    UnitNitrogen CalcNForUnitBiosolid(const std::string& biosolidName, const std::string& appMethod) const;
     void CalcAppliedNPKToCropAtDate(std::int32_t year, const std::string& season, double& n, double& p2o5,
                                     double& k2o) const;
     void RemoveAllAppsInDateSpan(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
@@ -496,12 +511,37 @@ private:
     double CalcNResidFromManureApps(std::int32_t year, const std::string& season) const;
     double CalcResidualNFromFieldHistory(std::int32_t year, const std::string& season) const;
     double CalcResidualNFromBiosolidHistory(std::int32_t year, const std::string& season) const;
-    static void CalcNutrientBalances(double prevPbal, double prevKbal, double legumeCredit, double residualN,
-                                     double prevComP2O5, double prevComK2O, double nReq, double pReq, double kReq,
-                                     double manureN, double manureP2O5, double manureK2O, double comN,
-                                     double comP2O5, double comK2O, double trapNbal, double& nBal, double& pBal,
-                                     double& kBal, double& nBalAfterCom, double& pBalAfterCom,
-                                     double& kBalAfterCom);
+    // What the balances of one crop are made of: what the previous crop
+    // carries over, the crop's credits and needs, and the manure and
+    // commercial nutrients over its span.
+    struct BalanceTerms {
+        double prevPbal = 0;
+        double prevKbal = 0;
+        double legumeCredit = 0;
+        double residualN = 0;
+        double prevComP2O5 = 0;
+        double prevComK2O = 0;
+        double nReq = 0;
+        double pReq = 0;
+        double kReq = 0;
+        double manureN = 0;
+        double manureP2O5 = 0;
+        double manureK2O = 0;
+        double comN = 0;
+        double comP2O5 = 0;
+        double comK2O = 0;
+        double trapNbal = 0;
+    };
+    // The balances of one crop before and after its commercial fertilizer.
+    struct CropBalances {
+        double nBal = 0;
+        double pBal = 0;
+        double kBal = 0;
+        double nBalAfterCom = 0;
+        double pBalAfterCom = 0;
+        double kBalAfterCom = 0;
+    };
+    static CropBalances CalcNutrientBalances(const BalanceTerms& terms);
     // P2O5 removal mode and removal figures.
     std::string LookupPET(double ppm);
     double GetP2O5RemovalMultiplier() const;

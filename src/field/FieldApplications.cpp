@@ -29,6 +29,19 @@ void ForEachPlanDate(const char* source, Visit visit) {
     }
 }
 
+// The parallel lists of a season plan's source summary as one entry per
+// application.
+std::vector<SourceAppSummary> SummaryRows(const std::vector<std::string>& names,
+                                          const std::vector<std::string>& methods, const std::vector<double>& amounts,
+                                          const std::vector<std::string>& units,
+                                          const std::vector<std::int32_t>& appIds, std::int32_t count) {
+    std::vector<SourceAppSummary> rows;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+        rows.push_back({names[i], methods[i], amounts[i], units[i], appIds[i]});
+    }
+    return rows;
+}
+
 }  // namespace
 
 CSeasonPlan& CField::SeasonPlanOrFail(std::int32_t year, const std::string& season, const char* source,
@@ -180,21 +193,22 @@ CComFertilizerApp* CField::GetCommercialApp(std::int32_t year, const std::string
     }
 }
 
-void CField::GetManureAndBiosolidAppSummaries(
-    std::int32_t year, const std::string& season, std::vector<std::string>& manureNames,
-    std::vector<std::string>& manureMethods, std::vector<double>& manureAmounts, std::vector<std::string>& manureUnits,
-    std::vector<std::int32_t>& manureAppIds, std::int32_t& manureCount, std::vector<std::string>& biosolidNames,
-    std::vector<std::string>& biosolidMethods, std::vector<double>& biosolidAmounts,
-    std::vector<std::string>& biosolidUnits, std::vector<std::int32_t>& biosolidAppIds,
-    std::int32_t& biosolidCount) const {
+ManureAndBiosolidAppSummaries CField::GetManureAndBiosolidAppSummaries(std::int32_t year,
+                                                                       const std::string& season) const {
     constexpr const char* kProc = "CField.GetManureAndBiosolidAppSummaries";
     try {
         const CSeasonPlan& seasonPlan =
             SeasonPlanOrFail(year, season, kProc, season + "-" + Year(year) + " is not within the plan's time span.");
-        seasonPlan.GetManureAppSummary(manureNames, manureMethods, manureAmounts, manureUnits, manureAppIds,
-                                       manureCount);
-        seasonPlan.GetBiosolidAppSummary(biosolidNames, biosolidMethods, biosolidAmounts, biosolidUnits,
-                                         biosolidAppIds, biosolidCount);
+        std::vector<std::string> names, methods, units;
+        std::vector<double> amounts;
+        std::vector<std::int32_t> appIds;
+        std::int32_t count = 0;
+        ManureAndBiosolidAppSummaries summaries;
+        seasonPlan.GetManureAppSummary(names, methods, amounts, units, appIds, count);
+        summaries.manure = SummaryRows(names, methods, amounts, units, appIds, count);
+        seasonPlan.GetBiosolidAppSummary(names, methods, amounts, units, appIds, count);
+        summaries.biosolid = SummaryRows(names, methods, amounts, units, appIds, count);
+        return summaries;
     } catch (...) {
         Rethrow(kProc, "There was an unexpected problem reading manure and biosolid application data",
                 {"year", year, "season", season, "m_FieldName", m_FieldName});
@@ -398,14 +412,16 @@ void CField::CalcLiquidAndSolidManureUsedBySeason(double& liquidSpring, double& 
 
 // Nitrogen.
 
-void CField::CalcNForUnitManure(std::int32_t year, const std::string& season, const std::string& manureStorageName,
-                                const std::string& appMethod, double& n, double& residual1, double& residual2,
-                                double& residual3, double& residual4) const {
+CField::UnitNitrogen CField::CalcNForUnitManure(std::int32_t year, const std::string& season,
+                                                const std::string& manureStorageName,
+                                                const std::string& appMethod) const {
     try {
         CManureApp app;
         app.SetData(manureStorageName, appMethod, 1.0);
         app.CalcNPK(year, season);
-        app.GetNValues(n, residual1, residual2, residual3, residual4);
+        UnitNitrogen unit;
+        app.GetNValues(unit.n, unit.residual1, unit.residual2, unit.residual3, unit.residual4);
+        return unit;
     } catch (...) {
         Rethrow("CField.CalcNForUnitManure",
                 "There was a problem calculating the Nitrogen value of a unit manure application",
@@ -413,13 +429,14 @@ void CField::CalcNForUnitManure(std::int32_t year, const std::string& season, co
     }
 }
 
-void CField::CalcNForUnitBiosolid(const std::string& biosolidName, const std::string& appMethod, double& n,
-                                  double& residual1, double& residual2, double& residual3) const {
+CField::UnitNitrogen CField::CalcNForUnitBiosolid(const std::string& biosolidName, const std::string& appMethod) const {
     try {
         CBiosolidApp app;
         app.SetAppData(biosolidName, appMethod, 1.0);
         app.CalcNPK();
-        app.GetNValues(n, residual1, residual2, residual3);
+        UnitNitrogen unit;
+        app.GetNValues(unit.n, unit.residual1, unit.residual2, unit.residual3);
+        return unit;
     } catch (...) {
         Rethrow("CField.CalcNForUnitBiosolid",
                 "There was a problem calculating the Nitrogen value of a unit biosolid application",
@@ -433,13 +450,9 @@ double CField::CalcNeededManureOrBiosolidAmt(const std::string& sourceName, std:
     try {
         const CCrop* crop = GetCropAtDate(year, season);
         if (crop == nullptr) return 0;
-        double unitN = 0, residual1 = 0, residual2 = 0, residual3 = 0, residual4 = 0;
-        if (CurrentPlan(kProc).GetFarm().IDManureOrBiosolid(sourceName) == kBiosolidSource) {
-            CalcNForUnitBiosolid(sourceName, appMethod, unitN, residual1, residual2, residual3);
-        } else {
-            CalcNForUnitManure(year, season, sourceName, appMethod, unitN, residual1, residual2, residual3,
-                               residual4);
-        }
+        const UnitNitrogen unit = CurrentPlan(kProc).GetFarm().IDManureOrBiosolid(sourceName) == kBiosolidSource
+                                      ? CalcNForUnitBiosolid(sourceName, appMethod)
+                                      : CalcNForUnitManure(year, season, sourceName, appMethod);
         double nBal = 0, pBal = 0, kBal = 0, nBalAfterCom = 0, pBalAfterCom = 0, kBalAfterCom = 0;
         crop->GetBalanceData(nBal, pBal, kBal, nBalAfterCom, pBalAfterCom, kBalAfterCom);
         std::int32_t firstYear = 0, lastYear = 0;
@@ -448,7 +461,7 @@ double CField::CalcNeededManureOrBiosolidAmt(const std::string& sourceName, std:
         const std::int32_t nextSpringYear = Globals::GetYearOfNextSpring(year, season);
         const bool takesResidual =
             Globals::CompareDates(nextSpringYear, "Spring", Globals::kDateLessOrEqual, lastYear, lastSeason);
-        const double unitSupply = takesResidual ? unitN + residual1 : unitN;
+        const double unitSupply = takesResidual ? unit.n + unit.residual1 : unit.n;
         // A source whose unit supplies no N gives no finite amount and fails.
         return FiniteResult(nBalAfterCom / unitSupply, kProc);
     } catch (...) {

@@ -69,11 +69,11 @@ void CField::CalcCropBalances() {
             double comN = 0, comP2O5 = 0, comK2O = 0;
             CalcComNutrientsForTimePeriod(firstYear, firstSeason, lastYear, lastSeason, comN, comP2O5, comK2O);
 
-            double nBal = 0, pBal = 0, kBal = 0, nBalAfterCom = 0, pBalAfterCom = 0, kBalAfterCom = 0;
-            CalcNutrientBalances(prevPbal, prevKbal, legumeCredit, residualN, prevComP2O5, prevComK2O, nReq, pReq, kReq,
-                                 manureN, manureP2O5, manureK2O, comN, comP2O5, comK2O, trapNbal, nBal, pBal, kBal,
-                                 nBalAfterCom, pBalAfterCom, kBalAfterCom);
-            crop.SetBalanceData(nBal, pBal, kBal, nBalAfterCom, pBalAfterCom, kBalAfterCom, legumeCredit, residualN);
+            const CropBalances balances =
+                CalcNutrientBalances({prevPbal, prevKbal, legumeCredit, residualN, prevComP2O5, prevComK2O, nReq, pReq,
+                                      kReq, manureN, manureP2O5, manureK2O, comN, comP2O5, comK2O, trapNbal});
+            crop.SetBalanceData(balances.nBal, balances.pBal, balances.kBal, balances.nBalAfterCom,
+                                balances.pBalAfterCom, balances.kBalAfterCom, legumeCredit, residualN);
             crop.IncrementP2O5RemovalSum(prevRemovalSum);
             prevCrop = &crop;
         }
@@ -84,25 +84,23 @@ void CField::CalcCropBalances() {
     }
 }
 
-void CField::CalcNutrientBalances(double prevPbal, double prevKbal, double legumeCredit, double residualN,
-                                  double prevComP2O5, double prevComK2O, double nReq, double pReq, double kReq,
-                                  double manureN, double manureP2O5, double manureK2O, double comN, double comP2O5,
-                                  double comK2O, double trapNbal, double& nBal, double& pBal, double& kBal,
-                                  double& nBalAfterCom, double& pBalAfterCom, double& kBalAfterCom) {
+CField::CropBalances CField::CalcNutrientBalances(const BalanceTerms& t) {
     try {
+        CropBalances balances;
         // A trap crop's surplus lowers the next crop's N need, never below 30.
         double trapCorrection = 0;
-        if (trapNbal < 0 && nReq > 30) trapCorrection = std::max(30 - nReq, trapNbal);
-        nBal = nReq - legumeCredit - residualN - manureN + trapCorrection;
-        nBalAfterCom = nBal - comN;
-        pBal = prevPbal + pReq - manureP2O5 - prevComP2O5;
-        pBalAfterCom = pBal - comP2O5;
-        kBal = prevKbal + kReq - manureK2O - prevComK2O;
-        kBalAfterCom = kBal - comK2O;
+        if (t.trapNbal < 0 && t.nReq > 30) trapCorrection = std::max(30 - t.nReq, t.trapNbal);
+        balances.nBal = t.nReq - t.legumeCredit - t.residualN - t.manureN + trapCorrection;
+        balances.nBalAfterCom = balances.nBal - t.comN;
+        balances.pBal = t.prevPbal + t.pReq - t.manureP2O5 - t.prevComP2O5;
+        balances.pBalAfterCom = balances.pBal - t.comP2O5;
+        balances.kBal = t.prevKbal + t.kReq - t.manureK2O - t.prevComK2O;
+        balances.kBalAfterCom = balances.kBal - t.comK2O;
+        return balances;
     } catch (...) {
         Rethrow("CField.CalcNutrientBalances", "There was a problem calculating crop nutrient balances",
-                {"prevPbal", prevPbal, "prevKbal", prevKbal, "legumeCredit", legumeCredit, "residualN", residualN,
-                 "nReq", nReq, "pReq", pReq, "kReq", kReq, "trapNbal", trapNbal});
+                {"prevPbal", t.prevPbal, "prevKbal", t.prevKbal, "legumeCredit", t.legumeCredit, "residualN",
+                 t.residualN, "nReq", t.nReq, "pReq", t.pReq, "kReq", t.kReq, "trapNbal", t.trapNbal});
     }
 }
 

@@ -23,43 +23,11 @@ bool IsTestAtDate(const CSoilTest& test, std::int32_t year, const std::string& s
 
 }  // namespace
 
-void CField::GetSoilTests(std::vector<std::int32_t>& years, std::vector<std::string>& seasons,
-                          std::vector<std::string>& pLevels, std::vector<std::string>& kLevels,
-                          std::vector<double>& pHs, std::vector<double>& pVals, std::vector<double>& kVals,
-                          std::vector<std::string>& labNames, std::vector<double>& bufferpHs,
-                          std::int32_t& count) const {
+std::vector<SoilTestData> CField::GetSoilTests() const {
     try {
-        count = static_cast<std::int32_t>(m_SoilTests.size());
-        if (count == 0) return;
-        std::vector<std::int32_t> newYears;
-        std::vector<std::string> newSeasons, newPLevels, newKLevels, newLabNames;
-        std::vector<double> newPHs, newPVals, newKVals, newBufferpHs;
-        for (const auto& test : m_SoilTests) {
-            std::int32_t year = 0;
-            std::string season, pLevel, kLevel, labName;
-            double pH = 0, pVal = 0, kVal = 0, bufferpH = 0;
-            bool estimated = false;
-            test->GetTestDate(year, season);
-            test->GetTestData(pLevel, kLevel, pH, estimated, pVal, kVal, labName, bufferpH);
-            newYears.push_back(year);
-            newSeasons.push_back(season);
-            newPLevels.push_back(pLevel);
-            newKLevels.push_back(kLevel);
-            newPHs.push_back(pH);
-            newPVals.push_back(pVal);
-            newKVals.push_back(kVal);
-            newLabNames.push_back(labName);
-            newBufferpHs.push_back(bufferpH);
-        }
-        years = std::move(newYears);
-        seasons = std::move(newSeasons);
-        pLevels = std::move(newPLevels);
-        kLevels = std::move(newKLevels);
-        pHs = std::move(newPHs);
-        pVals = std::move(newPVals);
-        kVals = std::move(newKVals);
-        labNames = std::move(newLabNames);
-        bufferpHs = std::move(newBufferpHs);
+        std::vector<SoilTestData> tests;
+        for (const auto& test : m_SoilTests) tests.push_back(test->GetTestData());
+        return tests;
     } catch (...) {
         Rethrow("CField.GetSoilTests", "There was an unexpected error while reading soils in field " + m_FieldName,
                 {"m_FieldName", m_FieldName});
@@ -160,9 +128,7 @@ void CField::RemoveAllSoilTests() {
     }
 }
 
-void CField::GetSoilTestData(std::int32_t year, const std::string& season, std::string& pLevel, std::string& kLevel,
-                             double& pH, bool& estimated, double& pVal, double& kVal, std::string& labName,
-                             double& bufferpH) const {
+SoilTestData CField::GetSoilTestData(std::int32_t year, const std::string& season) const {
     constexpr const char* kProc = "CField.GetSoilTestData";
     try {
         const CSoilTest* test = FindSoilTest(year, season);
@@ -170,40 +136,37 @@ void CField::GetSoilTestData(std::int32_t year, const std::string& season, std::
             g_logFile.RaiseRunTimeError(
                 kProc, "There is no soil test defined for field " + m_FieldName + " at " + DateText(year, season));
         }
-        test->GetTestData(pLevel, kLevel, pH, estimated, pVal, kVal, labName, bufferpH);
+        return test->GetTestData();
     } catch (...) {
         Rethrow(kProc, "There was an unexpected error while looking up soil test data",
                 {"year", year, "season", season, "m_FieldName", m_FieldName});
     }
 }
 
-void CField::ChangeSoilTest(std::int32_t oldYear, const std::string& oldSeason, std::int32_t newYear,
-                            const std::string& newSeason, const std::string& pLevel, const std::string& kLevel,
-                            double pH, bool estimated, const std::string& labName, double pVal, double kVal,
-                            double bufferpH) {
+void CField::ChangeSoilTest(std::int32_t oldYear, const std::string& oldSeason, const SoilTestData& test) {
     constexpr const char* kProc = "CField.ChangeSoilTest";
     try {
-        if (oldYear == newYear && oldSeason == newSeason) {
-            CSoilTest* test = FindSoilTest(oldYear, oldSeason);
-            if (test == nullptr) {
+        if (oldYear == test.year && oldSeason == test.season) {
+            CSoilTest* current = FindSoilTest(oldYear, oldSeason);
+            if (current == nullptr) {
                 g_logFile.RaiseRunTimeError(
                     kProc, "There is no soil test defined for this field at " + DateText(oldYear, oldSeason));
             }
-            test->SetTestData(newYear, newSeason, pH, pVal, kVal, labName, pLevel, kLevel, estimated, bufferpH);
+            current->SetTestData(test);
             return;
         }
         // A new date already taken is refused before anything changes.
-        if (IsSoilTestPresent(newYear, newSeason)) {
+        if (IsSoilTestPresent(test.year, test.season)) {
             g_logFile.RaiseRunTimeError(
-                kProc, "There is already a soil test defined for " + DateText(newYear, newSeason) + ".");
+                kProc, "There is already a soil test defined for " + DateText(test.year, test.season) + ".");
         }
         const auto oldPosition =
             std::find_if(m_SoilTests.begin(), m_SoilTests.end(),
-                         [&](const auto& test) { return IsTestAtDate(*test, oldYear, oldSeason); }) -
+                         [&](const auto& entry) { return IsTestAtDate(*entry, oldYear, oldSeason); }) -
             m_SoilTests.begin();
         RemoveSoilTest(oldYear, oldSeason);
         auto changed = std::make_unique<CSoilTest>();
-        changed->SetTestData(newYear, newSeason, pH, pVal, kVal, labName, pLevel, kLevel, estimated, bufferpH);
+        changed->SetTestData(test);
         try {
             AddSoilTest(std::move(changed));
         } catch (...) {
@@ -215,8 +178,8 @@ void CField::ChangeSoilTest(std::int32_t oldYear, const std::string& oldSeason, 
         }
     } catch (...) {
         Rethrow(kProc, "There was an unexpected error trying to chang the soil test",
-                {"oldYear", oldYear, "oldSeason", oldSeason, "newYear", newYear, "newSeason", newSeason, "pLevel",
-                 pLevel, "kLevel", kLevel, "labName", labName, "m_FieldName", m_FieldName});
+                {"oldYear", oldYear, "oldSeason", oldSeason, "newYear", test.year, "newSeason", test.season, "pLevel",
+                 test.pLevel, "kLevel", test.kLevel, "labName", test.labName, "m_FieldName", m_FieldName});
     }
 }
 
@@ -230,9 +193,12 @@ void CField::GetMostRecentSoilTestInfo(std::int32_t year, const std::string& sea
             (*it)->GetTestDate(testYear, testSeason);
             if ((testYear == year && testSeason == season) ||
                 Globals::Is1stDateLaterThan2ndDate(year, season, testYear, testSeason)) {
-                double pVal = 0, kVal = 0;
-                std::string labName;
-                (*it)->GetTestData(pLevel, kLevel, pH, estimated, pVal, kVal, labName, bufferpH);
+                const SoilTestData test = (*it)->GetTestData();
+                pH = test.pH;
+                pLevel = test.pLevel;
+                kLevel = test.kLevel;
+                estimated = test.estimated;
+                bufferpH = test.bufferpH;
                 found = true;
                 return;
             }
@@ -244,20 +210,15 @@ void CField::GetMostRecentSoilTestInfo(std::int32_t year, const std::string& sea
     }
 }
 
-void CField::GetLastSoilTestData(double& pH, std::string& pLevel, std::string& kLevel, std::int32_t& year,
-                                 std::string& season, bool& noTest, std::string& labName, double& pVal, double& kVal,
-                                 std::string& pUnits, std::string& kUnits, double& bufferpH) const {
+LastSoilTestData CField::GetLastSoilTestData() const {
     try {
-        noTest = m_SoilTests.empty();
-        if (noTest) return;
+        LastSoilTestData last;
+        last.noTest = m_SoilTests.empty();
+        if (last.noTest) return last;
         const CSoilTest& test = *m_SoilTests.back();
-        std::string newPUnits, newKUnits;
-        test.GetUnits(newPUnits, newKUnits);
-        bool estimated = false;
-        test.GetTestDate(year, season);
-        test.GetTestData(pLevel, kLevel, pH, estimated, pVal, kVal, labName, bufferpH);
-        pUnits = std::move(newPUnits);
-        kUnits = std::move(newKUnits);
+        test.GetUnits(last.pUnits, last.kUnits);
+        last.test = test.GetTestData();
+        return last;
     } catch (...) {
         Rethrow("CField.GetLastSoilTestData",
                 "There was a problem getting the last soil test data for field " + m_FieldName,

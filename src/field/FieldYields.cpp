@@ -22,17 +22,16 @@ void CField::GetSoilTestLevelsAtDate(std::int32_t year, const std::string& seaso
 void CField::CalcCropYieldAndNeedsAtDate(const std::string& cropName, const std::string& tillage, std::int32_t year,
                                          const std::string& season, double& yield, double& nReq, double& pReq,
                                          double& kReq) const {
-    std::vector<std::string> muSyms;
-    std::vector<double> percents;
-    bool drained = false;
-    std::int32_t count = 0;
-    std::string location;
-    GetSoilsInfo(muSyms, percents, drained, count, location);
+    FieldSoils soils;
+    GetSoilsInfo(soils.muSyms, soils.percents, soils.drained, soils.numSoils, soils.countyName);
     std::string pLevel, kLevel;
     GetSoilTestLevelsAtDate(year, season, pLevel, kLevel);
-    std::string units;
-    Values::CalcCropYieldAndNutrientsForField(location, muSyms, count, percents, drained, cropName, tillage, pLevel,
-                                              kLevel, yield, units, nReq, pReq, kReq);
+    const CropYieldAndNeeds result =
+        Values::CalcCropYieldAndNutrientsForField(soils, cropName, tillage, pLevel, kLevel);
+    yield = result.yield;
+    nReq = result.needs.nReq;
+    pReq = result.needs.pReq;
+    kReq = result.needs.kReq;
 }
 
 void CField::CalcCropYieldsAndNeeds() {

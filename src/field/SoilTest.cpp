@@ -33,19 +33,17 @@ void CSoilTest::GetSummaryData(std::int32_t& year, std::string& season, std::str
     pH = m_pH;
 }
 
-void CSoilTest::SetTestData(std::int32_t year, const std::string& season, double pH, double pVal, double kVal,
-                            const std::string& labName, const std::string& pLevel, const std::string& kLevel,
-                            bool estimated, double bufferpH) {
-    m_Year = year;
-    m_Season = season;
-    m_pH = pH;
-    m_Pval = pVal;
-    m_Kval = kVal;
-    m_LabName = labName;
-    m_Plvl = pLevel;
-    m_Klvl = kLevel;
-    m_Estimated = estimated;
-    m_BufferpH = bufferpH;
+void CSoilTest::SetTestData(const SoilTestData& data) {
+    m_Year = data.year;
+    m_Season = data.season;
+    m_pH = data.pH;
+    m_Pval = data.pVal;
+    m_Kval = data.kVal;
+    m_LabName = data.labName;
+    m_Plvl = data.pLevel;
+    m_Klvl = data.kLevel;
+    m_Estimated = data.estimated;
+    m_BufferpH = data.bufferpH;
 }
 
 void CSoilTest::GetTestDate(std::int32_t& year, std::string& season) const {
@@ -53,16 +51,8 @@ void CSoilTest::GetTestDate(std::int32_t& year, std::string& season) const {
     season = m_Season;
 }
 
-void CSoilTest::GetTestData(std::string& pLevel, std::string& kLevel, double& pH, bool& estimated, double& pVal,
-                            double& kVal, std::string& labName, double& bufferpH) const {
-    pLevel = m_Plvl;
-    kLevel = m_Klvl;
-    pH = m_pH;
-    estimated = m_Estimated;
-    pVal = m_Pval;
-    kVal = m_Kval;
-    labName = m_LabName;
-    bufferpH = m_BufferpH;
+SoilTestData CSoilTest::GetTestData() const {
+    return {m_Year, m_Season, m_pH, m_Pval, m_Kval, m_LabName, m_Plvl, m_Klvl, m_Estimated, m_BufferpH};
 }
 
 void CSoilTest::RemoveFromFile(const std::string& farmName, const std::string& fieldName) const {
@@ -84,7 +74,7 @@ void CSoilTest::RemoveFromFile(const std::string& farmName, const std::string& f
 std::unique_ptr<CSoilTest> CSoilTest::Clone() const {
     try {
         auto copy = std::make_unique<CSoilTest>();
-        copy->SetTestData(m_Year, m_Season, m_pH, m_Pval, m_Kval, m_LabName, m_Plvl, m_Klvl, m_Estimated, m_BufferpH);
+        copy->SetTestData(GetTestData());
         return copy;
     } catch (...) {
         Rethrow("CSoilTest.Clone", "There was a problem cloning a soil test object",
@@ -105,8 +95,8 @@ void CSoilTest::ReadSoilTestImportRecord(Globals::FileNumber fileNo) {
         const bool estimated = TextFormat::TextToBool(values[5]);
         // Version-1 tests carry levels only: they count as reference-laboratory
         // tests with the representative values of their levels.
-        SetTestData(year, season, pH, Values::DefaultP2O5ForTestValue(pLevel), Values::DefaultK2OForTestValue(kLevel),
-                    std::string(kReferenceLab), pLevel, kLevel, estimated, 0);
+        SetTestData({year, season, pH, Values::DefaultP2O5ForTestValue(pLevel), Values::DefaultK2OForTestValue(kLevel),
+                     std::string(kReferenceLab), pLevel, kLevel, estimated, 0});
     } catch (...) {
         Rethrow("CSoilTest.ReadSoilTestImportRecord",
                 "There was a problem reading a soil test record from the import file", {"dataLine", dataLine});
@@ -169,7 +159,7 @@ void CSoilTest::LoadFromText(Globals::FileNumber fileNo) {
             }
         }
         if (labName == kOldWeakBrayLab) labName = kWeakBrayLab;
-        SetTestData(year, season, pH, pVal, kVal, labName, pLevel, kLevel, estimated, bufferpH);
+        SetTestData({year, season, pH, pVal, kVal, labName, pLevel, kLevel, estimated, bufferpH});
     } catch (...) {
         Rethrow("CSoilTest.LoadFromText", "Failed loading soil test from file",
                 {"m_Year", m_Year, "m_Season", m_Season, "m_Plvl", m_Plvl, "m_Klvl", m_Klvl, "m_LabName", m_LabName});

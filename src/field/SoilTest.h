@@ -21,6 +21,22 @@ inline constexpr std::string_view kOldWeakBrayLab = "A&L";
 inline constexpr std::array<std::string_view, 10> kSoilTestLevels = {"L-", "L",  "L+", "M-", "M",
                                                                      "M+", "H-", "H",  "H+", "VH"};
 
+// One soil test as the farm editor enters it: its date, the laboratory's
+// report (pH, P and K in the laboratory's units, buffer pH), the P and K
+// levels and whether the values are estimates.
+struct SoilTestData {
+    std::int32_t year = 0;
+    std::string season;
+    double pH = 0;
+    double pVal = 0;
+    double kVal = 0;
+    std::string labName;
+    std::string pLevel;
+    std::string kLevel;
+    bool estimated = false;
+    double bufferpH = 0;
+};
+
 // One soil test of a field, kept as the laboratory reported it: the
 // laboratory's name, pH, buffer pH, P and K in that laboratory's units and
 // the P and K soil-test levels. The levels are stored as entered.
@@ -28,12 +44,10 @@ class CSoilTest {
 public:
     void GetSummaryData(std::int32_t& year, std::string& season, std::string& pLevel, std::string& kLevel,
                         double& pH) const;
-    void SetTestData(std::int32_t year, const std::string& season, double pH, double pVal, double kVal,
-                     const std::string& labName, const std::string& pLevel, const std::string& kLevel, bool estimated,
-                     double bufferpH);
+    void SetTestData(const SoilTestData& data);
     void GetTestDate(std::int32_t& year, std::string& season) const;
-    void GetTestData(std::string& pLevel, std::string& kLevel, double& pH, bool& estimated, double& pVal, double& kVal,
-                     std::string& labName, double& bufferpH) const;
+    // Every value, the date included.
+    SoilTestData GetTestData() const;
     // Deletes the first SoilTestTbl row of the farm, field and date from the
     // open farm database; none is no error.
     void RemoveFromFile(const std::string& farmName, const std::string& fieldName) const;

@@ -28,11 +28,14 @@ std::string BoolText(bool value) { return TextFormat::BoolToText(value); }
 
 namespace Values {
 
-void CalcYieldForField(const std::string& countyName, const std::vector<std::string>& muSyms,
-                       const std::vector<double>& percents, bool drained, std::int32_t numSoils,
-                       const std::string& cropName, const std::string& tillage, double& yield, std::string& yieldUnits,
-                       std::string& effProdClass) {
+void CalcYieldForField(const FieldSoils& soils, const std::string& cropName, const std::string& tillage, double& yield,
+                       std::string& yieldUnits, std::string& effProdClass) {
     constexpr const char* kProc = "Values.CalcYieldForField";
+    const std::string& countyName = soils.countyName;
+    const std::vector<std::string>& muSyms = soils.muSyms;
+    const std::vector<double>& percents = soils.percents;
+    const bool drained = soils.drained;
+    const std::int32_t numSoils = soils.numSoils;
     double fieldYield = 0;
     try {
         CValuesDb& values = ValuesDb(kProc);
@@ -72,35 +75,27 @@ void CalcYieldForField(const std::string& countyName, const std::vector<std::str
     }
 }
 
-void CalcCropYieldAndNutrientsForField(const std::string& countyName, const std::vector<std::string>& muSyms,
-                                       std::int32_t numSoils, const std::vector<double>& percents, bool drained,
-                                       const std::string& cropName, const std::string& tillage,
-                                       const std::string& pLevel, const std::string& kLevel, double& yield,
-                                       std::string& yieldUnits, double& nReq, double& pReq, double& kReq) {
+CropYieldAndNeeds CalcCropYieldAndNutrientsForField(const FieldSoils& soils, const std::string& cropName,
+                                                    const std::string& tillage, const std::string& pLevel,
+                                                    const std::string& kLevel) {
     constexpr const char* kProc = "Values.CalcCropYieldAndNutrientsForField";
     try {
-        double fieldYield = 0;
-        std::string units, effProdClass;
-        CalcYieldForField(countyName, muSyms, percents, drained, numSoils, cropName, tillage, fieldYield, units,
-                          effProdClass);
+        CropYieldAndNeeds result;
+        std::string effProdClass;
+        CalcYieldForField(soils, cropName, tillage, result.yield, result.yieldUnits, effProdClass);
         std::string cropGroup;
         if (!ValuesDb(kProc).GetCropGroup(cropName, cropGroup)) {
             g_logFile.RaiseRunTimeError(kProc, "Found no crop group for " + cropName);
         }
-        double n = 0, p = 0, k = 0;
-        if (!LookupNeeds(effProdClass, fieldYield, cropName, cropGroup, pLevel, kLevel, n, p, k)) {
+        if (!LookupNeeds(effProdClass, result.yield, cropName, cropGroup, pLevel, kLevel, result.needs)) {
             g_logFile.RaiseRunTimeError(kProc, "Failed looking up nutrients for " + cropName + "-" + effProdClass +
                                                    " P = " + pLevel + " K = " + kLevel);
         }
-        yield = fieldYield;
-        yieldUnits = units;
-        nReq = n;
-        pReq = p;
-        kReq = k;
+        return result;
     } catch (...) {
         Rethrow(kProc, "There was an unexpected error while calculating the crop yield and nutrient needs",
-                {"countyName", countyName, "numSoils", numSoils, "drained", drained, "cropName", cropName, "tillage",
-                 tillage, "pLevel", pLevel, "kLevel", kLevel});
+                {"countyName", soils.countyName, "numSoils", soils.numSoils, "drained", soils.drained, "cropName",
+                 cropName, "tillage", tillage, "pLevel", pLevel, "kLevel", kLevel});
     }
 }
 
@@ -118,7 +113,11 @@ void CalculateNutrientNeedsFromYield(const std::string& cropName, double yield, 
         if (!values.GetCropGroup(cropName, cropGroup)) {
             g_logFile.RaiseRunTimeError(kProc, "Failed to find a crop group for " + cropName);
         }
-        const bool found = LookupNeeds(effProdClass, yield, cropName, cropGroup, pLevel, kLevel, nReq, pReq, kReq);
+        NutrientNeeds needs{nReq, pReq, kReq};
+        const bool found = LookupNeeds(effProdClass, yield, cropName, cropGroup, pLevel, kLevel, needs);
+        nReq = needs.nReq;
+        pReq = needs.pReq;
+        kReq = needs.kReq;
         if (ShouldUseCornHiYieldNitrogen(cropName, yield, effProdClass)) {
             nReq = CalcHiYieldCornNitrogenNeed(cropName, yield);
         }
@@ -275,24 +274,24 @@ double CalcPctGGForLocation(const std::string& countyName, const std::string& mu
 }
 
 bool LookupNeeds(const std::string& prodClass, double yield, const std::string& cropName, const std::string& cropGroup,
-                 const std::string& pLevel, const std::string& kLevel, double& nReq, double& pReq, double& kReq) {
+                 const std::string& pLevel, const std::string& kLevel, NutrientNeeds& needs) {
     CValuesDb& values = ValuesDb("Values.LookupNeeds");
     bool nFound = true;
     if (Globals::IsIrrigatedCorn(cropName)) {
-        nReq = GetIrrigatedCornNitrogenNeed(cropName, yield);
+        needs.nReq = GetIrrigatedCornNitrogenNeed(cropName, yield);
     } else {
-        nFound = values.GetNitrogenNeed(cropGroup, prodClass, nReq);
+        nFound = values.GetNitrogenNeed(cropGroup, prodClass, needs.nReq);
     }
     if (!nFound) {
         g_logFile.LogMsg("Values.LookupNeeds: error getting N needs for " + cropGroup + ", prodClass = " + prodClass);
         return false;
     }
-    if (!values.GetPKNeed("Phosphorus", cropGroup, prodClass, pLevel, pReq)) {
+    if (!values.GetPKNeed("Phosphorus", cropGroup, prodClass, pLevel, needs.pReq)) {
         g_logFile.LogMsg("Values.LookupNeeds: error getting P needs for " + cropGroup + ", prodClass = " + prodClass +
                          ", soil test = " + pLevel);
         return false;
     }
-    if (!values.GetPKNeed("Potassium", cropGroup, prodClass, kLevel, kReq)) {
+    if (!values.GetPKNeed("Potassium", cropGroup, prodClass, kLevel, needs.kReq)) {
         g_logFile.LogMsg("Values.LookupNeeds: error getting K needs for " + cropGroup + ", prodClass = " + prodClass +
                          ", soil test = " + kLevel);
         return false;
@@ -370,16 +369,11 @@ bool IsIrrigatedCorn(const std::string& cropName) {
 double CalcStandardYield(const CField& field, const CCrop& crop) {
     try {
         if (Globals::IsUserDefinedCrop(crop.GetCropName())) return 0;
-        std::vector<std::string> muSyms;
-        std::vector<double> percents;
-        bool drained = false;
-        std::int32_t count = 0;
-        std::string location;
-        field.GetSoilsInfo(muSyms, percents, drained, count, location);
+        FieldSoils soils;
+        field.GetSoilsInfo(soils.muSyms, soils.percents, soils.drained, soils.numSoils, soils.countyName);
         double yield = 0;
         std::string units, prodClass;
-        Values::CalcYieldForField(location, muSyms, percents, drained, count, crop.GetCropName(), crop.GetTillage(),
-                                  yield, units, prodClass);
+        Values::CalcYieldForField(soils, crop.GetCropName(), crop.GetTillage(), yield, units, prodClass);
         return yield;
     } catch (...) {
         Rethrow("Globals.CalcStandardYield", "", {"cropName", crop.GetCropName(), "fieldName", field.GetFieldName()});

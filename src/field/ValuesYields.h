@@ -7,6 +7,32 @@
 class CCrop;
 class CField;
 
+// The soils of a field as the yield calculations take them: the county, the
+// map units with their percents of the field, the drained flag and the
+// number of soils.
+struct FieldSoils {
+    std::string countyName;
+    std::vector<std::string> muSyms;
+    std::vector<double> percents;
+    bool drained = false;
+    std::int32_t numSoils = 0;
+};
+
+// N, P2O5 and K2O needs, lb per acre.
+struct NutrientNeeds {
+    double nReq = 0;
+    double pReq = 0;
+    double kReq = 0;
+};
+
+// A crop's yield on a field's soils, its yield units and the needs looked up
+// for that yield.
+struct CropYieldAndNeeds {
+    double yield = 0;
+    std::string yieldUnits;
+    NutrientNeeds needs;
+};
+
 // Expected yields of crops on a field's soils, the effective productivity
 // class of a yield, and the N, P2O5 and K2O needs (lb/acre) of a crop from
 // its crop group, productivity class and soil-test levels.
@@ -17,16 +43,12 @@ namespace Values {
 
 // Yield of the crop on the field's soils: the sum over the soils of
 // percent / 100 x the reduced yield of the map unit (not normalised).
-void CalcYieldForField(const std::string& countyName, const std::vector<std::string>& muSyms,
-                       const std::vector<double>& percents, bool drained, std::int32_t numSoils,
-                       const std::string& cropName, const std::string& tillage, double& yield, std::string& yieldUnits,
-                       std::string& effProdClass);
+void CalcYieldForField(const FieldSoils& soils, const std::string& cropName, const std::string& tillage, double& yield,
+                       std::string& yieldUnits, std::string& effProdClass);
 // The yield of CalcYieldForField and the needs looked up for it.
-void CalcCropYieldAndNutrientsForField(const std::string& countyName, const std::vector<std::string>& muSyms,
-                                       std::int32_t numSoils, const std::vector<double>& percents, bool drained,
-                                       const std::string& cropName, const std::string& tillage,
-                                       const std::string& pLevel, const std::string& kLevel, double& yield,
-                                       std::string& yieldUnits, double& nReq, double& pReq, double& kReq);
+CropYieldAndNeeds CalcCropYieldAndNutrientsForField(const FieldSoils& soils, const std::string& cropName,
+                                                    const std::string& tillage, const std::string& pLevel,
+                                                    const std::string& kLevel);
 // Needs of an entered yield; corn above its class-"Ia" yield gets the
 // high-yield N need.
 void CalculateNutrientNeedsFromYield(const std::string& cropName, double yield, const std::string& pLevel,
@@ -49,8 +71,9 @@ bool ReduceYield(const std::string& cropName, const std::string& countyName, con
                  const std::string& tillage, bool drained);
 // Share of the map unit whose management group is "GG".
 double CalcPctGGForLocation(const std::string& countyName, const std::string& muSym, bool drained);
+// The needs found are written as they are found.
 bool LookupNeeds(const std::string& prodClass, double yield, const std::string& cropName, const std::string& cropGroup,
-                 const std::string& pLevel, const std::string& kLevel, double& nReq, double& pReq, double& kReq);
+                 const std::string& pLevel, const std::string& kLevel, NutrientNeeds& needs);
 // Rounded to a multiple of 5 (halves to even).
 double GetIrrigatedCornNitrogenNeed(const std::string& cropName, double yield);
 bool ShouldUseCornHiYieldNitrogen(const std::string& cropName, double yield, const std::string& effProdClass);

@@ -31,7 +31,7 @@ protected:
 
     void AddSoilTest(std::int32_t year, const std::string& season, const std::string& lab, double bufferpH) {
         auto test = std::make_unique<CSoilTest>();
-        test->SetTestData(year, season, 5.8, 100, 100, lab, "M", "M", false, bufferpH);
+        test->SetTestData({year, season, 5.8, 100, 100, lab, "M", "M", false, bufferpH});
         m_field->AddSoilTest(std::move(test));
     }
 
@@ -174,7 +174,7 @@ TEST_F(LimeTest, OlderRecommendationNeedsNoLimeAtOrAboveTheTargetpH) {
 TEST_F(LimeTest, OlderRecommendationSubtractsLimeAppliedSinceTheTest) {
     m_field->AddSoil("1A", 100);
     auto test = std::make_unique<CSoilTest>();
-    test->SetTestData(2024, "Spring", 5.0, 100, 100, "Jarquell", "M", "M", false, 6.5);
+    test->SetTestData({2024, "Spring", 5.0, 100, 100, "Jarquell", "M", "M", false, 6.5});
     m_field->AddSoilTest(std::move(test));
     double lime = -1;
     m_field->CalcLimeRecommendation_Old("Corn (grain)", 2024, "Fall", 2025, "Summer", lime);

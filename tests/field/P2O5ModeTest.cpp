@@ -39,7 +39,7 @@ protected:
     // A Jarquell test: its reference ppm is half the P value.
     static void AddSoilTest(CField& field, double ppm, std::int32_t year = 2023) {
         auto test = std::make_unique<CSoilTest>();
-        test->SetTestData(year, "Fall", 6.2, ppm * 2, 100, "Jarquell", "M", "M", false, 6.6);
+        test->SetTestData({year, "Fall", 6.2, ppm * 2, 100, "Jarquell", "M", "M", false, 6.6});
         field.AddSoilTest(std::move(test));
     }
 

@@ -38,20 +38,15 @@ protected:
                                                const std::string& lab = "Jarquell", double pVal = 40, double kVal = 100,
                                                const std::string& pLevel = "H-") {
         auto test = std::make_unique<CSoilTest>();
-        test->SetTestData(year, season, 6.2, pVal, kVal, lab, pLevel, "M-", false, 6.6);
+        test->SetTestData({year, season, 6.2, pVal, kVal, lab, pLevel, "M-", false, 6.6});
         return test;
     }
 
     // The field's tests as "year season lab" texts, in list order.
     std::vector<std::string> Tests(const CField& field) const {
-        std::vector<std::int32_t> years;
-        std::vector<std::string> seasons, pLevels, kLevels, labs;
-        std::vector<double> pHs, pVals, kVals, bufferpHs;
-        std::int32_t count = 0;
-        field.GetSoilTests(years, seasons, pLevels, kLevels, pHs, pVals, kVals, labs, bufferpHs, count);
         std::vector<std::string> texts;
-        for (std::int32_t i = 0; i < count; ++i) {
-            texts.push_back(std::to_string(years[i]) + " " + seasons[i] + " " + labs[i]);
+        for (const SoilTestData& test : field.GetSoilTests()) {
+            texts.push_back(std::to_string(test.year) + " " + test.season + " " + test.labName);
         }
         return texts;
     }
@@ -101,26 +96,19 @@ TEST_F(SoilTestsTest, TestsStandInDateOrderAndADateTakenIsRefused) {
 }
 
 TEST_F(SoilTestsTest, ListViewGivesEveryValueAndLeavesArraysWithoutTests) {
-    std::vector<std::int32_t> years{7};
-    std::vector<std::string> seasons{"x"}, pLevels, kLevels, labs;
-    std::vector<double> pHs, pVals, kVals, bufferpHs;
-    std::int32_t count = -1;
-    m_field.GetSoilTests(years, seasons, pLevels, kLevels, pHs, pVals, kVals, labs, bufferpHs, count);
-    EXPECT_EQ(count, 0);
-    EXPECT_THAT(years, ElementsAre(7));
-    EXPECT_THAT(seasons, ElementsAre("x"));
+    EXPECT_THAT(m_field.GetSoilTests(), ElementsAre());
 
     m_field.AddSoilTest(MakeTest(2005, "Spring", "A&L MIII", 100, 120, "H"));
-    m_field.GetSoilTests(years, seasons, pLevels, kLevels, pHs, pVals, kVals, labs, bufferpHs, count);
-    EXPECT_EQ(count, 1);
-    EXPECT_THAT(years, ElementsAre(2005));
-    EXPECT_THAT(pLevels, ElementsAre("H"));
-    EXPECT_THAT(kLevels, ElementsAre("M-"));
-    EXPECT_THAT(pHs, ElementsAre(6.2));
-    EXPECT_THAT(pVals, ElementsAre(100));
-    EXPECT_THAT(kVals, ElementsAre(120));
-    EXPECT_THAT(labs, ElementsAre("A&L MIII"));
-    EXPECT_THAT(bufferpHs, ElementsAre(6.6));
+    const std::vector<SoilTestData> tests = m_field.GetSoilTests();
+    ASSERT_EQ(tests.size(), 1u);
+    EXPECT_EQ(tests[0].year, 2005);
+    EXPECT_EQ(tests[0].pLevel, "H");
+    EXPECT_EQ(tests[0].kLevel, "M-");
+    EXPECT_EQ(tests[0].pH, 6.2);
+    EXPECT_EQ(tests[0].pVal, 100);
+    EXPECT_EQ(tests[0].kVal, 120);
+    EXPECT_EQ(tests[0].labName, "A&L MIII");
+    EXPECT_EQ(tests[0].bufferpH, 6.6);
 }
 
 TEST_F(SoilTestsTest, RemovedTestsGoToTheDeleteList) {
@@ -140,16 +128,11 @@ TEST_F(SoilTestsTest, RemovedTestsGoToTheDeleteList) {
 
 TEST_F(SoilTestsTest, LookUpATestByDate) {
     m_field.AddSoilTest(MakeTest(2003, "Spring", "Spectrum", 30, 80));
-    std::string pLevel, kLevel, lab;
-    double pH = 0, pVal = 0, kVal = 0, bufferpH = 0;
-    bool estimated = true;
-    m_field.GetSoilTestData(2003, "Spring", pLevel, kLevel, pH, estimated, pVal, kVal, lab, bufferpH);
-    EXPECT_EQ(lab, "Spectrum");
-    EXPECT_EQ(pVal + kVal, 110);
-    EXPECT_FALSE(estimated);
-    EXPECT_EQ(FailureOf([&] {
-                  m_field.GetSoilTestData(2003, "Fall", pLevel, kLevel, pH, estimated, pVal, kVal, lab, bufferpH);
-              }),
+    const SoilTestData test = m_field.GetSoilTestData(2003, "Spring");
+    EXPECT_EQ(test.labName, "Spectrum");
+    EXPECT_EQ(test.pVal + test.kVal, 110);
+    EXPECT_FALSE(test.estimated);
+    EXPECT_EQ(FailureOf([&] { m_field.GetSoilTestData(2003, "Fall"); }),
               "There is no soil test defined for field F1 at 2003/Fall");
 }
 
@@ -157,16 +140,17 @@ TEST_F(SoilTestsTest, ChangeInPlaceOrToAnotherDate) {
     m_field.AddSoilTest(MakeTest(2003, "Spring"));
     m_field.AddSoilTest(MakeTest(2004, "Spring"));
     // Same date: changed in place.
-    m_field.ChangeSoilTest(2003, "Spring", 2003, "Spring", "L", "L", 5.9, true, "Waters", 8, 30, 0);
+    m_field.ChangeSoilTest(2003, "Spring", {2003, "Spring", 5.9, 8, 30, "Waters", "L", "L", true, 0});
     EXPECT_THAT(Tests(), ElementsAre("2003 Spring Waters", "2004 Spring Jarquell"));
     EXPECT_THAT(DeletedTests(m_field), ElementsAre());
-    EXPECT_EQ(
-        FailureOf([&] { m_field.ChangeSoilTest(2002, "Fall", 2002, "Fall", "L", "L", 5.9, true, "Waters", 8, 30, 0); }),
-        "There is no soil test defined for this field at 2002/Fall");
+    EXPECT_EQ(FailureOf([&] {
+                  m_field.ChangeSoilTest(2002, "Fall", {2002, "Fall", 5.9, 8, 30, "Waters", "L", "L", true, 0});
+              }),
+              "There is no soil test defined for this field at 2002/Fall");
 
     // Another date: the old test is removed and the new one takes its place
     // in date order.
-    m_field.ChangeSoilTest(2003, "Spring", 2005, "Summer", "M", "M", 6.1, false, "Brookside", 50, 90, 6.8);
+    m_field.ChangeSoilTest(2003, "Spring", {2005, "Summer", 6.1, 50, 90, "Brookside", "M", "M", false, 6.8});
     EXPECT_THAT(Tests(), ElementsAre("2004 Spring Jarquell", "2005 Summer Brookside"));
     EXPECT_THAT(DeletedTests(m_field), ElementsAre("2003 Spring"));
     EXPECT_EQ(m_field.FindSoilTest(2005, "Summer")->GetBufferpH(), 6.8);
@@ -177,16 +161,17 @@ TEST_F(SoilTestsTest, RefusedChangeOfDateLeavesTheTestsAsTheyWere) {
     m_field.AddSoilTest(MakeTest(2003, "Fall", "Waters"));
     m_field.AddSoilTest(MakeTest(2004, "Spring", "Spectrum"));
     EXPECT_EQ(FailureOf([&] {
-                  m_field.ChangeSoilTest(2003, "Spring", 2003, "Fall", "M", "M", 6, false, "Jarquell", 1, 1, 0);
+                  m_field.ChangeSoilTest(2003, "Spring", {2003, "Fall", 6, 1, 1, "Jarquell", "M", "M", false, 0});
               }),
               "There is already a soil test defined for 2003/Fall.");
     EXPECT_EQ(g_logFile.UserMessage(), "There is already a soil test defined for 2003/Fall.");
     // A new date that cannot be placed puts the old test back where it was.
-    EXPECT_THROW(m_field.ChangeSoilTest(2003, "Fall", 2006, "Autumn", "M", "M", 6, false, "Jarquell", 1, 1, 0),
+    EXPECT_THROW(m_field.ChangeSoilTest(2003, "Fall", {2006, "Autumn", 6, 1, 1, "Jarquell", "M", "M", false, 0}),
                  RunTimeError);
-    EXPECT_EQ(
-        FailureOf([&] { m_field.ChangeSoilTest(2002, "Fall", 2006, "Fall", "M", "M", 6, false, "Jarquell", 1, 1, 0); }),
-        "There is no soil test to remove from the field at 2002/Fall");
+    EXPECT_EQ(FailureOf([&] {
+                  m_field.ChangeSoilTest(2002, "Fall", {2006, "Fall", 6, 1, 1, "Jarquell", "M", "M", false, 0});
+              }),
+              "There is no soil test to remove from the field at 2002/Fall");
     EXPECT_THAT(Tests(), ElementsAre("2003 Spring Jarquell", "2003 Fall Waters", "2004 Spring Spectrum"));
     EXPECT_THAT(DeletedTests(m_field), ElementsAre());
 }
@@ -216,32 +201,25 @@ TEST_F(SoilTestsTest, MostRecentTestAtOrBeforeADate) {
 }
 
 TEST_F(SoilTestsTest, LastTestWithItsUnits) {
-    double pH = -1, pVal = -1, kVal = -1, bufferpH = -1;
-    std::string pLevel = "u", kLevel = "u", season = "u", lab = "u", pUnits = "u", kUnits = "u";
-    std::int32_t year = -1;
-    bool noTest = false;
-    m_field.GetLastSoilTestData(pH, pLevel, kLevel, year, season, noTest, lab, pVal, kVal, pUnits, kUnits, bufferpH);
-    EXPECT_TRUE(noTest);
-    EXPECT_EQ(year, -1);
-    EXPECT_EQ(pUnits, "u");
+    LastSoilTestData last = m_field.GetLastSoilTestData();
+    EXPECT_TRUE(last.noTest);
+    EXPECT_EQ(last.test.year, 0);
+    EXPECT_EQ(last.pUnits, "");
 
     m_field.AddSoilTest(MakeTest(2004, "Spring", "Brookside", 90, 120));
     m_field.AddSoilTest(MakeTest(2003, "Spring", "Waters"));
-    m_field.GetLastSoilTestData(pH, pLevel, kLevel, year, season, noTest, lab, pVal, kVal, pUnits, kUnits, bufferpH);
-    EXPECT_FALSE(noTest);
-    EXPECT_EQ(std::to_string(year) + " " + season + " " + lab, "2004 Spring Brookside");
-    EXPECT_EQ(pUnits + " / " + kUnits, "P2O5 lbs/acre / K lbs/acre");
-    EXPECT_EQ(pVal + kVal, 210);
+    last = m_field.GetLastSoilTestData();
+    EXPECT_FALSE(last.noTest);
+    EXPECT_EQ(std::to_string(last.test.year) + " " + last.test.season + " " + last.test.labName,
+              "2004 Spring Brookside");
+    EXPECT_EQ(last.pUnits + " / " + last.kUnits, "P2O5 lbs/acre / K lbs/acre");
+    EXPECT_EQ(last.test.pVal + last.test.kVal, 210);
 
     // A test without a known laboratory has no units.
     m_field.AddSoilTest(MakeTest(2005, "Spring", ""));
-    year = -1;
-    EXPECT_EQ(FailureOf([&] {
-                  m_field.GetLastSoilTestData(pH, pLevel, kLevel, year, season, noTest, lab, pVal, kVal, pUnits, kUnits,
-                                              bufferpH);
-              }),
-              "Unrecognized soil test lab name: ");
-    EXPECT_EQ(year, -1);
+    last.test.year = -1;
+    EXPECT_EQ(FailureOf([&] { last = m_field.GetLastSoilTestData(); }), "Unrecognized soil test lab name: ");
+    EXPECT_EQ(last.test.year, -1);
 }
 
 TEST_F(SoilTestsTest, LastHarvestDate) {
@@ -280,7 +258,7 @@ TEST_F(SoilTestsTest, CloneCopiesTestsAndDeletedTestsIndependently) {
     auto copy = m_field.Clone();
     EXPECT_THAT(Tests(*copy), ElementsAre("2004 Spring Waters"));
     EXPECT_THAT(DeletedTests(*copy), ElementsAre("2003 Spring"));
-    copy->ChangeSoilTest(2004, "Spring", 2004, "Spring", "L", "L", 5, false, "Spectrum", 1, 1, 0);
+    copy->ChangeSoilTest(2004, "Spring", {2004, "Spring", 5, 1, 1, "Spectrum", "L", "L", false, 0});
     copy->AddSoilTest(MakeTest(2005, "Fall"));
     EXPECT_THAT(Tests(), ElementsAre("2004 Spring Waters"));
     EXPECT_NE(copy->FindSoilTest(2004, "Spring"), m_field.FindSoilTest(2004, "Spring"));
@@ -288,7 +266,7 @@ TEST_F(SoilTestsTest, CloneCopiesTestsAndDeletedTestsIndependently) {
 
 TEST_F(SoilTestsTest, RecordIsWrittenAndReadBack) {
     CSoilTest test;
-    test.SetTestData(2004, "Fall", 6.25, 42.5, 130, "A&L (Weak Bray)", "H", "M+", true, 6.7);
+    test.SetTestData({2004, "Fall", 6.25, 42.5, 130, "A&L (Weak Bray)", "H", "M+", true, 6.7});
     const auto path = m_dir.File("soiltest.txt");
     EXPECT_THAT(testsupport::RecordLines(test, path),
                 ElementsAre(std::string(29, '#'), "# Soil Test Record", std::string(29, '#'), "version: 4",
@@ -297,18 +275,14 @@ TEST_F(SoilTestsTest, RecordIsWrittenAndReadBack) {
 
     CSoilTest read;
     testsupport::LoadRecord(read, path);
-    std::int32_t year = 0;
-    std::string season, pLevel, kLevel, lab;
-    double pH = 0, pVal = 0, kVal = 0, bufferpH = 0;
-    bool estimated = false;
-    read.GetTestDate(year, season);
-    read.GetTestData(pLevel, kLevel, pH, estimated, pVal, kVal, lab, bufferpH);
-    EXPECT_EQ(std::to_string(year) + season + pLevel + kLevel + lab, "2004FallHM+A&L (Weak Bray)");
-    EXPECT_TRUE(estimated);
-    EXPECT_EQ(pH, 6.25);
-    EXPECT_EQ(pVal, 42.5);
-    EXPECT_EQ(kVal, 130);
-    EXPECT_EQ(bufferpH, 6.7);
+    const SoilTestData data = read.GetTestData();
+    EXPECT_EQ(std::to_string(data.year) + data.season + data.pLevel + data.kLevel + data.labName,
+              "2004FallHM+A&L (Weak Bray)");
+    EXPECT_TRUE(data.estimated);
+    EXPECT_EQ(data.pH, 6.25);
+    EXPECT_EQ(data.pVal, 42.5);
+    EXPECT_EQ(data.kVal, 130);
+    EXPECT_EQ(data.bufferpH, 6.7);
 }
 
 TEST_F(SoilTestsTest, OlderRecordVersionsAreConverted) {
@@ -365,16 +339,13 @@ TEST_F(SoilTestsTest, OlderRecordVersionsAreConverted) {
     };
     for (const auto& c : cases) {
         const CSoilTest test = Load(c.lines);
-        std::string pLevel, kLevel, lab;
-        double pH = 0, pVal = 0, kVal = 0, bufferpH = -1;
-        bool estimated = true;
-        test.GetTestData(pLevel, kLevel, pH, estimated, pVal, kVal, lab, bufferpH);
-        EXPECT_EQ(lab, c.lab) << c.name;
-        EXPECT_DOUBLE_EQ(pVal, c.pVal) << c.name;
-        EXPECT_DOUBLE_EQ(kVal, c.kVal) << c.name;
-        EXPECT_EQ(bufferpH, c.bufferpH) << c.name;
-        EXPECT_EQ(pLevel + kLevel, "MH") << c.name;
-        EXPECT_FALSE(estimated) << c.name;
+        const SoilTestData data = test.GetTestData();
+        EXPECT_EQ(data.labName, c.lab) << c.name;
+        EXPECT_DOUBLE_EQ(data.pVal, c.pVal) << c.name;
+        EXPECT_DOUBLE_EQ(data.kVal, c.kVal) << c.name;
+        EXPECT_EQ(data.bufferpH, c.bufferpH) << c.name;
+        EXPECT_EQ(data.pLevel + data.kLevel, "MH") << c.name;
+        EXPECT_FALSE(data.estimated) << c.name;
     }
     EXPECT_EQ(FailureOf([&] {
                   Load({"version: 1", "Year: 2003", "Season: Spring", "Estimated: False", "pH: 6.1", "x: 1", "y: 2",
@@ -394,20 +365,15 @@ TEST_F(SoilTestsTest, VersionOneImportRecordTakesReferenceLaboratoryDefaults) {
     EXPECT_EQ(FailureOf([&] { CSoilTest().ReadSoilTestImportRecord(in.Number()); }),
               "Invalid version 1 soil test level code: 12");
 
-    std::int32_t year = 0;
-    std::string season, pLevel, kLevel, lab;
-    double pH = 0, pVal = 0, kVal = 0, bufferpH = -1;
-    bool estimated = false;
-    test.GetTestDate(year, season);
-    test.GetTestData(pLevel, kLevel, pH, estimated, pVal, kVal, lab, bufferpH);
-    EXPECT_EQ(std::to_string(year) + " " + season, "2003 Fall");
-    EXPECT_EQ(pLevel + " " + kLevel, "M H");
-    EXPECT_EQ(lab, "Jarquell");
-    EXPECT_EQ(pVal, 58);
-    EXPECT_EQ(kVal, 295);
-    EXPECT_EQ(bufferpH, 0);
-    EXPECT_EQ(pH, 6.3);
-    EXPECT_TRUE(estimated);
+    const SoilTestData data = test.GetTestData();
+    EXPECT_EQ(std::to_string(data.year) + " " + data.season, "2003 Fall");
+    EXPECT_EQ(data.pLevel + " " + data.kLevel, "M H");
+    EXPECT_EQ(data.labName, "Jarquell");
+    EXPECT_EQ(data.pVal, 58);
+    EXPECT_EQ(data.kVal, 295);
+    EXPECT_EQ(data.bufferpH, 0);
+    EXPECT_EQ(data.pH, 6.3);
+    EXPECT_TRUE(data.estimated);
     // The imported test converts and names its units like any other.
     EXPECT_DOUBLE_EQ(test.GetJQPppm(), 29);
     std::string pUnits, kUnits;

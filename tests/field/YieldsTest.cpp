@@ -53,7 +53,7 @@ protected:
     void AddSoilTest(std::int32_t year, const std::string& season, const std::string& pLevel,
                      const std::string& kLevel) {
         auto test = std::make_unique<CSoilTest>();
-        test->SetTestData(year, season, 6.2, 40, 100, "Jarquell", pLevel, kLevel, false, 0);
+        test->SetTestData({year, season, 6.2, 40, 100, "Jarquell", pLevel, kLevel, false, 0});
         m_field.AddSoilTest(std::move(test));
     }
 
@@ -183,30 +183,29 @@ TEST_F(YieldsTest, IrrigatedCornYieldFallsBackToTheNonIrrigatedYield) {
         double yield = -1;
         ASSERT_TRUE(Values::CalcAvgYield("Tidemoor", "12A", c.drained, "Irrigated Corn (grain)", "Corn Grain", yield));
         EXPECT_EQ(yield, c.yield) << c.drained;
-        double n = 0, p = 0, k = 0;
-        std::string units;
-        Values::CalcCropYieldAndNutrientsForField("Tidemoor", {"12A"}, 1, {100}, c.drained, "Irrigated Corn (grain)",
-                                                  "Tilled", "M", "M", yield, units, n, p, k);
-        EXPECT_EQ(yield, c.yield);
-        EXPECT_EQ(n, c.yield);
-        EXPECT_EQ(units, "bu");
+        const CropYieldAndNeeds field = Values::CalcCropYieldAndNutrientsForField(
+            {"Tidemoor", {"12A"}, {100}, c.drained, 1}, "Irrigated Corn (grain)", "Tilled", "M", "M");
+        EXPECT_EQ(field.yield, c.yield);
+        EXPECT_EQ(field.needs.nReq, c.yield);
+        EXPECT_EQ(field.yieldUnits, "bu");
     }
 }
 
 TEST_F(YieldsTest, FieldYieldIsASumOverSoilPercentsNotNormalised) {
     double full = 0, part = 0, none = -1;
     std::string units, fullClass, partClass, noneClass;
-    Values::CalcYieldForField("Tidemoor", {"4B"}, {100}, false, 1, "Soybeans (FS)", "Tilled", full, units, fullClass);
-    Values::CalcYieldForField("Tidemoor", {"4B", "7A"}, {50, 30}, false, 2, "Soybeans (FS)", "Tilled", part, units,
+    Values::CalcYieldForField({"Tidemoor", {"4B"}, {100}, false, 1}, "Soybeans (FS)", "Tilled", full, units, fullClass);
+    Values::CalcYieldForField({"Tidemoor", {"4B", "7A"}, {50, 30}, false, 2}, "Soybeans (FS)", "Tilled", part, units,
                               partClass);
     double sevenA = 0;
-    Values::CalcYieldForField("Tidemoor", {"7A"}, {100}, false, 1, "Soybeans (FS)", "Tilled", sevenA, units, fullClass);
+    Values::CalcYieldForField({"Tidemoor", {"7A"}, {100}, false, 1}, "Soybeans (FS)", "Tilled", sevenA, units,
+                              fullClass);
     EXPECT_DOUBLE_EQ(part, 0.5 * full + 0.3 * sevenA);
-    Values::CalcYieldForField("Tidemoor", {"4B"}, {80}, false, 1, "Soybeans (FS)", "Tilled", part, units, partClass);
+    Values::CalcYieldForField({"Tidemoor", {"4B"}, {80}, false, 1}, "Soybeans (FS)", "Tilled", part, units, partClass);
     EXPECT_DOUBLE_EQ(part, 0.8 * full);
     EXPECT_EQ(units, "bu");
     // No soils: yield 0 and the class nearest to it.
-    Values::CalcYieldForField("Tidemoor", {}, {}, false, 0, "Soybeans (FS)", "Tilled", none, units, noneClass);
+    Values::CalcYieldForField({"Tidemoor", {}, {}, false, 0}, "Soybeans (FS)", "Tilled", none, units, noneClass);
     EXPECT_EQ(none, 0);
     EXPECT_EQ(noneClass, "V");
 
@@ -226,13 +225,13 @@ TEST_F(YieldsTest, FailuresNameTheCropOrMapUnitAndKeepTheInnermostMessage) {
     double yield = -1;
     std::string units, prodClass;
     EXPECT_EQ(FailureOf([&] {
-                  Values::CalcYieldForField("Tidemoor", {"4B"}, {100}, false, 1, "Kudzu", "Tilled", yield, units,
+                  Values::CalcYieldForField({"Tidemoor", {"4B"}, {100}, false, 1}, "Kudzu", "Tilled", yield, units,
                                             prodClass);
               }),
               "Failed looking up crop group for Kudzu");
     EXPECT_EQ(g_logFile.UserMessage(), "There is no data in the Values database for crop Kudzu");
     EXPECT_EQ(FailureOf([&] {
-                  Values::CalcYieldForField("Tidemoor", {"99Z"}, {100}, false, 1, "Soybeans (FS)", "Tilled", yield,
+                  Values::CalcYieldForField({"Tidemoor", {"99Z"}, {100}, false, 1}, "Soybeans (FS)", "Tilled", yield,
                                             units, prodClass);
               }),
               "Failed calculating the yield in 99Z");
@@ -288,32 +287,30 @@ TEST_F(YieldsTest, RotationGivesMaintenanceAndSecondCropsTheirOwnYieldAndNeeds) 
     m_field.AddSoil("4B", 100);
     AddSoilTest(2008, "Spring", "VH", "VH");
     m_field.AddCrop("Alfalfa (hay), estab.", 2006, "Fall", 2009, "Spring", "Tilled", 0, 3, 0, 10, 20, false, 0);
-    double yield = 0, n = 0, p = 0, k = 0;
-    std::string units;
-    Values::CalcCropYieldAndNutrientsForField("Tidemoor", {"4B"}, 1, {100}, false, "Alfalfa (hay), maint.", "Tilled",
-                                              "M", "M", yield, units, n, p, k);
-    ASSERT_GT(yield, 0);
+    const FieldSoils soils{"Tidemoor", {"4B"}, {100}, false, 1};
+    const CropYieldAndNeeds maint =
+        Values::CalcCropYieldAndNutrientsForField(soils, "Alfalfa (hay), maint.", "Tilled", "M", "M");
+    ASSERT_GT(maint.yield, 0);
     const YieldAndNeeds first = Of(*m_field.GetCropAtDate(2007, "Spring"));
-    EXPECT_EQ(first.yield, yield);
-    EXPECT_EQ(first.p, p);
-    EXPECT_EQ(first.k, k);
+    EXPECT_EQ(first.yield, maint.yield);
+    EXPECT_EQ(first.p, maint.needs.pReq);
+    EXPECT_EQ(first.k, maint.needs.kReq);
     // The maintenance crop that starts at the soil test takes its levels.
-    double pVH = 0, kVH = 0;
-    Values::CalcCropYieldAndNutrientsForField("Tidemoor", {"4B"}, 1, {100}, false, "Alfalfa (hay), maint.", "Tilled",
-                                              "VH", "VH", yield, units, n, pVH, kVH);
+    const CropYieldAndNeeds maintVH =
+        Values::CalcCropYieldAndNutrientsForField(soils, "Alfalfa (hay), maint.", "Tilled", "VH", "VH");
     const YieldAndNeeds second = Of(*m_field.GetCropAtDate(2008, "Spring"));
-    EXPECT_EQ(second.p, pVH);
-    EXPECT_EQ(second.k, kVH);
+    EXPECT_EQ(second.p, maintVH.needs.pReq);
+    EXPECT_EQ(second.k, maintVH.needs.kReq);
     // The establishment crop keeps what was entered.
     EXPECT_EQ(Of(*m_field.GetCropAtDate(2006, "Fall")).yield, 3);
 
     m_field.AddCrop("Wheat/Soybeans (DC)", 2009, "Fall", 2099, "Spring", "Tilled", 0, 60, 90, 30, 40, false, 0);
-    Values::CalcCropYieldAndNutrientsForField("Tidemoor", {"4B"}, 1, {100}, false, "Soybeans (DC)", "Tilled", "VH",
-                                              "VH", yield, units, n, p, k);
+    const CropYieldAndNeeds doubleCrop =
+        Values::CalcCropYieldAndNutrientsForField(soils, "Soybeans (DC)", "Tilled", "VH", "VH");
     const YieldAndNeeds soybeans = Of(*m_field.GetCropAtDate(2010, "Summer"));
     EXPECT_GT(soybeans.yield, 0);
-    EXPECT_EQ(soybeans.yield, yield);
-    EXPECT_EQ(soybeans.k, k);
+    EXPECT_EQ(soybeans.yield, doubleCrop.yield);
+    EXPECT_EQ(soybeans.k, doubleCrop.needs.kReq);
 }
 
 TEST_F(YieldsTest, ReplacedRotationIsRecomputedForThisField) {
@@ -345,13 +342,11 @@ TEST_F(YieldsTest, EveryCropOnEveryCounty) {
         for (bool drained : {false, true}) {
             for (const auto& crop : crops) {
                 for (const char* level : {"L-", "M", "VH"}) {
-                    double yield = -1, n = -1, p = -1, k = -1;
-                    std::string units;
-                    ASSERT_NO_THROW(Values::CalcCropYieldAndNutrientsForField(county, muSyms, muCount, percents,
-                                                                              drained, crop, "Tilled", level, level,
-                                                                              yield, units, n, p, k))
+                    CropYieldAndNeeds result{-1, "", {-1, -1, -1}};
+                    ASSERT_NO_THROW(result = Values::CalcCropYieldAndNutrientsForField(
+                                        {county, muSyms, percents, drained, muCount}, crop, "Tilled", level, level))
                         << county << " " << crop << " " << level << " " << g_logFile.UserMessage();
-                    for (double value : {yield, n, p, k}) {
+                    for (double value : {result.yield, result.needs.nReq, result.needs.pReq, result.needs.kReq}) {
                         EXPECT_TRUE(std::isfinite(value) && value >= 0) << county << " " << crop;
                     }
                 }

@@ -186,10 +186,10 @@ protected:
             field->AddSoil("4B", 60);
             field->AddSoil("7A", 40);
             auto test = std::make_unique<CSoilTest>();
-            test->SetTestData(2005, "Fall", 5.8, 40, 100, "Jarquell", "M", "M", false, 6.3);
+            test->SetTestData({2005, "Fall", 5.8, 40, 100, "Jarquell", "M", "M", false, 6.3});
             field->AddSoilTest(std::move(test));
             test = std::make_unique<CSoilTest>();
-            test->SetTestData(2007, "Summer", 6.1, 35, 120, "Waters", "M-", "M+", true, 0);
+            test->SetTestData({2007, "Summer", 6.1, 35, 120, "Waters", "M-", "M+", true, 0});
             field->AddSoilTest(std::move(test));
             field->AddSingleCrop("Corn (grain)", 2006, "Spring", 2006, "Fall", "No Till", 0, 150, 140, 60, 40, true,
                                  1.5);

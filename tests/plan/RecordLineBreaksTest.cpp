@@ -109,18 +109,13 @@ const std::vector<RecordKind>& RecordKinds() {
         {"soil test", 4,
          [](FileNumber f, const std::string& t) {
              CSoilTest test;
-             test.SetTestData(2006, t, 6.5, 30, 120, t, t, t, false, 6.8);
+             test.SetTestData({2006, t, 6.5, 30, 120, t, t, t, false, 6.8});
              test.SaveToText(f);
          },
          [](FileNumber in, FileNumber out) {
              const auto test = Reread<CSoilTest>(in, out);
-             std::string season, pLevel, kLevel, lab;
-             std::int32_t year = 0;
-             double pH = 0, pVal = 0, kVal = 0, bufferpH = 0;
-             bool estimated = false;
-             test->GetTestDate(year, season);
-             test->GetTestData(pLevel, kLevel, pH, estimated, pVal, kVal, lab, bufferpH);
-             return Texts{season, lab, pLevel, kLevel};
+             const SoilTestData data = test->GetTestData();
+             return Texts{data.season, data.labName, data.pLevel, data.kLevel};
          }},
         {"manure storage", 5,
          [](FileNumber f, const std::string& t) {
