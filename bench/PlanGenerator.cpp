@@ -107,7 +107,8 @@ std::int32_t AddRotation(CField& field, std::int32_t index) {
     std::int32_t crops = 0;
     auto add = [&](const std::string& name, std::int32_t plantYear, const std::string& plantSeason,
                    std::int32_t harvestYear, const std::string& harvestSeason, double yield) {
-        field.AddCrop(name, plantYear, plantSeason, harvestYear, harvestSeason, "Tilled", 0, yield, 0, 0, 0, false, 0);
+        field.AddCrop(
+            {{plantYear, plantSeason, harvestYear, harvestSeason, name, "Tilled", yield, 0, 0, 0, 0, false}, 0});
         ++crops;
     };
     if (index % 10 == 9) {

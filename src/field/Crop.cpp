@@ -27,21 +27,9 @@ const CUserCropsFile& UserCrops(const char* source) {
 
 }  // namespace
 
-void CCrop::GetData(std::int32_t& plantYear, std::string& plantSeason, std::int32_t& harvestYear,
-                    std::string& harvestSeason, std::string& cropName, std::string& tillage, double& yieldPerAcre,
-                    double& nReq, double& pReq, double& kReq, double& pctLegume, bool& tillageRequired) const {
-    plantYear = m_PlantYear;
-    plantSeason = m_PlantSeason;
-    harvestYear = m_HarvestYear;
-    harvestSeason = m_HarvestSeason;
-    cropName = m_CropName;
-    tillage = m_Tillage;
-    yieldPerAcre = m_YieldPerAcre;
-    nReq = m_Nreq;
-    pReq = m_Preq;
-    kReq = m_Kreq;
-    pctLegume = m_PctLegume;
-    tillageRequired = m_tillageRequired;
+CropData CCrop::GetData() const {
+    return {m_PlantYear,    m_PlantSeason, m_HarvestYear, m_HarvestSeason, m_CropName,  m_Tillage,
+            m_YieldPerAcre, m_Nreq,        m_Preq,        m_Kreq,          m_PctLegume, m_tillageRequired};
 }
 
 void CCrop::SetCropNameAndTillage(const std::string& cropName, const std::string& tillage) {
@@ -49,31 +37,28 @@ void CCrop::SetCropNameAndTillage(const std::string& cropName, const std::string
     m_Tillage = tillage;
 }
 
-void CCrop::SetData(std::int32_t plantYear, const std::string& plantSeason, std::int32_t harvestYear,
-                    const std::string& harvestSeason, const std::string& cropName, const std::string& tillage,
-                    double yieldPerAcre, double nReq, double pReq, double kReq, double pctLegume,
-                    bool tillageRequired) {
+void CCrop::SetData(const CropData& data) {
     try {
-        m_PlantYear = plantYear;
-        m_PlantSeason = plantSeason;
-        m_HarvestYear = harvestYear;
-        m_HarvestSeason = harvestSeason;
-        m_CropName = cropName;
-        m_Tillage = tillage;
-        m_YieldPerAcre = yieldPerAcre;
-        m_Nreq = nReq;
-        m_Preq = pReq;
-        m_Kreq = kReq;
-        m_PctLegume = pctLegume;
-        m_tillageRequired = tillageRequired;
+        m_PlantYear = data.plantYear;
+        m_PlantSeason = data.plantSeason;
+        m_HarvestYear = data.harvestYear;
+        m_HarvestSeason = data.harvestSeason;
+        m_CropName = data.cropName;
+        m_Tillage = data.tillage;
+        m_YieldPerAcre = data.yieldPerAcre;
+        m_Nreq = data.nReq;
+        m_Preq = data.pReq;
+        m_Kreq = data.kReq;
+        m_PctLegume = data.pctLegume;
+        m_tillageRequired = data.tillageRequired;
         // A user-defined crop credits its legume percent to the next crop.
         m_LegumeValue =
             IsUserDefined() ? m_PctLegume : Values::LookupLegumeValue(m_CropName, m_PctLegume, m_YieldPerAcre);
         CalcP2O5RemovalCredit();
     } catch (...) {
         Rethrow("CCrop.SetData", "There was a problem updating the crop's data",
-                {"m_CropName", cropName, "m_PlantYear", plantYear, "m_PlantSeason", plantSeason, "m_HarvestYear",
-                 harvestYear, "m_HarvestSeason", harvestSeason});
+                {"m_CropName", data.cropName, "m_PlantYear", data.plantYear, "m_PlantSeason", data.plantSeason,
+                 "m_HarvestYear", data.harvestYear, "m_HarvestSeason", data.harvestSeason});
     }
 }
 
@@ -179,25 +164,19 @@ std::string CCrop::GetCropGroup() const {
     }
 }
 
-void CCrop::SetProperties(std::int32_t plantYear, const std::string& plantSeason, const std::string& cropName,
-                          const std::string& tillage, std::int32_t harvestYear, const std::string& harvestSeason,
-                          double yieldPerAcre, double nReq, double pReq, double kReq, double pctLegume, double nBal,
-                          double pBal, double kBal, double legumeValue, double nBalAfterCom, double pBalAfterCom,
-                          double kBalAfterCom, double legumeCredit, double residualNCredit, bool tillageRequired,
-                          double p2o5RemovalCredit, double p2o5RemovalSum) {
-    SetData(plantYear, plantSeason, harvestYear, harvestSeason, cropName, tillage, yieldPerAcre, nReq, pReq, kReq,
-            pctLegume, tillageRequired);
-    m_Nbal = nBal;
-    m_Pbal = pBal;
-    m_Kbal = kBal;
-    m_LegumeValue = legumeValue;
-    m_NbalAfterCom = nBalAfterCom;
-    m_PbalAfterCom = pBalAfterCom;
-    m_KbalAfterCom = kBalAfterCom;
-    m_legumeCredit = legumeCredit;
-    m_residualNCredit = residualNCredit;
-    m_P2O5RemovalCredit = p2o5RemovalCredit;
-    m_P2O5RemovalSum = p2o5RemovalSum;
+void CCrop::SetProperties(const CropProperties& properties) {
+    SetData(properties.data);
+    m_Nbal = properties.nBal;
+    m_Pbal = properties.pBal;
+    m_Kbal = properties.kBal;
+    m_LegumeValue = properties.legumeValue;
+    m_NbalAfterCom = properties.nBalAfterCom;
+    m_PbalAfterCom = properties.pBalAfterCom;
+    m_KbalAfterCom = properties.kBalAfterCom;
+    m_legumeCredit = properties.legumeCredit;
+    m_residualNCredit = properties.residualNCredit;
+    m_P2O5RemovalCredit = properties.p2o5RemovalCredit;
+    m_P2O5RemovalSum = properties.p2o5RemovalSum;
 }
 
 std::unique_ptr<CCrop> CCrop::Clone() const {

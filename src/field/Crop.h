@@ -6,6 +6,41 @@
 #include <memory>
 #include <string>
 
+// A crop as the crop dialog enters it: plant and harvest dates, name,
+// tillage, expected yield per acre, N, P2O5 and K2O needs (lb per acre),
+// percent legume and the tillage-required flag.
+struct CropData {
+    std::int32_t plantYear = 0;
+    std::string plantSeason;
+    std::int32_t harvestYear = 0;
+    std::string harvestSeason;
+    std::string cropName;
+    std::string tillage;
+    double yieldPerAcre = 0;
+    double nReq = 0;
+    double pReq = 0;
+    double kReq = 0;
+    double pctLegume = 0;
+    bool tillageRequired = false;
+};
+
+// Every value of a crop but its lime recommendation: the entered data, the
+// balances and credits, and the P2O5 removal credit and running sum.
+struct CropProperties {
+    CropData data;
+    double nBal = 0;
+    double pBal = 0;
+    double kBal = 0;
+    double legumeValue = 0;
+    double nBalAfterCom = 0;
+    double pBalAfterCom = 0;
+    double kBalAfterCom = 0;
+    double legumeCredit = 0;
+    double residualNCredit = 0;
+    double p2o5RemovalCredit = 0;
+    double p2o5RemovalSum = 0;
+};
+
 // One crop of a field's rotation: what is planted, when it is planted and
 // harvested, its tillage, expected yield and needs, the credits it receives,
 // its balances, the P2O5 it removes and the lime recommended for it.
@@ -47,15 +82,11 @@ public:
     CCrop& operator=(const CCrop&) = delete;
 
     // Data.
-    void GetData(std::int32_t& plantYear, std::string& plantSeason, std::int32_t& harvestYear,
-                 std::string& harvestSeason, std::string& cropName, std::string& tillage, double& yieldPerAcre,
-                 double& nReq, double& pReq, double& kReq, double& pctLegume, bool& tillageRequired) const;
+    CropData GetData() const;
     void SetCropNameAndTillage(const std::string& cropName, const std::string& tillage);
     // Stores the values, then looks up the legume value and the P2O5 removal
     // credit of the crop.
-    void SetData(std::int32_t plantYear, const std::string& plantSeason, std::int32_t harvestYear,
-                 const std::string& harvestSeason, const std::string& cropName, const std::string& tillage,
-                 double yieldPerAcre, double nReq, double pReq, double kReq, double pctLegume, bool tillageRequired);
+    void SetData(const CropData& data);
     void GetSummaryData(std::int32_t& plantYear, std::string& plantSeason, std::string& cropName) const;
     void GetHarvestDate(std::int32_t& harvestYear, std::string& harvestSeason) const;
     void GetPlantDate(std::int32_t& plantYear, std::string& plantSeason) const;
@@ -82,13 +113,9 @@ public:
     // "User Defined" for a user-defined crop, else the values database's group.
     std::string GetCropGroup() const;
 
-    // Copy.
-    void SetProperties(std::int32_t plantYear, const std::string& plantSeason, const std::string& cropName,
-                       const std::string& tillage, std::int32_t harvestYear, const std::string& harvestSeason,
-                       double yieldPerAcre, double nReq, double pReq, double kReq, double pctLegume, double nBal,
-                       double pBal, double kBal, double legumeValue, double nBalAfterCom, double pBalAfterCom,
-                       double kBalAfterCom, double legumeCredit, double residualNCredit, bool tillageRequired,
-                       double p2o5RemovalCredit, double p2o5RemovalSum);
+    // Copy: SetData with the entered data, then the balances, credits and
+    // removal figures as given.
+    void SetProperties(const CropProperties& properties);
     // A copy equal field by field; it looks nothing up, so a crop that the
     // reference data no longer holds can still be copied.
     std::unique_ptr<CCrop> Clone() const;

@@ -68,6 +68,30 @@ struct LastSoilTestData {
     std::string kUnits;
 };
 
+// A crop as the rotation takes it in and gives it out: the crop's data and
+// the lime recommended for it, tons per acre.
+struct RotationCrop {
+    CropData data;
+    double limeRec = 0;
+};
+
+// What a field has at one plan season: the name and balance text of its crop
+// and the clues of the season's manure and biosolid applications and of its
+// commercial fertilizer.
+struct SeasonCropSummary {
+    std::string cropName;
+    std::string balanceText;
+    std::string appClue;
+    std::string comClue;
+};
+
+// One season of a field's crop history: its label ("Sp-2021") and what the
+// field has then; no crop gives an empty name and balance text.
+struct CropHistoryEntry {
+    std::string label;
+    SeasonCropSummary season;
+};
+
 // One manure or biosolid application of a season as the nutrient editor lists
 // it: the source's name, the application method, the amount per acre in the
 // source's units, the units and the application's id.
@@ -160,29 +184,17 @@ public:
 
     // Crop rotation, kept in plant-date order with no two crops present in
     // one season.
-    void GetCropInfo(std::int32_t plantYear, const std::string& plantSeason, std::int32_t& harvestYear,
-                     std::string& harvestSeason, std::string& cropName, double& yieldPerAcre, std::string& tillage,
-                     double& pctLegume, double& nReq, double& pReq, double& kReq, bool& tillageRequired,
-                     double& limeRec) const;
-    void ModifyCrop(std::int32_t oldPlantYear, const std::string& oldPlantSeason, const std::string& cropName,
-                    std::int32_t plantYear, const std::string& plantSeason, std::int32_t harvestYear,
-                    const std::string& harvestSeason, const std::string& tillage, double pctLegume,
-                    double yieldPerAcre, double nReq, double pReq, double kReq, bool tillageRequired,
-                    double limeRec);
+    // The crop planted at the date; none fails.
+    RotationCrop GetCropInfo(std::int32_t plantYear, const std::string& plantSeason) const;
+    // The crop planted at the old date takes the given data and lime.
+    void ModifyCrop(std::int32_t oldPlantYear, const std::string& oldPlantSeason, const RotationCrop& crop);
     // Adds the crop, expanded into establishment and maintenance crops, a
     // double crop or yearly repetitions as the crop requires.
-    void AddCrop(const std::string& cropName, std::int32_t plantYear, const std::string& plantSeason,
-                 std::int32_t harvestYear, const std::string& harvestSeason, const std::string& tillage,
-                 double pctLegume, double yieldPerAcre, double nReq, double pReq, double kReq, bool tillageRequired,
-                 double limeRec);
-    void AddSingleCrop(const std::string& cropName, std::int32_t plantYear, const std::string& plantSeason,
-                       std::int32_t harvestYear, const std::string& harvestSeason, const std::string& tillage,
-                       double pctLegume, double yieldPerAcre, double nReq, double pReq, double kReq,
-                       bool tillageRequired, double limeRec);
-    void AddDoubleCrops(const std::string& firstCropName, const std::string& secondCropName, std::int32_t plantYear,
-                        const std::string& plantSeason, const std::string& tillage, double pctLegume,
-                        double yieldPerAcre, double nReq, double pReq, double kReq, bool tillageRequired,
-                        double limeRec);
+    void AddCrop(const RotationCrop& crop);
+    void AddSingleCrop(const RotationCrop& crop);
+    // The given crop, planted at its plant date until the next Summer, then
+    // the second crop for one season; the given harvest date is not used.
+    void AddDoubleCrops(const RotationCrop& firstCrop, const std::string& secondCropName);
     void RemoveCrop(std::int32_t plantYear, const std::string& plantSeason);
     // The first crop present at the date, or none.
     CCrop* GetCropAtDate(std::int32_t year, const std::string& season) const;
@@ -201,11 +213,8 @@ public:
     // as it was.
     void AddCropGroupsPlantedToList(std::vector<std::string>& groups, std::int32_t& count) const;
     // One entry per season from the first to the last date.
-    void BuildCropHistory(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
-                          const std::string& lastSeason, std::vector<std::string>& labels,
-                          std::vector<std::string>& cropNames, std::vector<std::string>& balanceTexts,
-                          std::vector<std::string>& appClues, std::vector<std::string>& comClues,
-                          std::int32_t& count) const;
+    std::vector<CropHistoryEntry> BuildCropHistory(std::int32_t firstYear, const std::string& firstSeason,
+                                                   std::int32_t lastYear, const std::string& lastSeason) const;
     // New crops made from the rotation's data; balances, credits and lime
     // are not carried over.
     std::vector<std::unique_ptr<CCrop>> GetCopyOfRotation() const;
@@ -493,15 +502,8 @@ private:
     bool IsTimePeriodOpenForCrop(std::int32_t plantYear, const std::string& plantSeason, std::int32_t harvestYear,
                                  const std::string& harvestSeason) const;
     void InsertCrop(std::unique_ptr<CCrop> crop);
-    void AddEstabAndMaintCrops(const std::string& cropName, const std::string& maintCropName,
-                               std::int32_t plantYear, const std::string& plantSeason, std::int32_t harvestYear,
-                               const std::string& harvestSeason, const std::string& tillage, double pctLegume,
-                               double yieldPerAcre, double nReq, double pReq, double kReq, bool tillageRequired,
-                               double limeRec);
-    void AddRepeatedCrop(const std::string& cropName, std::int32_t plantYear, const std::string& plantSeason,
-                         std::int32_t harvestYear, const std::string& harvestSeason, const std::string& tillage,
-                         double pctLegume, double yieldPerAcre, double nReq, double pReq, double kReq,
-                         bool tillageRequired, double limeRec);
+    void AddEstabAndMaintCrops(const RotationCrop& crop, const std::string& maintCropName);
+    void AddRepeatedCrop(const RotationCrop& crop);
     // Balances and credits.
     void CalcManureNutrientsForTimePeriod(std::int32_t firstYear, const std::string& firstSeason,
                                           std::int32_t lastYear, const std::string& lastSeason, double& manureN,

@@ -155,19 +155,11 @@ void CField::GetEffectiveStartDate(std::int32_t& year, std::string& season) cons
     }
 }
 
-void CField::GetCropInfo(std::int32_t plantYear, const std::string& plantSeason, std::int32_t& harvestYear,
-                         std::string& harvestSeason, std::string& cropName, double& yieldPerAcre,
-                         std::string& tillage, double& pctLegume, double& nReq, double& pReq, double& kReq,
-                         bool& tillageRequired, double& limeRec) const {
+RotationCrop CField::GetCropInfo(std::int32_t plantYear, const std::string& plantSeason) const {
     try {
         for (const auto& crop : m_Crops) {
             if (!IsCropPlantedAt(*crop, plantYear, plantSeason)) continue;
-            std::int32_t year = 0;
-            std::string season;
-            crop->GetData(year, season, harvestYear, harvestSeason, cropName, tillage, yieldPerAcre, nReq, pReq, kReq,
-                          pctLegume, tillageRequired);
-            limeRec = crop->GetLimeRec();
-            return;
+            return {crop->GetData(), crop->GetLimeRec()};
         }
         g_logFile.RaiseRunTimeError("CField.GetCropInfo", "There is no crop in " + m_FieldName + " in " +
                                                               std::to_string(plantYear) + "-" + plantSeason);
@@ -245,15 +237,12 @@ void CField::InsertCrop(std::unique_ptr<CCrop> crop) {
     }
 }
 
-void CField::ModifyCrop(std::int32_t oldPlantYear, const std::string& oldPlantSeason, const std::string& cropName,
-                        std::int32_t plantYear, const std::string& plantSeason, std::int32_t harvestYear,
-                        const std::string& harvestSeason, const std::string& tillage, double pctLegume,
-                        double yieldPerAcre, double nReq, double pReq, double kReq, bool tillageRequired,
-                        double limeRec) {
+void CField::ModifyCrop(std::int32_t oldPlantYear, const std::string& oldPlantSeason, const RotationCrop& crop) {
     constexpr const char* kProc = "CField.ModifyCrop";
+    const CropData& data = crop.data;
     try {
-        std::unique_ptr<CCrop> crop = GetAndRemoveCropAtDate(oldPlantYear, oldPlantSeason);
-        if (!crop) {
+        std::unique_ptr<CCrop> modified = GetAndRemoveCropAtDate(oldPlantYear, oldPlantSeason);
+        if (!modified) {
             g_logFile.RaiseRunTimeError(kProc, "There is no crop at " + oldPlantSeason + "-" +
                                                    std::to_string(oldPlantYear) + " to modify.");
         }
@@ -261,189 +250,175 @@ void CField::ModifyCrop(std::int32_t oldPlantYear, const std::string& oldPlantSe
         // back as it was.
         std::unique_ptr<CCrop> original;
         try {
-            if (!IsTimePeriodOpenForCrop(plantYear, plantSeason, harvestYear, harvestSeason)) {
+            if (!IsTimePeriodOpenForCrop(data.plantYear, data.plantSeason, data.harvestYear, data.harvestSeason)) {
                 g_logFile.RaiseRunTimeError(kProc, "The crop's new plant and harvest dates will collide with another "
                                                    "crop in the field's rotation.");
             }
-            original = crop->Clone();
+            original = modified->Clone();
         } catch (...) {
-            InsertCrop(std::move(crop));
+            InsertCrop(std::move(modified));
             throw;
         }
         try {
-            crop->SetData(plantYear, plantSeason, harvestYear, harvestSeason, cropName, tillage, yieldPerAcre, nReq,
-                          pReq, kReq, pctLegume, tillageRequired);
-            crop->SetLimeRec(limeRec);
+            modified->SetData(data);
+            modified->SetLimeRec(crop.limeRec);
         } catch (...) {
             InsertCrop(std::move(original));
             throw;
         }
-        InsertCrop(std::move(crop));
+        InsertCrop(std::move(modified));
         CalcCropBalances();
     } catch (...) {
         Rethrow(kProc, "There was an unexpected error while adding the crop",
-                {"oldPlantYear", oldPlantYear, "oldPlantSeason", oldPlantSeason, "cropName", cropName, "plantYear",
-                 plantYear, "plantSeason", plantSeason, "harvestYear", harvestYear, "harvestSeason", harvestSeason,
-                 "m_FieldName", m_FieldName});
+                {"oldPlantYear", oldPlantYear, "oldPlantSeason", oldPlantSeason, "cropName", data.cropName, "plantYear",
+                 data.plantYear, "plantSeason", data.plantSeason, "harvestYear", data.harvestYear, "harvestSeason",
+                 data.harvestSeason, "m_FieldName", m_FieldName});
     }
 }
 
-void CField::AddCrop(const std::string& cropName, std::int32_t plantYear, const std::string& plantSeason,
-                     std::int32_t harvestYear, const std::string& harvestSeason, const std::string& tillage,
-                     double pctLegume, double yieldPerAcre, double nReq, double pReq, double kReq,
-                     bool tillageRequired, double limeRec) {
+void CField::AddCrop(const RotationCrop& crop) {
+    const CropData& data = crop.data;
     try {
-        const std::string maintCrop = Globals::GetMaintCrop(cropName);
-        const std::string doubleCrop = Globals::GetDoubleCrop(cropName);
+        const std::string maintCrop = Globals::GetMaintCrop(data.cropName);
+        const std::string doubleCrop = Globals::GetDoubleCrop(data.cropName);
         if (maintCrop != "None") {
-            AddEstabAndMaintCrops(cropName, maintCrop, plantYear, plantSeason, harvestYear, harvestSeason, tillage,
-                                  pctLegume, yieldPerAcre, nReq, pReq, kReq, tillageRequired, limeRec);
+            AddEstabAndMaintCrops(crop, maintCrop);
         } else if (doubleCrop != "None") {
             // The harvest date follows from the plan and the two crops.
-            AddDoubleCrops(doubleCrop, "Soybeans (DC)", plantYear, plantSeason, tillage, pctLegume, yieldPerAcre,
-                           nReq, pReq, kReq, tillageRequired, limeRec);
-        } else if (Globals::CalcDateDelta(harvestYear, harvestSeason, plantYear, plantSeason) <= 4) {
-            AddSingleCrop(cropName, plantYear, plantSeason, harvestYear, harvestSeason, tillage, pctLegume,
-                          yieldPerAcre, nReq, pReq, kReq, tillageRequired, limeRec);
+            RotationCrop first = crop;
+            first.data.cropName = doubleCrop;
+            AddDoubleCrops(first, "Soybeans (DC)");
+        } else if (Globals::CalcDateDelta(data.harvestYear, data.harvestSeason, data.plantYear, data.plantSeason) <=
+                   4) {
+            AddSingleCrop(crop);
         } else {
-            AddRepeatedCrop(cropName, plantYear, plantSeason, harvestYear, harvestSeason, tillage, pctLegume,
-                            yieldPerAcre, nReq, pReq, kReq, tillageRequired, limeRec);
+            AddRepeatedCrop(crop);
         }
     } catch (...) {
         Rethrow("CField.AddCrop", "There was a problem adding a crop to the field",
-                {"cropName", cropName, "plantYear", plantYear, "plantSeason", plantSeason, "harvestYear", harvestYear,
-                 "harvestSeason", harvestSeason, "m_FieldName", m_FieldName});
+                {"cropName", data.cropName, "plantYear", data.plantYear, "plantSeason", data.plantSeason, "harvestYear",
+                 data.harvestYear, "harvestSeason", data.harvestSeason, "m_FieldName", m_FieldName});
     }
 }
 
-void CField::AddSingleCrop(const std::string& cropName, std::int32_t plantYear, const std::string& plantSeason,
-                           std::int32_t harvestYear, const std::string& harvestSeason, const std::string& tillage,
-                           double pctLegume, double yieldPerAcre, double nReq, double pReq, double kReq,
-                           bool tillageRequired, double limeRec) {
+void CField::AddSingleCrop(const RotationCrop& crop) {
+    const CropData& data = crop.data;
     try {
-        if (!IsTimePeriodOpenForCrop(plantYear, plantSeason, harvestYear, harvestSeason)) {
+        if (!IsTimePeriodOpenForCrop(data.plantYear, data.plantSeason, data.harvestYear, data.harvestSeason)) {
             g_logFile.RaiseRunTimeError("CField.AddSingleCrop",
                                         "This crop would collide with another crop already defined in the field's "
                                         "rotation.");
         }
-        auto crop = std::make_unique<CCrop>();
-        crop->SetData(plantYear, plantSeason, harvestYear, harvestSeason, cropName, tillage, yieldPerAcre, nReq, pReq,
-                      kReq, pctLegume, tillageRequired);
-        crop->SetLimeRec(limeRec);
-        InsertCrop(std::move(crop));
+        auto added = std::make_unique<CCrop>();
+        added->SetData(data);
+        added->SetLimeRec(crop.limeRec);
+        InsertCrop(std::move(added));
         CalcCropBalances();
     } catch (...) {
         Rethrow("CField.AddSingleCrop", "There was an unexpected error while adding a crop to field " + m_FieldName,
-                {"cropName", cropName, "plantYear", plantYear, "plantSeason", plantSeason, "harvestYear", harvestYear,
-                 "harvestSeason", harvestSeason, "m_FieldName", m_FieldName});
+                {"cropName", data.cropName, "plantYear", data.plantYear, "plantSeason", data.plantSeason, "harvestYear",
+                 data.harvestYear, "harvestSeason", data.harvestSeason, "m_FieldName", m_FieldName});
     }
 }
 
-void CField::AddEstabAndMaintCrops(const std::string& cropName, const std::string& maintCropName,
-                                   std::int32_t plantYear, const std::string& plantSeason, std::int32_t harvestYear,
-                                   const std::string& harvestSeason, const std::string& tillage, double pctLegume,
-                                   double yieldPerAcre, double nReq, double pReq, double kReq, bool tillageRequired,
-                                   double limeRec) {
+void CField::AddEstabAndMaintCrops(const RotationCrop& crop, const std::string& maintCropName) {
+    const CropData& data = crop.data;
     try {
         const PlanSpan plan = CurrentPlanSpan("CField.AddEstabAndMaintCrops");
         // The establishment crop ends at the next Spring.
-        std::int32_t estabEndYear = 0;
-        std::string estabEndSeason;
-        Globals::GetMinOfThreeDates(plantYear + 1, "Spring", harvestYear, harvestSeason, plan.lastYear,
-                                    plan.lastSeason, estabEndYear, estabEndSeason);
-        AddSingleCrop(cropName, plantYear, plantSeason, estabEndYear, estabEndSeason, tillage, pctLegume,
-                      yieldPerAcre, nReq, pReq, kReq, tillageRequired, limeRec);
+        RotationCrop estab = crop;
+        Globals::GetMinOfThreeDates(data.plantYear + 1, "Spring", data.harvestYear, data.harvestSeason, plan.lastYear,
+                                    plan.lastSeason, estab.data.harvestYear, estab.data.harvestSeason);
+        AddSingleCrop(estab);
         // Then one maintenance crop a year, Spring to Spring, until the
         // harvest or the end of the plan.
-        std::int32_t year = estabEndYear;
-        std::string season = estabEndSeason;
+        std::int32_t year = estab.data.harvestYear;
+        std::string season = estab.data.harvestSeason;
         while (Globals::CompareDates(year, season, Globals::kDateLess, plan.lastYear, plan.lastSeason) &&
-               Globals::CompareDates(year, season, Globals::kDateLess, harvestYear, harvestSeason)) {
-            std::int32_t endYear = 0;
-            std::string endSeason;
-            Globals::GetMinOfThreeDates(year + 1, "Spring", harvestYear, harvestSeason, plan.lastYear,
-                                        plan.lastSeason, endYear, endSeason);
+               Globals::CompareDates(year, season, Globals::kDateLess, data.harvestYear, data.harvestSeason)) {
+            RotationCrop maint = crop;
+            maint.data.cropName = maintCropName;
+            maint.data.plantYear = year;
+            maint.data.plantSeason = season;
+            Globals::GetMinOfThreeDates(year + 1, "Spring", data.harvestYear, data.harvestSeason, plan.lastYear,
+                                        plan.lastSeason, maint.data.harvestYear, maint.data.harvestSeason);
             // The maintenance crop's own yield and needs, with the soil tests
             // in force when it starts.
-            double maintYield = 0, maintN = 0, maintP2O5 = 0, maintK2O = 0;
-            CalcCropYieldAndNeedsAtDate(maintCropName, tillage, year, season, maintYield, maintN, maintP2O5,
-                                        maintK2O);
-            AddSingleCrop(maintCropName, year, season, endYear, endSeason, tillage, pctLegume, maintYield, maintN,
-                          maintP2O5, maintK2O, tillageRequired, limeRec);
-            year = endYear;
-            season = endSeason;
+            CalcCropYieldAndNeedsAtDate(maintCropName, data.tillage, year, season, maint.data.yieldPerAcre,
+                                        maint.data.nReq, maint.data.pReq, maint.data.kReq);
+            AddSingleCrop(maint);
+            year = maint.data.harvestYear;
+            season = maint.data.harvestSeason;
         }
     } catch (...) {
         Rethrow("CField.AddEstabAndMaintCrops", "There was a problem adding establishment and maintenance crops",
-                {"cropName", cropName, "maintCropName", maintCropName, "plantYear", plantYear, "plantSeason",
-                 plantSeason, "harvestYear", harvestYear, "harvestSeason", harvestSeason, "m_FieldName",
+                {"cropName", data.cropName, "maintCropName", maintCropName, "plantYear", data.plantYear, "plantSeason",
+                 data.plantSeason, "harvestYear", data.harvestYear, "harvestSeason", data.harvestSeason, "m_FieldName",
                  m_FieldName});
     }
 }
 
-void CField::AddDoubleCrops(const std::string& firstCropName, const std::string& secondCropName,
-                            std::int32_t plantYear, const std::string& plantSeason, const std::string& tillage,
-                            double pctLegume, double yieldPerAcre, double nReq, double pReq, double kReq,
-                            bool tillageRequired, double limeRec) {
+void CField::AddDoubleCrops(const RotationCrop& firstCrop, const std::string& secondCropName) {
     constexpr const char* kProc = "CField.AddDoubleCrops";
+    const CropData& data = firstCrop.data;
     try {
         const CPlan& plan = CurrentPlan(kProc);
         std::int32_t lastYear = 0;
         std::string lastSeason;
         plan.GetLastDate(lastYear, lastSeason);
-        std::int32_t firstEndYear = 0;
-        std::string firstEndSeason;
-        plan.GetNextSummerOrLastDate(plantYear, plantSeason, firstEndYear, firstEndSeason);
-        AddSingleCrop(firstCropName, plantYear, plantSeason, firstEndYear, firstEndSeason, tillage, pctLegume,
-                      yieldPerAcre, nReq, pReq, kReq, tillageRequired, limeRec);
-        if (Globals::CompareDates(firstEndYear, firstEndSeason, Globals::kDateLess, lastYear, lastSeason)) {
+        RotationCrop first = firstCrop;
+        plan.GetNextSummerOrLastDate(data.plantYear, data.plantSeason, first.data.harvestYear,
+                                     first.data.harvestSeason);
+        AddSingleCrop(first);
+        if (Globals::CompareDates(first.data.harvestYear, first.data.harvestSeason, Globals::kDateLess, lastYear,
+                                  lastSeason)) {
             // The second crop follows the first for one season.
-            std::int32_t secondEndYear = 0;
-            std::string secondEndSeason;
-            Globals::AddSeasonsToDate(firstEndYear, firstEndSeason, 1, secondEndYear, secondEndSeason);
-            const double secondPctLegume = Values::GetLegumePct(secondCropName);
-            double secondYield = 0, secondN = 0, secondP2O5 = 0, secondK2O = 0;
-            CalcCropYieldAndNeedsAtDate(secondCropName, tillage, firstEndYear, firstEndSeason, secondYield, secondN,
-                                        secondP2O5, secondK2O);
-            AddSingleCrop(secondCropName, firstEndYear, firstEndSeason, secondEndYear, secondEndSeason, tillage,
-                          secondPctLegume, secondYield, secondN, secondP2O5, secondK2O, tillageRequired, limeRec);
+            RotationCrop second = firstCrop;
+            second.data.cropName = secondCropName;
+            second.data.plantYear = first.data.harvestYear;
+            second.data.plantSeason = first.data.harvestSeason;
+            Globals::AddSeasonsToDate(first.data.harvestYear, first.data.harvestSeason, 1, second.data.harvestYear,
+                                      second.data.harvestSeason);
+            second.data.pctLegume = Values::GetLegumePct(secondCropName);
+            CalcCropYieldAndNeedsAtDate(secondCropName, data.tillage, first.data.harvestYear, first.data.harvestSeason,
+                                        second.data.yieldPerAcre, second.data.nReq, second.data.pReq, second.data.kReq);
+            AddSingleCrop(second);
         }
     } catch (...) {
         Rethrow(kProc,
-                "There was a problem adding the double crop " + firstCropName + "-" + secondCropName + " to field " +
+                "There was a problem adding the double crop " + data.cropName + "-" + secondCropName + " to field " +
                     m_FieldName,
-                {"firstCropName", firstCropName, "secondCropName", secondCropName, "plantYear", plantYear,
-                 "plantSeason", plantSeason, "m_FieldName", m_FieldName});
+                {"firstCropName", data.cropName, "secondCropName", secondCropName, "plantYear", data.plantYear,
+                 "plantSeason", data.plantSeason, "m_FieldName", m_FieldName});
     }
 }
 
-void CField::AddRepeatedCrop(const std::string& cropName, std::int32_t plantYear, const std::string& plantSeason,
-                             std::int32_t harvestYear, const std::string& harvestSeason, const std::string& tillage,
-                             double pctLegume, double yieldPerAcre, double nReq, double pReq, double kReq,
-                             bool tillageRequired, double limeRec) {
+void CField::AddRepeatedCrop(const RotationCrop& crop) {
     constexpr const char* kProc = "CField.AddRepeatedCrop";
-    const std::string notMultiYear = cropName + " is not a valid choice as a multi-year crop";
+    const CropData& data = crop.data;
+    const std::string notMultiYear = data.cropName + " is not a valid choice as a multi-year crop";
     try {
-        if (!Values::IsRepeatableCrop(cropName)) g_logFile.RaiseRunTimeError(kProc, notMultiYear);
-        std::int32_t year = plantYear;
-        std::string season = plantSeason;
-        while (Globals::CompareDates(year, season, Globals::kDateLessOrEqual, harvestYear, harvestSeason)) {
+        if (!Values::IsRepeatableCrop(data.cropName)) g_logFile.RaiseRunTimeError(kProc, notMultiYear);
+        std::int32_t year = data.plantYear;
+        std::string season = data.plantSeason;
+        while (Globals::CompareDates(year, season, Globals::kDateLessOrEqual, data.harvestYear, data.harvestSeason)) {
             // A season in which the crop is not planted would repeat it
             // without end.
-            const std::int32_t numSeasons = Values::GetNumSeasons(cropName, season);
+            const std::int32_t numSeasons = Values::GetNumSeasons(data.cropName, season);
             if (numSeasons <= 0) g_logFile.RaiseRunTimeError(kProc, notMultiYear);
-            std::int32_t endYear = 0;
-            std::string endSeason;
-            Globals::AddSeasonsToDate(year, season, numSeasons, endYear, endSeason);
-            AddSingleCrop(cropName, year, season, endYear, endSeason, tillage, pctLegume, yieldPerAcre, nReq, pReq,
-                          kReq, tillageRequired, limeRec);
-            year = endYear;
-            season = endSeason;
+            RotationCrop repetition = crop;
+            repetition.data.plantYear = year;
+            repetition.data.plantSeason = season;
+            Globals::AddSeasonsToDate(year, season, numSeasons, repetition.data.harvestYear,
+                                      repetition.data.harvestSeason);
+            AddSingleCrop(repetition);
+            year = repetition.data.harvestYear;
+            season = repetition.data.harvestSeason;
         }
     } catch (...) {
-        Rethrow(kProc, "There was a problem adding crop " + cropName,
-                {"cropName", cropName, "plantYear", plantYear, "plantSeason", plantSeason, "harvestYear", harvestYear,
-                 "harvestSeason", harvestSeason, "m_FieldName", m_FieldName});
+        Rethrow(kProc, "There was a problem adding crop " + data.cropName,
+                {"cropName", data.cropName, "plantYear", data.plantYear, "plantSeason", data.plantSeason, "harvestYear",
+                 data.harvestYear, "harvestSeason", data.harvestSeason, "m_FieldName", m_FieldName});
     }
 }
 
@@ -569,34 +544,24 @@ void CField::AddCropGroupsPlantedToList(std::vector<std::string>& groups, std::i
     }
 }
 
-void CField::BuildCropHistory(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
-                              const std::string& lastSeason, std::vector<std::string>& labels,
-                              std::vector<std::string>& cropNames, std::vector<std::string>& balanceTexts,
-                              std::vector<std::string>& appClues, std::vector<std::string>& comClues,
-                              std::int32_t& count) const {
+std::vector<CropHistoryEntry> CField::BuildCropHistory(std::int32_t firstYear, const std::string& firstSeason,
+                                                       std::int32_t lastYear, const std::string& lastSeason) const {
     try {
-        std::vector<std::string> newLabels, newNames, newBalances, newAppClues, newComClues;
+        std::vector<CropHistoryEntry> history;
         std::int32_t year = firstYear;
         std::string season = firstSeason;
         while (Globals::CompareDates(year, season, Globals::kDateLessOrEqual, lastYear, lastSeason)) {
-            newLabels.push_back(Globals::ConvertSeasonToAbbrev(season) + "-" + std::to_string(year));
+            CropHistoryEntry entry;
+            entry.label = Globals::ConvertSeasonToAbbrev(season) + "-" + std::to_string(year);
             const CCrop* crop = GetCropAtDate(year, season);
-            newNames.push_back(crop ? crop->GetCropName() : "");
-            newBalances.push_back(crop ? crop->GetBalanceText() : "");
-            std::string clue;
-            GetAppClue(year, season, clue);
-            newAppClues.push_back(std::move(clue));
-            std::string comClue;
-            GetCommercialClue(year, season, comClue);
-            newComClues.push_back(std::move(comClue));
+            entry.season.cropName = crop ? crop->GetCropName() : "";
+            entry.season.balanceText = crop ? crop->GetBalanceText() : "";
+            GetAppClue(year, season, entry.season.appClue);
+            GetCommercialClue(year, season, entry.season.comClue);
+            history.push_back(std::move(entry));
             NextSeason(year, season);
         }
-        count = static_cast<std::int32_t>(newLabels.size());
-        labels = std::move(newLabels);
-        cropNames = std::move(newNames);
-        balanceTexts = std::move(newBalances);
-        appClues = std::move(newAppClues);
-        comClues = std::move(newComClues);
+        return history;
     } catch (...) {
         Rethrow("CField.BuildCropHistory",
                 "There was an unexpected problem looking up the crop history for field " + m_FieldName,
@@ -609,15 +574,8 @@ std::vector<std::unique_ptr<CCrop>> CField::GetCopyOfRotation() const {
     try {
         std::vector<std::unique_ptr<CCrop>> copies;
         for (const auto& crop : m_Crops) {
-            std::int32_t plantYear = 0, harvestYear = 0;
-            std::string plantSeason, harvestSeason, cropName, tillage;
-            double yieldPerAcre = 0, nReq = 0, pReq = 0, kReq = 0, pctLegume = 0;
-            bool tillageRequired = false;
-            crop->GetData(plantYear, plantSeason, harvestYear, harvestSeason, cropName, tillage, yieldPerAcre, nReq,
-                          pReq, kReq, pctLegume, tillageRequired);
             auto copy = std::make_unique<CCrop>();
-            copy->SetData(plantYear, plantSeason, harvestYear, harvestSeason, cropName, tillage, yieldPerAcre, nReq,
-                          pReq, kReq, pctLegume, tillageRequired);
+            copy->SetData(crop->GetData());
             copies.push_back(std::move(copy));
         }
         return copies;

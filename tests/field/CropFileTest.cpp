@@ -100,15 +100,10 @@ TEST_F(CropFileTest, OlderRecordsAndNamesAreUpgraded) {
     for (const auto& c : cases) {
         const auto cropPtr = Read(CropRecord(c.version, c.name, c.tillage, c.tillageRequired));
         const CCrop& crop = *cropPtr;
-        std::int32_t plantYear = 0, harvestYear = 0;
-        std::string plantSeason, harvestSeason, name, tillage;
-        double yield = 0, n = 0, p = 0, k = 0, legume = 0;
-        bool tillageRequired = !c.readTillageRequired;
-        crop.GetData(plantYear, plantSeason, harvestYear, harvestSeason, name, tillage, yield, n, p, k, legume,
-                     tillageRequired);
-        EXPECT_EQ(name, c.readName) << c.version << " " << c.name;
-        EXPECT_EQ(tillage, c.readTillage) << c.version << " " << c.name;
-        EXPECT_EQ(tillageRequired, c.readTillageRequired) << c.version << " " << c.name;
+        const CropData data = crop.GetData();
+        EXPECT_EQ(data.cropName, c.readName) << c.version << " " << c.name;
+        EXPECT_EQ(data.tillage, c.readTillage) << c.version << " " << c.name;
+        EXPECT_EQ(data.tillageRequired, c.readTillageRequired) << c.version << " " << c.name;
         EXPECT_DOUBLE_EQ(crop.GetP2O5RemovalCredit(), c.credit) << c.version << " " << c.name;
         EXPECT_EQ(crop.GetP2O5RemovalSum(), c.sum) << c.version << " " << c.name;
         EXPECT_EQ(crop.GetLimeRec(), c.lime) << c.version << " " << c.name;

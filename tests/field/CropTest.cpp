@@ -30,8 +30,8 @@ protected:
                                            const std::string& harvestSeason = "Fall", double yield = 100,
                                            double pctLegume = 0) {
         auto crop = std::make_unique<CCrop>();
-        crop->SetData(plantYear, plantSeason, harvestYear, harvestSeason, name, "Tilled", yield, 120, 40, 60,
-                      pctLegume, true);
+        crop->SetData(
+            {plantYear, plantSeason, harvestYear, harvestSeason, name, "Tilled", yield, 120, 40, 60, pctLegume, true});
         return crop;
     }
 
@@ -56,38 +56,30 @@ protected:
 
 TEST_F(CropTest, NewCropIsEmpty) {
     CCrop crop;
-    std::int32_t plantYear = 1, harvestYear = 1;
-    std::string plantSeason = "x", harvestSeason = "x", name = "x", tillage = "x";
-    double yield = 1, n = 1, p = 1, k = 1, legume = 1;
-    bool required = true;
-    crop.GetData(plantYear, plantSeason, harvestYear, harvestSeason, name, tillage, yield, n, p, k, legume, required);
-    EXPECT_EQ(plantYear + harvestYear, 0);
-    EXPECT_EQ(plantSeason + harvestSeason + name + tillage, "");
-    EXPECT_EQ(yield + n + p + k + legume, 0);
-    EXPECT_FALSE(required);
+    const CropData data = crop.GetData();
+    EXPECT_EQ(data.plantYear + data.harvestYear, 0);
+    EXPECT_EQ(data.plantSeason + data.harvestSeason + data.cropName + data.tillage, "");
+    EXPECT_EQ(data.yieldPerAcre + data.nReq + data.pReq + data.kReq + data.pctLegume, 0);
+    EXPECT_FALSE(data.tillageRequired);
     EXPECT_EQ(crop.GetLegumeValue() + crop.GetP2O5RemovalCredit() + crop.GetP2O5RemovalSum() + crop.GetLimeRec(), 0);
 }
 
 TEST_F(CropTest, SetDataStoresValuesInOrder) {
     auto crop = std::make_unique<CCrop>();
-    crop->SetData(2006, "Fall", 2007, "Summer", "Wheat (grain)", "No-till", 60, 90, 30, 45, 10, true);
-    std::int32_t plantYear = 0, harvestYear = 0;
-    std::string plantSeason, harvestSeason, name, tillage;
-    double yield = 0, n = 0, p = 0, k = 0, legume = 0;
-    bool required = false;
-    crop->GetData(plantYear, plantSeason, harvestYear, harvestSeason, name, tillage, yield, n, p, k, legume, required);
-    EXPECT_EQ(plantYear, 2006);
-    EXPECT_EQ(plantSeason, "Fall");
-    EXPECT_EQ(harvestYear, 2007);
-    EXPECT_EQ(harvestSeason, "Summer");
-    EXPECT_EQ(name, "Wheat (grain)");
-    EXPECT_EQ(tillage, "No-till");
-    EXPECT_EQ(yield, 60);
-    EXPECT_EQ(n, 90);
-    EXPECT_EQ(p, 30);
-    EXPECT_EQ(k, 45);
-    EXPECT_EQ(legume, 10);
-    EXPECT_TRUE(required);
+    crop->SetData({2006, "Fall", 2007, "Summer", "Wheat (grain)", "No-till", 60, 90, 30, 45, 10, true});
+    const CropData data = crop->GetData();
+    EXPECT_EQ(data.plantYear, 2006);
+    EXPECT_EQ(data.plantSeason, "Fall");
+    EXPECT_EQ(data.harvestYear, 2007);
+    EXPECT_EQ(data.harvestSeason, "Summer");
+    EXPECT_EQ(data.cropName, "Wheat (grain)");
+    EXPECT_EQ(data.tillage, "No-till");
+    EXPECT_EQ(data.yieldPerAcre, 60);
+    EXPECT_EQ(data.nReq, 90);
+    EXPECT_EQ(data.pReq, 30);
+    EXPECT_EQ(data.kReq, 45);
+    EXPECT_EQ(data.pctLegume, 10);
+    EXPECT_TRUE(data.tillageRequired);
     std::int32_t firstYear = 0, lastYear = 0;
     std::string firstSeason, lastSeason;
     crop->GetDateSpan(firstYear, firstSeason, lastYear, lastSeason);
@@ -123,8 +115,18 @@ TEST_F(CropTest, BalanceText) {
     };
     for (const Case& c : cases) {
         CCrop crop;
-        crop.SetProperties(2006, "Spring", "Corn (grain)", "Tilled", 2006, "Fall", 150, 0, 0, 0, 0, c.n, c.p, c.k, 0,
-                           0, 0, 0, 0, 0, false, 0, 0);
+        crop.SetProperties({.data = {2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 150, 0, 0, 0, 0, false},
+                            .nBal = c.n,
+                            .pBal = c.p,
+                            .kBal = c.k,
+                            .legumeValue = 0,
+                            .nBalAfterCom = 0,
+                            .pBalAfterCom = 0,
+                            .kBalAfterCom = 0,
+                            .legumeCredit = 0,
+                            .residualNCredit = 0,
+                            .p2o5RemovalCredit = 0,
+                            .p2o5RemovalSum = 0});
         EXPECT_EQ(crop.GetBalanceText(), c.text) << c.n << " " << c.p << " " << c.k;
     }
 }
@@ -173,7 +175,7 @@ TEST_F(CropTest, UnknownRemovalCodeFailsAndKeepsCredit) {
     UseChangedValuesDb("UPDATE CropTbl SET PremovalCode = 'Q' WHERE CropName = 'Cotton';");
     auto crop = std::make_unique<CCrop>();
     EXPECT_EQ(FailureOf([&] {
-                  crop->SetData(2006, "Spring", 2006, "Fall", "Cotton", "Tilled", 800, 60, 40, 60, 0, false);
+                  crop->SetData({2006, "Spring", 2006, "Fall", "Cotton", "Tilled", 800, 60, 40, 60, 0, false});
               }),
               "Unrecognized P2O5 removal code: Q");
     EXPECT_EQ(g_logFile.UserMessage(), "Unrecognized P2O5 removal code: Q");
@@ -284,14 +286,12 @@ TEST_F(CropTest, CloneIsEqualAndIndependent) {
     crop->IncrementP2O5RemovalSum(10);
     crop->SetLimeRec(1.5);
     auto copy = crop->Clone();
-    std::int32_t y1 = 0, y2 = 0, h1 = 0, h2 = 0;
-    std::string ps1, ps2, hs1, hs2, n1, n2, t1, t2;
-    double yield1 = 0, yield2 = 0, nr1 = 0, nr2 = 0, pr1 = 0, pr2 = 0, kr1 = 0, kr2 = 0, l1 = 0, l2 = 0;
-    bool r1 = false, r2 = false;
-    crop->GetData(y1, ps1, h1, hs1, n1, t1, yield1, nr1, pr1, kr1, l1, r1);
-    copy->GetData(y2, ps2, h2, hs2, n2, t2, yield2, nr2, pr2, kr2, l2, r2);
-    EXPECT_EQ(std::tie(y1, ps1, h1, hs1, n1, t1, yield1, nr1, pr1, kr1, l1, r1),
-              std::tie(y2, ps2, h2, hs2, n2, t2, yield2, nr2, pr2, kr2, l2, r2));
+    const auto tied = [](const CropData& d) {
+        return std::tie(d.plantYear, d.plantSeason, d.harvestYear, d.harvestSeason, d.cropName, d.tillage,
+                        d.yieldPerAcre, d.nReq, d.pReq, d.kReq, d.pctLegume, d.tillageRequired);
+    };
+    const CropData original = crop->GetData(), copied = copy->GetData();
+    EXPECT_EQ(tied(original), tied(copied));
     EXPECT_EQ(copy->GetBalanceText(), "(20)-15-35");
     double b[6], c[6];
     crop->GetBalanceData(b[0], b[1], b[2], b[3], b[4], b[5]);
@@ -321,8 +321,18 @@ TEST_F(CropTest, CloneOfCropNoLongerInReferenceDataSucceeds) {
 
 TEST_F(CropTest, SetPropertiesLooksUpThenOverwritesStoredValues) {
     CCrop crop;
-    crop.SetProperties(2006, "Spring", "Corn (grain)", "Tilled", 2006, "Fall", 150, 160, 40, 60, 0, -12, 3, 7, 25, 1,
-                       2, 3, 4, 5, true, 99, 140);
+    crop.SetProperties({.data = {2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 150, 160, 40, 60, 0, true},
+                        .nBal = -12,
+                        .pBal = 3,
+                        .kBal = 7,
+                        .legumeValue = 25,
+                        .nBalAfterCom = 1,
+                        .pBalAfterCom = 2,
+                        .kBalAfterCom = 3,
+                        .legumeCredit = 4,
+                        .residualNCredit = 5,
+                        .p2o5RemovalCredit = 99,
+                        .p2o5RemovalSum = 140});
     double n = 0, p = 0, k = 0, nAfter = 0, pAfter = 0, kAfter = 0;
     crop.GetBalanceData(n, p, k, nAfter, pAfter, kAfter);
     EXPECT_EQ(n, -12);
@@ -334,9 +344,20 @@ TEST_F(CropTest, SetPropertiesLooksUpThenOverwritesStoredValues) {
     EXPECT_EQ(crop.GetP2O5RemovalSum(), 140);
     // The look-ups of SetData run first: an unknown crop fails.
     CCrop unknown;
-    EXPECT_EQ(FailureOf([&] {
-                  unknown.SetProperties(2006, "Spring", "Kudzu", "Tilled", 2006, "Fall", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                        0, 0, 0, 0, false, 0, 0);
-              }),
-              "There is no data in the VALUES database for Kudzu");
+    EXPECT_EQ(
+        FailureOf([&] {
+            unknown.SetProperties({.data = {2006, "Spring", 2006, "Fall", "Kudzu", "Tilled", 1, 0, 0, 0, 0, false},
+                                   .nBal = 0,
+                                   .pBal = 0,
+                                   .kBal = 0,
+                                   .legumeValue = 0,
+                                   .nBalAfterCom = 0,
+                                   .pBalAfterCom = 0,
+                                   .kBalAfterCom = 0,
+                                   .legumeCredit = 0,
+                                   .residualNCredit = 0,
+                                   .p2o5RemovalCredit = 0,
+                                   .p2o5RemovalSum = 0});
+        }),
+        "There is no data in the VALUES database for Kudzu");
 }

@@ -126,7 +126,7 @@ TEST_F(FieldApplicationsTest, CommercialClueAndMissingSeasonTexts) {
 TEST_F(FieldApplicationsTest, RemoveCropTakesTheApplicationsOfItsSpan) {
     std::vector<std::unique_ptr<CCrop>> crops;
     crops.push_back(std::make_unique<CCrop>());
-    crops.back()->SetData(2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 100, 120, 40, 60, 0, false);
+    crops.back()->SetData({2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 100, 120, 40, 60, 0, false});
     m_field->CopyCrops(crops);
     for (const char* season : {"Spring", "Summer", "Fall"}) {
         m_field->AddManureApp(2006, season, "Dairy", k24Hours, 1);
@@ -172,7 +172,7 @@ TEST_F(FieldApplicationsTest, ExceedsNAndNeededAmount) {
 }
 
 TEST_F(FieldApplicationsTest, ExceedsNComparesWithTheBalanceAfterCommercial) {
-    m_field->AddCrop("Corn (grain)", 2006, "Spring", 2006, "Fall", "Tilled", 0, 150, 150, 40, 40, false, 0);
+    m_field->AddCrop({{2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 150, 150, 40, 40, 0, false}, 0});
     m_field->GetCropAtDate(2006, "Spring")->SetBalanceData(-50, 0, 0, 100, 0, 0, 0, 0);
     double n = 0, p2o5 = 0, k2o = 0;
     Globals::CalcAppliedNPK(2006, "Spring", "Dairy", k24Hours, 1, n, p2o5, k2o);

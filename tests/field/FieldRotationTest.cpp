@@ -37,13 +37,13 @@ protected:
     // needs 120-40-60.
     void Add(const std::string& name, std::int32_t plantYear, const std::string& plantSeason,
              std::int32_t harvestYear, const std::string& harvestSeason, double lime = 0) {
-        m_field->AddCrop(name, plantYear, plantSeason, harvestYear, harvestSeason, "Tilled", 0, 100, 120, 40, 60,
-                         false, lime);
+        m_field->AddCrop(
+            {{plantYear, plantSeason, harvestYear, harvestSeason, name, "Tilled", 100, 120, 40, 60, 0, false}, lime});
     }
     void AddSingle(const std::string& name, std::int32_t plantYear, const std::string& plantSeason,
                    std::int32_t harvestYear, const std::string& harvestSeason) {
-        m_field->AddSingleCrop(name, plantYear, plantSeason, harvestYear, harvestSeason, "Tilled", 0, 100, 120, 40,
-                               60, false, 0);
+        m_field->AddSingleCrop(
+            {{plantYear, plantSeason, harvestYear, harvestSeason, name, "Tilled", 100, 120, 40, 60, 0, false}, 0});
     }
 
     static std::string Abbrev(std::int32_t year, const std::string& season) {
@@ -59,13 +59,9 @@ protected:
         field.GetCrops(years, seasons, names, count);
         std::vector<std::string> lines;
         for (std::int32_t i = 0; i < count; ++i) {
-            std::int32_t harvestYear = 0;
-            std::string harvestSeason, name, tillage;
-            double yield = 0, legume = 0, n = 0, p = 0, k = 0, lime = 0;
-            bool required = false;
-            field.GetCropInfo(years[i], seasons[i], harvestYear, harvestSeason, name, yield, tillage, legume, n, p, k,
-                              required, lime);
-            lines.push_back(names[i] + " " + Abbrev(years[i], seasons[i]) + "-" + Abbrev(harvestYear, harvestSeason));
+            const CropData crop = field.GetCropInfo(years[i], seasons[i]).data;
+            lines.push_back(names[i] + " " + Abbrev(years[i], seasons[i]) + "-" +
+                            Abbrev(crop.harvestYear, crop.harvestSeason));
         }
         return lines;
     }
@@ -152,13 +148,7 @@ TEST_F(FieldRotationTest, UnknownCropIsNotAdded) {
 TEST_F(FieldRotationTest, DoubleCropGetsSecondCropAfterTheFirstSummer) {
     Add("Wheat/Soybeans (DC)", 2020, "Fall", 2099, "Spring");
     EXPECT_THAT(Rotation(), ElementsAre("Wheat (grain) Fa20-Su21", "Soybeans (DC) Su21-Fa21"));
-    std::int32_t harvestYear = 0;
-    std::string harvestSeason, name, tillage;
-    double yield = 0, legume = 0, n = 0, p = 0, k = 0, lime = 0;
-    bool required = false;
-    m_field->GetCropInfo(2021, "Summer", harvestYear, harvestSeason, name, yield, tillage, legume, n, p, k, required,
-                         lime);
-    EXPECT_EQ(legume, 100);
+    EXPECT_EQ(m_field->GetCropInfo(2021, "Summer").data.pctLegume, 100);
 }
 
 TEST_F(FieldRotationTest, DoubleCropAtThePlansEndGetsOnlyTheFirstCrop) {
@@ -201,21 +191,16 @@ TEST_F(FieldRotationTest, CropsAreKeptInPlantDateOrder) {
 TEST_F(FieldRotationTest, ModifyCrop) {
     AddSingle("Corn (grain)", 2021, "Spring", 2021, "Fall");
     AddSingle("Wheat (grain)", 2021, "Fall", 2022, "Summer");
-    m_field->ModifyCrop(2021, "Spring", "Soybeans (FS)", 2022, "Summer", 2022, "Fall", "No-till", 100, 50, 0, 30, 70,
-                        true, 1.5);
+    m_field->ModifyCrop(2021, "Spring",
+                        {{2022, "Summer", 2022, "Fall", "Soybeans (FS)", "No-till", 50, 0, 30, 70, 100, true}, 1.5});
     EXPECT_THAT(Rotation(), ElementsAre("Wheat (grain) Fa21-Su22", "Soybeans (FS) Su22-Fa22"));
-    std::int32_t harvestYear = 0;
-    std::string harvestSeason, name, tillage;
-    double yield = 0, legume = 0, n = 0, p = 0, k = 0, lime = 0;
-    bool required = false;
-    m_field->GetCropInfo(2022, "Summer", harvestYear, harvestSeason, name, yield, tillage, legume, n, p, k, required,
-                         lime);
-    EXPECT_EQ(tillage, "No-till");
-    EXPECT_EQ(yield, 50);
-    EXPECT_EQ(legume, 100);
-    EXPECT_EQ(n + p + k, 100);
-    EXPECT_TRUE(required);
-    EXPECT_EQ(lime, 1.5);
+    const RotationCrop info = m_field->GetCropInfo(2022, "Summer");
+    EXPECT_EQ(info.data.tillage, "No-till");
+    EXPECT_EQ(info.data.yieldPerAcre, 50);
+    EXPECT_EQ(info.data.pctLegume, 100);
+    EXPECT_EQ(info.data.nReq + info.data.pReq + info.data.kReq, 100);
+    EXPECT_TRUE(info.data.tillageRequired);
+    EXPECT_EQ(info.limeRec, 1.5);
 }
 
 TEST_F(FieldRotationTest, FailedModificationsLeaveTheRotationUnchanged) {
@@ -223,21 +208,23 @@ TEST_F(FieldRotationTest, FailedModificationsLeaveTheRotationUnchanged) {
     AddSingle("Wheat (grain)", 2021, "Fall", 2022, "Summer");
     const auto before = Rotation();
     EXPECT_EQ(FailureOf([&] {
-                  m_field->ModifyCrop(2021, "Spring", "Corn (grain)", 2021, "Spring", 2022, "Spring", "Tilled", 0, 1,
-                                      1, 1, 1, false, 0);
+                  m_field->ModifyCrop(
+                      2021, "Spring",
+                      {{2021, "Spring", 2022, "Spring", "Corn (grain)", "Tilled", 1, 1, 1, 1, 0, false}, 0});
               }),
               "The crop's new plant and harvest dates will collide with another crop in the field's rotation.");
     EXPECT_EQ(Rotation(), before);
     EXPECT_EQ(FailureOf([&] {
-                  m_field->ModifyCrop(2021, "Summer", "Corn (grain)", 2023, "Spring", 2023, "Fall", "Tilled", 0, 1, 1,
-                                      1, 1, false, 0);
+                  m_field->ModifyCrop(
+                      2021, "Summer",
+                      {{2023, "Spring", 2023, "Fall", "Corn (grain)", "Tilled", 1, 1, 1, 1, 0, false}, 0});
               }),
               "There is no crop at Summer-2021 to modify.");
     EXPECT_EQ(Rotation(), before);
     // A crop the reference data does not know goes back as it was.
     EXPECT_EQ(FailureOf([&] {
-                  m_field->ModifyCrop(2021, "Spring", "Kudzu", 2023, "Spring", 2023, "Fall", "No-till", 0, 1, 1, 1, 1,
-                                      true, 2);
+                  m_field->ModifyCrop(2021, "Spring",
+                                      {{2023, "Spring", 2023, "Fall", "Kudzu", "No-till", 1, 1, 1, 1, 0, true}, 2});
               }),
               "There is no data in the VALUES database for Kudzu");
     EXPECT_EQ(Rotation(), before);
@@ -256,15 +243,7 @@ TEST_F(FieldRotationTest, RemoveCrop) {
 }
 
 TEST_F(FieldRotationTest, GetCropInfoOfAMissingCrop) {
-    std::int32_t harvestYear = 0;
-    std::string harvestSeason, name, tillage;
-    double yield = 0, legume = 0, n = 0, p = 0, k = 0, lime = 0;
-    bool required = false;
-    EXPECT_EQ(FailureOf([&] {
-                  m_field->GetCropInfo(2021, "Spring", harvestYear, harvestSeason, name, yield, tillage, legume, n, p,
-                                       k, required, lime);
-              }),
-              "There is no crop in F1 in 2021-Spring");
+    EXPECT_EQ(FailureOf([&] { m_field->GetCropInfo(2021, "Spring"); }), "There is no crop in F1 in 2021-Spring");
 }
 
 TEST_F(FieldRotationTest, DateQueries) {
@@ -303,18 +282,18 @@ TEST_F(FieldRotationTest, LastDateWithCrop) {
 TEST_F(FieldRotationTest, BuildCropHistory) {
     AddSingle("Corn (grain)", 2021, "Spring", 2021, "Fall");
     m_field->GetCropAtDate(2021, "Spring")->SetBalanceData(-20, 0, 35, 0, 0, 0, 0, 0);
-    std::vector<std::string> labels, names, balances, appClues, comClues;
-    std::int32_t count = 0;
-    m_field->BuildCropHistory(2021, "Spring", 2021, "Winter", labels, names, balances, appClues, comClues, count);
-    EXPECT_EQ(count, 4);
+    const std::vector<CropHistoryEntry> history = m_field->BuildCropHistory(2021, "Spring", 2021, "Winter");
+    ASSERT_EQ(history.size(), 4u);
+    std::vector<std::string> labels, names, balances;
+    for (const CropHistoryEntry& entry : history) {
+        labels.push_back(entry.label);
+        names.push_back(entry.season.cropName);
+        balances.push_back(entry.season.balanceText);
+    }
     EXPECT_THAT(labels, ElementsAre("Sp-2021", "Su-2021", "Fa-2021", "Wi-2021"));
     EXPECT_THAT(names, ElementsAre("Corn (grain)", "Corn (grain)", "", ""));
     EXPECT_THAT(balances, ElementsAre("(20)-0-35", "(20)-0-35", "", ""));
-    EXPECT_EQ(appClues.size(), 4u);
-    EXPECT_EQ(comClues.size(), 4u);
-    m_field->BuildCropHistory(2021, "Fall", 2021, "Spring", labels, names, balances, appClues, comClues, count);
-    EXPECT_EQ(count, 0);
-    EXPECT_THAT(labels, IsEmpty());
+    EXPECT_THAT(m_field->BuildCropHistory(2021, "Fall", 2021, "Spring"), IsEmpty());
 }
 
 TEST_F(FieldRotationTest, CopyOfRotationDropsBalancesAndLime) {
@@ -339,8 +318,8 @@ TEST_F(FieldRotationTest, ReplaceRotation) {
               "Cannot replace a field's rotation with an undefined crop list.");
     EXPECT_THAT(Rotation(), ElementsAre("Corn (grain) Sp21-Fa21"));
     CField other;
-    other.AddSingleCrop("Wheat (grain)", 2020, "Fall", 2021, "Summer", "Tilled", 0, 60, 90, 30, 40, false, 0);
-    other.AddSingleCrop("Peppers, bell", 2022, "Spring", 2022, "Fall", "Tilled", 0, 300, 100, 50, 80, false, 0);
+    other.AddSingleCrop({{2020, "Fall", 2021, "Summer", "Wheat (grain)", "Tilled", 60, 90, 30, 40, 0, false}, 0});
+    other.AddSingleCrop({{2022, "Spring", 2022, "Fall", "Peppers, bell", "Tilled", 300, 100, 50, 80, 0, false}, 0});
     auto crops = other.GetCopyOfRotation();
     m_field->ReplaceRotation(&crops);
     EXPECT_THAT(Rotation(), ElementsAre("Wheat (grain) Fa20-Su21", "Peppers, bell Sp22-Fa22"));
@@ -462,8 +441,8 @@ TEST_F(FieldRotationTest, AcreageFollowsTheFirstCrop) {
                     .prevCropName = "None",
                     .prevCropLegumePct = 0,
                     .prevCropTillage = "Tilled"});
-    child->AddSingleCrop("Bermudagrass pasture, maint.", 2020, "Spring", 2021, "Spring", "Tilled", 0, 3, 0, 0, 0,
-                         false, 0);
+    child->AddSingleCrop(
+        {{2020, "Spring", 2021, "Spring", "Bermudagrass pasture, maint.", "Tilled", 3, 0, 0, 0, 0, false}, 0});
     m_field->ChildFields().push_back(std::move(child));
     m_field->GetAcreageSummary(crop, hay, pasture, other);
     EXPECT_EQ(other, 40);
@@ -495,7 +474,7 @@ TEST_F(FieldRotationTest, CloneCopiesTheRotationIndependently) {
     EXPECT_EQ(copied->GetBalanceText(), "(20)-5-35");
     EXPECT_EQ(copied->GetLimeRec(), 1.5);
     copy->RemoveCrop(2021, "Spring");
-    copy->AddSingleCrop("Wheat (grain)", 2022, "Fall", 2023, "Summer", "Tilled", 0, 60, 0, 0, 0, false, 0);
+    copy->AddSingleCrop({{2022, "Fall", 2023, "Summer", "Wheat (grain)", "Tilled", 60, 0, 0, 0, 0, false}, 0});
     EXPECT_THAT(Rotation(), ElementsAre("Corn (grain) Sp21-Fa21"));
 }
 

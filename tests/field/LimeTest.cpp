@@ -38,8 +38,8 @@ protected:
     CCrop& AddCrop(const std::string& name, std::int32_t plantYear, const std::string& plantSeason,
                    std::int32_t harvestYear, const std::string& harvestSeason, const std::string& tillage = "Tilled",
                    double limeRec = 0) {
-        m_field->AddSingleCrop(name, plantYear, plantSeason, harvestYear, harvestSeason, tillage, 0, 100, 150, 60, 40,
-                               false, limeRec);
+        m_field->AddSingleCrop(
+            {{plantYear, plantSeason, harvestYear, harvestSeason, name, tillage, 100, 150, 60, 40, 0, false}, limeRec});
         return *m_field->GetCropAtDate(plantYear, plantSeason);
     }
 

@@ -134,7 +134,7 @@ TEST_F(P2O5ModeTest, SettingTheMode) {
 
 TEST_F(P2O5ModeTest, ChangingApplicationsReDerivesTheModeAndBalances) {
     AddSoilTest(*m_field, 100);
-    m_field->AddSingleCrop("Corn (grain)", 2024, "Spring", 2024, "Fall", "Tilled", 0, 100, 150, 60, 40, false, 0);
+    m_field->AddSingleCrop({{2024, "Spring", 2024, "Fall", "Corn (grain)", "Tilled", 100, 150, 60, 40, 0, false}, 0});
     m_field->SetP2O5RemovalMode("P-based(1.5)");
     m_field->AddCommercialApp(2024, "Spring", "Broadcast", 50, 0, 0);
     EXPECT_EQ(m_field->GetP2O5RemovalMode(), "P-based(1.0)");
@@ -206,8 +206,8 @@ TEST_F(P2O5ModeTest, DefaultModeIsPBasedOnlyForAQRMPoultryFarm) {
 
 TEST_F(P2O5ModeTest, AmountsForP2O5) {
     AddStorage("Pit 1", 10);
-    m_field->AddSingleCrop("Corn (grain)", 2024, "Spring", 2024, "Fall", "Tilled", 0, 100, 150, 60, 40, false, 0);
-    m_field->AddSingleCrop("Wheat (grain)", 2024, "Fall", 2025, "Summer", "Tilled", 0, 60, 100, 40, 40, false, 0);
+    m_field->AddSingleCrop({{2024, "Spring", 2024, "Fall", "Corn (grain)", "Tilled", 100, 150, 60, 40, 0, false}, 0});
+    m_field->AddSingleCrop({{2024, "Fall", 2025, "Summer", "Wheat (grain)", "Tilled", 60, 100, 40, 40, 0, false}, 0});
     m_field->AddCommercialApp(2024, "Spring", "Broadcast", 0, 20, 0);
     const double cornRemoval = m_field->GetCropAtDate(2024, "Spring")->GetP2O5RemovalCredit();
     const double wheatRemoval = m_field->GetCropAtDate(2024, "Fall")->GetP2O5RemovalCredit();
@@ -227,7 +227,7 @@ TEST_F(P2O5ModeTest, AmountsForP2O5) {
 
 TEST_F(P2O5ModeTest, AUnitP2O5OfZeroGivesMinusOneWithoutAMessage) {
     AddStorage("No P", 0);
-    m_field->AddSingleCrop("Corn (grain)", 2024, "Spring", 2024, "Fall", "Tilled", 0, 100, 150, 60, 40, false, 0);
+    m_field->AddSingleCrop({{2024, "Spring", 2024, "Fall", "Corn (grain)", "Tilled", 100, 150, 60, 40, 0, false}, 0});
     double amounts[4] = {};
     g_logFile.ResetUserMessage();
     m_field->CalcNutrientAmtsForP2O5("No P", 2024, "Spring", k24Hours, amounts[0], amounts[1], amounts[2], amounts[3]);
@@ -236,7 +236,7 @@ TEST_F(P2O5ModeTest, AUnitP2O5OfZeroGivesMinusOneWithoutAMessage) {
 }
 
 TEST_F(P2O5ModeTest, FullRecalculationRecomputesRemovalsAndBalances) {
-    m_field->AddSingleCrop("Corn (grain)", 2024, "Spring", 2024, "Fall", "Tilled", 0, 100, 150, 60, 40, false, 0);
+    m_field->AddSingleCrop({{2024, "Spring", 2024, "Fall", "Corn (grain)", "Tilled", 100, 150, 60, 40, 0, false}, 0});
     CCrop* corn = m_field->GetCropAtDate(2024, "Spring");
     corn->SetBalanceData(0, 0, 0, 0, 0, 0, 0, 0);
     ASSERT_NO_THROW(m_field->CalcCropYieldsNeedsAndBalances());

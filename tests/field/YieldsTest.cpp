@@ -67,14 +67,8 @@ protected:
         double yield = 0, n = 0, p = 0, k = 0;
     };
     static YieldAndNeeds Of(const CCrop& crop) {
-        YieldAndNeeds result;
-        std::int32_t plantYear = 0, harvestYear = 0;
-        std::string plantSeason, harvestSeason, name, tillage;
-        double legume = 0;
-        bool required = false;
-        crop.GetData(plantYear, plantSeason, harvestYear, harvestSeason, name, tillage, result.yield, result.n,
-                     result.p, result.k, legume, required);
-        return result;
+        const CropData data = crop.GetData();
+        return {data.yieldPerAcre, data.nReq, data.pReq, data.kReq};
     }
 
     CField m_field;
@@ -245,9 +239,9 @@ TEST_F(YieldsTest, FailuresNameTheCropOrMapUnitAndKeepTheInnermostMessage) {
 TEST_F(YieldsTest, FieldRecalculationUsesTheSoilTestsInForceAndSkipsUserCrops) {
     m_field.AddSoil("12A", 100);
     AddSoilTest(2007, "Spring", "VH", "L-");
-    m_field.AddSingleCrop("Corn (grain)", 2006, "Spring", 2006, "Fall", "Tilled", 0, 1, 1, 1, 1, false, 0);
-    m_field.AddSingleCrop("Peppers, bell", 2006, "Fall", 2007, "Spring", "Tilled", 0, 300, 100, 50, 80, false, 0);
-    m_field.AddSingleCrop("Corn (grain)", 2007, "Spring", 2007, "Fall", "Tilled", 0, 1, 1, 1, 1, false, 0);
+    m_field.AddSingleCrop({{2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 1, 1, 1, 1, 0, false}, 0});
+    m_field.AddSingleCrop({{2006, "Fall", 2007, "Spring", "Peppers, bell", "Tilled", 300, 100, 50, 80, 0, false}, 0});
+    m_field.AddSingleCrop({{2007, "Spring", 2007, "Fall", "Corn (grain)", "Tilled", 1, 1, 1, 1, 0, false}, 0});
     m_field.CalcCropYieldsAndNeeds();
     // Undrained Wickmarsh is group P: corn grain class V, 90 bu and N 90.
     const YieldAndNeeds before = Of(*m_field.GetCropAtDate(2006, "Spring"));
@@ -270,9 +264,9 @@ TEST_F(YieldsTest, FieldRecalculationUsesTheSoilTestsInForceAndSkipsUserCrops) {
 
 TEST_F(YieldsTest, FailedRecalculationLeavesTheLaterCropsUnchanged) {
     m_field.AddSoil("12A", 100);
-    m_field.AddSingleCrop("Corn (grain)", 2006, "Spring", 2006, "Fall", "Tilled", 0, 1, 1, 1, 1, false, 0);
-    m_field.AddSingleCrop("Peppers, bell", 2006, "Fall", 2007, "Spring", "Tilled", 0, 300, 100, 50, 80, false, 0);
-    m_field.AddSingleCrop("Corn (grain)", 2007, "Spring", 2007, "Fall", "Tilled", 0, 1, 1, 1, 1, false, 0);
+    m_field.AddSingleCrop({{2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 1, 1, 1, 1, 0, false}, 0});
+    m_field.AddSingleCrop({{2006, "Fall", 2007, "Spring", "Peppers, bell", "Tilled", 300, 100, 50, 80, 0, false}, 0});
+    m_field.AddSingleCrop({{2007, "Spring", 2007, "Fall", "Corn (grain)", "Tilled", 1, 1, 1, 1, 0, false}, 0});
     // The specialty crop is no longer defined, and the values database
     // does not know it.
     Globals::g_userCrops->RemoveCrop("Peppers, bell");
@@ -286,7 +280,7 @@ TEST_F(YieldsTest, RotationGivesMaintenanceAndSecondCropsTheirOwnYieldAndNeeds) 
     SetPlanSpan(2006, "Spring", 2010, "Fall");
     m_field.AddSoil("4B", 100);
     AddSoilTest(2008, "Spring", "VH", "VH");
-    m_field.AddCrop("Alfalfa (hay), estab.", 2006, "Fall", 2009, "Spring", "Tilled", 0, 3, 0, 10, 20, false, 0);
+    m_field.AddCrop({{2006, "Fall", 2009, "Spring", "Alfalfa (hay), estab.", "Tilled", 3, 0, 10, 20, 0, false}, 0});
     const FieldSoils soils{"Tidemoor", {"4B"}, {100}, false, 1};
     const CropYieldAndNeeds maint =
         Values::CalcCropYieldAndNutrientsForField(soils, "Alfalfa (hay), maint.", "Tilled", "M", "M");
@@ -304,7 +298,7 @@ TEST_F(YieldsTest, RotationGivesMaintenanceAndSecondCropsTheirOwnYieldAndNeeds) 
     // The establishment crop keeps what was entered.
     EXPECT_EQ(Of(*m_field.GetCropAtDate(2006, "Fall")).yield, 3);
 
-    m_field.AddCrop("Wheat/Soybeans (DC)", 2009, "Fall", 2099, "Spring", "Tilled", 0, 60, 90, 30, 40, false, 0);
+    m_field.AddCrop({{2009, "Fall", 2099, "Spring", "Wheat/Soybeans (DC)", "Tilled", 60, 90, 30, 40, 0, false}, 0});
     const CropYieldAndNeeds doubleCrop =
         Values::CalcCropYieldAndNutrientsForField(soils, "Soybeans (DC)", "Tilled", "VH", "VH");
     const YieldAndNeeds soybeans = Of(*m_field.GetCropAtDate(2010, "Summer"));
@@ -316,8 +310,8 @@ TEST_F(YieldsTest, RotationGivesMaintenanceAndSecondCropsTheirOwnYieldAndNeeds) 
 TEST_F(YieldsTest, ReplacedRotationIsRecomputedForThisField) {
     m_field.AddSoil("12A", 100);
     CField other;
-    other.AddSingleCrop("Corn (grain)", 2006, "Spring", 2006, "Fall", "Tilled", 0, 170, 1, 1, 1, false, 0);
-    other.AddSingleCrop("Peppers, bell", 2007, "Spring", 2007, "Fall", "Tilled", 0, 300, 100, 50, 80, false, 0);
+    other.AddSingleCrop({{2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 170, 1, 1, 1, 0, false}, 0});
+    other.AddSingleCrop({{2007, "Spring", 2007, "Fall", "Peppers, bell", "Tilled", 300, 100, 50, 80, 0, false}, 0});
     auto crops = other.GetCopyOfRotation();
     m_field.ReplaceRotation(&crops);
     EXPECT_EQ(Of(*m_field.GetCropAtDate(2006, "Spring")).yield, 90);

@@ -191,10 +191,10 @@ protected:
             test = std::make_unique<CSoilTest>();
             test->SetTestData({2007, "Summer", 6.1, 35, 120, "Waters", "M-", "M+", true, 0});
             field->AddSoilTest(std::move(test));
-            field->AddSingleCrop("Corn (grain)", 2006, "Spring", 2006, "Fall", "No Till", 0, 150, 140, 60, 40, true,
-                                 1.5);
-            field->AddSingleCrop("Wheat (grain)", 2006, "Fall", 2007, "Summer", "Tilled", 0, 70, 90, 40, 40, false,
-                                 0.75);
+            field->AddSingleCrop(
+                {{2006, "Spring", 2006, "Fall", "Corn (grain)", "No Till", 150, 140, 60, 40, 0, true}, 1.5});
+            field->AddSingleCrop(
+                {{2006, "Fall", 2007, "Summer", "Wheat (grain)", "Tilled", 70, 90, 40, 40, 0, false}, 0.75});
             field->AddManureApp(2006, "Spring", "Dairy", "Incorporated within 24 hours", 10);
             field->AddManureApp(2006, "Spring", "Dairy", "Incorporated after 7 days or no incorporation", 5);
             field->GetManureApp(2006, "Spring", 1)->AddNote("Timing\r\nnote", "Spread\rbefore\nthe rain");
