@@ -97,8 +97,8 @@ void AddStorages(CPlan& plan) {
     litter->CalcAnnualProduction();
     plan.AddAnimalManure(std::move(litter));
 
-    plan.GetFarm().AddBiosolid(kBiosolid, "Anaerobic Digestion", true, 45000, 5000, 500, 25000, 3000, 22, 7.5, 10, true,
-                               400, false);
+    plan.GetFarm().AddBiosolid(
+        {kBiosolid, "Anaerobic Digestion", true, 45000, 5000, 500, 25000, 3000, 22, 7.5, 10, true, 400, false});
 }
 
 // The rotation of one field: three-year corn / wheat + double-crop soybeans /
@@ -324,8 +324,8 @@ std::int64_t FarmSummaries() {
     std::vector<std::int32_t> numbers;
     farm.GetConfinedAnimalSummary(list, numbers, count);
     total += count;
-    double lp = 0, lb = 0, ls = 0, lu = 0, lbal = 0, sp = 0, sb = 0, ss = 0, su = 0, sbal = 0;
-    farm.CalcLiquidAndSolidManureBalance(lp, lb, ls, lu, lbal, sp, sb, ss, su, sbal);
+    const ManureBalance manure = farm.CalcLiquidAndSolidManureBalance();
+    const double lu = manure.liquidUsed, su = manure.solidUsed;
     double nAcres = 0, pAcres = 0;
     farm.GetNBasedAndPBasedAcres(nAcres, pAcres);
     double excess = 0;

@@ -4,6 +4,7 @@
 #include "plan/FieldGroup.h"
 #include "plan/Tract.h"
 #include "sources/Biosolid.h"
+#include "sources/BiosolidData.h"
 #include "sources/ManureStorage.h"
 #include "sources/SourceKind.h"
 
@@ -34,6 +35,31 @@ struct FarmData {
     double utmNorthing = 0;
     double utmEasting = 0;
     std::int32_t utmZone = 17;
+};
+
+// One top-level field at a plan date as the nutrient editor lists the fields:
+// its name, usable acres and tract, and what it has then ("N/A" as the crop
+// name when no crop grows).
+struct FieldCropAtDate {
+    std::string fieldName;
+    double usableAcres = 0;
+    std::string tractName;
+    SeasonCropSummary season;
+};
+
+// The farm's manure per year: liquid manure (kgal) produced, purchased, sold,
+// used and the balance, then the same for solid manure (tons).
+struct ManureBalance {
+    double liquidProduced = 0;
+    double liquidPurchased = 0;
+    double liquidSold = 0;
+    double liquidUsed = 0;
+    double liquidBalance = 0;
+    double solidProduced = 0;
+    double solidPurchased = 0;
+    double solidSold = 0;
+    double solidUsed = 0;
+    double solidBalance = 0;
 };
 
 // The farm of the open plan: farm-level data and the ordered lists of its
@@ -114,19 +140,14 @@ public:
     bool IsManureUsed(const std::string& name) const;
     bool IsBiosolidUsed(const std::string& name) const;
 
-    // Biosolids, named uniquely within the farm; values in the order of
-    // CBiosolid::SetData.
+    // Biosolids, named uniquely within the farm.
     void GetBiosolidNames(std::vector<std::string>& names, std::int32_t& count) const;
     // None when the farm has no biosolid of that name.
     CBiosolid* GetBiosolid(const std::string& name) const;
     bool IsBiosolidPresent(const std::string& name) const;
-    void AddBiosolid(const std::string& name, const std::string& biosolidType, bool solid, double tkn, double nh4mN,
-                     double no3, double p2o5, double k2o, double percentSolid, double pH, double percentCCE,
-                     bool limited, double annualAvailAmount, bool bpr);
-    // Sets every value but the name.
-    void UpdateBiosolid(const std::string& name, const std::string& biosolidType, bool solid, double tkn,
-                        double nh4mN, double no3, double p2o5, double k2o, double percentSolid, double pH,
-                        double percentCCE, bool limited, double annualAvailAmount, bool bpr);
+    void AddBiosolid(const BiosolidData& data);
+    // Finds the biosolid by the given name and sets every value but the name.
+    void UpdateBiosolid(const BiosolidData& data);
     // Moves the biosolid to the delete list.
     void RemoveBiosolid(const std::string& name);
     // Copies for the biosolid editor's Cancel, and their return.
@@ -148,23 +169,13 @@ public:
                                    double& pastureAcres, double& otherAcres) const;
     void GetCounties(std::vector<std::string>& counties, std::int32_t& count) const;
     void GetWatershedCodes(std::vector<std::string>& codes, std::int32_t& count) const;
-    // Parallel lists over the top-level fields; with none the lists stay as
-    // they were.
-    void GetCropsAtDate(std::int32_t year, const std::string& season, std::vector<std::string>& fieldNames,
-                        std::vector<double>& usableAcres, std::vector<std::string>& tractNames,
-                        std::vector<std::string>& cropNames, std::vector<std::string>& balanceTexts,
-                        std::vector<std::string>& appClues, std::vector<std::string>& comClues,
-                        std::int32_t& count) const;
+    // One entry per top-level field, in list order.
+    std::vector<FieldCropAtDate> GetCropsAtDate(std::int32_t year, const std::string& season) const;
     void GetSpecialtyCropsUsed(std::vector<std::string>& cropNames, std::int32_t& count) const;
     // The crop groups of the crops of the top-level fields, each once, in
     // the order first met.
     void GetCropGroupsPlanted(std::vector<std::string>& groups, std::int32_t& count) const;
-    // Liquid (kgal) produced, purchased, sold, used and balance, then the
-    // same for solid manure (tons), per year.
-    void CalcLiquidAndSolidManureBalance(double& liquidProduced, double& liquidPurchased, double& liquidSold,
-                                         double& liquidUsed, double& liquidBalance, double& solidProduced,
-                                         double& solidPurchased, double& solidSold, double& solidUsed,
-                                         double& solidBalance) const;
+    ManureBalance CalcLiquidAndSolidManureBalance() const;
     double CalcExcessManure(const std::string& storageName) const;
     // Amounts of a source applied at a date over the fields.
     void CalcManureAppliedAtDate(const std::string& name, std::int32_t year, const std::string& season,

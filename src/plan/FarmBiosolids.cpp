@@ -36,37 +36,34 @@ bool CFarm::IsBiosolidPresent(const std::string& name) const {
     }
 }
 
-void CFarm::AddBiosolid(const std::string& name, const std::string& biosolidType, bool solid, double tkn, double nh4mN,
-                        double no3, double p2o5, double k2o, double percentSolid, double pH, double percentCCE,
-                        bool limited, double annualAvailAmount, bool bpr) {
+void CFarm::AddBiosolid(const BiosolidData& data) {
     constexpr const char* kProc = "CFarm.AddBiosolid";
     try {
-        if (IsBiosolidPresent(name)) {
+        if (IsBiosolidPresent(data.name)) {
             g_logFile.RaiseRunTimeError(
-                kProc, "A biosolid called " + name + " is already defined. New biosolids need unique names.");
+                kProc, "A biosolid called " + data.name + " is already defined. New biosolids need unique names.");
         }
         auto biosolid = std::make_unique<CBiosolid>();
-        biosolid->SetData(name, biosolidType, solid, tkn, nh4mN, no3, p2o5, k2o, percentSolid, pH, percentCCE, limited,
-                          annualAvailAmount, bpr);
+        biosolid->SetData(data.name, data.biosolidType, data.solid, data.tkn, data.nh4mN, data.no3, data.p2o5, data.k2o,
+                          data.percentSolid, data.pH, data.percentCCE, data.limited, data.annualAvailAmount, data.bpr);
         m_biosolids.push_back(std::move(biosolid));
     } catch (...) {
-        Rethrow(kProc, "There was a problem adding the biosolid to the farm", {"name", name});
+        Rethrow(kProc, "There was a problem adding the biosolid to the farm", {"name", data.name});
     }
 }
 
-void CFarm::UpdateBiosolid(const std::string& name, const std::string& biosolidType, bool solid, double tkn,
-                           double nh4mN, double no3, double p2o5, double k2o, double percentSolid, double pH,
-                           double percentCCE, bool limited, double annualAvailAmount, bool bpr) {
+void CFarm::UpdateBiosolid(const BiosolidData& data) {
     constexpr const char* kProc = "CFarm.UpdateBiosolid";
     try {
-        CBiosolid* biosolid = GetBiosolid(name);
+        CBiosolid* biosolid = GetBiosolid(data.name);
         if (biosolid == nullptr) {
-            g_logFile.RaiseRunTimeError(kProc, "There is no biosolid named " + name + " defined for the farm.");
+            g_logFile.RaiseRunTimeError(kProc, "There is no biosolid named " + data.name + " defined for the farm.");
         }
-        biosolid->SetData(biosolid->GetName(), biosolidType, solid, tkn, nh4mN, no3, p2o5, k2o, percentSolid, pH,
-                          percentCCE, limited, annualAvailAmount, bpr);
+        biosolid->SetData(biosolid->GetName(), data.biosolidType, data.solid, data.tkn, data.nh4mN, data.no3, data.p2o5,
+                          data.k2o, data.percentSolid, data.pH, data.percentCCE, data.limited, data.annualAvailAmount,
+                          data.bpr);
     } catch (...) {
-        Rethrow(kProc, "There was a problem updating the biosolid", {"name", name});
+        Rethrow(kProc, "There was a problem updating the biosolid", {"name", data.name});
     }
 }
 

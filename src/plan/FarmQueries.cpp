@@ -151,37 +151,22 @@ void CFarm::GetWatershedCodes(std::vector<std::string>& codes, std::int32_t& cou
     }
 }
 
-void CFarm::GetCropsAtDate(std::int32_t year, const std::string& season, std::vector<std::string>& fieldNames,
-                           std::vector<double>& usableAcres, std::vector<std::string>& tractNames,
-                           std::vector<std::string>& cropNames, std::vector<std::string>& balanceTexts,
-                           std::vector<std::string>& appClues, std::vector<std::string>& comClues,
-                           std::int32_t& count) const {
+std::vector<FieldCropAtDate> CFarm::GetCropsAtDate(std::int32_t year, const std::string& season) const {
     try {
-        std::vector<std::string> names, tracts, crops, balances, clues, comClueTexts;
-        std::vector<double> acres;
+        std::vector<FieldCropAtDate> crops;
         for (const auto& field : m_fields) {
-            names.push_back(field->GetFieldName());
-            acres.push_back(field->GetUsableAcres());
-            tracts.push_back(field->GetTractName());
+            FieldCropAtDate entry;
+            entry.fieldName = field->GetFieldName();
+            entry.usableAcres = field->GetUsableAcres();
+            entry.tractName = field->GetTractName();
             const CCrop* crop = field->GetCropAtDate(year, season);
-            crops.push_back(crop != nullptr ? crop->GetCropName() : "N/A");
-            balances.push_back(crop != nullptr ? crop->GetBalanceText() : "");
-            std::string clue;
-            field->GetAppClue(year, season, clue);
-            clues.push_back(std::move(clue));
-            std::string comClue;
-            field->GetCommercialClue(year, season, comClue);
-            comClueTexts.push_back(std::move(comClue));
+            entry.season.cropName = crop != nullptr ? crop->GetCropName() : "N/A";
+            entry.season.balanceText = crop != nullptr ? crop->GetBalanceText() : "";
+            field->GetAppClue(year, season, entry.season.appClue);
+            field->GetCommercialClue(year, season, entry.season.comClue);
+            crops.push_back(std::move(entry));
         }
-        count = static_cast<std::int32_t>(names.size());
-        if (count == 0) return;
-        fieldNames = std::move(names);
-        usableAcres = std::move(acres);
-        tractNames = std::move(tracts);
-        cropNames = std::move(crops);
-        balanceTexts = std::move(balances);
-        appClues = std::move(clues);
-        comClues = std::move(comClueTexts);
+        return crops;
     } catch (...) {
         Rethrow("CFarm.GetCropsAtDate",
                 "There was a problem looking up the crops in the farm in " + season + "-" + std::to_string(year),
@@ -242,27 +227,18 @@ void CFarm::CalcLiquidAndSolidManureProduced(double& liquidProduced, double& liq
     }
 }
 
-void CFarm::CalcLiquidAndSolidManureBalance(double& liquidProduced, double& liquidPurchased, double& liquidSold,
-                                            double& liquidUsed, double& liquidBalance, double& solidProduced,
-                                            double& solidPurchased, double& solidSold, double& solidUsed,
-                                            double& solidBalance) const {
+ManureBalance CFarm::CalcLiquidAndSolidManureBalance() const {
     constexpr const char* kProc = "CFarm.CalcLiquidAndSolidManureBalance";
     try {
-        double lProduced = 0, lPurchased = 0, lSold = 0, sProduced = 0, sPurchased = 0, sSold = 0;
-        CalcLiquidAndSolidManureProduced(lProduced, lPurchased, lSold, sProduced, sPurchased, sSold);
-        double lUsed = 0;
-        double sUsed = 0;
-        CalcLiquidAndSolidManureUsed(lUsed, sUsed);
-        liquidProduced = lProduced;
-        liquidPurchased = lPurchased;
-        liquidSold = lSold;
-        liquidUsed = lUsed;
-        liquidBalance = FiniteResult(lProduced + lPurchased - lUsed - lSold, kProc);
-        solidProduced = sProduced;
-        solidPurchased = sPurchased;
-        solidSold = sSold;
-        solidUsed = sUsed;
-        solidBalance = FiniteResult(sProduced + sPurchased - sUsed - sSold, kProc);
+        ManureBalance balance;
+        CalcLiquidAndSolidManureProduced(balance.liquidProduced, balance.liquidPurchased, balance.liquidSold,
+                                         balance.solidProduced, balance.solidPurchased, balance.solidSold);
+        CalcLiquidAndSolidManureUsed(balance.liquidUsed, balance.solidUsed);
+        balance.liquidBalance = FiniteResult(
+            balance.liquidProduced + balance.liquidPurchased - balance.liquidUsed - balance.liquidSold, kProc);
+        balance.solidBalance =
+            FiniteResult(balance.solidProduced + balance.solidPurchased - balance.solidUsed - balance.solidSold, kProc);
+        return balance;
     } catch (...) {
         Rethrow(kProc, "Failed calculating the farm's manure import/export balance");
     }

@@ -31,8 +31,8 @@ protected:
         dairy.AddAnimalGroup("Cows", "Dairy Cow", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1);
         dairy.SetAnimalGroupSolidManureProdData("Cows", 1, 1, 300);
         dairy.AddManureTest(2006, "Spring", 10, 4, 6, 8);
-        Farm().AddBiosolid("Cake", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, false, 0,
-                           false);
+        Farm().AddBiosolid(
+            {"Cake", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, false, 0, false});
         auto field = std::make_unique<CField>();
         field->SetData({.fieldName = "F1",
                         .fieldNumber = "12",
@@ -87,8 +87,8 @@ TEST_F(FieldApplicationsTest, AmountsAppliedUseTotalAndUsableAcres) {
 }
 
 TEST_F(FieldApplicationsTest, LimitedBiosolidAvailabilityFallsWithApplicationsOfTheYear) {
-    Farm().UpdateBiosolid("Cake", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, true, 500,
-                          false);
+    Farm().UpdateBiosolid(
+        {"Cake", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, true, 500, false});
     m_field->AddBiosolidApp(2006, "Summer", "Cake", 4, k24Hours);
     EXPECT_DOUBLE_EQ(Globals::g_curPlan->CalcAvailBiosolidAtDate("Cake", 2006, "Spring"), 500);
     EXPECT_DOUBLE_EQ(Globals::g_curPlan->CalcAvailBiosolidAtDate("Cake", 2006, "Fall"), 500 - 160);

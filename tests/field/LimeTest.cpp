@@ -45,8 +45,8 @@ protected:
 
     // A solid biosolid at 25 % solids and 40 % calcium-carbonate equivalent.
     void AddBiosolid(const std::string& name) {
-        Globals::g_curPlan->GetFarm().AddBiosolid(name, "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25,
-                                                  7, 40, false, 0, false);
+        Globals::g_curPlan->GetFarm().AddBiosolid(
+            {name, "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, false, 0, false});
     }
 
     std::unique_ptr<CField> m_field;

@@ -26,8 +26,8 @@ protected:
 
     // An "Aerobic Digestion" biosolid with 20000 ppm P2O5 at pH 7.
     static void AddBiosolid(const std::string& name, bool solid = true, double percentSolid = 25, bool bpr = false) {
-        Farm().AddBiosolid(name, "Aerobic Digestion", solid, 40000, 10000, 1000, 20000, 5000, percentSolid, 7, 40,
-                           false, 0, bpr);
+        Farm().AddBiosolid(
+            {name, "Aerobic Digestion", solid, 40000, 10000, 1000, 20000, 5000, percentSolid, 7, 40, false, 0, bpr});
     }
     static void AddStorage(const std::string& name, const std::string& manureType = "Dry") {
         auto storage = std::make_unique<CManureStorage>();
@@ -62,12 +62,13 @@ TEST_F(FarmBiosolidsTest, NamesAreUniqueExactlyAndUpdatesKeepTheName) {
     EXPECT_FALSE(Farm().IsBiosolidPresent("CAKE"));
     EXPECT_EQ(Farm().GetBiosolid("CAKE"), nullptr);
 
-    Farm().UpdateBiosolid("cake", "Composted", false, 1, 2, 3, 4, 5, 30, 6, 7, true, 8, true);
+    Farm().UpdateBiosolid({"cake", "Composted", false, 1, 2, 3, 4, 5, 30, 6, 7, true, 8, true});
     EXPECT_EQ(Farm().GetBiosolid("cake")->GetName(), "cake");
     EXPECT_EQ(PercentSolid(*Farm().GetBiosolid("cake")), 30);
-    EXPECT_EQ(
-        RefusalOf([] { Farm().UpdateBiosolid("Gone", "Composted", false, 1, 2, 3, 4, 5, 30, 6, 7, true, 8, true); }),
-        "There is no biosolid named Gone defined for the farm.");
+    EXPECT_EQ(RefusalOf([] {
+                  Farm().UpdateBiosolid({"Gone", "Composted", false, 1, 2, 3, 4, 5, 30, 6, 7, true, 8, true});
+              }),
+              "There is no biosolid named Gone defined for the farm.");
 
     std::vector<std::string> names{"kept"};
     std::int32_t count = -1;
@@ -94,7 +95,7 @@ TEST_F(FarmBiosolidsTest, ACopiedListComesBackWhole) {
     AddBiosolid("B", true, 25);
     BiosolidList backup = Farm().MakeCopyOfBiosolidCollection();
     Farm().RemoveBiosolid("A");
-    Farm().UpdateBiosolid("B", "Composted", true, 1, 2, 3, 4, 5, 50, 6, 7, false, 0, false);
+    Farm().UpdateBiosolid({"B", "Composted", true, 1, 2, 3, 4, 5, 50, 6, 7, false, 0, false});
     AddBiosolid("C");
     Farm().ReplaceBiosolids(std::move(backup));
     EXPECT_THAT(Names(Farm()), ElementsAre("A", "B"));
@@ -107,8 +108,8 @@ TEST_F(FarmBiosolidsTest, ACloneOfThePlanCopiesBiosolidsAndTheirDeleteEntries) {
     AddBiosolid("B");
     Farm().RemoveBiosolid("A");
     auto copy = Plan().Clone();
-    copy->GetFarm().UpdateBiosolid("B", "Composted", true, 1, 2, 3, 4, 5, 50, 6, 7, false, 0, false);
-    copy->GetFarm().AddBiosolid("C", "Composted", true, 1, 2, 3, 4, 5, 50, 6, 7, false, 0, false);
+    copy->GetFarm().UpdateBiosolid({"B", "Composted", true, 1, 2, 3, 4, 5, 50, 6, 7, false, 0, false});
+    copy->GetFarm().AddBiosolid({"C", "Composted", true, 1, 2, 3, 4, 5, 50, 6, 7, false, 0, false});
     EXPECT_THAT(Names(Farm()), ElementsAre("B"));
     EXPECT_EQ(PercentSolid(*Farm().GetBiosolid("B")), 25);
     EXPECT_THAT(Names(copy->GetFarm()), ElementsAre("B", "C"));

@@ -150,11 +150,11 @@ TEST_F(FarmManuresTest, EmptyFarmSummaries) {
     Farm().GetConfinedAnimalSummary(animals, numbers, count);
     EXPECT_EQ(count, 0);
     EXPECT_FALSE(Farm().HasPoultry());
-    double values[10];
-    for (double& v : values) v = -1;
-    Farm().CalcLiquidAndSolidManureBalance(values[0], values[1], values[2], values[3], values[4], values[5], values[6],
-                                           values[7], values[8], values[9]);
-    for (double v : values) EXPECT_EQ(v, 0);
+    const ManureBalance m = Farm().CalcLiquidAndSolidManureBalance();
+    for (double v : {m.liquidProduced, m.liquidPurchased, m.liquidSold, m.liquidUsed, m.liquidBalance, m.solidProduced,
+                     m.solidPurchased, m.solidSold, m.solidUsed, m.solidBalance}) {
+        EXPECT_EQ(v, 0);
+    }
     double crop = -1, hay = -1, pasture = -1, otherAcres = -1;
     Globals::g_curPlan->GetAcreageSummary(crop, hay, pasture, otherAcres);
     EXPECT_EQ(crop + hay + pasture + otherAcres, 0);
@@ -208,18 +208,17 @@ TEST_F(FarmManuresTest, ManureBalanceKeepsLiquidAndSolidApart) {
     auto stack = Storage("Stack", "Dry", 0, 30, 20);
     stack->AddAnimalGroup("Hens", "Layer", 10000, 100, 25, 25, 25, 25, 0, 1, 1, 10);  // 100 tons a year
     Farm().AddAnimalManure(std::move(stack));
-    double lp = 0, lb = 0, ls = 0, lu = -1, lbal = 0, sp = 0, sb = 0, ss = 0, su = -1, sbal = 0;
-    Farm().CalcLiquidAndSolidManureBalance(lp, lb, ls, lu, lbal, sp, sb, ss, su, sbal);
-    EXPECT_DOUBLE_EQ(lp, 40);
-    EXPECT_EQ(lb, 10);
-    EXPECT_EQ(ls, 5);
-    EXPECT_EQ(lu, 0);
-    EXPECT_DOUBLE_EQ(lbal, 45);
-    EXPECT_DOUBLE_EQ(sp, 100);
-    EXPECT_EQ(sb, 20);
-    EXPECT_EQ(ss, 30);
-    EXPECT_EQ(su, 0);
-    EXPECT_DOUBLE_EQ(sbal, 90);
+    const ManureBalance m = Farm().CalcLiquidAndSolidManureBalance();
+    EXPECT_DOUBLE_EQ(m.liquidProduced, 40);
+    EXPECT_EQ(m.liquidPurchased, 10);
+    EXPECT_EQ(m.liquidSold, 5);
+    EXPECT_EQ(m.liquidUsed, 0);
+    EXPECT_DOUBLE_EQ(m.liquidBalance, 45);
+    EXPECT_DOUBLE_EQ(m.solidProduced, 100);
+    EXPECT_EQ(m.solidPurchased, 20);
+    EXPECT_EQ(m.solidSold, 30);
+    EXPECT_EQ(m.solidUsed, 0);
+    EXPECT_DOUBLE_EQ(m.solidBalance, 90);
 }
 
 TEST_F(FarmManuresTest, ExcessManureIsTheProductionOverThePlan) {
@@ -299,18 +298,21 @@ TEST_F(FarmManuresTest, CropsAtADateAndTheLastDateWithACrop) {
     EXPECT_EQ(year, 2008);
     EXPECT_EQ(season, "Spring");
 
-    std::vector<std::string> fields, tracts, crops, balances, appClues, comClues;
+    const std::vector<FieldCropAtDate> atDate = Farm().GetCropsAtDate(2006, "Summer");
+    ASSERT_EQ(atDate.size(), 2u);
+    std::vector<std::string> fields, tracts, crops;
     std::vector<double> acres;
-    std::int32_t count = 0;
-    Farm().GetCropsAtDate(2006, "Summer", fields, acres, tracts, crops, balances, appClues, comClues, count);
-    EXPECT_EQ(count, 2);
+    for (const FieldCropAtDate& entry : atDate) {
+        fields.push_back(entry.fieldName);
+        acres.push_back(entry.usableAcres);
+        tracts.push_back(entry.tractName);
+        crops.push_back(entry.season.cropName);
+    }
     EXPECT_THAT(fields, ElementsAre("F1", "F2"));
     EXPECT_THAT(acres, ElementsAre(9, 4));
     EXPECT_THAT(tracts, ElementsAre("T1", "T2"));
     EXPECT_THAT(crops, ElementsAre("Corn (grain)", "N/A"));
-    EXPECT_EQ(balances[1], "");
-    EXPECT_EQ(appClues.size(), 2u);
-    EXPECT_EQ(comClues.size(), 2u);
+    EXPECT_EQ(atDate[1].season.balanceText, "");
 }
 
 TEST_F(FarmManuresTest, NBasedAndSpecialtyCrops) {

@@ -152,10 +152,10 @@ protected:
         spare->SetData("Spare\rpit", "Lagoon", "Liquid Slurry", 500, 1200, 2, 50, "Fall", true, 0, 0, 0, 0, 0, 0, 0, 0,
                        "Swine", 0.4);
         farm.AddAnimalManure(std::move(spare));
-        farm.AddBiosolid("Cake", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, true, 300,
-                         true);
-        farm.AddBiosolid("Liquid", "Aerobic Digestion", false, 30000, 9000, 800, 15000, 4000, 4, 7.5, 10, false, 0,
-                         false);
+        farm.AddBiosolid(
+            {"Cake", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, true, 300, true});
+        farm.AddBiosolid(
+            {"Liquid", "Aerobic Digestion", false, 30000, 9000, 800, 15000, 4000, 4, 7.5, 10, false, 0, false});
 
         for (const char* tractName : {"Tract 2", "Tract 10"}) {
             auto field = std::make_unique<CField>();

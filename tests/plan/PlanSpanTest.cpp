@@ -208,10 +208,10 @@ protected:
         tank->SetData("Tank", "Pit", "Liquid Slurry", 1000, 0, 1, 80, "Summer", true, 0, 0, 0, 0, 0, 0, 200, 0, "Dairy",
                       0);
         Plan().GetFarm().AddAnimalManure(std::move(tank));
-        Plan().GetFarm().AddBiosolid("Cake", "Aerobic Digestion", true, 40000, 4000, 300, 20000, 3000, 20, 7, 10, true,
-                                     10, false);
-        Plan().GetFarm().AddBiosolid("Free", "Composted", true, 30000, 3000, 300, 20000, 3000, 50, 7, 10, false, 4,
-                                     false);
+        Plan().GetFarm().AddBiosolid(
+            {"Cake", "Aerobic Digestion", true, 40000, 4000, 300, 20000, 3000, 20, 7, 10, true, 10, false});
+        Plan().GetFarm().AddBiosolid(
+            {"Free", "Composted", true, 30000, 3000, 300, 20000, 3000, 50, 7, 10, false, 4, false});
 
         CField& f1 = AddField("F1", 10);
         auto child = NewField("C1", 2);

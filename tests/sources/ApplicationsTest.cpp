@@ -50,7 +50,8 @@ protected:
     // A solid "Aerobic Digestion" biosolid at 25 % solids, pH 7, 40 % CCE:
     // 4 tons are 1 dry ton.
     void AddBiosolid(const std::string& name, bool bpr = false, bool solid = true) {
-        Farm().AddBiosolid(name, "Aerobic Digestion", solid, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, false, 0, bpr);
+        Farm().AddBiosolid(
+            {name, "Aerobic Digestion", solid, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, false, 0, bpr});
     }
 
     template <class T>
@@ -305,8 +306,8 @@ TEST_F(ApplicationsTest, BiosolidNutrientsResidualsAndLime) {
     EXPECT_NEAR(r3, 1.8, 1e-9);
     EXPECT_NEAR(app.GetAppliedLime(), 0.4, 1e-12);
 
-    Farm().UpdateBiosolid("Cake", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 0, false, 0,
-                          false);
+    Farm().UpdateBiosolid(
+        {"Cake", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 0, false, 0, false});
     app.CalcNPK();
     EXPECT_EQ(app.GetAppliedLime(), 0);
 }
@@ -315,7 +316,7 @@ TEST_F(ApplicationsTest, BiosolidCalculationFailuresKeepTheStoredValues) {
     CBiosolidApp app;
     app.SetProperties(2, "Injection", 4, "Gone", 1, 2, 3, 4, 5, 6, 7);
     EXPECT_EQ(MessageOf([&] { app.CalcNPK(); }), "There is no biosolid named Gone");
-    Farm().AddBiosolid("Odd", "Sun Dried", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, false, 0, false);
+    Farm().AddBiosolid({"Odd", "Sun Dried", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, false, 0, false});
     CBiosolidApp odd;
     odd.SetProperties(2, "Injection", 4, "Odd", 1, 2, 3, 4, 5, 6, 7);
     EXPECT_THAT(MessageOf([&] { odd.CalcNPK(); }), HasSubstr("There is no mineralization coefficient"));

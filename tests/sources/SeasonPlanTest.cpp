@@ -34,10 +34,10 @@ protected:
         dairy.SetAnimalGroupSolidManureProdData("Cows", 1, 1, 300);
         dairy.AddManureTest(2006, "Spring", 10, 4, 6, 8);
         // 25 % solids and 40 % CCE: 4 tons are 1 dry ton and 0.4 t of lime.
-        Farm().AddBiosolid("Cake", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, false, 0,
-                           false);
-        Farm().AddBiosolid("NoLime", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 0, false, 0,
-                           false);
+        Farm().AddBiosolid(
+            {"Cake", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, false, 0, false});
+        Farm().AddBiosolid(
+            {"NoLime", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 0, false, 0, false});
         m_plan.SetData(2006, "Spring");
     }
     CFarm& Farm() { return Globals::g_curPlan->GetFarm(); }
