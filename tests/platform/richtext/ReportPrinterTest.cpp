@@ -65,8 +65,12 @@ TEST_P(FailedPrintTest, LeavesThePreviousFileAsItWas) {
 
     EXPECT_THROW(RichText::QPrinterReportPrinter(pdf).PrintDocument(window.Document(), c.layout), RunTimeError);
     EXPECT_EQ(Names(folder), before) << "no temporary file is left behind";
-    if (hadFile) EXPECT_EQ(testsupport::ReadFileBytes(pdf), kOldPdf);
-    if (std::filesystem::is_directory(pdf)) EXPECT_EQ(testsupport::ReadFileBytes(pdf / "kept.txt"), kOldPdf);
+    if (hadFile) {
+        EXPECT_EQ(testsupport::ReadFileBytes(pdf), kOldPdf);
+    }
+    if (std::filesystem::is_directory(pdf)) {
+        EXPECT_EQ(testsupport::ReadFileBytes(pdf / "kept.txt"), kOldPdf);
+    }
 }
 
 void PreviousFile(const std::filesystem::path& pdf) { testsupport::WriteFileBytes(pdf, kOldPdf); }
