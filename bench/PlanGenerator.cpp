@@ -179,9 +179,10 @@ void AddField(CPlan& plan, std::int32_t index, PlanCounts& counts) {
     const std::string name = "Field " + std::to_string(index + 1);
     auto field = std::make_unique<CField>();
     const bool history = index % 5 == 0;
-    field->InitNewFieldData("Large Farm", "Benchmark Plan", name, tract, kCounty,
-                            {history ? "Dairy/Beef" : "None", history ? 10.0 : 0.0,
-                             history ? "frequent (2-3x)" : "rare (0-1x)", history ? 10.0 : 0.0, history ? 4.0 : 0.0, 0, 0});
+    field->InitNewFieldData(
+        "Large Farm", "Benchmark Plan", name, tract, kCounty,
+        {history ? "Dairy/Beef" : "None", history ? 10.0 : 0.0, history ? "frequent (2-3x)" : "rare (0-1x)",
+         history ? 10.0 : 0.0, history ? 4.0 : 0.0, 0, 0});
     field->SetData({.fieldName = name,
                     .fieldNumber = std::to_string(index + 100),
                     .farmName = "Large Farm",

@@ -145,8 +145,7 @@ public:
     // Stores the names, the location and the previous manure, then makes the
     // season plans of the plan span.
     void InitNewFieldData(const std::string& farmName, const std::string& planName, const std::string& fieldName,
-                          const std::string& tractName, const std::string& location,
-                          const PrevManureData& prevManure);
+                          const std::string& tractName, const std::string& location, const PrevManureData& prevManure);
     void GetPreviousCropData(std::string& name, double& legumePct, std::string& tillage) const;
     void SetPrevCropData(const std::string& name, double legumePct);
 

@@ -48,7 +48,8 @@ void CFarm::SetUserEnteredData(const FarmData& data) {
         m_utmEasting = data.utmEasting;
         m_utmZone = data.utmZone;
     } catch (...) {
-        Rethrow("CFarm.SetUserEnteredData", "There was an unexpected error while setting the user entered farm and plan data",
+        Rethrow("CFarm.SetUserEnteredData",
+                "There was an unexpected error while setting the user entered farm and plan data",
                 {"farmName", data.farmName, "planName", data.planName});
     }
 }
