@@ -282,19 +282,11 @@ protected:
         std::vector<std::string> log;
     };
     Failed Failure(const std::function<void()>& f) {
-        g_logFile.ResetUserMessage();
         const std::size_t before = LogLines().size();
-        Failed failed;
-        try {
-            f();
-            ADD_FAILURE() << "no failure";
-        } catch (const RunTimeError& e) {
-            failed.description = e.Description();
-        }
-        failed.message = g_logFile.UserMessage();
+        const testsupport::Failure failure = testsupport::FullFailureOf(f);
         const auto lines = LogLines();
-        failed.log.assign(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end());
-        return failed;
+        return {failure.description, failure.userMessage,
+                std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end())};
     }
     // The pass fails as the date alone does, then adds its own block.
     static void ExpectSameFailure(const Failed& date, const Failed& pass, const char* passName) {
