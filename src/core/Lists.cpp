@@ -30,7 +30,8 @@ void AddStringToArray(const std::string& newString, std::vector<std::string>& ar
     try {
         if (!IsStringInArray(newString, arr)) arr.push_back(newString);
     } catch (...) {
-        Rethrow("Globals.AddStringToArray", "There was a problem adding a string to an array", {"newString", newString});
+        Rethrow("Globals.AddStringToArray", "There was a problem adding a string to an array",
+                {"newString", newString});
     }
 }
 

@@ -16,8 +16,7 @@ public:
     LogValue(std::string_view text) : m_text(text) {}
     LogValue(bool value) : m_text(TextFormat::BoolToText(value)) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    LogValue(T value) : m_text(std::to_string(value)) {}
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) LogValue(T value) : m_text(std::to_string(value)) {}
     template <std::floating_point T>
     LogValue(T value) : m_text(DoubleText(static_cast<double>(value))) {}
     LogValue(const TextFormat::CalendarDate& date) : m_text(TextFormat::DateToText(date)) {}
@@ -64,8 +63,8 @@ public:
     void BeginUserAction() { ResetUserMessage(); }
     // The error trap's one call: logs the block, keeps the first message for
     // the user and, with `reraise`, raises again from `procName`.
-    void HandleError(std::string_view procName, std::string_view description, std::string_view userText,
-                     bool reraise, LogPairs pairs = {});
+    void HandleError(std::string_view procName, std::string_view description, std::string_view userText, bool reraise,
+                     LogPairs pairs = {});
 
     bool IsMessagePending() const { return m_messagePending; }
     const std::string& UserMessage() const { return m_userMessage; }

@@ -35,8 +35,7 @@ int ConvertSeasonToIndex(const std::string& season) {
         return index;
     } catch (...) {
         Rethrow("Globals.ConvertSeasonToIndex",
-                "There was an unexpected error while converting season " + season + " to an index",
-                {"season", season});
+                "There was an unexpected error while converting season " + season + " to an index", {"season", season});
     }
 }
 
@@ -102,12 +101,18 @@ bool CompareDates(std::int32_t year1, const std::string& season1, int compareOp,
         const std::int32_t a = ConvertYearAndSeasonToNumSeasons(year1, season1);
         const std::int32_t b = ConvertYearAndSeasonToNumSeasons(year2, season2);
         switch (compareOp) {
-        case kDateEqual: return a == b;
-        case kDateLess: return a < b;
-        case kDateLessOrEqual: return a <= b;
-        case kDateGreater: return a > b;
-        case kDateGreaterOrEqual: return a >= b;
-        default: g_logFile.RaiseRunTimeError("Globals.CompareDates", "Did not recognize date operation.");
+            case kDateEqual:
+                return a == b;
+            case kDateLess:
+                return a < b;
+            case kDateLessOrEqual:
+                return a <= b;
+            case kDateGreater:
+                return a > b;
+            case kDateGreaterOrEqual:
+                return a >= b;
+            default:
+                g_logFile.RaiseRunTimeError("Globals.CompareDates", "Did not recognize date operation.");
         }
     } catch (...) {
         Rethrow("Globals.CompareDates",
@@ -135,8 +140,8 @@ bool IsDateWithinBounds(std::int32_t testYear, const std::string& testSeason, st
         return lo <= t && t <= hi;
     } catch (...) {
         Rethrow("Globals.IsDateWithinBounds", "There was an unexpected error comparing year and season dates",
-                {"testYear", testYear, "testSeason", testSeason, "minYear", minYear, "minSeason", minSeason,
-                 "maxYear", maxYear, "maxSeason", maxSeason});
+                {"testYear", testYear, "testSeason", testSeason, "minYear", minYear, "minSeason", minSeason, "maxYear",
+                 maxYear, "maxSeason", maxSeason});
     }
 }
 
@@ -188,8 +193,8 @@ void GetMinOfThreeDates(std::int32_t year1, const std::string& season1, std::int
 void AddSeasonsToDate(std::int32_t oldYear, const std::string& oldSeason, std::int32_t numSeasons, std::int32_t& year,
                       std::string& season) {
     try {
-        const std::int64_t num = static_cast<std::int64_t>(ConvertYearAndSeasonToNumSeasons(oldYear, oldSeason)) +
-                                 numSeasons;
+        const std::int64_t num =
+            static_cast<std::int64_t>(ConvertYearAndSeasonToNumSeasons(oldYear, oldSeason)) + numSeasons;
         if (num < std::numeric_limits<std::int32_t>::min() || num > std::numeric_limits<std::int32_t>::max()) {
             RaiseRuntimeFailure(ErrorNumber::kOverflow, "Globals.AddSeasonsToDate");
         }
@@ -244,11 +249,16 @@ TextFormat::CalendarDate GetSeasonEndDate(const std::string& season, std::int32_
     using namespace std::chrono;
     try {
         switch (FindIndex(kSeasons, season)) {
-        case 0: return year_month_day{std::chrono::year(year), May, day(31)};
-        case 1: return year_month_day{std::chrono::year(year), August, day(31)};
-        case 2: return year_month_day{std::chrono::year(year), November, day(30)};
-        case 3: return year_month_day{std::chrono::year(year + 1), February, day(28)};
-        default: g_logFile.RaiseRunTimeError("Globals.GetSeasonEndDate", season + " is not a valid date.");
+            case 0:
+                return year_month_day{std::chrono::year(year), May, day(31)};
+            case 1:
+                return year_month_day{std::chrono::year(year), August, day(31)};
+            case 2:
+                return year_month_day{std::chrono::year(year), November, day(30)};
+            case 3:
+                return year_month_day{std::chrono::year(year + 1), February, day(28)};
+            default:
+                g_logFile.RaiseRunTimeError("Globals.GetSeasonEndDate", season + " is not a valid date.");
         }
     } catch (...) {
         Rethrow("Globals.GetSeasonEndDate",
@@ -287,9 +297,9 @@ std::int32_t CalcYearSinceApplication(std::int32_t appYear, const std::string& a
         const std::int64_t a = ConvertYearAndSeasonToNumSeasons(appYear, appSeason);
         const std::int64_t t = ConvertYearAndSeasonToNumSeasons(targetYear, targetSeason);
         if (t <= a) {
-            g_logFile.RaiseRunTimeError("Globals.CalcYearSinceApplication",
-                                        Y(targetYear) + "-" + targetSeason + " is not later than " + Y(appYear) + "-" +
-                                            appSeason);
+            g_logFile.RaiseRunTimeError(
+                "Globals.CalcYearSinceApplication",
+                Y(targetYear) + "-" + targetSeason + " is not later than " + Y(appYear) + "-" + appSeason);
         }
         return static_cast<std::int32_t>((t - a + 3) / 4);
     } catch (...) {
@@ -307,10 +317,10 @@ std::int32_t GetYearOfNextSpring(std::int32_t startYear, const std::string& star
         }
         return startYear + 1;
     } catch (...) {
-        Rethrow("Globals.GetYearOfNextSpring",
-                "There was a problem calculating the year of the 1st spring date after " + startSeason + "-" +
-                    Y(startYear),
-                {"startYear", startYear, "startSeason", startSeason});
+        Rethrow(
+            "Globals.GetYearOfNextSpring",
+            "There was a problem calculating the year of the 1st spring date after " + startSeason + "-" + Y(startYear),
+            {"startYear", startYear, "startSeason", startSeason});
     }
 }
 

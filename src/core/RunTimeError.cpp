@@ -9,38 +9,68 @@ RunTimeError::RunTimeError(std::uint32_t number, std::string source, std::string
 std::string RuntimeErrorText(std::uint32_t number) {
     using namespace ErrorNumber;
     switch (number) {
-    case kOverflow: return "Overflow";
-    case kOutOfMemory: return "Out of memory";
-    case kSubscriptOutOfRange: return "Subscript out of range";
-    case kTypeMismatch: return "Type mismatch";
-    case kBadFileNumber: return "Bad file name or number";
-    case kFileNotFound: return "File not found";
-    case kInputPastEndOfFile: return "Input past end of file";
-    case kTooManyFiles: return "Too many files";
-    case kPermissionDenied: return "Permission denied";
-    case kPathFileAccessError: return "Path/File access error";
-    case kPathNotFound: return "Path not found";
-    case kInvalidUseOfNull: return "Invalid use of Null";
-    case kDatabaseEngineError: return "The database engine reported an error.";
-    case kTransactionInProgress: return "Could not start a transaction; one is already in progress.";
-    case kUpdateWithoutAddNewOrEdit: return "Update or CancelUpdate without AddNew or Edit.";
-    case kNoCurrentRecord: return "No current record.";
-    case kDuplicateValues:
-        return "The changes were not made because they would create duplicate values in an index or primary key.";
-    case kCouldNotFindFile: return "Could not find file.";
-    case kDatabaseReadOnly: return "Cannot update. Database or object is read-only.";
-    case kNoTransaction: return "Commit or rollback without a transaction in progress.";
-    case kFileInUse: return "Could not use the file; it is in use by another program.";
-    case kCannotOpenDatabase: return "Cannot open the database file.";
-    case kTooFewParameters: return "Too few parameters.";
-    case kTableNotFound: return "Cannot find the input table or query.";
-    case kInvalidName: return "Not a valid name.";
-    case kRecordIsDeleted: return "Record is deleted.";
-    case kDatabaseExists: return "Database already exists.";
-    case kItemNotFound: return "Item not found in this collection.";
-    case kNotADatabase: return "The file is not a database file of this program.";
-    case kObjectInvalid: return "Object invalid or no longer set.";
-    default: return "Application-defined or object-defined error";
+        case kOverflow:
+            return "Overflow";
+        case kOutOfMemory:
+            return "Out of memory";
+        case kSubscriptOutOfRange:
+            return "Subscript out of range";
+        case kTypeMismatch:
+            return "Type mismatch";
+        case kBadFileNumber:
+            return "Bad file name or number";
+        case kFileNotFound:
+            return "File not found";
+        case kInputPastEndOfFile:
+            return "Input past end of file";
+        case kTooManyFiles:
+            return "Too many files";
+        case kPermissionDenied:
+            return "Permission denied";
+        case kPathFileAccessError:
+            return "Path/File access error";
+        case kPathNotFound:
+            return "Path not found";
+        case kInvalidUseOfNull:
+            return "Invalid use of Null";
+        case kDatabaseEngineError:
+            return "The database engine reported an error.";
+        case kTransactionInProgress:
+            return "Could not start a transaction; one is already in progress.";
+        case kUpdateWithoutAddNewOrEdit:
+            return "Update or CancelUpdate without AddNew or Edit.";
+        case kNoCurrentRecord:
+            return "No current record.";
+        case kDuplicateValues:
+            return "The changes were not made because they would create duplicate values in an index or primary key.";
+        case kCouldNotFindFile:
+            return "Could not find file.";
+        case kDatabaseReadOnly:
+            return "Cannot update. Database or object is read-only.";
+        case kNoTransaction:
+            return "Commit or rollback without a transaction in progress.";
+        case kFileInUse:
+            return "Could not use the file; it is in use by another program.";
+        case kCannotOpenDatabase:
+            return "Cannot open the database file.";
+        case kTooFewParameters:
+            return "Too few parameters.";
+        case kTableNotFound:
+            return "Cannot find the input table or query.";
+        case kInvalidName:
+            return "Not a valid name.";
+        case kRecordIsDeleted:
+            return "Record is deleted.";
+        case kDatabaseExists:
+            return "Database already exists.";
+        case kItemNotFound:
+            return "Item not found in this collection.";
+        case kNotADatabase:
+            return "The file is not a database file of this program.";
+        case kObjectInvalid:
+            return "Object invalid or no longer set.";
+        default:
+            return "Application-defined or object-defined error";
     }
 }
 

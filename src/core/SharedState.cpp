@@ -27,8 +27,7 @@ std::string g_certificationCode;
 namespace {
 
 constexpr std::array<std::int32_t, kNumReports> kDefaultOrientation = {
-    kPortrait, kLandscape, kPortrait, kLandscape, kPortrait,
-    kPortrait, kLandscape, kPortrait, kLandscape, kLandscape};
+    kPortrait, kLandscape, kPortrait, kLandscape, kPortrait, kPortrait, kLandscape, kPortrait, kLandscape, kLandscape};
 
 std::string NextName(const char* stem, std::int32_t& counter, const char* source) {
     if (counter == std::numeric_limits<std::int32_t>::max()) RaiseRuntimeFailure(ErrorNumber::kOverflow, source);
@@ -42,7 +41,8 @@ void MarkAllReportsOutOfDate() { g_reportOutOfDate.fill(true); }
 
 void InitPrintOptions() {
     for (int i = 0; i < kNumReports; ++i) {
-        g_printOptions[static_cast<std::size_t>(i)] = ReportPrintOption{true, kDefaultOrientation[static_cast<std::size_t>(i)]};
+        g_printOptions[static_cast<std::size_t>(i)] =
+            ReportPrintOption{true, kDefaultOrientation[static_cast<std::size_t>(i)]};
     }
 }
 

@@ -56,12 +56,16 @@ OpenFile& Lookup(FileNumber fileNo, const char* source) {
 
 std::uint32_t ErrnoToNumber(int err, bool reading) {
     switch (err) {
-    case ENOENT: return reading ? ErrorNumber::kFileNotFound : ErrorNumber::kPathNotFound;
-    case ENOTDIR: return ErrorNumber::kPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS: return ErrorNumber::kPermissionDenied;
-    default: return ErrorNumber::kPathFileAccessError;
+        case ENOENT:
+            return reading ? ErrorNumber::kFileNotFound : ErrorNumber::kPathNotFound;
+        case ENOTDIR:
+            return ErrorNumber::kPathNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return ErrorNumber::kPermissionDenied;
+        default:
+            return ErrorNumber::kPathFileAccessError;
     }
 }
 
@@ -278,7 +282,8 @@ std::string NextTextFileBlockVal(FileNumber fileNo, bool& stopFound) {
             }
         }
         if (!started) {
-            g_logFile.RaiseRunTimeError("Globals.NextTextFileBlockVal", "Failed to find the start of a multi-line block");
+            g_logFile.RaiseRunTimeError("Globals.NextTextFileBlockVal",
+                                        "Failed to find the start of a multi-line block");
         }
         bool first = true;
         while (!IsEndOfFile(fileNo)) {

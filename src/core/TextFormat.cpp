@@ -141,8 +141,7 @@ bool TextToBool(std::string_view text) {
 
 std::string DateToText(const CalendarDate& date) {
     return std::to_string(static_cast<unsigned>(date.month())) + "/" +
-           std::to_string(static_cast<unsigned>(date.day())) + "/" +
-           std::to_string(static_cast<int>(date.year()));
+           std::to_string(static_cast<unsigned>(date.day())) + "/" + std::to_string(static_cast<int>(date.year()));
 }
 
 CalendarDate TextToDate(std::string_view text) {
@@ -173,7 +172,8 @@ CalendarDate Today() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return CalendarDate{std::chrono::year(local.tm_year + 1900), std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
+    return CalendarDate{std::chrono::year(local.tm_year + 1900),
+                        std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
                         std::chrono::day(static_cast<unsigned>(local.tm_mday))};
 }
 
@@ -228,7 +228,8 @@ std::string Format(double value, std::string_view pattern) {
                 digits.resize(static_cast<std::size_t>(kept));
                 if (roundUp) {
                     int i = kept - 1;
-                    while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+                    while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9')
+                        digits[static_cast<std::size_t>(i--)] = '0';
                     if (i >= 0) {
                         ++digits[static_cast<std::size_t>(i)];
                     } else {

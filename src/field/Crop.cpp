@@ -285,8 +285,8 @@ bool CCrop::IsWithinPlanDates() const {
                                      planLastSeason);
     } catch (...) {
         Rethrow(kProc, "Failed determining if a crop is within the plan's date span",
-                {"m_CropName", m_CropName, "m_PlantYear", m_PlantYear, "m_PlantSeason", m_PlantSeason,
-                 "m_HarvestYear", m_HarvestYear, "m_HarvestSeason", m_HarvestSeason});
+                {"m_CropName", m_CropName, "m_PlantYear", m_PlantYear, "m_PlantSeason", m_PlantSeason, "m_HarvestYear",
+                 m_HarvestYear, "m_HarvestSeason", m_HarvestSeason});
     }
 }
 

@@ -257,9 +257,9 @@ std::int32_t CField::ConvertYearAndSeasonToPlanIndex(std::int32_t year, const st
     try {
         slot = (static_cast<std::int64_t>(year) - Globals::kFirstPlanYear) * 4 + Globals::ConvertSeasonToIndex(season);
         if (slot < 0 || slot >= kNumSeasonPlanSlots) {
-            g_logFile.RaiseRunTimeError("Globals.ConvertYearAndSeasonToPlanIndex",
-                                        std::to_string(year) + ", " + season + " converts to " +
-                                            " an invalid index = " + std::to_string(slot));
+            g_logFile.RaiseRunTimeError(
+                "Globals.ConvertYearAndSeasonToPlanIndex",
+                std::to_string(year) + ", " + season + " converts to " + " an invalid index = " + std::to_string(slot));
         }
         return static_cast<std::int32_t>(slot);
     } catch (...) {
@@ -279,7 +279,8 @@ std::int32_t CField::MakeSeasonPlan(std::int32_t year, const std::string& season
         m_SeasonPlans[static_cast<std::size_t>(slot)] = std::move(seasonPlan);
         return slot;
     } catch (...) {
-        Rethrow("CField.MakeSeasonPlan", "There was an unexpected error while loading application data from the farm file",
+        Rethrow("CField.MakeSeasonPlan",
+                "There was an unexpected error while loading application data from the farm file",
                 {"year", year, "season", season, "slot", slot, "m_FieldName", m_FieldName, "m_PlanName", m_PlanName});
     }
 }
@@ -356,9 +357,10 @@ void CField::IncrementYearAndSeason(std::int32_t& year, std::string& season) {
         if (index == 3) ++year;
         season = Globals::ConvertIndexToSeason((index + 1) % 4);
     } catch (...) {
-        Rethrow("CField.IncrementYearAndSeason",
-                "There was an unexpected error while incrementing the date " + oldSeason + " " + std::to_string(oldYear),
-                {"year", oldYear, "season", oldSeason});
+        Rethrow(
+            "CField.IncrementYearAndSeason",
+            "There was an unexpected error while incrementing the date " + oldSeason + " " + std::to_string(oldYear),
+            {"year", oldYear, "season", oldSeason});
     }
 }
 
@@ -412,10 +414,10 @@ void CField::GetSoilPercent(const std::string& muSym, double& percent) const {
         }
         percent = soil->GetSoilPercent();
     } catch (...) {
-        Rethrow("CField.GetSoilPercent",
-                "There was an unexpected error while reading the soil percent for " + muSym + " in field " +
-                    m_FieldName,
-                {"muSym", muSym, "m_FieldName", m_FieldName});
+        Rethrow(
+            "CField.GetSoilPercent",
+            "There was an unexpected error while reading the soil percent for " + muSym + " in field " + m_FieldName,
+            {"muSym", muSym, "m_FieldName", m_FieldName});
     }
 }
 
@@ -424,7 +426,8 @@ void CField::RemoveSoil(const std::string& muSym) {
         const auto it = std::find_if(m_Soils.begin(), m_Soils.end(),
                                      [&](const std::unique_ptr<CSoil>& soil) { return soil->GetMuSym() == muSym; });
         if (it == m_Soils.end()) {
-            g_logFile.RaiseRunTimeError("CField.RemoveSoil", "Soil " + muSym + " is not present in field " + m_FieldName);
+            g_logFile.RaiseRunTimeError("CField.RemoveSoil",
+                                        "Soil " + muSym + " is not present in field " + m_FieldName);
         }
         m_DeleteList.emplace_back(std::move(*it));
         m_Soils.erase(it);
@@ -440,7 +443,8 @@ void CField::RemoveAllSoils() {
         for (auto& soil : m_Soils) m_DeleteList.emplace_back(std::move(soil));
         m_Soils.clear();
     } catch (...) {
-        Rethrow("CField.RemoveAllSoils", "There was an unexpected error while removing all soils from field " + m_FieldName,
+        Rethrow("CField.RemoveAllSoils",
+                "There was an unexpected error while removing all soils from field " + m_FieldName,
                 {"m_FieldName", m_FieldName});
     }
 }

@@ -277,8 +277,7 @@ public:
     void GetCropBalanceAtDate(std::int32_t year, const std::string& season, double& nBal, double& pBal, double& kBal,
                               double& nBalAfterCom, double& pBalAfterCom, double& kBalAfterCom) const;
     // N, P2O5 and K2O of the season's manure and biosolid applications.
-    void CalcManureAppliedNPK(std::int32_t year, const std::string& season, double& n, double& p2o5,
-                              double& k2o) const;
+    void CalcManureAppliedNPK(std::int32_t year, const std::string& season, double& n, double& p2o5, double& k2o) const;
     bool CropWillGetResidual(std::int32_t year, const std::string& season) const;
 
     // P2O5 removal mode: "N-based", "P-based(1.0)", "P-based(1.5)" or "Zero-P".
@@ -322,9 +321,8 @@ public:
     double GetTargetpHForBiosolidLimits() const;
     bool AppExceedsBiosolidLimeLimits_Old(const std::string& sourceName, double amount, std::int32_t year,
                                           const std::string& season) const;
-    void CalcLimeRecommendation_Old(const std::string& cropName, std::int32_t plantYear,
-                                    const std::string& plantSeason, std::int32_t harvestYear,
-                                    const std::string& harvestSeason, double& limeRec) const;
+    void CalcLimeRecommendation_Old(const std::string& cropName, std::int32_t plantYear, const std::string& plantSeason,
+                                    std::int32_t harvestYear, const std::string& harvestSeason, double& limeRec) const;
     // The latest soil test dated at or before the date, or none.
     CSoilTest* GetMostRecentSoilTest(std::int32_t year, const std::string& season) const;
 
@@ -332,8 +330,8 @@ public:
     // date; a date without a season plan fails.
     void AddManureApp(std::int32_t year, const std::string& season, const std::string& manureStorageName,
                       const std::string& appMethod, double appAmount);
-    void AddBiosolidApp(std::int32_t year, const std::string& season, const std::string& biosolidName,
-                        double appAmount, const std::string& appMethod);
+    void AddBiosolidApp(std::int32_t year, const std::string& season, const std::string& biosolidName, double appAmount,
+                        const std::string& appMethod);
     void AddCommercialApp(std::int32_t year, const std::string& season, const std::string& method, double n,
                           double p2o5, double k2o);
     void AddLimeApplication(std::int32_t year, const std::string& season, double amount, bool fromBiosolid);
@@ -350,8 +348,7 @@ public:
                                  std::vector<double>& n, std::vector<double>& p2o5, std::vector<double>& k2o,
                                  std::vector<std::int32_t>& appIds, std::int32_t& count) const;
     void GetLimeAppSummary(std::int32_t year, const std::string& season, std::vector<std::int32_t>& appIds,
-                           std::vector<double>& amounts, std::vector<bool>& fromBiosolid,
-                           std::int32_t& count) const;
+                           std::vector<double>& amounts, std::vector<bool>& fromBiosolid, std::int32_t& count) const;
     void GetAppClue(std::int32_t year, const std::string& season, std::string& clue) const;
     // The season's commercial N-P2O5-K2O as whole numbers: "46-0-120".
     void GetCommercialClue(std::int32_t year, const std::string& season, std::string& text) const;
@@ -455,8 +452,7 @@ private:
     // Applications.
     CSeasonPlan& SeasonPlanOrFail(std::int32_t year, const std::string& season, const char* source,
                                   const std::string& missingText) const;
-    std::vector<ManureOrBiosolidApp> GetManureAndBiosolidAppsAtDate(std::int32_t year,
-                                                                    const std::string& season) const;
+    std::vector<ManureOrBiosolidApp> GetManureAndBiosolidAppsAtDate(std::int32_t year, const std::string& season) const;
     // N of one unit of a source: the N applied and the residual N of the
     // following years (a biosolid has three).
     struct UnitNitrogen {
@@ -504,9 +500,9 @@ private:
     void AddEstabAndMaintCrops(const RotationCrop& crop, const std::string& maintCropName);
     void AddRepeatedCrop(const RotationCrop& crop);
     // Balances and credits.
-    void CalcManureNutrientsForTimePeriod(std::int32_t firstYear, const std::string& firstSeason,
-                                          std::int32_t lastYear, const std::string& lastSeason, double& manureN,
-                                          double& residualN, double& manureP2O5, double& manureK2O) const;
+    void CalcManureNutrientsForTimePeriod(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
+                                          const std::string& lastSeason, double& manureN, double& residualN,
+                                          double& manureP2O5, double& manureK2O) const;
     void CalcComNutrientsForTimePeriod(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
                                        const std::string& lastSeason, double& n, double& p2o5, double& k2o) const;
     double CalcNResidFromManureApps(std::int32_t year, const std::string& season) const;

@@ -138,8 +138,7 @@ void CField::RemoveBiosolidApp(std::int32_t year, const std::string& season, std
 void CField::RemoveCommercialApp(std::int32_t year, const std::string& season, std::int32_t commercialAppId) {
     constexpr const char* kProc = "CField.RemoveCommercialApp";
     try {
-        SeasonPlanOrFail(year, season, kProc,
-                         season + "-" + Year(year) + " is outside the defined data for this plan.")
+        SeasonPlanOrFail(year, season, kProc, season + "-" + Year(year) + " is outside the defined data for this plan.")
             .RemoveCommercialApp(commercialAppId);
         CalcCropBalances();
         UpdateP2O5RemovalMode();
@@ -272,8 +271,7 @@ std::vector<ManureOrBiosolidApp> CField::GetManureAndBiosolidAppsAtDate(std::int
                                                                         const std::string& season) const {
     constexpr const char* kProc = "CField.GetManureAndBiosolidAppsAtDate";
     try {
-        return SeasonPlanOrFail(year, season, kProc,
-                                season + "-" + Year(year) + " is not within the plan's date span.")
+        return SeasonPlanOrFail(year, season, kProc, season + "-" + Year(year) + " is not within the plan's date span.")
             .GetManureAndBiosolidApps();
     } catch (...) {
         Rethrow(kProc,
@@ -298,8 +296,8 @@ std::vector<NutrientApp> CField::GetApplicationsAtDate(std::int32_t year, const 
 
 // Amounts.
 
-void CField::CalcManureAppliedAtDate(const std::string& manureStorageName, std::int32_t year,
-                                     const std::string& season, double& amount) const {
+void CField::CalcManureAppliedAtDate(const std::string& manureStorageName, std::int32_t year, const std::string& season,
+                                     double& amount) const {
     constexpr const char* kProc = "CField.CalcManureAppliedAtDate";
     try {
         const CSeasonPlan* seasonPlan = GetSeasonPlan(year, season);
@@ -485,10 +483,11 @@ void CField::AppExceedsN(const std::string& yearText, const std::string& season,
         Globals::CalcAppliedNPK(year, season, sourceName, appMethod, amount, n, p2o5, k2o);
         result = balance - n < 0;
     } catch (...) {
-        Rethrow(kProc, "There was a problem determining if an application would exceed the Nitrogen need in field " +
-                           m_FieldName,
-                {"yearText", yearText, "season", season, "sourceName", sourceName, "appMethod", appMethod, "amount",
-                 amount, "m_FieldName", m_FieldName});
+        Rethrow(
+            kProc,
+            "There was a problem determining if an application would exceed the Nitrogen need in field " + m_FieldName,
+            {"yearText", yearText, "season", season, "sourceName", sourceName, "appMethod", appMethod, "amount", amount,
+             "m_FieldName", m_FieldName});
     }
 }
 
@@ -535,9 +534,10 @@ void CField::CalcAllManureAndBiosolidAppNutrients() {
         });
         for (const auto& child : m_ChildFields) child->CalcAllManureAndBiosolidAppNutrients();
     } catch (...) {
-        Rethrow(kProc, "There was a problem calculating the manure and biosolid application nutrients for field " +
-                           m_FieldName,
-                {"m_FieldName", m_FieldName});
+        Rethrow(
+            kProc,
+            "There was a problem calculating the manure and biosolid application nutrients for field " + m_FieldName,
+            {"m_FieldName", m_FieldName});
     }
 }
 
@@ -551,7 +551,8 @@ void CField::RemoveAllAppsInDateSpan(std::int32_t firstYear, const std::string& 
             Globals::AddSeasonsToDate(year, season, 1, year, season);
         }
     } catch (...) {
-        Rethrow("CField.RemoveAllAppsInDateSpan", "Failed removing applications from " + m_TractName + ":" + m_FieldName,
+        Rethrow("CField.RemoveAllAppsInDateSpan",
+                "Failed removing applications from " + m_TractName + ":" + m_FieldName,
                 {"firstYear", firstYear, "firstSeason", firstSeason, "lastYear", lastYear, "lastSeason", lastSeason,
                  "m_FieldName", m_FieldName});
     }
@@ -603,7 +604,8 @@ bool CField::IsManureUsed(const std::string& manureStorageName) const {
         });
         return used || IsManureUsedInChildFields(manureStorageName);
     } catch (...) {
-        Rethrow(kProc, "There was a problem checking if manure " + manureStorageName + " is used in field " + m_FieldName,
+        Rethrow(kProc,
+                "There was a problem checking if manure " + manureStorageName + " is used in field " + m_FieldName,
                 {"manureStorageName", manureStorageName, "m_FieldName", m_FieldName});
     }
 }
@@ -645,9 +647,9 @@ bool CField::IsBiosolidUsedInChildFields(const std::string& biosolidName) const 
         }
         return false;
     } catch (...) {
-        Rethrow("CField.IsBiosolidUsedInChildFields",
-                "There was a problem checking if biosolid " + biosolidName + " is used in child fields of " +
-                    m_FieldName,
-                {"biosolidName", biosolidName, "m_FieldName", m_FieldName});
+        Rethrow(
+            "CField.IsBiosolidUsedInChildFields",
+            "There was a problem checking if biosolid " + biosolidName + " is used in child fields of " + m_FieldName,
+            {"biosolidName", biosolidName, "m_FieldName", m_FieldName});
     }
 }

@@ -197,8 +197,8 @@ bool CField::IsACropPresentAtDate(std::int32_t year, const std::string& season) 
     }
 }
 
-bool CField::IsTimePeriodOpenForCrop(std::int32_t plantYear, const std::string& plantSeason,
-                                     std::int32_t harvestYear, const std::string& harvestSeason) const {
+bool CField::IsTimePeriodOpenForCrop(std::int32_t plantYear, const std::string& plantSeason, std::int32_t harvestYear,
+                                     const std::string& harvestSeason) const {
     try {
         std::int32_t lastYear = 0;
         std::string lastSeason;
@@ -243,16 +243,17 @@ void CField::ModifyCrop(std::int32_t oldPlantYear, const std::string& oldPlantSe
     try {
         std::unique_ptr<CCrop> modified = GetAndRemoveCropAtDate(oldPlantYear, oldPlantSeason);
         if (!modified) {
-            g_logFile.RaiseRunTimeError(kProc, "There is no crop at " + oldPlantSeason + "-" +
-                                                   std::to_string(oldPlantYear) + " to modify.");
+            g_logFile.RaiseRunTimeError(
+                kProc, "There is no crop at " + oldPlantSeason + "-" + std::to_string(oldPlantYear) + " to modify.");
         }
         // The crop is out of the rotation now; every failure below puts it
         // back as it was.
         std::unique_ptr<CCrop> original;
         try {
             if (!IsTimePeriodOpenForCrop(data.plantYear, data.plantSeason, data.harvestYear, data.harvestSeason)) {
-                g_logFile.RaiseRunTimeError(kProc, "The crop's new plant and harvest dates will collide with another "
-                                                   "crop in the field's rotation.");
+                g_logFile.RaiseRunTimeError(kProc,
+                                            "The crop's new plant and harvest dates will collide with another "
+                                            "crop in the field's rotation.");
             }
             original = modified->Clone();
         } catch (...) {
@@ -427,8 +428,8 @@ void CField::RemoveCrop(std::int32_t plantYear, const std::string& plantSeason) 
     try {
         std::unique_ptr<CCrop> crop = GetAndRemoveCropAtDate(plantYear, plantSeason);
         if (!crop) {
-            g_logFile.RaiseRunTimeError(kProc, "There is no crop planted " + std::to_string(plantYear) + "-" +
-                                                   plantSeason + " to remove.");
+            g_logFile.RaiseRunTimeError(
+                kProc, "There is no crop planted " + std::to_string(plantYear) + "-" + plantSeason + " to remove.");
         }
         RemoveAllAppsOnCrop(*crop);
     } catch (...) {
@@ -580,8 +581,7 @@ std::vector<std::unique_ptr<CCrop>> CField::GetCopyOfRotation() const {
         }
         return copies;
     } catch (...) {
-        Rethrow("CField.GetCopyOfRotation",
-                "There was a problem making a copy of field " + m_FieldName + "'s rotation",
+        Rethrow("CField.GetCopyOfRotation", "There was a problem making a copy of field " + m_FieldName + "'s rotation",
                 {"m_FieldName", m_FieldName});
     }
 }
@@ -632,11 +632,10 @@ void CField::GetCropsPresentInYear(std::int32_t year, std::vector<CCrop*>& crops
             std::int32_t firstYear = 0, lastYear = 0;
             std::string firstSeason, lastSeason;
             crop->GetDateSpan(firstYear, firstSeason, lastYear, lastSeason);
-            const bool inPlan =
-                Globals::CompareDates(firstYear, firstSeason, Globals::kDateLessOrEqual, plan.lastYear,
-                                      plan.lastSeason) &&
-                Globals::CompareDates(lastYear, lastSeason, Globals::kDateGreaterOrEqual, plan.firstYear,
-                                      plan.firstSeason);
+            const bool inPlan = Globals::CompareDates(firstYear, firstSeason, Globals::kDateLessOrEqual, plan.lastYear,
+                                                      plan.lastSeason) &&
+                                Globals::CompareDates(lastYear, lastSeason, Globals::kDateGreaterOrEqual,
+                                                      plan.firstYear, plan.firstSeason);
             if (inPlan && IsCropInYear(*crop, year)) present.push_back(crop.get());
         }
         crops = std::move(present);

@@ -19,7 +19,8 @@ const std::string& ExistingTable(const std::string& path, const char* source) {
 }  // namespace
 
 CTableFile::CTableFile(const std::string& path, const char* source)
-    : m_source(source), m_fileName(std::filesystem::path(path).filename().string()),
+    : m_source(source),
+      m_fileName(std::filesystem::path(path).filename().string()),
       m_file(ExistingTable(path, source)) {}
 
 void CTableFile::Fail(const std::string& problem) const {

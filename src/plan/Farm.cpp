@@ -88,7 +88,8 @@ void CFarm::GetTractNames(std::vector<std::string>& names, std::int32_t& count) 
         count = static_cast<std::int32_t>(result.size());
         if (count > 0) names = std::move(result);
     } catch (...) {
-        Rethrow("CFarm.GetTractNames", "There was an unexpected error while reading tract names for farm " + m_FarmName);
+        Rethrow("CFarm.GetTractNames",
+                "There was an unexpected error while reading tract names for farm " + m_FarmName);
     }
 }
 
@@ -231,7 +232,8 @@ void CFarm::GetAllFieldNames(std::vector<std::string>& names, std::int32_t& coun
         count = static_cast<std::int32_t>(result.size());
         if (count > 0) names = std::move(result);
     } catch (...) {
-        Rethrow("CFarm.GetAllFieldNames", "There was an unexpected error while retrieving all the field names in the farm");
+        Rethrow("CFarm.GetAllFieldNames",
+                "There was an unexpected error while retrieving all the field names in the farm");
     }
 }
 
@@ -242,10 +244,10 @@ bool CFarm::IsFieldPresent(const std::string& compoundName) const {
         GetAllFieldNames(names, count);
         return count > 0 && std::find(names.begin(), names.end(), compoundName) != names.end();
     } catch (...) {
-        Rethrow("CFarm.IsFieldPresent",
-                "There was an unexpected error while checking to see if field " + compoundName +
-                    " is present in the farm",
-                {"compoundName", compoundName});
+        Rethrow(
+            "CFarm.IsFieldPresent",
+            "There was an unexpected error while checking to see if field " + compoundName + " is present in the farm",
+            {"compoundName", compoundName});
     }
 }
 
@@ -337,8 +339,7 @@ std::vector<CField*> CFarm::GetAllFieldsInTract(const std::string& tractName) co
     }
 }
 
-void CFarm::GetFieldsInTract(const std::string& tractName, std::vector<std::string>& names,
-                             std::int32_t& count) const {
+void CFarm::GetFieldsInTract(const std::string& tractName, std::vector<std::string>& names, std::int32_t& count) const {
     try {
         std::vector<std::string> result;
         for (const auto& field : m_fields) {

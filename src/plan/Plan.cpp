@@ -204,8 +204,8 @@ void CPlan::AddTract(const std::string& tractName, const std::string& fsaNumber,
         m_farm->AddTract(tractName, fsaNumber, location, hupCode, landOwner, revisionValue);
     } catch (...) {
         Rethrow("CPlan.AddTract", "There was an unexptected error while adding a tract to the farm",
-                {"tractName", tractName, "fsaNumber", fsaNumber, "location", location, "hupCode", hupCode,
-                 "landOwner", landOwner, "revisionValue", revisionValue});
+                {"tractName", tractName, "fsaNumber", fsaNumber, "location", location, "hupCode", hupCode, "landOwner",
+                 landOwner, "revisionValue", revisionValue});
     }
 }
 
@@ -290,8 +290,7 @@ void CPlan::RemoveField(const std::string& tractName, const std::string& fieldNa
     }
 }
 
-void CPlan::GetFieldsInTract(const std::string& tractName, std::vector<std::string>& names,
-                             std::int32_t& count) const {
+void CPlan::GetFieldsInTract(const std::string& tractName, std::vector<std::string>& names, std::int32_t& count) const {
     try {
         m_farm->GetFieldsInTract(tractName, names, count);
     } catch (...) {
@@ -348,8 +347,7 @@ void CPlan::AddRecentCommApp(const std::string& line) {
     try {
         m_recentCommApps.push_back(line);
     } catch (...) {
-        Rethrow("CPlan.AddRecentCommApp", "Failed trying to add a commercial app to the recent apps",
-                {"line", line});
+        Rethrow("CPlan.AddRecentCommApp", "Failed trying to add a commercial app to the recent apps", {"line", line});
     }
 }
 
@@ -421,7 +419,8 @@ void CPlan::GetManureNames(std::vector<std::string>& names, std::int32_t& count)
     try {
         m_farm->GetManureNames(names, count);
     } catch (...) {
-        Rethrow("CPlan.GetManureNames", "There was an unexpected problem while looking up manures defined for the farm");
+        Rethrow("CPlan.GetManureNames",
+                "There was an unexpected problem while looking up manures defined for the farm");
     }
 }
 
@@ -447,7 +446,8 @@ CManureStorage& CPlan::GetManureStorage(const std::string& storageName) const {
     try {
         CManureStorage* storage = m_farm->GetManureStorage(storageName);
         if (storage == nullptr) {
-            Globals::g_logFile.RaiseRunTimeError("CPlan.GetManureStorage", storageName + " is not defined in the farm.");
+            Globals::g_logFile.RaiseRunTimeError("CPlan.GetManureStorage",
+                                                 storageName + " is not defined in the farm.");
         }
         return *storage;
     } catch (...) {

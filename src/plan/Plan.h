@@ -109,8 +109,8 @@ public:
     void GetTractNames(std::vector<std::string>& names, std::int32_t& count) const;
     void AddTract(const std::string& tractName, const std::string& fsaNumber, const std::string& location,
                   const std::string& hupCode, const std::string& landOwner, std::int16_t revisionValue);
-    void GetTractData(const std::string& tractName, std::string& fsaNumber, std::string& location,
-                      std::string& hupCode, std::string& landOwner, std::int16_t& revisionValue) const;
+    void GetTractData(const std::string& tractName, std::string& fsaNumber, std::string& location, std::string& hupCode,
+                      std::string& landOwner, std::int16_t& revisionValue) const;
     void SetTractData(const std::string& curName, const std::string& newName, const std::string& fsaNumber,
                       const std::string& location, const std::string& hupCode, const std::string& landOwner,
                       std::int16_t revisionValue);
@@ -122,8 +122,7 @@ public:
     // None when the farm has no such field.
     CField* GetField(const std::string& tractName, const std::string& fieldName) const;
     void RemoveField(const std::string& tractName, const std::string& fieldName);
-    void GetFieldsInTract(const std::string& tractName, std::vector<std::string>& names,
-                          std::int32_t& count) const;
+    void GetFieldsInTract(const std::string& tractName, std::vector<std::string>& names, std::int32_t& count) const;
     void SortTractsAndFields();
     void GetManureNames(std::vector<std::string>& names, std::int32_t& count) const;
     void AddAnimalManure(std::unique_ptr<CManureStorage> storage);

@@ -144,7 +144,8 @@ TractEventList CTract::GetCopyOfEventCollection() const {
         for (const auto& event : m_events) copy.push_back(event->Clone());
         return copy;
     } catch (...) {
-        Rethrow("CTract.GetCopyOfEventCollection", "There was a problem getting a copy of the tract's event collection");
+        Rethrow("CTract.GetCopyOfEventCollection",
+                "There was a problem getting a copy of the tract's event collection");
     }
 }
 

@@ -22,15 +22,15 @@ constexpr const char* kSqlSources = "SELECT Animal, ManureType FROM ManureSource
 constexpr const char* kSqlStorageForType =
     "SELECT StorageType FROM ManureStorageTbl WHERE ManureType = :manureType ORDER BY rowid";
 constexpr const char* kSqlAnimals = "SELECT Animal FROM AnimalTbl ORDER BY rowid";
-constexpr const char* kSqlTypesForAnimal = "SELECT ManureType FROM ManureSourceTbl WHERE Animal = :animal ORDER BY rowid";
+constexpr const char* kSqlTypesForAnimal =
+    "SELECT ManureType FROM ManureSourceTbl WHERE Animal = :animal ORDER BY rowid";
 constexpr const char* kSqlSource =
     "SELECT ProdFactor, Cycles, FactorUnits, DefaultNum, ManureTest FROM ManureSourceTbl "
     "WHERE Animal = :animal AND ManureType = :manureType";
 constexpr const char* kSqlAnimal = "SELECT AvgSize, AnimalType FROM AnimalTbl WHERE Animal = :animal";
 constexpr const char* kSqlManureType = "SELECT Units FROM ManureTypeTbl WHERE ManureType = :manureType";
 constexpr const char* kSqlFeedLot = "SELECT RunoffFactor FROM FeedLotTypeTbl WHERE FeedLotType = :feedLotType";
-constexpr const char* kSqlStorageType =
-    "SELECT EvaporationFactor FROM StorageTypeTbl WHERE StorageType = :storageType";
+constexpr const char* kSqlStorageType = "SELECT EvaporationFactor FROM StorageTypeTbl WHERE StorageType = :storageType";
 constexpr const char* kSqlTestData =
     "SELECT t.TKN, t.NH4, t.P2O5, t.K2O, t.Units FROM ManureTestTbl t INNER JOIN ManureSourceTbl s "
     "ON t.ManureTest = s.ManureTest WHERE s.Animal = :animal AND s.ManureType = :manureType";
@@ -70,8 +70,8 @@ bool CManuresDb::Connect(const std::string& path) {
     } catch (...) {
         const std::string description = CurrentErrorDescription();
         g_logFile.LogMsg("CManuresDb.Connect: runtime excepion = " + description);
-        g_logFile.SetUserMessage("There was an unexpected error while connecting to the Manures database file " +
-                                 path + ": " + description);
+        g_logFile.SetUserMessage("There was an unexpected error while connecting to the Manures database file " + path +
+                                 ": " + description);
         return false;
     }
 }
@@ -164,8 +164,8 @@ bool CManuresDb::GetStorageTypesForManureType(const std::string& manureType, std
 
 void CManuresDb::GetAnimals(std::vector<std::string>& animals, std::int32_t& count) {
     ReadCatalogue("CManuresDb.GetAnimals", kSqlAnimals, "Animal",
-                  "There was an unexpected problem while looking up animals defined in the manures database.",
-                  animals, count);
+                  "There was an unexpected problem while looking up animals defined in the manures database.", animals,
+                  count);
 }
 
 bool CManuresDb::GetManureTypesForAnimal(const std::string& animal, std::vector<std::string>& types,
@@ -188,8 +188,8 @@ bool CManuresDb::GetNumAnimals(const std::string& animal, const std::string& man
                            manureType + ". Query = " + query,
                        "There is no default number of animals in the manures database for " + animal + "/" + manureType,
                        "CManuresDb.GetNumAnimals: runtime exception = ", ", query = " + query,
-                       "There was an unexpected error while reading the default number of animals for " + animal +
-                           "/" + manureType + " from the manures database: "},
+                       "There was an unexpected error while reading the default number of animals for " + animal + "/" +
+                           manureType + " from the manures database: "},
                       [&](db::Recordset& rs) { num = rs.Field("DefaultNum").AsLong(); });
 }
 
@@ -253,14 +253,14 @@ bool CManuresDb::GetManureProductionInfo(const std::string& animal, const std::s
 bool CManuresDb::GetRunoffFactor(const std::string& feedLotType, double& factor) {
     const db::Params params{{"feedLotType", feedLotType}};
     const std::string query = Describe(kSqlFeedLot, params);
-    return FlagLookup(m_db.get(), kSqlFeedLot, params,
-                      {"CManuresDb.GetRunoffFactor: found no records for feedlot type " + feedLotType +
-                           ", query = " + query,
-                       "There is no data for feed lot type " + feedLotType + " in the manures database.",
-                       "CManuresDb.GetRunoffFactor: runtime exception = ", ", query = " + query,
-                       "There was an unexpected error while reading the runoff factor for " + feedLotType +
-                           " feed lot types from the manures database: "},
-                      [&](db::Recordset& rs) { factor = rs.Field("RunoffFactor").AsDouble(); });
+    return FlagLookup(
+        m_db.get(), kSqlFeedLot, params,
+        {"CManuresDb.GetRunoffFactor: found no records for feedlot type " + feedLotType + ", query = " + query,
+         "There is no data for feed lot type " + feedLotType + " in the manures database.",
+         "CManuresDb.GetRunoffFactor: runtime exception = ", ", query = " + query,
+         "There was an unexpected error while reading the runoff factor for " + feedLotType +
+             " feed lot types from the manures database: "},
+        [&](db::Recordset& rs) { factor = rs.Field("RunoffFactor").AsDouble(); });
 }
 
 bool CManuresDb::GetEvapFactor(const std::string& storageType, double& factor) {
@@ -294,8 +294,8 @@ bool CManuresDb::GetAnimalType(const std::string& animal, std::string& animalTyp
     return found;
 }
 
-void CManuresDb::GetManureTestData(const std::string& animal, const std::string& manureType, double& tkn,
-                                   double& nh4, double& p2o5, double& k2o, std::string& units) {
+void CManuresDb::GetManureTestData(const std::string& animal, const std::string& manureType, double& tkn, double& nh4,
+                                   double& p2o5, double& k2o, std::string& units) {
     if (const auto* known = m_answers.manureTest.Find(animal, manureType)) {
         std::tie(tkn, nh4, p2o5, k2o, units) = *known;
         return;
@@ -425,9 +425,8 @@ bool CManuresDb::GetManureResidualCoefs(std::array<double, 3>& coefs) {
             if (!found) {
                 g_logFile.LogMsg("CManuresDb.GetManureResidualCoefs: didn't find the residual coef for year " +
                                  std::to_string(year));
-                g_logFile.SetUserMessage(
-                    "There is no residual nitrogen coeficient in the manures database for year " +
-                    std::to_string(year));
+                g_logFile.SetUserMessage("There is no residual nitrogen coeficient in the manures database for year " +
+                                         std::to_string(year));
                 return false;
             }
             coefs[static_cast<std::size_t>(year - 1)] = rs.Field("ResidualFactor").AsDouble();
@@ -439,8 +438,8 @@ bool CManuresDb::GetManureResidualCoefs(std::array<double, 3>& coefs) {
         return true;
     } catch (...) {
         const std::string description = CurrentErrorDescription();
-        g_logFile.LogMsg("CManuresDb.GetManureResidualCoefs: runtime exception = " + description + ", query = " +
-                         query);
+        g_logFile.LogMsg("CManuresDb.GetManureResidualCoefs: runtime exception = " + description +
+                         ", query = " + query);
         g_logFile.SetUserMessage(
             "There was an unexpected error while reading the nitrogen residual coefficients from the manures "
             "database: " +
@@ -454,8 +453,7 @@ bool CManuresDb::GetManureApplicationMethods(std::vector<std::string>& methods, 
     const std::string query = Describe(kSqlManureMethods, params);
     return ReadFlagList(
         kSqlManureMethods, params, "AppMethod",
-        "CManuresDb.GetManureApplicationMethods: found no application method records in the database. Query = " +
-            query,
+        "CManuresDb.GetManureApplicationMethods: found no application method records in the database. Query = " + query,
         "There are no manure application methods defined in the manures database.",
         "CManuresDb.GetManureApplicationMethods: runtime exception = ", true,
         "There was an unexpected error while looking up the manure application methods in the manures database: ",
@@ -548,14 +546,14 @@ bool CManuresDb::GetBiosolidDigestionTypes(std::vector<std::string>& types, std:
 
 bool CManuresDb::GetBiosolidAppMethods(std::vector<std::string>& methods, std::int32_t& count) {
     const std::string query = Describe(kSqlBioMethods, {});
-    return ReadFlagList(kSqlBioMethods, {}, "AppMethod",
-                        "CManuresDb.GetBiosolidAppMethods: query found no application methods for biosolids: query = " +
-                            query,
-                        "There are no application methods defined for biosolids in the manures database.",
-                        "CManuresDb.GetBiosolidAppMethods: runtime exception = ", true,
-                        "There was an unexpected error while reading up biosolid application methods from the "
-                        "manures dataase: ",
-                        methods, count);
+    return ReadFlagList(
+        kSqlBioMethods, {}, "AppMethod",
+        "CManuresDb.GetBiosolidAppMethods: query found no application methods for biosolids: query = " + query,
+        "There are no application methods defined for biosolids in the manures database.",
+        "CManuresDb.GetBiosolidAppMethods: runtime exception = ", true,
+        "There was an unexpected error while reading up biosolid application methods from the "
+        "manures dataase: ",
+        methods, count);
 }
 
 void CManuresDb::GetManureTypes(std::vector<std::string>& types, std::int32_t& count) {
@@ -606,8 +604,8 @@ void CManuresDb::GetManureProductionDefaults(const std::string& animal, const st
         prodFactor = newProdFactor;
     } catch (...) {
         Rethrow("CManuresDb.GetmanureProductionDefaults",
-                "There was an unexpected problem looking up manure production default parameters for " + animal +
-                    ", " + manureType,
+                "There was an unexpected problem looking up manure production default parameters for " + animal + ", " +
+                    manureType,
                 {"animal", animal, "manureType", manureType, "query", Describe(kSqlAnimalSource, params)});
     }
 }
@@ -630,11 +628,13 @@ std::string CManuresDb::AbbrevAppMethod(const std::string& appMethod) {
     try {
         db::Recordset rs = Db("CManuresDb.AbbrevAppMethod").OpenSql(kSqlAbbrev, {{"appMethod", appMethod}});
         if (rs.IsEOF()) {
-            g_logFile.RaiseRunTimeError("CManuresDb.AbbrevAppMethod", appMethod + " is not a defined application method.");
+            g_logFile.RaiseRunTimeError("CManuresDb.AbbrevAppMethod",
+                                        appMethod + " is not a defined application method.");
         }
         return rs.Field("MethodAbbrev").AsText();
     } catch (...) {
-        Rethrow("CManuresDb.AbbrevAppMethod", "There was an unexpected problem abbreviating application method " + appMethod,
+        Rethrow("CManuresDb.AbbrevAppMethod",
+                "There was an unexpected problem abbreviating application method " + appMethod,
                 {"appMethod", appMethod});
     }
 }

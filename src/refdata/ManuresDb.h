@@ -62,10 +62,9 @@ private:
     void ReadCatalogue(const char* source, const char* sql, const char* field, const char* userText,
                        std::vector<std::string>& list, std::int32_t& count);
     // Every row of one text field, flag style; an empty result is a failure.
-    bool ReadFlagList(const std::string& sql, const db::Params& params, const char* field,
-                      const std::string& noRowLog, const std::string& noRowUser, const std::string& errorLogPrefix,
-                      bool logQuery, const std::string& errorUser, std::vector<std::string>& list,
-                      std::int32_t& count);
+    bool ReadFlagList(const std::string& sql, const db::Params& params, const char* field, const std::string& noRowLog,
+                      const std::string& noRowUser, const std::string& errorLogPrefix, bool logQuery,
+                      const std::string& errorUser, std::vector<std::string>& list, std::int32_t& count);
 
     // What the look-ups of the calculations answered since the last Connect.
     struct Answers {

@@ -95,10 +95,10 @@ void GetSoilTexturesAndFeatures(const std::string& countyName, const std::string
         texture = values.LookupSoilTexture(countyName, muSym);
         values.GetSoilFeatures(countyName, muSym, coarseFragments, erosion, rockOutcrop, hydrologicGroup, slopeClass);
     } catch (...) {
-        Rethrow(kProc,
-                "There was an unexpected error while looking up soil textures and features for " + countyName + "/" +
-                    muSym,
-                {"countyName", countyName, "muSym", muSym});
+        Rethrow(
+            kProc,
+            "There was an unexpected error while looking up soil textures and features for " + countyName + "/" + muSym,
+            {"countyName", countyName, "muSym", muSym});
     }
 }
 
@@ -224,10 +224,10 @@ std::int32_t GetDefaultNumAnimals(const std::string& animal, const std::string& 
     try {
         return ManuresDb(kProc).GetDefaultNumAnimals(animal, manureType);
     } catch (...) {
-        Rethrow(kProc,
-                "There was an unexpected problem looking up the default number of animalsfor " + animal + ", " +
-                    manureType,
-                {"animal", animal, "manureType", manureType});
+        Rethrow(
+            kProc,
+            "There was an unexpected problem looking up the default number of animalsfor " + animal + ", " + manureType,
+            {"animal", animal, "manureType", manureType});
     }
 }
 
@@ -306,8 +306,8 @@ std::string GetSoilMgtGroup(const std::string& soilSeries, bool drained) {
     try {
         std::string group;
         RaiseIfFalse(ValuesDb(kProc).GetMgtGroup(soilSeries, drained, group), kProc,
-                     "There is no soil management group in VALUES for soil series " + soilSeries + " drained = " +
-                         (drained ? "True" : "False"));
+                     "There is no soil management group in VALUES for soil series " + soilSeries +
+                         " drained = " + (drained ? "True" : "False"));
         return group;
     } catch (...) {
         Rethrow(kProc, "There was a problem finding the soil mgt. group for soil series " + soilSeries,
@@ -344,7 +344,8 @@ std::string GetMaintCrop(const std::string& cropName) {
 
 std::string GetDoubleCrop(const std::string& cropName) {
     try {
-        return Globals::IsUserDefinedCrop(cropName) ? "None" : ValuesDb("Globals.GetDoubleCrop").GetDoubleCropName(cropName);
+        return Globals::IsUserDefinedCrop(cropName) ? "None"
+                                                    : ValuesDb("Globals.GetDoubleCrop").GetDoubleCropName(cropName);
     } catch (...) {
         Rethrow("Globals.GetDoubleCrop", "There was a problem looking up the double crop name matching " + cropName,
                 {"cropName", cropName});

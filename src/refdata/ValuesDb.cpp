@@ -94,8 +94,8 @@ std::int32_t CValuesDb::GetKlevelLimits(std::vector<std::string>& levels, std::v
 
 std::int32_t CValuesDb::GetAL_PConvFactors(std::vector<double>& lowpH, std::vector<double>& factors) {
     try {
-        db::Recordset rs =
-            Db("CValuesDb.GetAL_PConvFactors").OpenSql("SELECT lowpH, convFactor FROM AL_PConversionTbl ORDER BY rowid");
+        db::Recordset rs = Db("CValuesDb.GetAL_PConvFactors")
+                               .OpenSql("SELECT lowpH, convFactor FROM AL_PConversionTbl ORDER BY rowid");
         if (rs.IsEOF()) return 0;
         std::vector<double> newLowpH;
         std::vector<double> newFactors;

@@ -101,9 +101,9 @@ std::string CValuesDb::GetShortCropName(const std::string& cropName) {
 std::int32_t CValuesDb::GetNumSeasons(const std::string& cropName, const std::string& plantSeason) {
     if (const std::int32_t* known = m_answers.numSeasons.Find(cropName, plantSeason)) return *known;
     try {
-        db::Recordset rs = FirstRow("CValuesDb.GetNumSeasons", kSqlNumSeasons,
-                                    {{"cropName", cropName}, {"season", plantSeason}},
-                                    "There is no number of seasons in VALUES for " + cropName + " in " + plantSeason);
+        db::Recordset rs =
+            FirstRow("CValuesDb.GetNumSeasons", kSqlNumSeasons, {{"cropName", cropName}, {"season", plantSeason}},
+                     "There is no number of seasons in VALUES for " + cropName + " in " + plantSeason);
         const std::int32_t seasons = rs.Field("NumSeasons").AsLong();
         m_answers.numSeasons.Keep({cropName, plantSeason}, seasons);
         return seasons;
@@ -129,8 +129,8 @@ std::int32_t CValuesDb::GetCropsPlantedInSeason(const std::string& season, std::
 double CValuesDb::GetLegumePct(const std::string& cropName) {
     if (const double* known = m_answers.legumePct.Find(cropName)) return *known;
     try {
-        db::Recordset rs =
-            FirstRow("CValuesDb.GetLegumePct", kSqlCrop, {{"cropName", cropName}}, "There is no data for crop " + cropName);
+        db::Recordset rs = FirstRow("CValuesDb.GetLegumePct", kSqlCrop, {{"cropName", cropName}},
+                                    "There is no data for crop " + cropName);
         const double pct = rs.Field("LegumePct").AsDouble();
         m_answers.legumePct.Keep({cropName}, pct);
         return pct;
@@ -177,10 +177,10 @@ double CValuesDb::GetLegumeValue(const std::string& legumePolicy, double percent
         if (const double* known = m_answers.legumeValue.Find(legumePolicy, percentLegume)) return *known;
     }
     try {
-        db::Recordset rs = FirstRow("CValuesDb.GetLegumeValue", kSqlLegumeCredit,
-                                    {{"legumePolicy", legumePolicy}, {"percentLegume", percentLegume}},
-                                    "There is no legume credit data for policy: " + legumePolicy +
-                                        " in the VALUES database.");
+        db::Recordset rs =
+            FirstRow("CValuesDb.GetLegumeValue", kSqlLegumeCredit,
+                     {{"legumePolicy", legumePolicy}, {"percentLegume", percentLegume}},
+                     "There is no legume credit data for policy: " + legumePolicy + " in the VALUES database.");
         const double credit = rs.Field("Credit").AsDouble();
         if (keep) m_answers.legumeValue.Keep({legumePolicy, percentLegume}, credit);
         return credit;

@@ -20,8 +20,7 @@ constexpr const char* kSqlCrop = "SELECT * FROM CropTbl WHERE CropName = :cropNa
 constexpr const char* kSqlLocation = "SELECT * FROM LocationTbl WHERE CountyName = :countyName AND MuSym = :muSym";
 constexpr const char* kSqlCounty = "SELECT * FROM CountyTbl WHERE CountyName = :countyName";
 constexpr const char* kSqlSeries = "SELECT * FROM SoilSeriesTbl WHERE SoilSeriesName = :soilSeriesName";
-constexpr const char* kSqlRemovalByClass =
-    "SELECT P2O5Removal FROM RemovalByProdClassTbl WHERE ProdClass = :prodClass";
+constexpr const char* kSqlRemovalByClass = "SELECT P2O5Removal FROM RemovalByProdClassTbl WHERE ProdClass = :prodClass";
 constexpr const char* kSqlLimeTexture = "SELECT LimeTexture FROM TextureTbl WHERE Texture = :soilTexture";
 constexpr const char* kSqlTillages = "SELECT Tillage FROM TillageTbl ORDER BY rowid";
 
@@ -66,7 +65,8 @@ void CValuesDb::LookupSoilTextures(const std::string& muSym, const std::string& 
             } else if (texture == "Loamy") {
                 isLoamy = true;
             } else {
-                g_logFile.RaiseRunTimeError("CValuesDb.LookupSoilTextures", texture + " is not recognized as a texture.");
+                g_logFile.RaiseRunTimeError("CValuesDb.LookupSoilTextures",
+                                            texture + " is not recognized as a texture.");
             }
         }
     } catch (...) {
@@ -116,9 +116,9 @@ double CValuesDb::LookupLeachingIndex(const std::string& countyName, const std::
 void CValuesDb::GetSpreadSchedFilesForCropGroup(const std::string& cropGroup, std::string& dryFile,
                                                 std::string& irrigatedFile) {
     try {
-        db::Recordset rs = FirstQueryRow("CValuesDb.GetSpreadSchedFilesForCropGroup", "SchedFileQry",
-                                         {{"prmCropGroup", cropGroup}},
-                                         "There is no data in VALUES for crop group " + cropGroup);
+        db::Recordset rs =
+            FirstQueryRow("CValuesDb.GetSpreadSchedFilesForCropGroup", "SchedFileQry", {{"prmCropGroup", cropGroup}},
+                          "There is no data in VALUES for crop group " + cropGroup);
         dryFile = rs.Field("drySched").AsText();
         irrigatedFile = rs.Field("irrigatedSched").AsText();
     } catch (...) {
@@ -213,7 +213,8 @@ bool CValuesDb::LookupNonIrrigatedYield(const std::string& cropName, const std::
         }
         return true;
     } catch (...) {
-        Rethrow("CValuesDb.LookupNonIrrigatedYield", "There was a problem looking up non-irrigated yield for " + cropName,
+        Rethrow("CValuesDb.LookupNonIrrigatedYield",
+                "There was a problem looking up non-irrigated yield for " + cropName,
                 {"cropName", cropName, "cropGroup", cropGroup, "soilMgtGroup", soilMgtGroup});
     }
 }
@@ -228,8 +229,8 @@ std::string CValuesDb::GetTillagePrefType(const std::string& cropName) {
         m_answers.tillagePref.Keep({cropName}, tillagePref);
         return tillagePref;
     } catch (...) {
-        Rethrow("CValuesDb.GetTillagePrefType", "There was a problem looking up the default tillage type for " + cropName,
-                {"cropName", cropName});
+        Rethrow("CValuesDb.GetTillagePrefType",
+                "There was a problem looking up the default tillage type for " + cropName, {"cropName", cropName});
     }
 }
 
@@ -270,7 +271,8 @@ double CValuesDb::GetPctSlope(const std::string& countyName, const std::string& 
         db::Recordset rs = FirstQueryRow("CValuesDb.GetPctSlope", "pctSlopeQry", MapUnit(countyName, muSym), "");
         return rs.Field("pctSlope").AsDouble();
     } catch (...) {
-        Rethrow("CValuesDb.GetPctSlope", "There was a problem looking up percent slope for " + countyName + " - " + muSym,
+        Rethrow("CValuesDb.GetPctSlope",
+                "There was a problem looking up percent slope for " + countyName + " - " + muSym,
                 {"countyName", countyName, "muSym", muSym});
     }
 }
@@ -358,8 +360,8 @@ std::string CValuesDb::LookupRegion(const std::string& countyName) {
 bool CValuesDb::IsVegetable(const std::string& cropName) {
     try {
         if (const bool* known = m_answers.isVegetable.Find(cropName)) return *known;
-        db::Recordset rs =
-            FirstRow("CValuesDb.IsVegetable", kSqlCrop, {{"cropName", cropName}}, "No crop record found for: " + cropName);
+        db::Recordset rs = FirstRow("CValuesDb.IsVegetable", kSqlCrop, {{"cropName", cropName}},
+                                    "No crop record found for: " + cropName);
         const bool vegetable = rs.Field("Veggie").AsBool();
         m_answers.isVegetable.Keep({cropName}, vegetable);
         return vegetable;
@@ -431,7 +433,8 @@ std::string CValuesDb::LookupErosionRegion(const std::string& countyName) {
         m_answers.erosionRegion.Keep({countyName}, region);
         return region;
     } catch (...) {
-        Rethrow("CValuesDb.LookupErosionRegion", "Failed looking up erosion region for county", {"countyName", countyName});
+        Rethrow("CValuesDb.LookupErosionRegion", "Failed looking up erosion region for county",
+                {"countyName", countyName});
     }
 }
 
@@ -452,8 +455,8 @@ std::string CValuesDb::GetEnvSensitivity(const std::string& soilSeries) {
 std::string CValuesDb::GetRiskCategory(const std::string& soilSeries) {
     const db::Params params{{"soilSeriesName", soilSeries}};
     try {
-        db::Recordset rs = FirstRow("CValuesDb.GetRiskCategory", kSqlSeries, params,
-                                    "No soil series record found for " + soilSeries);
+        db::Recordset rs =
+            FirstRow("CValuesDb.GetRiskCategory", kSqlSeries, params, "No soil series record found for " + soilSeries);
         return rs.Field("RiskCategory").TextOr("None");
     } catch (...) {
         Rethrow("CValuesDb.GetRiskCategory", "Failed looking up soil series risk category",
@@ -489,8 +492,9 @@ void CValuesDb::GetTillages(std::vector<std::string>& tillages, std::int32_t& co
 bool CValuesDb::IsDeprecatedLocation(const std::string& countyName, const std::string& muSym) {
     try {
         if (const bool* known = m_answers.deprecatedLocation.Find(countyName, muSym)) return *known;
-        db::Recordset rs = FirstRow("CValuesDb.IsDeprecatedLocation", kSqlLocation, {{"countyName", countyName}, {"muSym", muSym}},
-                                    "No database record found for " + countyName + "-" + muSym);
+        db::Recordset rs =
+            FirstRow("CValuesDb.IsDeprecatedLocation", kSqlLocation, {{"countyName", countyName}, {"muSym", muSym}},
+                     "No database record found for " + countyName + "-" + muSym);
         const bool deprecated = rs.Field("Deprecated").AsBool();
         m_answers.deprecatedLocation.Keep({countyName, muSym}, deprecated);
         return deprecated;

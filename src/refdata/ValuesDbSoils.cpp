@@ -27,7 +27,8 @@ constexpr const char* kSqlMgtGroup =
 constexpr const char* kSqlProdClass =
     "SELECT ProdClass FROM ProductivityTbl WHERE CropGroup = :cropGroup AND SoilMgtGroup = :soilMgtGroup";
 constexpr const char* kSqlYield = "SELECT Yield FROM YieldTbl WHERE CropName = :cropName AND ProdClass = :prodClass";
-constexpr const char* kSqlCropYields = "SELECT Yield, ProdClass FROM YieldTbl WHERE CropName = :cropName ORDER BY rowid";
+constexpr const char* kSqlCropYields =
+    "SELECT Yield, ProdClass FROM YieldTbl WHERE CropName = :cropName ORDER BY rowid";
 constexpr const char* kSqlNeed =
     "SELECT Amount FROM NeedsTbl WHERE NutrientName = :nutrientName AND SoilTestLvl = :soilTestLvl "
     "AND CropGroup = :cropGroup AND ProdClass = :prodClass";
@@ -46,14 +47,15 @@ constexpr const char* kSqlTextures =
 bool CValuesDb::GetCountyNames(std::vector<std::string>& names, std::int32_t& count) {
     try {
         db::Recordset rs = Db("CValuesDb.GetCountyNames").OpenSql(kSqlCountyNames);
-        if (rs.IsEOF()) throw RunTimeError(ErrorNumber::kProgramError, "CValuesDb.GetCountyNames", "No current record.");
+        if (rs.IsEOF())
+            throw RunTimeError(ErrorNumber::kProgramError, "CValuesDb.GetCountyNames", "No current record.");
         count = LookupStyles::ReadTextList(rs, "CountyName", names);
         return true;
     } catch (...) {
         const std::string description = CurrentErrorDescription();
         g_logFile.LogMsg("Runtime exception in CValuesDb.GetCountyNames: " + description);
-        g_logFile.SetUserMessage("There was an unexpected error while reading the county names in the Values database: " +
-                                 description);
+        g_logFile.SetUserMessage(
+            "There was an unexpected error while reading the county names in the Values database: " + description);
         return false;
     }
 }
@@ -66,7 +68,8 @@ bool CValuesDb::GetMuSymsForCounty(const std::string& countyName, std::vector<st
         db::Recordset rs = Db("CValuesDb.GetMuSymsForCounty").OpenSql(kSqlMuSyms, params);
         if (rs.IsEOF()) {
             g_logFile.LogMsg("CValuesDb.GetMuSymsForCounty: query found no records: " + query);
-            g_logFile.SetUserMessage("There are no map unit symbols defined for " + countyName + " in the Values database.");
+            g_logFile.SetUserMessage("There are no map unit symbols defined for " + countyName +
+                                     " in the Values database.");
             return false;
         }
         count = LookupStyles::ReadTextList(rs, "MuSym", muSyms);
@@ -267,8 +270,9 @@ bool CValuesDb::GetEffProdClass(const std::string& cropName, double yield, std::
     } catch (...) {
         const std::string description = CurrentErrorDescription();
         g_logFile.LogMsg("CValuesDb.GetEffProdClass: Runtime exception = " + description + ", query = " + query);
-        g_logFile.SetUserMessage("There was an unexpected error while calculating the effective productivity class for " +
-                                 cropName + "with yield = " + TextFormat::NumberToText(yield) + ": " + description);
+        g_logFile.SetUserMessage(
+            "There was an unexpected error while calculating the effective productivity class for " + cropName +
+            "with yield = " + TextFormat::NumberToText(yield) + ": " + description);
         return false;
     }
 }
@@ -319,7 +323,8 @@ bool CValuesDb::GetPKNeed(const std::string& nutrientName, const std::string& cr
         m_answers.pkNeed.Keep({nutrientName, cropGroup, prodClass, soilTestLevel}, amount);
         return true;
     } catch (...) {
-        g_logFile.LogMsg("CValuesDb.GetPKNeed: runtime exception = " + CurrentErrorDescription() + ", query = " + query);
+        g_logFile.LogMsg("CValuesDb.GetPKNeed: runtime exception = " + CurrentErrorDescription() +
+                         ", query = " + query);
         g_logFile.SetUserMessage("There was an unexpected error reading the " + what + " from the Values database.");
         return false;
     }

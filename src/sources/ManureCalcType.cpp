@@ -24,8 +24,7 @@ ManureCalcType GetCalcType(const std::string& animal, const std::string& manureT
         }
         return liquid ? kNonPoultryLiquid : kNonPoultryDry;
     } catch (...) {
-        Rethrow("Globals.GetCalcType",
-                "There was an unexpected problem deciding how to calculate manure production",
+        Rethrow("Globals.GetCalcType", "There was an unexpected problem deciding how to calculate manure production",
                 {"animal", animal, "manureType", manureType});
     }
 }

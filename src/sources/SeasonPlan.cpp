@@ -48,8 +48,7 @@ std::int32_t CSeasonPlan::GetNextAppId() {
     return m_NextAppId++;
 }
 
-void CSeasonPlan::AddManureApp(const std::string& manureStorageName, const std::string& appMethod,
-                               double appAmount) {
+void CSeasonPlan::AddManureApp(const std::string& manureStorageName, const std::string& appMethod, double appAmount) {
     try {
         auto app = std::make_unique<CManureApp>();
         app->SetData(manureStorageName, appMethod, appAmount);
@@ -86,10 +85,10 @@ void CSeasonPlan::AddCommercialApp(const std::string& method, double n, double p
         app->SetId(GetNextAppId());
         m_CommercialApps.push_back(std::move(app));
     } catch (...) {
-        Rethrow("CSeasonPlan.AddCommercialApp",
-                "There was a problem adding the new commercial application at " + std::to_string(m_Year) + "-" +
-                    m_Season,
-                {"method", method, "n", n, "p2o5", p2o5, "k2o", k2o, "m_Year", m_Year, "m_Season", m_Season});
+        Rethrow(
+            "CSeasonPlan.AddCommercialApp",
+            "There was a problem adding the new commercial application at " + std::to_string(m_Year) + "-" + m_Season,
+            {"method", method, "n", n, "p2o5", p2o5, "k2o", k2o, "m_Year", m_Year, "m_Season", m_Season});
     }
 }
 
@@ -119,8 +118,7 @@ void CSeasonPlan::AddBiosolidAppObject(std::unique_ptr<CBiosolidApp> app) {
 
 void CSeasonPlan::AddCommercialAppObject(std::unique_ptr<CComFertilizerApp> app) {
     if (!app) {
-        g_logFile.RaiseRunTimeError("CSeasonPlan.AddCommercialAppObject",
-                                    "There is no commercial application to add.");
+        g_logFile.RaiseRunTimeError("CSeasonPlan.AddCommercialAppObject", "There is no commercial application to add.");
     }
     m_CommercialApps.push_back(std::move(app));
 }
@@ -158,7 +156,8 @@ void CSeasonPlan::RemoveCommercialApp(std::int32_t appId) {
     try {
         RemoveFirstWithId(m_CommercialApps, appId);
     } catch (...) {
-        Rethrow("CSeasonPlan.RemoveCommercialApp", "There was a problem removing the commercial application from the plan",
+        Rethrow("CSeasonPlan.RemoveCommercialApp",
+                "There was a problem removing the commercial application from the plan",
                 {"appId", appId, "m_Year", m_Year, "m_Season", m_Season});
     }
 }
@@ -484,8 +483,8 @@ namespace {
 // Rows of a manure or biosolid summary through each application's GetAppData.
 template <class List>
 void FillSourceSummary(const List& list, std::vector<std::string>& names, std::vector<std::string>& methods,
-                       std::vector<double>& amounts, std::vector<std::string>& units,
-                       std::vector<std::int32_t>& appIds, std::int32_t& count) {
+                       std::vector<double>& amounts, std::vector<std::string>& units, std::vector<std::int32_t>& appIds,
+                       std::int32_t& count) {
     count = static_cast<std::int32_t>(list.size());
     if (count < 1) return;
     names.assign(list.size(), std::string());
@@ -539,10 +538,10 @@ void CSeasonPlan::GetCommercialAppSummary(std::vector<std::string>& methods, std
             m_CommercialApps[i]->GetData(methods[i], n[i], p2o5[i], k2o[i], appIds[i]);
         }
     } catch (...) {
-        Rethrow("CSeasonPlan.GetCommercialAppSummary",
-                "There was a problem reading commercial application data for " + std::to_string(m_Year) + "-" +
-                    m_Season,
-                {"m_Year", m_Year, "m_Season", m_Season});
+        Rethrow(
+            "CSeasonPlan.GetCommercialAppSummary",
+            "There was a problem reading commercial application data for " + std::to_string(m_Year) + "-" + m_Season,
+            {"m_Year", m_Year, "m_Season", m_Season});
     }
 }
 

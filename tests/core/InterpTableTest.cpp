@@ -40,7 +40,7 @@ TEST_F(InterpTableTest, PositionsOnAscendingAndDescendingAxes) {
         int lower, upper;
         double fraction;
     } cases[] = {
-        {&up, 0, 6.25, 0, 1, 0.5}, {&up, 0, 6.5, 1, 2, 0},   {&up, 0, 5.0, 0, 0, 0},    {&up, 0, 6.0, 0, 0, 0},
+        {&up, 0, 6.25, 0, 1, 0.5}, {&up, 0, 6.5, 1, 2, 0},   {&up, 0, 5.0, 0, 0, 0},     {&up, 0, 6.0, 0, 0, 0},
         {&up, 0, 7.0, 2, 2, 0},    {&up, 0, 8.0, 2, 2, 0},   {&down, 1, 6.6, 0, 1, 0.5}, {&down, 1, 7.0, 0, 0, 0},
         {&down, 1, 5.5, 2, 2, 0},  {&down, 1, 6.4, 1, 2, 0},
     };
@@ -65,14 +65,14 @@ TEST_F(InterpTableTest, SecondLoadReplacesTheFirst) {
 
 TEST_F(InterpTableTest, MalformedFilesFailWithoutChangingTheTable) {
     const char* bad[] = {
-        "2\r\n1\r\n6.0\t7.0\r\n2\r\n0\r\n6.8\t1\t3\r\n6.4\t2\r\n",         // a row one value short
-        "2\r\n1\r\n6.0\t7.0\r\n3\r\n0\r\n6.8\t1\t3\r\n6.4\t2\t6\r\n",      // more rows than the file holds
-        "2\r\n1\r\n6.0\r\n2\r\n0\r\n6.8\t1\t3\r\n6.4\t2\t6\r\n",           // a short axis
-        "2000000000\r\n1\r\n6.0\t7.0\r\n",                                 // an absurd size
-        "0\r\n1\r\n\r\n1\r\n1\r\n6.0\r\n",                                 // no columns
-        "two\r\n1\r\n6.0\t7.0\r\n",                                        // a count that is no number
-        "2\r\n1\r\n6.0\tx\r\n2\r\n0\r\n6.8\t1\t3\r\n6.4\t2\t6\r\n",        // a value that is no number
-        "",                                                                // empty
+        "2\r\n1\r\n6.0\t7.0\r\n2\r\n0\r\n6.8\t1\t3\r\n6.4\t2\r\n",     // a row one value short
+        "2\r\n1\r\n6.0\t7.0\r\n3\r\n0\r\n6.8\t1\t3\r\n6.4\t2\t6\r\n",  // more rows than the file holds
+        "2\r\n1\r\n6.0\r\n2\r\n0\r\n6.8\t1\t3\r\n6.4\t2\t6\r\n",       // a short axis
+        "2000000000\r\n1\r\n6.0\t7.0\r\n",                             // an absurd size
+        "0\r\n1\r\n\r\n1\r\n1\r\n6.0\r\n",                             // no columns
+        "two\r\n1\r\n6.0\t7.0\r\n",                                    // a count that is no number
+        "2\r\n1\r\n6.0\tx\r\n2\r\n0\r\n6.8\t1\t3\r\n6.4\t2\t6\r\n",    // a value that is no number
+        "",                                                            // empty
     };
     CInterpTable table;
     table.LoadTable(Write(kSmall));

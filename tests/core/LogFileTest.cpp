@@ -102,10 +102,10 @@ TEST_F(LogFileTest, HandleErrorWritesOneLinePerCompletePair) {
     g_logFile.HandleError("Test.ThreeItems", "bad", "user", false, {"year", 2006, "season"});
     g_logFile.HandleError("Test.Kinds", "bad", "user", false,
                           {"flag", true, "rate", 2.5, "name", "Lagoon", "ratio", 1.0 / 0.0});
-    EXPECT_THAT(LogLines(), ElementsAre(kBlockLine, "Test.NoPairs error = bad", kBlockLine,
-                                        "Test.ThreeItems error = bad", "year = 2006", kBlockLine,
-                                        "Test.Kinds error = bad", "flag = True", "rate = 2.5", "name = Lagoon",
-                                        "ratio = Infinity"));
+    EXPECT_THAT(LogLines(),
+                ElementsAre(kBlockLine, "Test.NoPairs error = bad", kBlockLine, "Test.ThreeItems error = bad",
+                            "year = 2006", kBlockLine, "Test.Kinds error = bad", "flag = True", "rate = 2.5",
+                            "name = Lagoon", "ratio = Infinity"));
     // The first sentence stays pending; an empty one leaves ": " and the description.
     EXPECT_EQ(g_logFile.UserMessage(), "user: bad");
 }

@@ -32,11 +32,21 @@ TEST_F(NaturalOrderTest, PairsInOrder) {
         const char* second;
         int result;
     } cases[] = {
-        {"Field 2", "Field 10", -1}, {"Field 10", "Field 10a", -1}, {"10", "A", -1},
-        {"A", "a", -1},              {"B", "a", -1},                {"1-1", "1-2", -1},
-        {"A1B1", "A1B", -1},         {"007", "7", 0},               {"Tract 007", "Tract 7", 0},
-        {"Field", "Field1", 1},      {"Field", "FieldA", -1},       {"", "   ", 0},
-        {" ", "1", 1},               {" ", "A", -1},                {"Field 10", "Field 2", 1},
+        {"Field 2", "Field 10", -1},
+        {"Field 10", "Field 10a", -1},
+        {"10", "A", -1},
+        {"A", "a", -1},
+        {"B", "a", -1},
+        {"1-1", "1-2", -1},
+        {"A1B1", "A1B", -1},
+        {"007", "7", 0},
+        {"Tract 007", "Tract 7", 0},
+        {"Field", "Field1", 1},
+        {"Field", "FieldA", -1},
+        {"", "   ", 0},
+        {" ", "1", 1},
+        {" ", "A", -1},
+        {"Field 10", "Field 2", 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NaturalCompare(c.first, c.second), c.result) << c.first << " / " << c.second;

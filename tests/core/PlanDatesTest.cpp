@@ -109,9 +109,9 @@ TEST_F(PlanDatesTest, CalendarDatesToSeasons) {
         int year;
         const char* season;
     } cases[] = {
-        {2007y / January / 15, 2006, "Winter"},   {2007y / February / 28, 2006, "Winter"},
-        {2007y / December / 1, 2007, "Winter"},   {2007y / May / 31, 2007, "Spring"},
-        {2007y / March / 1, 2007, "Spring"},      {2007y / August / 31, 2007, "Summer"},
+        {2007y / January / 15, 2006, "Winter"}, {2007y / February / 28, 2006, "Winter"},
+        {2007y / December / 1, 2007, "Winter"}, {2007y / May / 31, 2007, "Spring"},
+        {2007y / March / 1, 2007, "Spring"},    {2007y / August / 31, 2007, "Summer"},
         {2007y / September / 1, 2007, "Fall"},
     };
     for (const auto& c : cases) {

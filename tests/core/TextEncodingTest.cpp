@@ -16,7 +16,8 @@ TEST(TextEncodingTest, FileBytesAreUtf8OrWindows1252) {
     EXPECT_EQ(DecodeFileBytes("caf\xC3\xA9"), "caf\xC3\xA9");
     EXPECT_EQ(DecodeFileBytes("\xEF\xBB\xBFplain"), "plain");
     // A lone 0xE9 is not UTF-8: the file is Windows-1252.
-    EXPECT_EQ(DecodeFileBytes("caf\xE9 \x93quoted\x94 \x80"), "caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC");
+    EXPECT_EQ(DecodeFileBytes("caf\xE9 \x93quoted\x94 \x80"),
+              "caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC");
 }
 
 TEST(TextEncodingTest, RejectsMalformedUtf8) {

@@ -107,7 +107,8 @@ TEST_F(TextFilesTest, FieldLinesTreatRunsOfDelimitersAsOne) {
     EXPECT_THAT(fields, ElementsAre("a", "b", "c", "", ""));
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_THAT(lines[0], testing::EndsWith(": Globals.ExtractFieldsFromLine: expected 4 but extracted only 3 data fields"));
+    EXPECT_THAT(lines[0],
+                testing::EndsWith(": Globals.ExtractFieldsFromLine: expected 4 but extracted only 3 data fields"));
 }
 
 TEST_F(TextFilesTest, WrittenFilesAreUtf8WithCrLf) {

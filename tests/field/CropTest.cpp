@@ -150,14 +150,14 @@ TEST_F(CropTest, RemovalCreditByCode) {
         double credit;
     };
     const Case cases[] = {
-        {"Corn (grain)", "Spring", 150, 0.37 * 150},             // Y: per unit of yield
-        {"Alfalfa (hay), estab.", "Spring", 4, 48},              // S: planted in Spring
-        {"Alfalfa (hay), estab.", "Summer", 4, 0},               // S: planted later
-        {"Sweet corn", "Spring", 300, 45},                       // C: constant
-        {"Fallow", "Spring", 10, 0},                             // X: none
-        {"Bermudagrass pasture, estab.", "Spring", 3.0, 30},     // G: class III
-        {"Bermudagrass pasture, estab.", "Spring", 1.6, 45},     // G: nearest class Ia
-        {"Peppers, bell", "Spring", 200, 50},                    // user-defined: multiplier per unit
+        {"Corn (grain)", "Spring", 150, 0.37 * 150},          // Y: per unit of yield
+        {"Alfalfa (hay), estab.", "Spring", 4, 48},           // S: planted in Spring
+        {"Alfalfa (hay), estab.", "Summer", 4, 0},            // S: planted later
+        {"Sweet corn", "Spring", 300, 45},                    // C: constant
+        {"Fallow", "Spring", 10, 0},                          // X: none
+        {"Bermudagrass pasture, estab.", "Spring", 3.0, 30},  // G: class III
+        {"Bermudagrass pasture, estab.", "Spring", 1.6, 45},  // G: nearest class Ia
+        {"Peppers, bell", "Spring", 200, 50},                 // user-defined: multiplier per unit
     };
     for (const Case& c : cases) {
         auto crop = MakeCrop(c.crop, 2006, c.season, 2007, "Spring", c.yield);

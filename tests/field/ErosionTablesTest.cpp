@@ -11,8 +11,8 @@
 #include <vector>
 
 using namespace PIndex;
-using testsupport::FullFailureOf;
 using ::testing::HasSubstr;
+using testsupport::FullFailureOf;
 
 namespace {
 

@@ -114,11 +114,13 @@ TEST_F(FieldApplicationsTest, CommercialClueAndMissingSeasonTexts) {
         {[&] { m_field->AddCommercialApp(2012, "Fall", "Broadcast", 1, 1, 1); },
          "2012-Fall is beyond the defined time span for this plan."},
         {[&] { m_field->AddLimeApplication(2012, "Fall", 1, false); }, "There is no plan data defined for Fall 2012"},
-        {[&] { m_field->RemoveCommercialApp(2012, "Fall", 0); }, "Fall-2012 is outside the defined data for this plan."},
+        {[&] { m_field->RemoveCommercialApp(2012, "Fall", 0); },
+         "Fall-2012 is outside the defined data for this plan."},
         {[&] { m_field->GetAppClue(2012, "Fall", text); }, "There is no valid data forFall 2012"},
         {[&] { m_field->GetCommercialClue(2012, "Fall", text); },
          "2012-Fall is outside the date range of valid data for this plan."},
-        {[&] { m_field->PurgeManureBioAndCommApps(2008, "Fall", 2009, "Spring"); }, "No season plan found for Winter-2008"},
+        {[&] { m_field->PurgeManureBioAndCommApps(2008, "Fall", 2009, "Spring"); },
+         "No season plan found for Winter-2008"},
     };
     for (const Case& c : cases) EXPECT_EQ(MessageOf(c.call), c.message);
 }

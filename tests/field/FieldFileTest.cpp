@@ -16,9 +16,9 @@
 
 using Globals::g_logFile;
 using testing::ElementsAre;
+using testsupport::MessageOf;
 using testsupport::ReadCrlfLines;
 using testsupport::WriteFileBytes;
-using testsupport::MessageOf;
 
 namespace {
 

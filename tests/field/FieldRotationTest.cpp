@@ -35,8 +35,8 @@ protected:
 
     // Adds one crop as the crop dialog does, with a yield of 100 and the
     // needs 120-40-60.
-    void Add(const std::string& name, std::int32_t plantYear, const std::string& plantSeason,
-             std::int32_t harvestYear, const std::string& harvestSeason, double lime = 0) {
+    void Add(const std::string& name, std::int32_t plantYear, const std::string& plantSeason, std::int32_t harvestYear,
+             const std::string& harvestSeason, double lime = 0) {
         m_field->AddCrop(
             {{plantYear, plantSeason, harvestYear, harvestSeason, name, "Tilled", 100, 120, 40, 60, 0, false}, lime});
     }
@@ -185,7 +185,8 @@ TEST_F(FieldRotationTest, CropsAreKeptInPlantDateOrder) {
     AddSingle("Corn (grain)", 2022, "Spring", 2022, "Fall");
     AddSingle("Wheat (grain)", 2020, "Fall", 2021, "Summer");
     AddSingle("Soybeans (FS)", 2021, "Summer", 2021, "Winter");
-    EXPECT_THAT(Rotation(), ElementsAre("Wheat (grain) Fa20-Su21", "Soybeans (FS) Su21-Wi21", "Corn (grain) Sp22-Fa22"));
+    EXPECT_THAT(Rotation(),
+                ElementsAre("Wheat (grain) Fa20-Su21", "Soybeans (FS) Su21-Wi21", "Corn (grain) Sp22-Fa22"));
 }
 
 TEST_F(FieldRotationTest, ModifyCrop) {
@@ -237,7 +238,8 @@ TEST_F(FieldRotationTest, FailedModificationsLeaveTheRotationUnchanged) {
 TEST_F(FieldRotationTest, RemoveCrop) {
     AddSingle("Corn (grain)", 2021, "Spring", 2021, "Fall");
     AddSingle("Wheat (grain)", 2021, "Fall", 2022, "Summer");
-    EXPECT_EQ(FailureOf([&] { m_field->RemoveCrop(2021, "Summer"); }), "There is no crop planted 2021-Summer to remove.");
+    EXPECT_EQ(FailureOf([&] { m_field->RemoveCrop(2021, "Summer"); }),
+              "There is no crop planted 2021-Summer to remove.");
     m_field->RemoveCrop(2021, "Spring");
     EXPECT_THAT(Rotation(), ElementsAre("Wheat (grain) Fa21-Su22"));
 }

@@ -50,8 +50,8 @@ void SetPrefsPlanLength(std::int32_t years) {
     std::int32_t length = 0;
     double pH = 0, maxBiosolid = 0;
     bool soils = false, crops = false, warnings = false, narratives = false;
-    Globals::g_prefs->GetAllPrefs(planner, address, county, pastManure, length, pH, p, k, maxBiosolid, corn,
-                                  smallGrain, alfalfa, grassHay, otherRow, soils, crops, warnings, narratives);
+    Globals::g_prefs->GetAllPrefs(planner, address, county, pastManure, length, pH, p, k, maxBiosolid, corn, smallGrain,
+                                  alfalfa, grassHay, otherRow, soils, crops, warnings, narratives);
     Globals::g_prefs->SetAllPrefs(planner, address, county, pastManure, std::to_string(years), pH, p, k,
                                   TextFormat::NumberToText(maxBiosolid), corn, smallGrain, alfalfa, grassHay, otherRow,
                                   soils, crops, warnings, narratives);
@@ -80,8 +80,7 @@ TEST_F(PlanTest, NewPlanSpanFollowsTheDayItIsMade) {
     const Case cases[] = {
         {2027y / January / 15, 3, "Spring 2027", "Summer 2030"},  // Winter of 2026 starts next Spring
         {2027y / July / 20, 1, "Fall 2027", "Winter 2028"},       // Summer starts in Fall
-        {2027y / April / 2, 2, "Spring 2027", "Summer 2029"},
-        {2027y / October / 31, 1, "Fall 2027", "Winter 2028"},
+        {2027y / April / 2, 2, "Spring 2027", "Summer 2029"},    {2027y / October / 31, 1, "Fall 2027", "Winter 2028"},
         {2027y / December / 1, 1, "Spring 2028", "Summer 2029"},
     };
     for (const Case& c : cases) {
@@ -101,7 +100,8 @@ TEST_F(PlanTest, NewPlanClientDefaultsAndPlannerAndClientInfo) {
     EXPECT_EQ(clientName, "First Name Last Name");
     EXPECT_EQ(clientAddress, "street\r\ncity, KE 0\r\nphone #");
     EXPECT_EQ(plannerName, "Dana Whitcombe");
-    EXPECT_EQ(plannerAddress, "Brennock County Soil and Water District\r\n118 Mill Race Road\r\nHarlow Springs, ST 24571\r\n");
+    EXPECT_EQ(plannerAddress,
+              "Brennock County Soil and Water District\r\n118 Mill Race Road\r\nHarlow Springs, ST 24571\r\n");
 
     const PlanAndFarmData data = plan.GetPlanData();
     const PlanData& d = data.plan;
@@ -203,8 +203,9 @@ TEST_F(PlanTest, PlanAndFarmDataFromTheUser) {
 
 TEST_F(PlanTest, IsForQRMTestsWholePlanTypes) {
     const std::pair<const char*, bool> cases[] = {
-        {"QRM", true}, {"Voluntary-QRM", true}, {"QRM-EQIP", true}, {"EQIP-QRM-Voluntary", true},
-        {"QRMx", false}, {"xQRM", false}, {"Voluntary", false}, {"", false}, {"qrm", false},
+        {"QRM", true},   {"Voluntary-QRM", true}, {"QRM-EQIP", true},   {"EQIP-QRM-Voluntary", true},
+        {"QRMx", false}, {"xQRM", false},         {"Voluntary", false}, {"", false},
+        {"qrm", false},
     };
     CPlan plan;
     for (const auto& [planType, expected] : cases) {
@@ -306,8 +307,9 @@ TEST_F(PlanTest, FarmFailuresReachTheUserWithThePlansBlockLogged) {
     EXPECT_EQ(g_logFile.UserMessage(),
               "There is already a tract defined in the farm named T1. New tracts must have unique names.");
     const auto log = LogLines();
-    EXPECT_NE(std::find(log.begin(), log.end(), "CPlan.AddTract error = There is already a tract defined in the farm "
-                                                "named T1. New tracts must have unique names."),
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "CPlan.AddTract error = There is already a tract defined in the farm "
+                        "named T1. New tracts must have unique names."),
               log.end());
     std::vector<std::string> names;
     std::int32_t count = 0;

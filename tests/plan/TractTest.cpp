@@ -113,12 +113,13 @@ TEST_F(TractTest, RecordRoundTripsThroughThePlanFile) {
 
 TEST_F(TractTest, FileOrderOfEventsIsKeptAndZeroEventsReadsEmpty) {
     const auto path = m_dir.File("tract.tv2");
-    testsupport::WriteFileBytes(path,
-                                "version: 1\r\nTractName: T\r\nTractNumber: 1\r\nNarrativeId: -1\r\nLocation: quarystone\r\n"
-                                "HupCode: 0\r\nnutrientAffiliation: ZEQ\r\nsoilLossAffiliation: ORMEK\r\nLandOwner: me\r\n"
-                                "RevisionValue: 2\r\nnumEvents: 2\r\n"
-                                "version: 1\r\naction: late\r\nmonth: 9\r\nday: 1\r\nyear: 2007\r\n"
-                                "version: 1\r\naction: early\r\nmonth: 1\r\nday: 1\r\nyear: 2001\r\n");
+    testsupport::WriteFileBytes(
+        path,
+        "version: 1\r\nTractName: T\r\nTractNumber: 1\r\nNarrativeId: -1\r\nLocation: quarystone\r\n"
+        "HupCode: 0\r\nnutrientAffiliation: ZEQ\r\nsoilLossAffiliation: ORMEK\r\nLandOwner: me\r\n"
+        "RevisionValue: 2\r\nnumEvents: 2\r\n"
+        "version: 1\r\naction: late\r\nmonth: 9\r\nday: 1\r\nyear: 2007\r\n"
+        "version: 1\r\naction: early\r\nmonth: 1\r\nday: 1\r\nyear: 2001\r\n");
     CTract tract;
     testsupport::LoadRecord(tract, path);
     EXPECT_THAT(Actions(tract), ElementsAre("late@9/1/2007", "early@1/1/2001"));

@@ -80,8 +80,9 @@ TEST_F(ManuresDbTest, ConnectToMissingFileReturnsFalseAndLeavesSentence) {
     CManuresDb other;
     const auto missing = m_dir.File("nowhere.mdb");
     EXPECT_FALSE(other.Connect(missing));
-    EXPECT_THAT(g_logFile.UserMessage(),
-                HasSubstr("There was an unexpected error while connecting to the Manures database file " + missing + ": "));
+    EXPECT_THAT(
+        g_logFile.UserMessage(),
+        HasSubstr("There was an unexpected error while connecting to the Manures database file " + missing + ": "));
     const auto lines = LogLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_THAT(lines[0], HasSubstr(": CManuresDb.Connect: runtime excepion = "));
@@ -220,7 +221,8 @@ TEST_F(ManuresDbTest, RaiseStyleNotFoundSentencesReachTheUser) {
     } cases[] = {
         {[&] { m_db.GetUnitsForManureType("Compost"); }, "CManuresDb.GetUnitsForManureType",
          "There is no data in the manures database for manure type Compost"},
-        {[&] { m_db.AbbrevAppMethod("Spray"); }, "CManuresDb.AbbrevAppMethod", "Spray is not a defined application method."},
+        {[&] { m_db.AbbrevAppMethod("Spray"); }, "CManuresDb.AbbrevAppMethod",
+         "Spray is not a defined application method."},
         {[&] { m_db.UnAbbrevAppMethod("zz"); }, "CManuresDb.UnAbbrevAppMethod",
          "zz is not recognized as a method abbreviation."},
         {[&] { m_db.GetHistoricalManureResidCoef("frequent (2-3x)", 2); }, "CManuresDb.GetHistoricalManureResidCoef",
@@ -286,13 +288,14 @@ TEST_F(ManuresDbTest, ProductionInfoStopsAtTheFirstMissingPart) {
     EXPECT_EQ(factorUnits, "gal/day/1000 lb");
     EXPECT_EQ(avgSize, 1400);
     EXPECT_EQ(units, "kgals");
-    EXPECT_FALSE(m_db.GetManureProductionInfo("Goat", "Dry", defaultNum, prodFactor, factorUnits, cycles, avgSize,
-                                              units));
+    EXPECT_FALSE(
+        m_db.GetManureProductionInfo("Goat", "Dry", defaultNum, prodFactor, factorUnits, cycles, avgSize, units));
     EXPECT_EQ(g_logFile.UserMessage(), "There is no data in the manures database for the Goat animal type.");
     g_logFile.ResetUserMessage();
     EXPECT_FALSE(m_db.GetManureProductionInfo("Broiler", "Liquid Slurry", defaultNum, prodFactor, factorUnits, cycles,
                                               avgSize, units));
-    EXPECT_EQ(g_logFile.UserMessage(), "There was no productivity data in the manures database for Broiler/Liquid Slurry.");
+    EXPECT_EQ(g_logFile.UserMessage(),
+              "There was no productivity data in the manures database for Broiler/Liquid Slurry.");
     EXPECT_EQ(avgSize, 1400);
 }
 

@@ -77,8 +77,9 @@ TEST_F(ValuesDbTest, ConnectRefusesAFileThatIsNoDatabase) {
 
 TEST_F(ValuesDbTest, SecondConnectReadsTheSecondFile) {
     const auto second = m_dir.File("Values2.mdb");
-    testsupport::CreateSqliteDb(second, "CREATE TABLE PlevelDefTbl (level TEXT, lowP2O5 REAL);"
-                                        "INSERT INTO PlevelDefTbl VALUES ('only', 1);");
+    testsupport::CreateSqliteDb(second,
+                                "CREATE TABLE PlevelDefTbl (level TEXT, lowP2O5 REAL);"
+                                "INSERT INTO PlevelDefTbl VALUES ('only', 1);");
     ASSERT_TRUE(m_db.Connect(second));
     std::vector<std::string> levels;
     std::vector<double> limits;
@@ -132,8 +133,8 @@ TEST_F(ValuesDbTest, LimeRecommendationByLaboratory) {
     const struct {
         const char* lab;
         double expected;
-    } cases[] = {{"Waters", 0},   {"Jarquell", 1},        {"Agri Analysis", 1},   {"waters", 3}, {"Spectrum", 3},
-                 {"Brookside", 3}, {"A&L (Weak Bray)", 3}, {"A&L MIII", 3},        {"Logan Labs", 3}, {"", 3}};
+    } cases[] = {{"Waters", 0},    {"Jarquell", 1},        {"Agri Analysis", 1}, {"waters", 3},     {"Spectrum", 3},
+                 {"Brookside", 3}, {"A&L (Weak Bray)", 3}, {"A&L MIII", 3},      {"Logan Labs", 3}, {"", 3}};
     for (const auto& c : cases) {
         EXPECT_NEAR(m_db.LookupLimeRecommendation(c.lab, 6.4, 6.5), c.expected, 1e-9) << c.lab;
     }
@@ -155,9 +156,15 @@ TEST_F(ValuesDbTest, HupCodesByCountyName) {
         const char* county;
         std::vector<std::string> codes;
     } cases[] = {
-        {"Upland", {"c1", "", "c2"}}, {"UPLAND", {"c1", "", "c2"}}, {"upland", {"c1", "", "c2"}},
-        {"River", {"r1", "r2"}},      {"Empty", {}},                {"Spaced", {}},
-        {" Spaced", {"s1"}},          {"Bare", {}},                 {"Nowhere", {}},
+        {"Upland", {"c1", "", "c2"}},
+        {"UPLAND", {"c1", "", "c2"}},
+        {"upland", {"c1", "", "c2"}},
+        {"River", {"r1", "r2"}},
+        {"Empty", {}},
+        {"Spaced", {}},
+        {" Spaced", {"s1"}},
+        {"Bare", {}},
+        {"Nowhere", {}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> codes{"stale"};

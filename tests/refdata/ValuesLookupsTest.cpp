@@ -101,14 +101,16 @@ TEST_F(ValuesLookupsTest, ManagementGroupFallsBackToUndrainedOnlyWhenDrained) {
         bool drained;
         bool found;
         const char* group;
-    } cases[] = {{"Undrainedonly", true, true, "C"}, {"Undrainedonly", false, true, "C"}, {"Both", true, true, "A"},
-                 {"Both", false, true, "D"},        {"Drainedonly", true, true, "B"},    {"Drainedonly", false, false, "-"}};
+    } cases[] = {{"Undrainedonly", true, true, "C"}, {"Undrainedonly", false, true, "C"},
+                 {"Both", true, true, "A"},          {"Both", false, true, "D"},
+                 {"Drainedonly", true, true, "B"},   {"Drainedonly", false, false, "-"}};
     for (const auto& c : cases) {
         std::string group = "-";
         EXPECT_EQ(Db().GetMgtGroup(c.series, c.drained, group), c.found) << c.series;
         EXPECT_EQ(group, c.group) << c.series;
     }
-    EXPECT_EQ(g_logFile.UserMessage(), "There is no management group in the Values database for Drainedonly, drained = False");
+    EXPECT_EQ(g_logFile.UserMessage(),
+              "There is no management group in the Values database for Drainedonly, drained = False");
     EXPECT_EQ(FailureOf([] { Values::GetSoilMgtGroup("Drainedonly", false); }),
               "There is no soil management group in VALUES for soil series Drainedonly drained = False");
 }
@@ -169,7 +171,8 @@ TEST_F(ValuesLookupsTest, FlagFailureBecomesRaisedErrorWithGatewaySentenceShown)
 TEST_F(ValuesLookupsTest, RepeatableCropNeedsSeasonCounts4320) {
     EXPECT_TRUE(Values::IsRepeatableCrop("Corn"));
     EXPECT_FALSE(Values::IsRepeatableCrop("Hay"));
-    EXPECT_EQ(FailureOf([] { Values::IsRepeatableCrop("Beans"); }), "There is no number of seasons in VALUES for Beans in Spring");
+    EXPECT_EQ(FailureOf([] { Values::IsRepeatableCrop("Beans"); }),
+              "There is no number of seasons in VALUES for Beans in Spring");
 }
 
 TEST_F(ValuesLookupsTest, TextureStringJoinsAtMostThree) {
@@ -272,36 +275,72 @@ TEST_F(SampleValuesTest, EveryLookUpFindsItsSampleRow) {
         {"HasDrainedData", [&] { return v.HasDrainedData("Tidemoor", "4B"); }},
         {"GetMgtGroup", [&] { return v.GetMgtGroup("Brackwell", true, text) && text == "B"; }},
         {"GetProdClass", [&] { return v.GetProdClass("Corn Grain", "B", text) && !text.empty(); }},
-        {"GetYield", [&] { return v.GetProdClass("Corn Grain", "B", text) && v.GetYield("Corn (grain)", text, x) && x > 0; }},
+        {"GetYield",
+         [&] { return v.GetProdClass("Corn Grain", "B", text) && v.GetYield("Corn (grain)", text, x) && x > 0; }},
         {"GetSoilSeries", [&] { return v.GetSoilSeries("Tidemoor", "1A", list, numbers, count) && count == 2; }},
         {"GetEffProdClass", [&] { return v.GetEffProdClass("Corn (grain)", 150, text) && !text.empty(); }},
-        {"GetNitrogenNeed", [&] { return v.GetProdClass("Corn Grain", "B", text) && v.GetNitrogenNeed("Corn Grain", text, x) && x > 0; }},
-        {"GetPKNeed", [&] { return v.GetProdClass("Corn Grain", "B", text) && v.GetPKNeed("Phosphorus", "Corn Grain", text, "L-", x) && x > 0; }},
+        {"GetNitrogenNeed",
+         [&] { return v.GetProdClass("Corn Grain", "B", text) && v.GetNitrogenNeed("Corn Grain", text, x) && x > 0; }},
+        {"GetPKNeed",
+         [&] {
+             return v.GetProdClass("Corn Grain", "B", text) && v.GetPKNeed("Phosphorus", "Corn Grain", text, "L-", x) &&
+                    x > 0;
+         }},
         {"GetYieldReductionData", [&] { return v.GetYieldReductionData("Quarrystone", "24D3", text, text2, text3); }},
         {"GetErosionYieldReduction", [&] { return v.GetErosionYieldReduction("Highly Eroded", x); }},
         {"GetCoarseFragYieldReduction", [&] { return v.GetCoarseFragYieldReduction("Gravelly", x); }},
         {"GetSlopeYieldReduction", [&] { return v.GetSlopeYieldReduction("C", "Tilled", x); }},
-        {"GetPrecipAndEvaporation", [&] { std::int32_t p = 0, e = 0; return v.GetPrecipAndEvaporation("Tidemoor", p, e) && p >= 38; }},
+        {"GetPrecipAndEvaporation",
+         [&] {
+             std::int32_t p = 0, e = 0;
+             return v.GetPrecipAndEvaporation("Tidemoor", p, e) && p >= 38;
+         }},
         {"GetTextureString", [&] { return v.GetTextureString("Tidemoor", "4B") != "--"; }},
-        {"GetSoilFeatures", [&] { v.GetSoilFeatures("Kestridge", "55E", text, text2, text3, text4, text5); return text3 == "Rock Outcrop"; }},
+        {"GetSoilFeatures",
+         [&] {
+             v.GetSoilFeatures("Kestridge", "55E", text, text2, text3, text4, text5);
+             return text3 == "Rock Outcrop";
+         }},
         {"GetCropPH", [&] { return v.GetCropPH("Alfalfa (hay), estab.") >= 6.5; }},
-        {"LookupSoilTextures", [&] { v.LookupSoilTextures("4B", "Tidemoor", b1, b2, b3, count); return count > 0; }},
+        {"LookupSoilTextures",
+         [&] {
+             v.LookupSoilTextures("4B", "Tidemoor", b1, b2, b3, count);
+             return count > 0;
+         }},
         {"LookupSoilTexture", [&] { return !v.LookupSoilTexture("Tidemoor", "4B").empty(); }},
         {"LookupSlopeClass", [&] { return v.LookupSlopeClass("Tidemoor", "4B") == "B"; }},
         {"LookupLeachingIndex", [&] { return v.LookupLeachingIndex("Tidemoor", "4B") > 0; }},
-        {"GetSpreadSchedFilesForCropGroup", [&] { v.GetSpreadSchedFilesForCropGroup("Corn Grain", text, text2); return !text.empty(); }},
+        {"GetSpreadSchedFilesForCropGroup",
+         [&] {
+             v.GetSpreadSchedFilesForCropGroup("Corn Grain", text, text2);
+             return !text.empty();
+         }},
         {"GetDoubleCropName", [&] { return v.GetDoubleCropName("Wheat/Soybeans (DC)") != "None"; }},
-        {"RunCropQry", [&] { for (int q = 0; q <= 6; ++q) if (v.RunCropQry(q).RecordCount() == 0) return false; return true; }},
+        {"RunCropQry",
+         [&] {
+             for (int q = 0; q <= 6; ++q)
+                 if (v.RunCropQry(q).RecordCount() == 0) return false;
+             return true;
+         }},
         {"GetWarningText", [&] { return !v.GetWarningText("CornSlopeD").empty(); }},
-        {"GetLIValuesForCounty", [&] { v.GetLIValuesForCounty("Tidemoor", x, y, z, w); return x > 0 && w > 0; }},
+        {"GetLIValuesForCounty",
+         [&] {
+             v.GetLIValuesForCounty("Tidemoor", x, y, z, w);
+             return x > 0 && w > 0;
+         }},
         {"LookupIrrigatedYield", [&] { return v.LookupIrrigatedYield("Irrigated Corn (grain)", "A", x) && x > 0; }},
-        {"LookupNonIrrigatedYield", [&] { return v.LookupNonIrrigatedYield("Corn (grain)", "Corn Grain", "B", x) && x > 0; }},
+        {"LookupNonIrrigatedYield",
+         [&] { return v.LookupNonIrrigatedYield("Corn (grain)", "Corn Grain", "B", x) && x > 0; }},
         {"GetTillagePrefType", [&] { return v.GetTillagePrefType("Corn (grain)") == "Corn"; }},
         {"GetRfactor", [&] { return v.GetRfactor("Tidemoor") >= 150; }},
         {"GetTFactor", [&] { return v.GetTFactor("Tidemoor", "4B") >= 3; }},
         {"GetKFactor", [&] { return v.GetKFactor("Tidemoor", "4B") > 0; }},
         {"GetPctSlope", [&] { return v.GetPctSlope("Tidemoor", "4B") > 0; }},
-        {"LookupP2O5Removal", [&] { v.LookupP2O5Removal("Corn (grain)", x, text); return x > 0; }},
+        {"LookupP2O5Removal",
+         [&] {
+             v.LookupP2O5Removal("Corn (grain)", x, text);
+             return x > 0;
+         }},
         {"LookupP2O5RemovalForProdClass", [&] { return v.LookupP2O5RemovalForProdClass("II") > 0; }},
         {"LookupLimeTexture", [&] { return !v.LookupLimeTexture(v.LookupSoilTexture("Tidemoor", "4B")).empty(); }},
         {"LookupClimaticZone", [&] { return !v.LookupClimaticZone("Tidemoor").empty(); }},
@@ -315,7 +354,11 @@ TEST_F(SampleValuesTest, EveryLookUpFindsItsSampleRow) {
         {"GetEnvSensitivity", [&] { return !v.GetEnvSensitivity("Brackwell").empty(); }},
         {"GetRiskCategory", [&] { return !v.GetRiskCategory("Brackwell").empty(); }},
         {"LookupHydroGroupBySoilSeries", [&] { return !v.LookupHydroGroupBySoilSeries("Brackwell").empty(); }},
-        {"GetTillages", [&] { v.GetTillages(list, count); return count >= 2; }},
+        {"GetTillages",
+         [&] {
+             v.GetTillages(list, count);
+             return count >= 2;
+         }},
         {"IsDeprecatedLocation", [&] { return v.IsDeprecatedLocation("Brennock", "38B"); }},
         {"GetPlevelLimits", [&] { return v.GetPlevelLimits(list, numbers) == 10; }},
         {"GetKlevelLimits", [&] { return v.GetKlevelLimits(list, numbers) == 10; }},
@@ -324,35 +367,76 @@ TEST_F(SampleValuesTest, EveryLookUpFindsItsSampleRow) {
         {"GetBRPppmToP2O5PerAcreConvFactor", [&] { return v.GetBRPppmToP2O5PerAcreConvFactor() > 0; }},
         {"GetBRKppmToK2OPerAcreConvFactor", [&] { return v.GetBRKppmToK2OPerAcreConvFactor() > 0; }},
         {"Manures.GetManureSources", [&] { return m.GetManureSources(list, count) && count > 10; }},
-        {"Manures.GetStorageTypesForManureType", [&] { return m.GetStorageTypesForManureType("Liquid Slurry", list, count); }},
-        {"Manures.GetAnimals", [&] { m.GetAnimals(list, count); return count > 5; }},
+        {"Manures.GetStorageTypesForManureType",
+         [&] { return m.GetStorageTypesForManureType("Liquid Slurry", list, count); }},
+        {"Manures.GetAnimals",
+         [&] {
+             m.GetAnimals(list, count);
+             return count > 5;
+         }},
         {"Manures.GetManureTypesForAnimal", [&] { return m.GetManureTypesForAnimal("Dairy Cow", list, count); }},
-        {"Manures.GetNumAnimals", [&] { std::int32_t n = 0; return m.GetNumAnimals("Dairy Cow", "Liquid Slurry", n) && n > 0; }},
-        {"Manures.GetManureProductionInfo", [&] { std::int32_t n = 0, c = 0; return m.GetManureProductionInfo("Dairy Cow", "Liquid Slurry", n, x, text, c, y, text2); }},
+        {"Manures.GetNumAnimals",
+         [&] {
+             std::int32_t n = 0;
+             return m.GetNumAnimals("Dairy Cow", "Liquid Slurry", n) && n > 0;
+         }},
+        {"Manures.GetManureProductionInfo",
+         [&] {
+             std::int32_t n = 0, c = 0;
+             return m.GetManureProductionInfo("Dairy Cow", "Liquid Slurry", n, x, text, c, y, text2);
+         }},
         {"Manures.GetRunoffFactor", [&] { return m.GetRunoffFactor("Paved", x); }},
         {"Manures.GetEvapFactor", [&] { return m.GetEvapFactor("Lagoon", x); }},
         {"Manures.GetAnimalType", [&] { return m.GetAnimalType("Dairy Cow", text) && text == "Dairy"; }},
-        {"Manures.GetManureTestData", [&] { m.GetManureTestData("Dairy Cow", "Liquid Slurry", x, y, z, w, text); return x > 0; }},
+        {"Manures.GetManureTestData",
+         [&] {
+             m.GetManureTestData("Dairy Cow", "Liquid Slurry", x, y, z, w, text);
+             return x > 0;
+         }},
         {"Manures.GetManureTestName", [&] { return m.GetManureTestName("Dairy Cow", "Liquid Slurry", text); }},
-        {"Manures.GetAmmoniumAvailabilityCoef", [&] { return m.GetAmmoniumAvailabilityCoef("Injection", "Liquid Slurry", x); }},
+        {"Manures.GetAmmoniumAvailabilityCoef",
+         [&] { return m.GetAmmoniumAvailabilityCoef("Injection", "Liquid Slurry", x); }},
         {"Manures.GetOrganicNCoef", [&] { return m.GetOrganicNCoef("Dairy", "Winter", x); }},
         {"Manures.GetWinterDeltaCoef", [&] { return m.GetWinterDeltaCoef("Swine", x) && x >= 0; }},
-        {"Manures.GetManureResidualCoefs", [&] { std::array<double, 3> r{}; return m.GetManureResidualCoefs(r) && r[0] > 0; }},
+        {"Manures.GetManureResidualCoefs",
+         [&] {
+             std::array<double, 3> r{};
+             return m.GetManureResidualCoefs(r) && r[0] > 0;
+         }},
         {"Manures.GetManureApplicationMethods", [&] { return m.GetManureApplicationMethods(list, count); }},
-        {"Manures.GetApplicationMethods", [&] { m.GetApplicationMethods(list, count); return count > 8; }},
+        {"Manures.GetApplicationMethods",
+         [&] {
+             m.GetApplicationMethods(list, count);
+             return count > 8;
+         }},
         {"Manures.GetManureUnits", [&] { return m.GetManureUnits("Dry", text) && text == "tons"; }},
-        {"Manures.GetBiosolidAmmoniumCoef", [&] { return m.GetBiosolidAmmoniumCoef("Broadcast w/ incorporation immediate", 12, x); }},
-        {"Manures.GetBiosolidMineralizationCoef", [&] { return m.GetBiosolidMineralizationCoef("Lime Stabilized", 3, x); }},
+        {"Manures.GetBiosolidAmmoniumCoef",
+         [&] { return m.GetBiosolidAmmoniumCoef("Broadcast w/ incorporation immediate", 12, x); }},
+        {"Manures.GetBiosolidMineralizationCoef",
+         [&] { return m.GetBiosolidMineralizationCoef("Lime Stabilized", 3, x); }},
         {"Manures.GetBiosolidDigestionTypes", [&] { return m.GetBiosolidDigestionTypes(list, count) && count == 4; }},
         {"Manures.GetBiosolidAppMethods", [&] { return m.GetBiosolidAppMethods(list, count); }},
-        {"Manures.GetManureTypes", [&] { m.GetManureTypes(list, count); return count == 3; }},
-        {"Manures.GetStorageTypes", [&] { m.GetStorageTypes(list, count); return count > 3; }},
+        {"Manures.GetManureTypes",
+         [&] {
+             m.GetManureTypes(list, count);
+             return count == 3;
+         }},
+        {"Manures.GetStorageTypes",
+         [&] {
+             m.GetStorageTypes(list, count);
+             return count > 3;
+         }},
         {"Manures.GetUnitsForManureType", [&] { return m.GetUnitsForManureType("Liquid Lagoon") == "kgals"; }},
-        {"Manures.GetManureProductionDefaults", [&] { m.GetManureProductionDefaults("Broiler", "Dry", x, y, z); return x > 0 && z > 1; }},
+        {"Manures.GetManureProductionDefaults",
+         [&] {
+             m.GetManureProductionDefaults("Broiler", "Dry", x, y, z);
+             return x > 0 && z > 1;
+         }},
         {"Manures.GetDefaultNumAnimals", [&] { return m.GetDefaultNumAnimals("Dairy Cow", "Liquid Slurry") > 0; }},
         {"Manures.AbbrevAppMethod", [&] { return m.AbbrevAppMethod("Injection") == "Injected"; }},
         {"Manures.UnAbbrevAppMethod", [&] { return m.UnAbbrevAppMethod("td") == "Topdress"; }},
-        {"Manures.GetHistoricalManureResidCoef", [&] { return m.GetHistoricalManureResidCoef("frequent (2-3x)", 2) > 0; }},
+        {"Manures.GetHistoricalManureResidCoef",
+         [&] { return m.GetHistoricalManureResidCoef("frequent (2-3x)", 2) > 0; }},
     };
     for (const auto& [name, lookup] : lookups) {
         g_logFile.ResetUserMessage();
@@ -368,13 +452,29 @@ TEST_F(SampleValuesTest, EveryLookUpFindsItsSampleRow) {
 }
 
 TEST_F(SampleValuesTest, EveryTableAndSavedQueryExists) {
-    auto database = db::Database::Open(std::string(TILVAR_DATA_DIR) + "/Values.mdb", db::OpenMode::ReadOnly,
-                                       &ValuesQueries());
-    for (const char* table :
-         {"CropTbl", "CountyTbl", "LocationTbl", "LocationTextureTbl", "LocationSoilSeriesTbl", "SoilSeriesTbl",
-          "SoilSeriesSoilMgtGroupTbl", "ProductivityTbl", "YieldTbl", "NeedsTbl", "ErosionTbl", "CoarseFragTbl",
-          "TillageSlopeTbl", "CropSeasonTbl", "LegumeCreditTbl", "PlevelDefTbl", "KlevelDefTbl", "AL_PConversionTbl",
-          "RemovalByProdClassTbl", "TextureTbl", "TillageTbl"}) {
+    auto database =
+        db::Database::Open(std::string(TILVAR_DATA_DIR) + "/Values.mdb", db::OpenMode::ReadOnly, &ValuesQueries());
+    for (const char* table : {"CropTbl",
+                              "CountyTbl",
+                              "LocationTbl",
+                              "LocationTextureTbl",
+                              "LocationSoilSeriesTbl",
+                              "SoilSeriesTbl",
+                              "SoilSeriesSoilMgtGroupTbl",
+                              "ProductivityTbl",
+                              "YieldTbl",
+                              "NeedsTbl",
+                              "ErosionTbl",
+                              "CoarseFragTbl",
+                              "TillageSlopeTbl",
+                              "CropSeasonTbl",
+                              "LegumeCreditTbl",
+                              "PlevelDefTbl",
+                              "KlevelDefTbl",
+                              "AL_PConversionTbl",
+                              "RemovalByProdClassTbl",
+                              "TextureTbl",
+                              "TillageTbl"}) {
         EXPECT_TRUE(database->TableExists(table)) << table;
     }
     EXPECT_EQ(ValuesQueries().All().size(), 23u);

@@ -102,6 +102,5 @@ TYPED_TEST(AppNotesTest, NotesStayOnOneLine) {
     this->m_app.AddNote("Two\nlines", "first\r\nsecond");
     EXPECT_THAT(this->Names(), ElementsAre("Two lines"));
     EXPECT_THAT(this->Texts(), ElementsAre("first second"));
-    EXPECT_EQ(RefusalOf([&] { this->m_app.AddNoteObject(nullptr); }),
-              "There is no note to add to the application.");
+    EXPECT_EQ(RefusalOf([&] { this->m_app.AddNoteObject(nullptr); }), "There is no note to add to the application.");
 }

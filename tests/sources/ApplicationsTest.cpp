@@ -21,8 +21,8 @@ using Globals::g_logFile;
 using testing::DoubleEq;
 using testing::ElementsAre;
 using testing::HasSubstr;
-using testsupport::MessageOf;
 using testsupport::LoadRecord;
+using testsupport::MessageOf;
 using testsupport::WriteCrlfLines;
 
 namespace {
@@ -276,7 +276,7 @@ TEST_F(ApplicationsTest, DamagedApplicationRecordsFailWithTheirSentences) {
               "Failed reading a manure application record: Type mismatch");
 
     WriteCrlfLines(path, {"version: 1", "appId: 1", "appMethod: Banded", "amtN: 1", "amtP: 2", "amtK: 3", "numNotes: 2",
-                      "version: 1", "Note Name: a", "Note Text: b"});
+                          "version: 1", "Note Name: a", "Note Text: b"});
     CComFertilizerApp commercial;
     commercial.AddNote("Kept", "until a whole record is read");
     EXPECT_EQ(MessageOf([&] { LoadRecord(commercial, path); }), "Found no field delimeter in data line: ");
@@ -366,9 +366,9 @@ TEST_F(ApplicationsTest, BiosolidRecordsOfBothVersions) {
 
     // Version 1 has no year-3 line; an older method name takes its current name.
     WriteCrlfLines(path, {"version: 1", "appId: 5", "appMethod: Irrigation w/o incorporation", "amount: 3",
-                      "biosolidName: Cake", "AppliedN: 9", "AppliedP: 8", "AppliedK: 7", "Y1ResN: 6", "Y2ResN: 5",
-                      "appliedLime: 0.25", "numNotes: 1", std::string(28, '#'), "# Note Record", std::string(28, '#'),
-                      "version: 1", "Note Name: Haul", "Note Text: One load"});
+                          "biosolidName: Cake", "AppliedN: 9", "AppliedP: 8", "AppliedK: 7", "Y1ResN: 6", "Y2ResN: 5",
+                          "appliedLime: 0.25", "numNotes: 1", std::string(28, '#'), "# Note Record",
+                          std::string(28, '#'), "version: 1", "Note Name: Haul", "Note Text: One load"});
     CBiosolidApp old;
     LoadRecord(old, path);
     double n = 0, r1 = 0, r2 = 0, r3 = -1;

@@ -15,8 +15,8 @@
 using Globals::g_logFile;
 using testing::ElementsAre;
 using testing::HasSubstr;
-using testsupport::MessageOf;
 using testsupport::LoadRecord;
+using testsupport::MessageOf;
 using testsupport::WriteCrlfLines;
 
 namespace {

@@ -83,8 +83,7 @@ TEST_F(SeasonPlanTest, RemovingAnUnknownId) {
     m_plan.AddManureApp("Dairy", k24Hours, 10);
     m_plan.AddCommercialApp("Broadcast", 30, 0, 0);
     EXPECT_EQ(MessageOf([&] { m_plan.RemoveManureApp(99); }), "There is no matching manure application to remove.");
-    EXPECT_EQ(MessageOf([&] { m_plan.RemoveBiosolidApp(99); }),
-              "There is no matching biosolid application to remove.");
+    EXPECT_EQ(MessageOf([&] { m_plan.RemoveBiosolidApp(99); }), "There is no matching biosolid application to remove.");
     EXPECT_EQ(MessageOf([&] { m_plan.RemoveLimeApp(99); }), "No matching lime application was found in Spring 2006");
     m_plan.RemoveCommercialApp(99);
     EXPECT_EQ(m_plan.ManureApps().size(), 1u);
@@ -224,10 +223,10 @@ TEST_F(SeasonPlanTest, CalcTypeAndPreviousManure) {
         const char* manureType;
         ManureCalcType expected;
     };
-    for (const Case& c : {Case{"Broiler", "Liquid Lagoon", kPoultryLiquid}, Case{"Broiler", "Dry", kPoultryDry},
-                          Case{"Broiler", "liquid slurry", kPoultryDry},
-                          Case{"Dairy Cow", "Liquid Slurry", kNonPoultryLiquid},
-                          Case{"Dairy Cow", "Dry", kNonPoultryDry}}) {
+    for (const Case& c :
+         {Case{"Broiler", "Liquid Lagoon", kPoultryLiquid}, Case{"Broiler", "Dry", kPoultryDry},
+          Case{"Broiler", "liquid slurry", kPoultryDry}, Case{"Dairy Cow", "Liquid Slurry", kNonPoultryLiquid},
+          Case{"Dairy Cow", "Dry", kNonPoultryDry}}) {
         EXPECT_EQ(Globals::GetCalcType(c.animal, c.manureType), c.expected) << c.animal << " " << c.manureType;
     }
     EXPECT_THAT(MessageOf([] { Globals::GetCalcType("Unicorn", "Dry"); }), testing::Not(testing::IsEmpty()));

@@ -14,8 +14,8 @@ namespace testsupport {
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
     std::random_device rd;
-    const auto name = "tilvar-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-                      std::to_string(rd());
+    const auto name =
+        "tilvar-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(rd());
     m_path = std::filesystem::temp_directory_path() / name;
     std::filesystem::create_directories(m_path);
 }
