@@ -172,9 +172,9 @@ void CAppReport::ShowFieldData(const AppReportFieldRec& field, RichText::RichTex
 
 namespace Reports {
 
-void ShowAppSummary(RichText::RichTextWindow& window) {
+void ShowAppSummary(const CPlan& plan, RichText::RichTextWindow& window) {
     CAppReport report;
-    CurrentPlan("Reports.ShowAppSummary").BuildAppSummaryReport(report);
+    plan.BuildAppSummaryReport(report);
     report.ShowReport(window);
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class CPlan;
+
 // The application summary by plan year: one table per year and crop with
 // applications, a block of rows per field with applications, the manure,
 // commercial (by method) and lime applications side by side.
@@ -30,7 +32,7 @@ private:
 };
 
 namespace Reports {
-// The Application Summary tab: the current plan's summary, collected afresh
-// and written into the window.
-void ShowAppSummary(RichText::RichTextWindow& window);
+// The Application Summary tab: the plan's summary, collected afresh and
+// written into the window.
+void ShowAppSummary(const CPlan& plan, RichText::RichTextWindow& window);
 }  // namespace Reports

@@ -186,15 +186,15 @@ void CAppSummaryReport::DumpToFile(const std::string& path) const {
 
 namespace Reports {
 
-void ShowAppSummaryByDate(RichText::RichTextWindow& window) {
+void ShowAppSummaryByDate(const CPlan& plan, RichText::RichTextWindow& window) {
     CAppSummaryReport report;
-    CurrentPlan("Reports.ShowAppSummaryByDate").BuildAppSummaryReport2(report);
+    plan.BuildAppSummaryReport2(report);
     report.WriteReport(window, window.Width());
 }
 
-std::filesystem::path DumpAppSummaryByDate(const std::filesystem::path& folder) {
+std::filesystem::path DumpAppSummaryByDate(const CPlan& plan, const std::filesystem::path& folder) {
     CAppSummaryReport report;
-    CurrentPlan("Reports.DumpAppSummaryByDate").BuildAppSummaryReport2(report);
+    plan.BuildAppSummaryReport2(report);
     const std::filesystem::path path = folder / kAppReportDumpName;
     report.DumpToFile(path.string());
     return path;

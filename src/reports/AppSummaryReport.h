@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+class CPlan;
+
 // The application summary by plan date: one table per season with crops,
 // the crops, tracts and fields present and the applications of that
 // season; also written as an indented text outline.
@@ -38,11 +40,11 @@ private:
 namespace Reports {
 // The file name of the outline dump.
 inline constexpr const char* kAppReportDumpName = "app_report_dump.txt";
-// The current plan's date-ordered summary written into the window.
-void ShowAppSummaryByDate(RichText::RichTextWindow& window);
-// Collects the current plan's date-ordered summary and writes its outline
-// as app_report_dump.txt into the folder; returns the file's path.
-std::filesystem::path DumpAppSummaryByDate(const std::filesystem::path& folder);
+// The plan's date-ordered summary written into the window.
+void ShowAppSummaryByDate(const CPlan& plan, RichText::RichTextWindow& window);
+// Collects the plan's date-ordered summary and writes its outline as
+// app_report_dump.txt into the folder; returns the file's path.
+std::filesystem::path DumpAppSummaryByDate(const CPlan& plan, const std::filesystem::path& folder);
 // A folder the user may write in (the system's temporary folder).
 std::filesystem::path WritableDumpFolder();
 // Opens the file in the desktop's viewer for its type: no shell, the path

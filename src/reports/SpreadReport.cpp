@@ -118,9 +118,9 @@ void CSpreadReport::PrintRecord2(const SpreadAppRec& app) {
 
 namespace Reports {
 
-void ShowSpreadingSummary(RichText::RichTextWindow& window) {
+void ShowSpreadingSummary(const CPlan& plan, RichText::RichTextWindow& window) {
     CSpreadReport report;
-    CurrentPlan("Reports.ShowSpreadingSummary").BuildSpreadingSummary(report);
+    plan.BuildSpreadingSummary(report);
     report.PrintReport2(window);
 }
 

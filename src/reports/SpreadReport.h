@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class CPlan;
+
 // The manure spreading summary: one table per year with applications, a
 // row per application under its season and source, with the amount spread
 // on the field and the source's running total in the season.
@@ -28,7 +30,7 @@ private:
 };
 
 namespace Reports {
-// The Spreading Summary tab: the current plan's summary, collected afresh
-// and written into the window.
-void ShowSpreadingSummary(RichText::RichTextWindow& window);
+// The Spreading Summary tab: the plan's summary, collected afresh and
+// written into the window.
+void ShowSpreadingSummary(const CPlan& plan, RichText::RichTextWindow& window);
 }  // namespace Reports

@@ -113,7 +113,7 @@ TEST_F(SummaryReportsTest, SpreadingSummaryShowsTotalsAndRunningTotals) {
         farm.AddField(std::move(field));
         farm.GetField("T1", name)->AddManureApp(2021, "Spring", "Lagoon", "Injection", rate);
     }
-    Reports::ShowSpreadingSummary(window);
+    Reports::ShowSpreadingSummary(*Globals::g_curPlan, window);
     const auto tables = Tables();
     ASSERT_EQ(tables.size(), 1u);
     const auto& t = tables[0];
@@ -190,7 +190,7 @@ TEST_F(SummaryReportsTest, DumpOfThePlanGoesToTheGivenFolder) {
     farm.GetField("T1", "North")
         ->AddSingleCrop({{2007, "Fall", 2008, "Summer", "Wheat (grain)", "Tilled", 60, 90, 0, 0, 0, false}, 0});
     testsupport::TempDir dir;
-    const auto path = Reports::DumpAppSummaryByDate(dir.Path());
+    const auto path = Reports::DumpAppSummaryByDate(*Globals::g_curPlan, dir.Path());
     EXPECT_EQ(path.filename(), "app_report_dump.txt");
     const auto lines = testsupport::ReadCrlfLines(path);
     ASSERT_GE(lines.size(), 4u);
