@@ -5,11 +5,7 @@
 #include "core/TextFormat.h"
 #include "plan/Narrative.h"
 #include "plan/Plan.h"
-#include "reports/AppReport.h"
-#include "reports/CoverSheet.h"
-#include "reports/JobSheet.h"
 #include "reports/RichTextRoutines.h"
-#include "reports/SpreadReport.h"
 
 #include <string>
 #include <vector>
@@ -70,18 +66,6 @@ ReportBuilder DefaultBuilder(int tab) {
     switch (tab) {
         case kFarmNarrative:
             return BuildFarmNarrativeReport;
-        case kCoverSheet:
-            return [](CPlan& plan, RichText::RichTextWindow& window, bool) { Reports::ShowCoverSheet(plan, window); };
-        case kBalanceSheet:
-            return [](CPlan& plan, RichText::RichTextWindow& window, bool printMode) {
-                Reports::ShowBalanceSheet(plan, window, printMode);
-            };
-        case kApplicationSummary:
-            return [](CPlan& plan, RichText::RichTextWindow& window, bool) { Reports::ShowAppSummary(plan, window); };
-        case kSpreadingSummary:
-            return [](CPlan& plan, RichText::RichTextWindow& window, bool) {
-                Reports::ShowSpreadingSummary(plan, window);
-            };
         // The other reports join here as they are built; until then their
         // tabs show nothing.
         default:
