@@ -155,6 +155,33 @@ TEST_F(frmTilvarPlanCommandsTest, SaveAsksForAPathOnlyOnceAndAnOpenedPlanSavesBa
     EXPECT_EQ(m_dialogs.Unanswered(), 0u);
 }
 
+TEST_F(frmTilvarPlanCommandsTest, AFailedSaveIsShownAndKeepsThePlanWhereItWas) {
+    const std::string saved = m_dir.File("saved.tv2");
+    NewPlan();
+    m_dialogs.AnswerFile(saved);
+    Trigger("mnuFileSaveAs");
+    ASSERT_EQ(Globals::g_curPathAndFileName, saved);
+
+    m_dialogs.AnswerFile((m_dir.Path() / "no such folder" / "plan.tv2").string());
+    Trigger("mnuFileSaveAs");
+    ASSERT_EQ(m_dialogs.shown.size(), 1u);
+    EXPECT_THAT(m_dialogs.shown[0].text, ::testing::HasSubstr("Path not found"));
+    EXPECT_EQ(m_dialogs.shown[0].title, "Error");
+    EXPECT_EQ(Globals::g_curPathAndFileName, saved);
+    EXPECT_NE(Globals::g_curPlan, nullptr);
+
+    // Exit with Yes and the same failure: the program goes on with the plan.
+    Globals::g_curPathAndFileName = (m_dir.Path() / "no such folder" / "plan.tv2").string();
+    m_dialogs.Answer(MsgAnswer::Yes);
+    Trigger("mnuFileExit");
+    ASSERT_EQ(m_dialogs.shown.size(), 2u);
+    EXPECT_THAT(m_dialogs.shown[1].text, ::testing::StartsWith("There was a problem shutting the program down: "));
+    EXPECT_EQ(m_dialogs.shown[1].icon, MsgIcon::Critical);
+    EXPECT_NE(Globals::g_curPlan, nullptr);
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_TRUE(Globals::g_logFile.IsOpen());
+}
+
 TEST_F(frmTilvarPlanCommandsTest, SaveAndSaveAsWithoutAPlanDoNothing) {
     for (const char* command : {"mnuFileSave", "mnuFileSaveAs"}) Trigger(command);
     EXPECT_TRUE(m_dialogs.fileDialogs.empty());
