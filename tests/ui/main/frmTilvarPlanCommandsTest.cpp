@@ -129,21 +129,28 @@ TEST_F(frmTilvarPlanCommandsTest, SaveAsksForAPathOnlyOnceAndAnOpenedPlanSavesBa
     EXPECT_EQ(m_dialogs.fileDialogs.size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(first));
 
-    // Open of a richer plan (No at "Save First?"), then Save: the same bytes.
+    // Open of that file and of a richer plan (No at "Save First?"), then
+    // Save: the same bytes, written without a dialog.
     const std::string opened = m_dir.File("opened.tv2");
     std::filesystem::copy_file(Fixture("every_object_v3.tv2"), opened);
-    const std::string bytes = testsupport::ReadFileBytes(opened);
-    m_dialogs.AnswerFile(opened);
-    m_dialogs.Answer(MsgAnswer::No);
-    Trigger("mnuFileOpen");
-    ExpectSaveFirstAsked();
-    EXPECT_EQ(m_dialogs.fileDialogs.back().filter, kPlanFilter);
-    EXPECT_FALSE(m_dialogs.fileDialogs.back().isSave);
-    EXPECT_EQ(Globals::g_curPathAndFileName, opened);
-    std::filesystem::remove(opened);
-    Trigger("mnuFileSave");
-    EXPECT_EQ(m_dialogs.fileDialogs.size(), 2u);
-    EXPECT_EQ(testsupport::ReadFileBytes(opened), bytes);
+    std::string bytes;
+    for (const std::string& path : {first, opened}) {
+        SCOPED_TRACE(path);
+        bytes = testsupport::ReadFileBytes(path);
+        m_dialogs.asked.clear();
+        m_dialogs.AnswerFile(path);
+        m_dialogs.Answer(MsgAnswer::No);
+        Trigger("mnuFileOpen");
+        ExpectSaveFirstAsked();
+        EXPECT_EQ(m_dialogs.fileDialogs.back().filter, kPlanFilter);
+        EXPECT_FALSE(m_dialogs.fileDialogs.back().isSave);
+        EXPECT_EQ(Globals::g_curPathAndFileName, path);
+        const std::size_t dialogs = m_dialogs.fileDialogs.size();
+        std::filesystem::remove(path);
+        Trigger("mnuFileSave");
+        EXPECT_EQ(m_dialogs.fileDialogs.size(), dialogs);
+        EXPECT_EQ(testsupport::ReadFileBytes(path), bytes);
+    }
 
     // Save As writes the same plan under the new name, which becomes current.
     const std::string copy = m_dir.File("copy.tv2");
