@@ -67,10 +67,10 @@ const TabInfo& Info(int tab) {
 ReportBuilder DefaultBuilder(int tab) {
     switch (tab) {
         case kCoverSheet:
-            return [](CPlan&, RichText::RichTextWindow& window, bool) { Reports::ShowCoverSheet(window); };
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool) { Reports::ShowCoverSheet(plan, window); };
         case kBalanceSheet:
-            return [](CPlan&, RichText::RichTextWindow& window, bool printMode) {
-                Reports::ShowBalanceSheet(window, printMode);
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool printMode) {
+                Reports::ShowBalanceSheet(plan, window, printMode);
             };
         case kFarmNarrative:
             return BuildFarmNarrativeReport;
