@@ -5,9 +5,11 @@
 #include "core/TextFormat.h"
 #include "plan/Narrative.h"
 #include "plan/Plan.h"
+#include "reports/AppReport.h"
 #include "reports/CoverSheet.h"
 #include "reports/JobSheet.h"
 #include "reports/RichTextRoutines.h"
+#include "reports/SpreadReport.h"
 
 #include <string>
 #include <vector>
@@ -74,6 +76,12 @@ ReportBuilder DefaultBuilder(int tab) {
             };
         case kFarmNarrative:
             return BuildFarmNarrativeReport;
+        case kApplicationSummary:
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool) { Reports::ShowAppSummary(plan, window); };
+        case kSpreadingSummary:
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool) {
+                Reports::ShowSpreadingSummary(plan, window);
+            };
         // The other reports join here as they are built; until then their
         // tabs show nothing.
         default:
