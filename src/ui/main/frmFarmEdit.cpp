@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -89,6 +90,8 @@ frmFarmEdit::frmFarmEdit(QWidget* parent) : QDialog(parent) {
 
     edtSoilpH->installEventFilter(this);
     edtAcres->installEventFilter(this);
+    edtSoilTestPval->installEventFilter(this);
+    edtSoilTestKval->installEventFilter(this);
     connect(tabFarmEdit, &QTabWidget::currentChanged, this, [this](int tab) { tabFarmEdit_Click(tab); });
     connect(tabFieldTabs, &QTabWidget::currentChanged, this, [this](int tab) { tabFieldTabs_Click(tab); });
 
@@ -101,6 +104,8 @@ bool frmFarmEdit::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && !m_closing) {
         if (watched == edtSoilpH) edtSoilpH_LostFocus();
         if (watched == edtAcres) edtAcres_LostFocus();
+        if (watched == edtSoilTestPval) edtSoilTestPval_LostFocus();
+        if (watched == edtSoilTestKval) edtSoilTestKval_LostFocus();
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -125,6 +130,7 @@ void frmFarmEdit::Form_Load() {
         m_defaultSoilTestGuard = false;
         m_locationWarning = false;
         m_tractToLocation = true;
+        FillSoilTestLabCombo();
         InitFarmEditWindow();
         InitFarmTab();
         SetPrevManureDefaults();
@@ -172,6 +178,7 @@ void frmFarmEdit::FillYearCombos() {
         for (std::int32_t year = firstYear; year <= lastYear; ++year) years.push_back(std::to_string(year));
         FillCombo(cboStartYear, years);
         FillCombo(cboStopYear, years);
+        FillCombo(cboSoilTestYear, years);
     } catch (...) {
         Rethrow("frmFarmEdit.FillYearCombos", "There was an unexpected error while initializing year selection lists");
     }
@@ -257,6 +264,12 @@ void frmFarmEdit::tabFieldTabs_Click(int newTab) {
         switch (newTab) {
             case kFeaturesTab:
                 edtFieldName->setFocus();
+                break;
+            case kSoilsTab:
+                lstSoils->setFocus();
+                break;
+            case kSoilTestsTab:
+                lstSoilTests->setFocus();
                 break;
             case kCropsTab:
                 cboPrevCrop->setFocus();
@@ -352,7 +365,9 @@ void frmFarmEdit::cmdChangeField_Click() {
 void frmFarmEdit::UpdateFieldEditTabs() {
     try {
         UpdateFieldFeaturesTab();
-        SetPrevCropInputs();
+        UpdateFieldSoilsTab();
+        UpdateFieldSoilTestsTab();
+        UpdateFieldCropsTab();
     } catch (...) {
         Rethrow("frmFarmEdit.UpdateFieldEditTabs", "There was an unexpected error while updating the field edit tabs");
     }
@@ -366,7 +381,9 @@ void frmFarmEdit::InitFieldTab() {
         InitFieldFeaturesTab();
         AddDefaultFieldIfNeeded();
         FillFieldList();
-        FillCopyFromFieldCombo();
+        InitFieldSoilsTab();
+        InitFieldSoilTestTab();
+        InitFieldCropsTab();
         if (lstFieldNames->count() > 0) lstFieldNames->setCurrentRow(0);
     } catch (...) {
         Rethrow("frmFarmEdit.InitFieldTab", "There was an unexpected error while initializing the field edit tab");

@@ -22,6 +22,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTreeWidget;
+class frmPlantCropDlg;
 class QVBoxLayout;
 class QWidget;
 
@@ -61,6 +63,15 @@ public:
     void cmdCancel_Click();
     void edtSoilpH_LostFocus();
     void edtAcres_LostFocus();
+    void edtSoilTestPval_LostFocus();
+    void edtSoilTestKval_LostFocus();
+
+    // Runs a prepared crop planting dialog in place of showing it modally
+    // (tests drive the dialog through it); without one the dialog is shown.
+    void SetPlantCropDialogDriver(std::function<void(frmPlantCropDlg&)> driver) { m_plantCropHook = std::move(driver); }
+    // The role under which multi-column rows keep their whole text, the
+    // columns joined by tabs.
+    static constexpr int kRowTextRole = Qt::UserRole + 2;
 
     // Frame.
     QTabWidget* tabFarmEdit = nullptr;
@@ -156,6 +167,53 @@ public:
     QPushButton* cmdP2O5Mode = nullptr;
     QPushButton* cmdOrmekBuffers = nullptr;
     QPushButton* cmdFieldNarrative = nullptr;
+
+    // Soils sub-tab.
+    QComboBox* cboMuSyms = nullptr;
+    QLabel* lblMuSymAsterisk = nullptr;
+    QComboBox* cboSoilSeries = nullptr;
+    QLineEdit* edtSoilSearch = nullptr;
+    QLineEdit* edtSoilPct = nullptr;
+    QListWidget* lstSoils = nullptr;
+    QLabel* lblTotalPct = nullptr;
+    QLabel* lblDeprecatedMsg = nullptr;
+    QLabel* lblTexture = nullptr;
+    QLabel* lblCoarseFrag = nullptr;
+    QLabel* lblErosion = nullptr;
+    QLabel* lblRockOutcrop = nullptr;
+    QLabel* lblHydroGroup = nullptr;
+    QLabel* lblSlopeClass = nullptr;
+    QPushButton* cmdAddSoil = nullptr;
+    QPushButton* cmdRemSoil = nullptr;
+    QPushButton* cmdPurgeSoils = nullptr;
+
+    // Soil Tests sub-tab.
+    QComboBox* cboSoilTestYear = nullptr;
+    QComboBox* cboSoilTestSeason = nullptr;
+    QLineEdit* edtSoilTestpH = nullptr;
+    QCheckBox* chkEstimatedSoilPh = nullptr;
+    QLineEdit* edtSoilTestBufferpH = nullptr;
+    QLineEdit* edtSoilTestPval = nullptr;
+    QLineEdit* edtSoilTestKval = nullptr;
+    QLabel* lblSoilTestPunits = nullptr;
+    QLabel* lblSoilTestKunits = nullptr;
+    QComboBox* cboSoilTestLab = nullptr;
+    QComboBox* cboP_JQ = nullptr;
+    QComboBox* cboK_JQ = nullptr;
+    QPushButton* cmdSoilTestConvert = nullptr;
+    QTreeWidget* lstSoilTests = nullptr;
+    QPushButton* cmdAddSoilTest = nullptr;
+    QPushButton* cmdChangeSoilTest = nullptr;
+    QPushButton* cmdRemSoilTest = nullptr;
+    QPushButton* cmdPurgeSoilTests = nullptr;
+    QLabel* lblPIndexResult = nullptr;
+
+    // Crops sub-tab: the rotation.
+    QTreeWidget* lstCrops = nullptr;
+    QPushButton* cmdAddCrop = nullptr;
+    QPushButton* cmdEditCrop = nullptr;
+    QPushButton* cmdRemCrop = nullptr;
+    QPushButton* cmdPurgeCrop = nullptr;
 
     // Crops sub-tab: previous crop and the copy of a rotation.
     QComboBox* cboPrevCrop = nullptr;
@@ -258,9 +316,58 @@ private:
     void cmdCopyFromField_Click();
     void cmdFieldNarrative_Click();
 
-    // Soils and Crops sub-tabs.
+    // Soils sub-tab.
+    QWidget* BuildSoilsTab();
+    void InitFieldSoilsTab();
     void UpdateFieldSoilsTab();
+    void FillSoilCombos();
+    static std::string BuildSeriesStringForLocation(const std::string& location, const std::string& muSym);
+    void FillSoilsList();
+    void ResetSoilInputs();
+    void SetTextureLabels(const std::string& muSym, const std::string& location);
+    void ValidateSoilInputs();
+    void cboMuSyms_Click();
+    void cboSoilSeries_Click();
+    void edtSoilSearch_Change();
+    void lstSoils_Click();
+    void cmdAddSoil_Click();
+    void cmdRemSoil_Click();
+    void cmdPurgeSoils_Click();
+
+    // Soil Tests sub-tab.
+    QWidget* BuildSoilTestsTab();
+    void FillSoilTestLabCombo();
+    void cboSoilTestLab_Click();
+    void InitFieldSoilTestTab();
+    void ResetSoilTestInputs();
+    static std::string SoilTestRowText(const SoilTestData& test);
+    void FillSoilTestList();
+    void UpdateFieldSoilTestsTab();
+    bool GetSoilTestSelection(std::int32_t& year, std::string& season) const;
+    void ValidateSoilTestInputs();
+    SoilTestData ReadSoilTestInputs() const;
+    // After a change of the tests: the list, the removal mode and the
+    // dirty-field list.
+    void SoilTestsChanged();
+    void lstSoilTests_Click();
+    void cmdAddSoilTest_Click();
+    void cmdChangeSoilTest_Click();
+    void cmdRemSoilTest_Click();
+    void cmdPurgeSoilTests_Click();
+    void cmdSoilTestConvert_Click();
+
+    // Crops sub-tab.
+    void BuildCropList();
+    void InitFieldCropsTab();
+    void UpdateFieldCropsTab();
     void FillCropList();
+    bool GetCropSelection(std::int32_t& year, std::string& season) const;
+    void ValidateCropInputs();
+    void cmdAddCrop_Click();
+    void EditSelectedCrop();
+    void ShowPlantCropDialog(frmPlantCropDlg& dialog);
+    void cmdRemCrop_Click();
+    void cmdPurgeCrop_Click();
 
     // Previous crop and previous manure.
     void FillPrevCropCombo();
@@ -285,4 +392,11 @@ private:
     int m_shownFarmTab = kFarmTab;
     bool m_closing = false;
     QVBoxLayout* m_cropsListColumn = nullptr;
+    // Soils: the series strings of the location's map units, each once, with
+    // the position of the first map unit giving it.
+    std::vector<std::string> m_seriesStrings;
+    std::vector<int> m_seriesMuSymIndex;
+    std::string m_soilLocation;
+    bool m_soilGuard = false;
+    std::function<void(frmPlantCropDlg&)> m_plantCropHook;
 };

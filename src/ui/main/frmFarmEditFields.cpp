@@ -93,8 +93,8 @@ QWidget* frmFarmEdit::BuildFieldsTab() {
     tabFieldTabs = Named(new QTabWidget, "tabFieldTabs");
     tabFieldTabs->setUsesScrollButtons(true);
     tabFieldTabs->addTab(BuildFeaturesTab(), "Features");
-    tabFieldTabs->addTab(new QWidget, "Soils");
-    tabFieldTabs->addTab(new QWidget, "Soil Tests");
+    tabFieldTabs->addTab(BuildSoilsTab(), "Soils");
+    tabFieldTabs->addTab(BuildSoilTestsTab(), "Soil Tests");
     tabFieldTabs->addTab(BuildCropsTab(), "Crops");
     tabFieldTabs->addTab(new QWidget, "P-Index");
     columns->addWidget(tabFieldTabs, 3);
@@ -221,6 +221,7 @@ QWidget* frmFarmEdit::BuildCropsTab() {
     auto* columns = new QHBoxLayout(page);
     m_cropsListColumn = new QVBoxLayout;
     columns->addLayout(m_cropsListColumn, 2);
+    BuildCropList();
 
     auto* side = new QVBoxLayout;
     auto* prevCrop = Named(new QGroupBox("Previous Crop"), "fraPrevCrop");
