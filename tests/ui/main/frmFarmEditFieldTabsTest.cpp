@@ -189,6 +189,7 @@ TEST_F(FieldTabsTest, ANewCropGetsYieldNeedsAndLimeOnOk) {
     ShowSubTab(3);
     ASSERT_TRUE(PlantCrop("2005", "Spring", "Corn (grain)")) << LastMessage();
     EXPECT_EQ(TreeRows(m_editor->lstCrops), std::vector<std::string>{"2005Sp  Corn"});
+    EXPECT_TRUE(m_dialogs.shown.empty()) << LastMessage();
     const RotationCrop crop = m_field->GetCropInfo(2005, "Spring");
     EXPECT_GT(crop.data.yieldPerAcre, 0);
     EXPECT_GT(crop.data.nReq, 0);
@@ -327,6 +328,24 @@ TEST_F(FieldTabsTest, APreviousManureTypeShowsItsDefaultAnalysis) {
     EXPECT_EQ(Find<QLineEdit>("edtPrevTKN")->text().toStdString(), TextFormat::Format(tkn, "###0.00"));
     EXPECT_EQ(Find<QLineEdit>("edtPrevK2O")->text().toStdString(), TextFormat::Format(k2o, "###0.00"));
     EXPECT_EQ(Find<QLabel>("lblPrevManureUnits")->text().toStdString(), units);
+}
+
+}  // namespace
+
+namespace {
+
+// A purge that fails on a row shows what the rotation still holds.
+TEST_F(FieldTabsTest, APurgeThatFailsPartWayShowsTheRotationLeft) {
+    ShowSubTab(1);
+    AddSoil("21B", "100");
+    ShowSubTab(3);
+    ASSERT_TRUE(PlantCrop("2005", "Spring", "Corn (grain)"));
+    ASSERT_TRUE(PlantCrop("2006", "Spring", "Corn (grain)"));
+    m_field->RemoveCrop(2005, "Spring");  // the list still shows it
+    m_dialogs.Answer(MsgAnswer::Yes);
+    Click("cmdPurgeCrop");
+    EXPECT_EQ(LastMessage(), "There is no crop planted 2005-Spring to remove.");
+    EXPECT_EQ(TreeRows(m_editor->lstCrops), std::vector<std::string>{"2006Sp  Corn"});
 }
 
 }  // namespace
