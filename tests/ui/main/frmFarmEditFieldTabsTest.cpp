@@ -349,3 +349,30 @@ TEST_F(FieldTabsTest, APurgeThatFailsPartWayShowsTheRotationLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field renamed after its soils changed is passed over by the
+// recalculation, and OK completes.
+TEST_F(FieldTabsTest, ARenamedDirtyFieldIsPassedOverAtOk) {
+    ShowSubTab(1);
+    AddSoil("21B", "100");
+    ShowSubTab(3);
+    ASSERT_TRUE(
+        PlantCrop("2005", "Spring", "Corn (grain)", [](frmPlantCropDlg& dialog) { dialog.edtYield->setText("999"); }));
+    ShowSubTab(1);
+    m_dialogs.Answer(MsgAnswer::Yes);
+    Click("cmdPurgeSoils");
+    AddSoil("27A", "100");
+    EXPECT_EQ(m_editor->DirtyFieldList(), std::vector<std::string>{"Default Tract!F1"});
+    ShowSubTab(0);
+    Find<QLineEdit>("edtFieldName")->setText("F9");
+    Click("cmdChangeField");
+    m_dialogs.Answer(MsgAnswer::Yes);
+    Click("cmdOK");
+    EXPECT_FALSE(m_editor->isVisible()) << LastMessage();
+    EXPECT_EQ(m_dialogs.asked.back().title, "Recalculate Crop Yields?");
+    EXPECT_DOUBLE_EQ(m_field->GetCropInfo(2005, "Spring").data.yieldPerAcre, 999);
+}
+
+}  // namespace
