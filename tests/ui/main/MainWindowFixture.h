@@ -95,7 +95,12 @@ protected:
     std::filesystem::path DataFolder() const { return m_dir.Path() / "data"; }
 
     frmTilvar& Window() {
-        if (!m_window) m_window = std::make_unique<frmTilvar>(m_dir.Path());
+        if (!m_window) {
+            m_window = std::make_unique<frmTilvar>(m_dir.Path());
+            // The modal farm editor would wait for a user; tests that open it
+            // install a launcher of their own.
+            m_window->SetEditorLauncher(EditorLaunchers::Editor::FarmAndFields, {});
+        }
         return *m_window;
     }
 
