@@ -4,9 +4,9 @@
 #include "core/TextFiles.h"
 #include "field/Buffer.h"
 #include "field/Crop.h"
-#include "field/PIndexCodes.h"
 #include "field/Soil.h"
 #include "field/SoilTest.h"
+#include "refdata/PIndexCodes.h"
 #include "sources/HistBioApp.h"
 #include "sources/SeasonPlan.h"
 
