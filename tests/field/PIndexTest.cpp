@@ -5,13 +5,16 @@
 
 #include "core/SharedState.h"
 #include "field/Field.h"
+#include "plan/Farm.h"
 #include "plan/Plan.h"
 #include "refdata/PIndexTables.h"
+#include "sources/ManureStorage.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 
 using testing::ElementsAre;
@@ -311,6 +314,28 @@ TEST_F(PIndexTest, TheReportTabWritesTheHeadingAndTheThresholdLog) {
     m_field->DumpPIMemLog(window);
     EXPECT_THAT(window.written, testing::StartsWith("T: F\r\nPhosphorus Environmental Threshold Calculation\r\n"));
     EXPECT_THAT(window.written, HasSubstr("PET result = N-based\r\n"));
+}
+
+TEST_F(PIndexTest, TheIndexLimitsAManureApplication) {
+    auto storage = std::make_unique<CManureStorage>();
+    storage->SetData("Pit", "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Dairy", 0);
+    storage->AddManureTest(2005, "Spring", 10, 4, 8, 8);
+    Globals::g_curPlan->GetFarm().AddAnimalManure(std::move(storage));
+    m_field->AddSoil("51B", 100);
+    AddCrop("Corn (grain)", 2010, "Spring", 2010, "Fall");
+    AddSoilTest(100);
+
+    // A modest index leaves room: the target P2O5 is a whole number.
+    SetProperties(0, 0, 1, 1);
+    const double amount =
+        m_field->CalcMaxManureOrBioAmtBasedOnPI("Pit", 2010, "Spring", "Incorporated within 24 hours");
+    EXPECT_GT(amount, 0);
+    EXPECT_NEAR(amount * 8, std::round(amount * 8), 1e-9);
+    EXPECT_TRUE(LogHas("Erosion Risk Factor (ERF)"));
+
+    // An index far above its limits allows nothing.
+    SetProperties(0, 0, 500, 1);
+    EXPECT_EQ(m_field->CalcMaxManureOrBioAmtBasedOnPI("Pit", 2010, "Spring", "Incorporated within 24 hours"), 0);
 }
 
 }  // namespace
