@@ -127,6 +127,31 @@ TEST_F(PIndexTest, ErosionRiskFactorOfAYearAndItsLogLines) {
                                    "ERF = erosion * SDF * STPF * 0.002 = 3.06468"));
 }
 
+TEST_F(PIndexTest, SubsurfaceRiskFactorOfAYearAndItsLogLines) {
+    m_field->AddSoil("51B", 100);
+    AddCrop("Corn (grain)", 2010, "Spring", 2010, "Fall");
+    AddSoilTest(20);
+    StartLog();
+    const std::size_t before = LogLines().size();
+    const double percolation = PIndex::LookupPercolation("Central Mountain", 78, PIndex::kPICatRowCrops);
+    const double sdrpf = 0.0096 * 20 - 0.0077;
+    const double srf = CFieldTestAccess::CalcSRF(*m_field, 2010);
+    EXPECT_NEAR(srf, 0.3 * percolation * sdrpf * 0.22651, 1e-12);
+    const auto n = [](double v) { return TextFormat::NumberToText(v); };
+    const auto lines = LogLines();
+    const std::vector<std::string> added(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end());
+    EXPECT_THAT(added, ElementsAre("", "2010", "", "soil test JQ P ppm = 20", "physiographic region = Ridge and Valley",
+                                   "subsurface DRP factor from Table 17 (SDRPF) = " + n(sdrpf), "", "MUSYM: 51B",
+                                   "% of field = 100", "hydrologic group = B", "crop type = Row Crops",
+                                   "runoff curve No. from Table 6 = 78", "Climatic Zone = Central Mountain",
+                                   "Percolation from Tables 12-15 = " + n(percolation), "",
+                                   "Avg. Percolation over all soils = " + n(percolation), "", "MUSYM: 51B", "",
+                                   "Soil Series: Lachmoor(100% of MU)",
+                                   "soil texture/drainage factor (STDF) for soil series from Table A.3 = 0.3", "",
+                                   "Average STDF over all series in MU = 0.3", "", "Average STDF over all soils = 0.3",
+                                   "SRF = percolation * STDF * SDRPF * 0.22651 = " + n(srf)));
+}
+
 TEST_F(PIndexTest, AYearNeedsASoilTestByItsWinter) {
     m_field->AddSoil("51B", 100);
     AddCrop("Corn (grain)", 2010, "Spring", 2010, "Fall");
