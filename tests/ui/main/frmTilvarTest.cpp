@@ -2,7 +2,7 @@
 #include "core/LogFile.h"
 #include "core/SharedState.h"
 #include "core/UserDialogs.h"
-#include "field/PIndexTables.h"
+#include "refdata/PIndexTables.h"
 #include "plan/Plan.h"
 #include "platform/richtext/RichTextWindow.h"
 #include "refdata/GlossaryDbState.h"
