@@ -154,7 +154,7 @@ void frmNutrientEdit::BuildWindow() {
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setFamilies({"Courier", fixed.family()});
     lstCrops->setFont(fixed);
-    lstCrops->setMinimumHeight(120);
+    lstCrops->setMinimumHeight(160);
     top->addWidget(lstCrops, 1);
 
     cmdPurgeApps = new QPushButton("Purge All Applications", this);

@@ -106,6 +106,7 @@ QWidget* frmNutrientEdit::BuildManureTab() {
     listButtons->addWidget(cmdRemManure);
     listButtons->addWidget(cmdManureNote);
     listColumn->addLayout(listButtons);
+    lstManureApps->setMinimumWidth(330);
     layout->addLayout(listColumn, 3);
 
     // Inputs and the amounts available, in excess and allowed.
@@ -114,9 +115,12 @@ QWidget* frmNutrientEdit::BuildManureTab() {
     cboManure->setObjectName("cboManure");
     cboAppMethod = new QComboBox(tab);
     cboAppMethod->setObjectName("cboAppMethod");
-    cboAppMethod->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Wide enough for the longest method name.
+    cboAppMethod->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboAppMethod->setMinimumContentsLength(38);
     edtManureAmt = new QLineEdit(tab);
     edtManureAmt->setObjectName("edtManureAmt");
+    edtManureAmt->setMaximumWidth(120);
     lblManureUnits = NewLabel(tab, "lblManureUnits", "Units");
     auto addInput = [&](int row, const char* caption, QWidget* input, const char* accessible) {
         auto* label = new QLabel(QString::fromUtf8(caption), tab);
@@ -128,9 +132,9 @@ QWidget* frmNutrientEdit::BuildManureTab() {
     addInput(0, "&Manure/Biosolid:", cboManure, "Manure/Biosolid:");
     addInput(1, "Application &Method:", cboAppMethod, "Application Method:");
     addInput(2, "Per Acre &Amt to allocate:", edtManureAmt, "Per Acre Amt to allocate:");
-    inputs->addWidget(lblManureUnits, 2, 2);
+    inputs->addWidget(lblManureUnits, 2, 2, Qt::AlignLeft);
     cmdManureToN = NewButton(tab, "cmdManureToN", "Calculate based on N");
-    inputs->addWidget(cmdManureToN, 3, 1, 1, 2);
+    inputs->addWidget(cmdManureToN, 3, 1, 1, 2, Qt::AlignLeft);
     lblAvail = NewLabel(tab, "lblAvail", "----");
     lblExcess = NewLabel(tab, "lblExcess", "----");
     lblAllowed = NewLabel(tab, "lblAllowed", "----");
@@ -149,7 +153,7 @@ QWidget* frmNutrientEdit::BuildManureTab() {
         ++row;
     }
     inputs->setRowStretch(row, 1);
-    layout->addLayout(inputs, 2);
+    layout->addLayout(inputs, 1);
 
     // Nutrient values of one unit and the P2O5 allocation amounts.
     auto* right = new QVBoxLayout;
@@ -193,7 +197,7 @@ QWidget* frmNutrientEdit::BuildManureTab() {
     allocationGrid->addWidget(cmdManureToP, row, 0, 1, 3);
     right->addWidget(allocation);
     right->addStretch();
-    layout->addLayout(right, 2);
+    layout->addLayout(right, 1);
     return tab;
 }
 
