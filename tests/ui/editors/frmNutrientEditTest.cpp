@@ -505,7 +505,36 @@ TEST_F(NutrientEditTest, AFarmWithoutFieldsKeepsItsInitialTexts) {
     Click("cmdAddLime");
     Choose("cboCommMethod", "Banded");
     Click("cmdAddComm");
-    EXPECT_THAT(Messages(), ElementsAre("A field needs to be selected.", "A field needs to be selected."));
+    Click("cmdRemManure");
+    Click("cmdManureNote");
+    Click("cmdComNotes");
+    EXPECT_THAT(Messages(), ElementsAre("A field needs to be selected.", "A field needs to be selected.",
+                                        "A manure or biosolid application needs to be selected.",
+                                        "No application is selected in the manure/biosolid application list.",
+                                        "No commercial application is selected in the applications list."));
+}
+
+TEST_F(NutrientEditTest, StoragesAreListedBeforeBiosolidsWhateverTheOrderOfAdding) {
+    Open();
+    for (int i = 0; i < 3; ++i) m_dialogs.Answer(MsgAnswer::Yes);
+    Choose("cboManure", "Cake");
+    EXPECT_EQ(TextOf("lblManureUnits"), "wet tons");
+    EXPECT_EQ(Find<QComboBox>("cboAppMethod")->count(), 4);
+    Type("edtManureAmt", "1");
+    Click("cmdAddManureApp");
+    Choose("cboManure", "Dairy");
+    EXPECT_EQ(Find<QComboBox>("cboAppMethod")->count(), 6);
+    EXPECT_EQ(TextOf("lblManureUnits"), "tons");
+    Type("edtManureAmt", "1");
+    Click("cmdAddManureApp");
+    const std::vector<std::string> rows = Rows("lstManureApps");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].substr(0, 5), "Dairy");
+    EXPECT_EQ(rows[1].substr(0, 4), "Cake");
+    // The first row is selected and shown in the inputs.
+    EXPECT_EQ(Find<QComboBox>("cboManure")->currentText(), "Dairy");
+    EXPECT_EQ(Find<QLineEdit>("edtManureAmt")->text(), "1.");
+    EXPECT_THAT(Messages(), IsEmpty());
 }
 
 }  // namespace
