@@ -1,5 +1,6 @@
 #include "EditorLaunchers.h"
 
+#include "frmFarmEdit.h"
 #include "ui/editors/frmNutrientEdit.h"
 
 namespace EditorLaunchers {
@@ -11,6 +12,10 @@ Launcher DefaultLauncher(Editor editor) {
         case Editor::NutrientApps:
             return [](QWidget* owner) { frmNutrientEdit::ShowModal(owner); };
         case Editor::FarmAndFields:
+            return [](QWidget* owner) {
+                frmFarmEdit farmEdit(owner);
+                farmEdit.exec();
+            };
         case Editor::AnimalManures:
         case Editor::Biosolids:
         case Editor::GlobalNotebook:
