@@ -2,6 +2,7 @@
 
 #include "field/Field.h"
 #include "field/SoilTest.h"
+#include "refdata/Values.h"
 #include "reports/JobSheet.h"
 #include "ui/editors/frmNutrientEdit.h"
 #include "ui/main/ReportTabs.h"
@@ -62,17 +63,6 @@ class NutrientEditEndToEndTest : public frmTilvarTest {};
 TEST_F(NutrientEditEndToEndTest, AManureApplicationReachesTheBalanceSheetAndTheSavedPlan) {
     ASSERT_TRUE(Window().StartUp());
     Window().show();
-    if (!ReportTabs::DefaultBuilder(ReportTabs::kBalanceSheet)) {
-        // The balance sheet as its tab shows it: the plan's walk, then the
-        // report written from what it collected.
-        Window().SetReportBuilder(ReportTabs::kBalanceSheet,
-                                  [](CPlan& plan, RichText::RichTextWindow& window, bool printMode) {
-                                      CJobSheet sheet;
-                                      plan.BuildJobSheet(sheet);
-                                      sheet.SetReportWindow(window);
-                                      sheet.DisplayJobSheet2(printMode);
-                                  });
-    }
     std::int32_t cornYear = 0;
     Window().SetEditorLauncher(Editor::FarmAndFields, [&](QWidget*) { EnterFarm(cornYear); });
     Trigger("mnuFileNew");
@@ -109,7 +99,8 @@ TEST_F(NutrientEditEndToEndTest, AManureApplicationReachesTheBalanceSheetAndTheS
 
     Find<QTabWidget>("SSTabMain")->setCurrentIndex(ReportTabs::kBalanceSheet);
     const std::string sheet = ReportText(ReportTabs::kBalanceSheet);
-    EXPECT_THAT(sheet, HasSubstr("7/F1(N)\n20/20\n" + std::to_string(cornYear) + "\nCorn grain\n"));
+    EXPECT_THAT(sheet, HasSubstr("7/F1(N)\n20/20\n" + std::to_string(cornYear) + "\n" +
+                                 Globals::GetShortCropName("Corn (grain)") + "\n"));
     // Rate and source, incorporation time, applied N-P-K, balance N-P-K.
     EXPECT_THAT(sheet, HasSubstr("5.t Dairy(Sp)\n>7\n" + CJobSheet::FormatNPKTriple(n, p2o5, k2o) + "\n" +
                                  CJobSheet::FormatNPKTriple(nBal, pBal, kBal) + "\n"));
