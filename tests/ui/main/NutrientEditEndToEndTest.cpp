@@ -1,11 +1,12 @@
 #include "MainWindowFixture.h"
 
 #include "field/Field.h"
-#include "field/SoilTest.h"
 #include "refdata/Values.h"
 #include "reports/JobSheet.h"
 #include "ui/editors/frmNutrientEdit.h"
 #include "ui/main/ReportTabs.h"
+#include "ui/main/frmFarmEdit.h"
+#include "ui/main/frmPlantCropDlg.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,52 +23,85 @@ using testing::HasSubstr;
 
 namespace {
 
-// The farm the farm and storage editors would enter: tract North with field
-// F1 (20 acres) on soil 12A with a soil test, corn from the plan's first
-// Spring to its Fall, and a dry dairy storage with a manure analysis.
-void EnterFarm(std::int32_t& cornYear) {
-    CPlan& plan = *Globals::g_curPlan;
-    cornYear = plan.GetFirstValidYearWithSeason("Spring");
-    plan.AddTract("North", "12", "Tidemoor", "", "", 0);
-    auto field = std::make_unique<CField>();
-    field->SetData({.fieldName = "F1",
-                    .fieldNumber = "7",
-                    .farmName = "New Farm",
-                    .planName = "New Plan",
-                    .tractName = "North",
-                    .location = "Tidemoor",
-                    .acres = 20,
-                    .usableAcres = 20,
-                    .prevManure = {.type = "None"}});
-    field->InitSeasonPlans();
-    field->AddSoil("12A", 100);
-    auto test = std::make_unique<CSoilTest>();
-    test->SetTestData({cornYear, "Spring", 6.2, 40, 100, "Jarquell", "M", "M", false, 0});
-    field->AddSoilTest(std::move(test));
-    field->AddCrop({{cornYear, "Spring", cornYear, "Fall", "Corn (grain)", "Tilled", 0, 0, 0, 0, 0, false}, 0});
-    plan.AddField(std::move(field));
+// Enters in the farm editor: field F1 of 20 acres in Quarrystone (in the
+// default tract) on soil 21B with a soil test, and corn planted in the
+// plan's first Spring; then OK.
+void EnterFarm(frmFarmEdit& editor, std::int32_t cornYear, testsupport::ScriptedDialogs& dialogs) {
+    auto find = [&](const char* name) { return editor.findChild<QWidget*>(name); };
+    auto click = [&](const char* name) { static_cast<QPushButton*>(find(name))->click(); };
+    auto combo = [&](const char* name, const QString& text) {
+        static_cast<QComboBox*>(find(name))->setCurrentText(text);
+    };
+    auto type = [&](const char* name, const QString& text) { static_cast<QLineEdit*>(find(name))->setText(text); };
+    const QString year = QString::number(cornYear);
+    combo("cboFarmLocation", "Quarrystone");
+    editor.tabFarmEdit->setCurrentIndex(1);
+    editor.tabFarmEdit->setCurrentIndex(2);
+    type("edtFieldName", "F1");
+    type("edtAcres", "20");
+    type("edtUsableAcres", "20");
+    click("cmdChangeField");
+    editor.tabFieldTabs->setCurrentIndex(1);
+    combo("cboMuSyms", "21B");
+    type("edtSoilPct", "100");
+    click("cmdAddSoil");
+    editor.tabFieldTabs->setCurrentIndex(2);
+    combo("cboSoilTestYear", year);
+    combo("cboSoilTestSeason", "Spring");
+    combo("cboSoilTestLab", "Waters");
+    type("edtSoilTestpH", "6.4");
+    type("edtSoilTestBufferpH", "6.8");
+    type("edtSoilTestPval", "45");
+    type("edtSoilTestKval", "120");
+    editor.edtSoilTestPval_LostFocus();
+    editor.edtSoilTestKval_LostFocus();
+    combo("cboP_JQ", "M");
+    combo("cboK_JQ", "M");
+    click("cmdAddSoilTest");
+    editor.tabFieldTabs->setCurrentIndex(3);
+    editor.SetPlantCropDialogDriver([&](frmPlantCropDlg& dialog) {
+        dialog.cboPlantYear->setCurrentText(year);
+        dialog.cboPlantSeason->setCurrentText("Spring");
+        dialog.cboCropName->setCurrentText("Corn (grain)");
+        dialog.cmdOk_Click();
+    });
+    click("cmdAddCrop");
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.back().text;
+    editor.cmdOK->click();
+}
+
+// The storage editor is not there yet: a dry dairy storage with a manure
+// analysis joins the farm as a plan file would bring it.
+void AddStorage(std::int32_t testYear) {
     auto storage = std::make_unique<CManureStorage>();
     storage->SetData("Dairy", "Pit", "Dry", 1000, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 500, 0, "Dairy", 0);
-    storage->AddManureTest(cornYear, "Spring", 10, 4, 6, 8);
-    plan.AddAnimalManure(std::move(storage));
-    plan.GetField("North", "F1")->CalcCropYieldsNeedsAndBalances();
-    Globals::MarkAllReportsOutOfDate();
+    storage->AddManureTest(testYear, "Spring", 10, 4, 6, 8);
+    Globals::g_curPlan->AddAnimalManure(std::move(storage));
 }
 
 class NutrientEditEndToEndTest : public frmTilvarTest {};
 
-// Start, New with the farm entered, a manure application planned in the
+// Start, New with the farm entered in the farm editor, a manure application planned in the
 // nutrient-application editor and kept with OK: the balance sheet shows the
 // field's row with the applied nutrients and the balances, and shows the
 // same after Save and Open.
 TEST_F(NutrientEditEndToEndTest, AManureApplicationReachesTheBalanceSheetAndTheSavedPlan) {
     ASSERT_TRUE(Window().StartUp());
     Window().show();
+    Window().SetEditorLauncher(Editor::FarmAndFields, EditorLaunchers::DefaultLauncher(Editor::FarmAndFields));
     std::int32_t cornYear = 0;
-    Window().SetEditorLauncher(Editor::FarmAndFields, [&](QWidget*) { EnterFarm(cornYear); });
+    bool farmEntered = false;
+    QTimer::singleShot(0, [&] {
+        auto* editor = dynamic_cast<frmFarmEdit*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        cornYear = Globals::g_curPlan->GetFirstValidYearWithSeason("Spring");
+        EnterFarm(*editor, cornYear, m_dialogs);
+        farmEntered = !editor->isVisible();
+    });
     Trigger("mnuFileNew");
-    ASSERT_NE(Globals::g_curPlan, nullptr);
-    ASSERT_NE(Globals::g_curPlan->GetField("North", "F1"), nullptr);
+    ASSERT_TRUE(farmEntered);
+    ASSERT_NE(Globals::g_curPlan->GetField("Default Tract", "F1"), nullptr);
+    AddStorage(cornYear);
 
     // The editor is modal: it is driven once it shows.
     bool driven = false;
@@ -90,7 +124,7 @@ TEST_F(NutrientEditEndToEndTest, AManureApplicationReachesTheBalanceSheetAndTheS
     ASSERT_TRUE(driven);
     EXPECT_TRUE(m_dialogs.shown.empty());
 
-    const CField& field = *Globals::g_curPlan->GetField("North", "F1");
+    const CField& field = *Globals::g_curPlan->GetField("Default Tract", "F1");
     double n = 0, p2o5 = 0, k2o = 0;
     field.CalcManureAppliedNPK(cornYear, "Spring", n, p2o5, k2o);
     EXPECT_GT(n, 0);
@@ -99,7 +133,7 @@ TEST_F(NutrientEditEndToEndTest, AManureApplicationReachesTheBalanceSheetAndTheS
 
     Find<QTabWidget>("SSTabMain")->setCurrentIndex(ReportTabs::kBalanceSheet);
     const std::string sheet = ReportText(ReportTabs::kBalanceSheet);
-    EXPECT_THAT(sheet, HasSubstr("7/F1(N)\n20/20\n" + std::to_string(cornYear) + "\n" +
+    EXPECT_THAT(sheet, HasSubstr("0/F1(N)\n20/20\n" + std::to_string(cornYear) + "\n" +
                                  Globals::GetShortCropName("Corn (grain)") + "\n"));
     // Rate and source, incorporation time, applied N-P-K, balance N-P-K.
     EXPECT_THAT(sheet, HasSubstr("5.t Dairy(Sp)\n>7\n" + CJobSheet::FormatNPKTriple(n, p2o5, k2o) + "\n" +
