@@ -18,6 +18,10 @@
 #include <vector>
 
 class CField;
+class CAppReportData;
+class CAppSummaryReportData;
+class CJobSheetData;
+class CSpreadReportData;
 
 // The manure applied to a field before the plan: its type, rate and frequency
 // and its TKN, NH4, P2O5 and K2O.
@@ -428,6 +432,20 @@ public:
     const std::vector<FieldDeletedObject>& DeleteList() const { return m_DeleteList; }
     const std::vector<std::unique_ptr<CField>>& ChildFields() const { return m_ChildFields; }
     std::vector<std::unique_ptr<CField>>& ChildFields() { return m_ChildFields; }
+
+    // Report walks: the field's records in the collectors.
+    // Balance sheet: the field record, then a year record for every plan
+    // year with the crops present in it.
+    void BuildJobSheet(CJobSheetData& jobSheet, std::int32_t tractIndex) const;
+    // Application summary by year: the field record, then the applications
+    // of every season of the crops of that name planted in the year.
+    void BuildAppSummary(const std::string& cropName, std::int32_t year, CAppReportData& report) const;
+    // Application summary by date: the field record and the applications of
+    // the report's current date.
+    void BuildAppSummary2(CAppSummaryReportData& report) const;
+    // Spreading summary: the seasons of the year within the plan with manure
+    // or biosolid applications, and those applications.
+    void BuildSpreadSummaryForYear(std::int32_t year, CSpreadReportData& report) const;
 
 private:
     void SetPrevManure(const PrevManureData& prevManure);

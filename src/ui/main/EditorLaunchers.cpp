@@ -1,0 +1,21 @@
+#include "EditorLaunchers.h"
+
+namespace EditorLaunchers {
+
+Launcher DefaultLauncher(Editor editor) {
+    switch (editor) {
+        // Each editor joins here as it is built: a function that creates
+        // its window over the owner and shows it modally.
+        case Editor::FarmAndFields:
+        case Editor::AnimalManures:
+        case Editor::Biosolids:
+        case Editor::NutrientApps:
+        case Editor::GlobalNotebook:
+        case Editor::Preferences:
+        case Editor::SpecialCrops:
+            return {};
+    }
+    return {};
+}
+
+}  // namespace EditorLaunchers
