@@ -190,7 +190,10 @@ void frmCorvane::FillLists(const QString& folder) {
     for (const std::string& name : listing.files) FileList->addItem(QString::fromStdString(name));
     m_folder = folder;
     lblDirPath->setText(QDir::toNativeSeparators(folder));
-    // The drive list follows the folder.
+    ShowDriveOf(folder);
+}
+
+void frmCorvane::ShowDriveOf(const QString& folder) {
     m_filling = true;
     QString drive;
     for (int i = 0; i < DriveList->count(); ++i) {
@@ -212,7 +215,7 @@ void frmCorvane::DriveList_Change() {
         FillLists(drive);
     } catch (...) {
         // The previous drive and folder stay.
-        FillLists(m_folder);
+        ShowDriveOf(m_folder);
         HandleAndPop("frmCorvane.DriveList_Change", "There was a problem reading the drive " + drive.toStdString(),
                      {"DriveList.Drive", drive.toStdString()});
     }

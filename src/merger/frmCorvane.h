@@ -72,6 +72,8 @@ protected:
 
 private:
     void FillLists(const QString& folder);
+    // The drive list shows the drive of the folder.
+    void ShowDriveOf(const QString& folder);
     std::string GetSourceFilePath(const std::string& fileName) const;
     std::int32_t FindInSelectList(const std::string& path);
     void AddToSelectedFiles(const std::string& path);

@@ -126,7 +126,8 @@ void frmMultiDump::Form_Load() {
             }
         }
         if (driveSelect->findText(QDir::rootPath()) < 0) driveSelect->insertItem(0, QDir::rootPath());
-        driveSelect->setCurrentIndex(driveSelect->findText(QDir::rootPath()));
+        m_driveIndex = driveSelect->findText(QDir::rootPath());
+        driveSelect->setCurrentIndex(m_driveIndex);
         m_filling = false;
         FillLists(QDir::rootPath());
     } catch (...) {
@@ -154,7 +155,12 @@ void frmMultiDump::driveSelect_Change() {
     const QString drive = driveSelect->currentText();
     try {
         FillLists(drive);
+        m_driveIndex = driveSelect->currentIndex();
     } catch (...) {
+        // The drive list goes back to the drive of the folder shown.
+        m_filling = true;
+        driveSelect->setCurrentIndex(m_driveIndex);
+        m_filling = false;
         ReportAndPop("frmMultiDump.driveSelect_Change", "Failed selecting the drive.", false,
                      {"driveSelect.Drive", drive.toStdString()});
     }

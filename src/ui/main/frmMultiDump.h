@@ -52,4 +52,5 @@ private:
     std::string m_dbFile;
     QString m_folder;
     bool m_filling = false;
+    int m_driveIndex = 0;
 };
