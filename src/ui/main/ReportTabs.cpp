@@ -5,6 +5,8 @@
 #include "core/TextFormat.h"
 #include "plan/Narrative.h"
 #include "plan/Plan.h"
+#include "reports/CoverSheet.h"
+#include "reports/JobSheet.h"
 #include "reports/RichTextRoutines.h"
 
 #include <string>
@@ -64,6 +66,12 @@ const TabInfo& Info(int tab) {
 
 ReportBuilder DefaultBuilder(int tab) {
     switch (tab) {
+        case kCoverSheet:
+            return [](CPlan&, RichText::RichTextWindow& window, bool) { Reports::ShowCoverSheet(window); };
+        case kBalanceSheet:
+            return [](CPlan&, RichText::RichTextWindow& window, bool printMode) {
+                Reports::ShowBalanceSheet(window, printMode);
+            };
         case kFarmNarrative:
             return BuildFarmNarrativeReport;
         // The other reports join here as they are built; until then their

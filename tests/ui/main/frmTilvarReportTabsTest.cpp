@@ -19,22 +19,6 @@ using ::testing::ElementsAre;
 
 namespace {
 
-// Prints to a PDF file and records the orientation and text of each print.
-class RecordingPdfPrinter final : public RichText::IReportPrinter {
-public:
-    explicit RecordingPdfPrinter(std::filesystem::path pdf) : m_printer(std::move(pdf)) {}
-    void PrintDocument(const QTextDocument& document, const QPageLayout& layout) override {
-        orientations.push_back(layout.orientation());
-        texts.push_back(document.toPlainText().toStdString());
-        m_printer.PrintDocument(document, layout);
-    }
-    std::vector<QPageLayout::Orientation> orientations;
-    std::vector<std::string> texts;
-
-private:
-    RichText::QPrinterReportPrinter m_printer;
-};
-
 // The window started, each tab's report replaced by one that counts its
 // builds and writes the count and the mode.
 class frmTilvarReportTabsTest : public frmTilvarTest {
