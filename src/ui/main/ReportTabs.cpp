@@ -5,9 +5,11 @@
 #include "core/TextFormat.h"
 #include "plan/Narrative.h"
 #include "plan/Plan.h"
+#include "reports/AppReport.h"
 #include "reports/CoverSheet.h"
 #include "reports/JobSheet.h"
 #include "reports/RichTextRoutines.h"
+#include "reports/SpreadReport.h"
 
 #include <string>
 #include <vector>
@@ -67,13 +69,19 @@ const TabInfo& Info(int tab) {
 ReportBuilder DefaultBuilder(int tab) {
     switch (tab) {
         case kCoverSheet:
-            return [](CPlan&, RichText::RichTextWindow& window, bool) { Reports::ShowCoverSheet(window); };
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool) { Reports::ShowCoverSheet(plan, window); };
         case kBalanceSheet:
-            return [](CPlan&, RichText::RichTextWindow& window, bool printMode) {
-                Reports::ShowBalanceSheet(window, printMode);
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool printMode) {
+                Reports::ShowBalanceSheet(plan, window, printMode);
             };
         case kFarmNarrative:
             return BuildFarmNarrativeReport;
+        case kApplicationSummary:
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool) { Reports::ShowAppSummary(plan, window); };
+        case kSpreadingSummary:
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool) {
+                Reports::ShowSpreadingSummary(plan, window);
+            };
         // The other reports join here as they are built; until then their
         // tabs show nothing.
         default:

@@ -454,7 +454,7 @@ TEST_F(frmTilvarPlanCommandsTest, TheBuiltReportsShowOnTheirTabsAndTheBalanceShe
     ASSERT_EQ(printer.texts.size(), 1u);
     EXPECT_EQ(printer.orientations[0], QPageLayout::Landscape);
     RichText::RichTextWindow printForm;
-    Reports::ShowBalanceSheet(printForm, true);
+    Reports::ShowBalanceSheet(*Globals::g_curPlan, printForm, true);
     EXPECT_EQ(printer.texts[0], printForm.Document().toPlainText().toStdString());
     EXPECT_TRUE(std::filesystem::exists(pdf));
     EXPECT_TRUE(m_dialogs.shown.empty());

@@ -249,3 +249,21 @@ TEST_F(frmTilvarReportTabsTest, TheWindowFitsALaptopScreenAndItsTabBarScrolls) {
 }
 
 }  // namespace
+
+TEST_F(frmTilvarReportTabsTest, TheSummaryTabsShowTheirReports) {
+    const struct {
+        int tab;
+        const char* text;
+    } cases[] = {
+        {ReportTabs::kApplicationSummary, "Application Summary Report\n"},
+        {ReportTabs::kSpreadingSummary, "Manure Spreading Summary\n"},
+    };
+    for (const auto& c : cases) Window().SetReportBuilder(c.tab, ReportTabs::DefaultBuilder(c.tab));
+    Globals::SetNewCurrentPlan(std::make_unique<CPlan>());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ReportTabs::Info(c.tab).caption);
+        Show(c.tab);
+        EXPECT_THAT(ReportText(c.tab), testing::StartsWith(c.text));
+    }
+    EXPECT_TRUE(m_dialogs.shown.empty());
+}
