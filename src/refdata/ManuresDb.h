@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "refdata/AnswerCache.h"
+#include "refdata/LookupStyles.h"
 
 #include <array>
 #include <cstdint>
@@ -62,9 +63,9 @@ private:
     void ReadCatalogue(const char* source, const char* sql, const char* field, const char* userText,
                        std::vector<std::string>& list, std::int32_t& count);
     // Every row of one text field, flag style; an empty result is a failure.
-    bool ReadFlagList(const std::string& sql, const db::Params& params, const char* field, const std::string& noRowLog,
-                      const std::string& noRowUser, const std::string& errorLogPrefix, bool logQuery,
-                      const std::string& errorUser, std::vector<std::string>& list, std::int32_t& count);
+    [[nodiscard]] bool ReadFlagList(const std::string& sql, const db::Params& params, const char* field,
+                                    const LookupStyles::FlagTexts& texts, std::vector<std::string>& list,
+                                    std::int32_t& count);
 
     // What the look-ups of the calculations answered since the last Connect.
     struct Answers {
