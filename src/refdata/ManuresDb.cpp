@@ -111,28 +111,21 @@ bool CManuresDb::ReadFlagList(const std::string& sql, const db::Params& params, 
 
 bool CManuresDb::GetManureSources(std::vector<std::string>& sources, std::int32_t& count) {
     const std::string query = Describe(kSqlSources, {});
-    try {
-        db::Recordset rs = Db("CManuresDb.GetManureSources").OpenSql(kSqlSources);
-        if (rs.IsEOF()) {
-            g_logFile.LogMsg("CManuresDb.GetManureSources: found no manure source records query = " + query);
-            g_logFile.SetUserMessage("There are no manure sources defined in the manures database.");
-            return false;
-        }
-        std::vector<std::string> items;
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            items.push_back(rs.Field("Animal").AsText() + "(" + rs.Field("ManureType").AsText() + ")");
-        }
-        sources = std::move(items);
-        count = static_cast<std::int32_t>(sources.size());
-        return true;
-    } catch (...) {
-        const std::string description = CurrentErrorDescription();
-        g_logFile.LogMsg("CManuresDb.GetManureSources: runtime exception = " + description + ", query = " + query);
-        g_logFile.SetUserMessage(
-            "An unexpected error occurred while retrieving a list of manure sources from the manures database: " +
-            description);
-        return false;
-    }
+    return FlagLookup(
+        m_db.get(), kSqlSources, {},
+        {"CManuresDb.GetManureSources: found no manure source records query = " + query,
+         "There are no manure sources defined in the manures database.",
+         "CManuresDb.GetManureSources: runtime exception = ", ", query = " + query,
+         "An unexpected error occurred while retrieving a list of manure sources from the manures database: "},
+        [&](db::Recordset& rs) {
+            std::vector<std::string> items;
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                items.push_back(rs.Field("Animal").AsText() + "(" + rs.Field("ManureType").AsText() + ")");
+            }
+            sources = std::move(items);
+            count = static_cast<std::int32_t>(sources.size());
+        },
+        "manures database");
 }
 
 bool CManuresDb::GetStorageTypesForManureType(const std::string& manureType, std::vector<std::string>& types,

@@ -69,15 +69,16 @@ struct BiosolidNutrients {
 namespace Values {
 
 // Manure analyses are pounds per unit (ton or kgal), amounts units per acre.
-bool CalcAppliedNitrogen(const std::string& appMethod, const std::string& animalType, const std::string& manureType,
-                         double tkn, double nh4, double amount, const std::string& season, double& appliedN);
-bool CalcAppliedPandK(double p2o5, double k2o, double amount, double& appliedP2O5, double& appliedK2O);
+[[nodiscard]] bool CalcAppliedNitrogen(const std::string& appMethod, const std::string& animalType,
+                                       const std::string& manureType, double tkn, double nh4, double amount,
+                                       const std::string& season, double& appliedN);
+[[nodiscard]] bool CalcAppliedPandK(double p2o5, double k2o, double amount, double& appliedP2O5, double& appliedK2O);
 // An application in "Winter" (exact text) credits its residuals one year
 // later, the first year getting the organic N the winter season missed.
-bool CalcNitrogenResiduals(double tkn, double nh4, double amount, const std::string& season,
-                           const std::string& animalType, NitrogenResiduals& residuals);
-bool CalcNutrientsFromManure(const std::string& animalType, const ManureSpreading& spreading,
-                             ManureNutrients& nutrients);
+[[nodiscard]] bool CalcNitrogenResiduals(double tkn, double nh4, double amount, const std::string& season,
+                                         const std::string& animalType, NitrogenResiduals& residuals);
+[[nodiscard]] bool CalcNutrientsFromManure(const std::string& animalType, const ManureSpreading& spreading,
+                                           ManureNutrients& nutrients);
 // The single-type results weighted by the fractions (used as given); raises
 // when one animal type fails, the nutrients then holding the sums of the
 // types before it.
@@ -85,21 +86,24 @@ void CalcNutrientsFromManureMix(const std::vector<std::string>& animalTypes, con
                                 std::int32_t numTypes, const ManureSpreading& spreading, ManureNutrients& nutrients);
 
 // Biosolid analyses are ppm of the dry matter; per-dry-ton results in pounds.
-bool CalcBiosolidAmmoniumNitrogen(const std::string& appMethod, double pH, double nh4, double& ammoniumN);
+[[nodiscard]] bool CalcBiosolidAmmoniumNitrogen(const std::string& appMethod, double pH, double nh4, double& ammoniumN);
 // Year 0 is the season of application, 1 to 3 the years after.
-bool CalcBiosolidOrganicNitrogen(const std::string& biosolidType, double tkn, double nh4, double no3, std::int32_t year,
-                                 double& organicN);
-bool CalcBiosolidAppliedNitrogen(const std::string& appMethod, double dryTonsPerAcre, double pH,
-                                 const std::string& biosolidType, double tkn, double nh4, double no3, double& appliedN);
-bool CalcBiosolidResidualNitrogen(const std::string& biosolidType, double dryTonsPerAcre, double tkn, double nh4,
-                                  double no3, double& residual1, double& residual2, double& residual3);
-bool CalcBiosolidAppliedPandK(double p2o5, double k2o, double dryTonsPerAcre, double& appliedP2O5, double& appliedK2O);
+[[nodiscard]] bool CalcBiosolidOrganicNitrogen(const std::string& biosolidType, double tkn, double nh4, double no3,
+                                               std::int32_t year, double& organicN);
+[[nodiscard]] bool CalcBiosolidAppliedNitrogen(const std::string& appMethod, double dryTonsPerAcre, double pH,
+                                               const std::string& biosolidType, double tkn, double nh4, double no3,
+                                               double& appliedN);
+[[nodiscard]] bool CalcBiosolidResidualNitrogen(const std::string& biosolidType, double dryTonsPerAcre, double tkn,
+                                                double nh4, double no3, double& residual1, double& residual2,
+                                                double& residual3);
+[[nodiscard]] bool CalcBiosolidAppliedPandK(double p2o5, double k2o, double dryTonsPerAcre, double& appliedP2O5,
+                                            double& appliedK2O);
 // Amount in tons (solid) or kgal (liquid, a kgal counting 4.17 tons) per acre.
-bool CalcDryTonsPerAcre(double amount, double pctSolid, bool isSolid, double& dryTonsPerAcre);
+[[nodiscard]] bool CalcDryTonsPerAcre(double amount, double pctSolid, bool isSolid, double& dryTonsPerAcre);
 // The biosolid's type, pH, percent solids, CCE, solid flag and analysis
 // enter; its name, limit and BPR flag do not.
-bool CalcNutrientsFromBiosolids(const BiosolidData& biosolid, const std::string& appMethod, double amount,
-                                BiosolidNutrients& nutrients);
-bool CalcLimeAmount(double pctCCE, double dryTonsPerAcre, double& lime);
+[[nodiscard]] bool CalcNutrientsFromBiosolids(const BiosolidData& biosolid, const std::string& appMethod, double amount,
+                                              BiosolidNutrients& nutrients);
+[[nodiscard]] bool CalcLimeAmount(double pctCCE, double dryTonsPerAcre, double& lime);
 
 }  // namespace Values
