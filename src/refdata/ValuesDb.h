@@ -3,6 +3,7 @@
 #include "core/InterpTable.h"
 #include "platform/db/Database.h"
 #include "refdata/AnswerCache.h"
+#include "refdata/ValuesQueries.h"
 
 #include <array>
 #include <cstdint>
@@ -11,9 +12,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-// The saved queries of "Values.mdb", defined by the program.
-const db::QueryRegistry& ValuesQueries();
 
 // Crop-category queries of RunCropQry.
 enum CropQueryType : std::int32_t {
