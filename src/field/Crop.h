@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+class CField;
+class CJobSheetData;
+
 // A crop as the crop dialog enters it: plant and harvest dates, name,
 // tillage, expected yield per acre, N, P2O5 and K2O needs (lb per acre),
 // percent legume and the tillage-required flag.
@@ -109,6 +112,7 @@ public:
     void GetBalanceData(double& nBal, double& pBal, double& kBal, double& nBalAfterCom, double& pBalAfterCom,
                         double& kBalAfterCom) const;
     const std::string& GetTillage() const { return m_Tillage; }
+    void GetCredits(double& legumeCredit, double& residualNCredit) const;
     void SetYieldAndNeeds(double yieldPerAcre, double nReq, double pReq, double kReq);
     // "User Defined" for a user-defined crop, else the values database's group.
     std::string GetCropGroup() const;
@@ -123,6 +127,11 @@ public:
     // "N-P-K" of the balances before commercial fertilizer, whole numbers,
     // a negative one in parentheses: "(20)-0-35".
     std::string GetBalanceText() const;
+
+    // The crop's record in the balance sheet, then the applications of its
+    // seasons (plant season up to the harvest season) that lie in the year.
+    void BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, const CField& field, std::int32_t tractIndex,
+                       std::int32_t fieldIndex, std::int32_t yearIndex, bool isNbased, bool needsLimeWarning) const;
 
     // P2O5 removal.
     void CalcP2O5RemovalCredit();

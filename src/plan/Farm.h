@@ -192,6 +192,25 @@ public:
     void GetLastDateWithCrop(std::int32_t& year, std::string& season) const;
     void GetNBasedAndPBasedAcres(double& nBasedAcres, double& pBasedAcres) const;
 
+    // Report walks: which crops, tracts and fields appear, in which order.
+    // Only fields naming a tract of the tract list are walked by tract.
+    // The year record, then per crop planted in the year (first appearance
+    // over the fields) its tracts and their fields.
+    void BuildYearAppSummary(std::int32_t year, CAppReportData& report) const;
+    void BuildTractAppSummary(std::int32_t year, const std::string& cropName, const std::string& tractName,
+                              CAppReportData& report) const;
+    // Nothing for a date without crops; else the date record, then per crop
+    // present (top-level fields) its tracts and their fields.
+    void BuildDateAppSummary(std::int32_t year, const std::string& season, CAppSummaryReportData& report) const;
+    void BuildCropAppSummary2(const std::string& cropName, CAppSummaryReportData& report) const;
+    void BuildTractAppSummary2(const std::string& tractName, CAppSummaryReportData& report) const;
+    void BuildSpreadSummaryReportForYear(std::int32_t year, CSpreadReportData& report) const;
+    // The farm name, then each tract's part.
+    void BuildJobSheet(CJobSheetData& jobSheet) const;
+    // Distinct names of the crops of the top-level fields at the date.
+    void GetCropsPresentAtDate(std::int32_t year, const std::string& season, std::vector<std::string>& cropNames,
+                               std::int32_t& count) const;
+
     // Natural order.
     void SortTracts();
     void SortFields();
@@ -224,6 +243,13 @@ private:
     void ReadTracts(Globals::FileNumber fileNo, std::int32_t numTracts);
 
     bool IsTractPresent(const std::string& tractName) const;
+    // Steps of the report walks.
+    void BuildCropAppSummary(std::int32_t year, const std::string& cropName, CAppReportData& report) const;
+    void GetCropsPlantedInYear(std::int32_t year, std::vector<std::string>& cropNames, std::int32_t& count) const;
+    void GetTractsWithCropInYear(const std::string& cropName, std::int32_t year, std::vector<std::string>& tractNames,
+                                 std::int32_t& count) const;
+    void GetTractsWithCropAtDate(const std::string& cropName, std::int32_t year, const std::string& season,
+                                 std::vector<std::string>& tractNames, std::int32_t& count) const;
     bool IsAnimalManurePresent(const std::string& name) const;
     void ReadManures(Globals::FileNumber fileNo, std::int32_t numManureStores);
     void ReadBiosolidsErr(Globals::FileNumber fileNo, std::int32_t numBiosolids);

@@ -190,6 +190,15 @@ public:
     void GetCounties(std::vector<std::string>& counties, std::int32_t& count) const;
     void GetWatershedCodes(std::vector<std::string>& codes, std::int32_t& count) const;
 
+    // Report walks: each fills a new, empty collector.
+    // The application summary by plan year, every year of the plan.
+    void BuildAppSummaryReport(CAppReportData& report) const;
+    // The application summary by plan date, every season of the plan.
+    void BuildAppSummaryReport2(CAppSummaryReportData& report) const;
+    void BuildSpreadingSummary(CSpreadReportData& report) const;
+    // The balance sheet: the plan's header values, then the farm's part.
+    void BuildJobSheet(CJobSheetData& jobSheet) const;
+
     // Copies.
     std::unique_ptr<CPlan> Clone() const;
     // The plan's farm becomes a deep copy of the given one.

@@ -9,6 +9,9 @@
 #include <vector>
 
 // One dated action of a tract's history.
+class CFarm;
+class CJobSheetData;
+
 class CTractEvent {
 public:
     void GetData(std::string& action, std::int16_t& month, std::int16_t& day, std::int16_t& year) const;
@@ -57,6 +60,9 @@ public:
     void SaveToText(Globals::FileNumber fileNo) const;
     void LoadFromText(Globals::FileNumber fileNo);
     const std::string& GetLocation() const { return m_location; }
+    // The tract's record in the balance sheet, then its fields (child fields
+    // in the tract included) in the farm's order.
+    void BuildJobSheet(CJobSheetData& jobSheet, const CFarm& farm) const;
 
 private:
     void ReadTextRecord(Globals::FileNumber fileNo, std::int32_t& numTractEvents);

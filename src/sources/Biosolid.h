@@ -2,7 +2,7 @@
 
 #include "BiosolidData.h"
 #include "core/TextFiles.h"
-#include "field/PIndexCodes.h"
+#include "refdata/PIndexCodes.h"
 
 #include <cstdint>
 #include <memory>

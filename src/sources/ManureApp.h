@@ -32,6 +32,8 @@ struct ManureAppData {
 // residuals of the four following years and its notes. The storage is looked
 // up in the current plan whenever it is needed. The id is -1 until a season
 // plan or a record gives one.
+class CJobSheetData;
+
 class CManureApp : public CAppNoteList<CManureApp> {
 public:
     CManureApp() = default;
@@ -55,6 +57,10 @@ public:
     const std::string& GetAppMethod() const { return m_AppMethod; }
     // "tons" or "kgals" of the storage; a storage the farm lacks fails.
     std::string GetUnits() const;
+    // One manure line of the balance sheet under the crop given by the
+    // four indices.
+    void BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, const std::string& season, std::int32_t tractIndex,
+                       std::int32_t fieldIndex, std::int32_t yearIndex, std::int32_t cropIndex) const;
     void SetProperties(const ManureAppData& data);
     std::unique_ptr<CManureApp> Clone() const;
     // Amount "##0.#", first letter of the units, first three letters of the

@@ -4,7 +4,7 @@
 #include "ManureFormulas.h"
 #include "ManureTest.h"
 #include "core/TextFiles.h"
-#include "field/PIndexCodes.h"
+#include "refdata/PIndexCodes.h"
 
 #include <array>
 #include <cstdint>

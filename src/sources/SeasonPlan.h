@@ -12,6 +12,10 @@
 #include <variant>
 #include <vector>
 
+class CAppReportData;
+class CAppSummaryReportData;
+class CJobSheetData;
+
 // The kinds of application of a season plan.
 enum ApplicationKind : std::int32_t { kManureApp = 0, kBiosolidApp = 1, kCommercialApp = 2, kLimeApp = 3 };
 
@@ -112,6 +116,16 @@ public:
     // The calendar's clue: the first manure (else biosolid) application's
     // clue, "+" when there are more of the two kinds; "*" without either.
     std::string GetAppClue() const;
+
+    // Report walks: the season plan's applications into the collectors.
+    // Balance sheet: manure, biosolid, then commercial lines; no lime.
+    void BuildJobSheet(CJobSheetData& jobSheet, std::int32_t tractIndex, std::int32_t fieldIndex,
+                       std::int32_t yearIndex, std::int32_t cropIndex) const;
+    // Application summary by plan year: manure, biosolid, commercial, lime.
+    void BuildAppSummary(std::int32_t plantYear, const std::string& cropName, const std::string& tractName,
+                         const std::string& fieldName, CAppReportData& report) const;
+    // Application summary by plan date, under the report's current field.
+    void BuildAppSummary2(CAppSummaryReportData& report) const;
 
     // Deep copy; the copies keep their ids and the counter.
     std::unique_ptr<CSeasonPlan> Clone() const;

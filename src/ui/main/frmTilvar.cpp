@@ -5,7 +5,10 @@
 #include "core/UserDialogs.h"
 #include "field/ErosionTables.h"
 #include "field/PIndexTables.h"
+#include "plan/CurrentPlan.h"
+#include "plan/Narrative.h"
 #include "plan/Plan.h"
+#include "plan/PlanFile.h"
 #include "platform/db/Database.h"
 #include "platform/richtext/RichTextWindow.h"
 #include "refdata/GlossaryDbState.h"
@@ -14,11 +17,14 @@
 #include "refdata/PrefsFile.h"
 #include "refdata/UserCropsFile.h"
 #include "refdata/ValuesDb.h"
+#include "reports/RichTextRoutines.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -31,37 +37,22 @@ using Globals::g_logFile;
 
 namespace {
 
-struct ReportTab {
-    const char* caption;
-    const char* window;
-};
+constexpr const char* kPlanFileFilter = "Tilvar 2 farm files (*.tv2)|*.tv2";
+constexpr const char* kSavePlanTitle = "Select or enter the name and location of the file to save:";
+constexpr const char* kOpenPlanTitle = "Select a Tilvar plan file to open:";
 
-// Tab captions and report windows in tab order.
-constexpr std::array<ReportTab, frmTilvar::kNumReportTabs> kReportTabs = {{
-    {"Cover Sheet", "TocCoverSheet"},
-    {"Balance Sheet", "TocJobSheet"},
-    {"Farm Narrative", "tocFarmNarrative"},
-    {"Special Conditions", "TocSpecialCond"},
-    {"Soil Tests", "tocSoilTests"},
-    {"Manure Production", "tocManureProd"},
-    {"Productivity Report", "tocProdReport"},
-    {"Farm Summary", "tocFarmSummary"},
-    {"Application Summary", "tocAppSummary"},
-    {"Spreading Summary", "tocSpreadSummary"},
-    {"P-Index Calculations", "tocPI"},
-    {"Erosion Calculations", "tocErosion"},
-}};
+// The window's size at start, within the screen: the tab bar scrolls rather
+// than widening the window.
+constexpr int kStartWidth = 1200;
+constexpr int kStartHeight = 700;
 
-constexpr std::array<const char*, 9> kSpecialConditions = {
-    "Dairy/Beef Operation Requiring QRM Permit",
-    "Dairy/Beef Operation Not requiring QRM Permit",
-    "Swine Operation Requiring QRM Permit",
-    "Poultry Operation Requiring QRM Permit (East)",
-    "Poultry Operation Requiring QRM Permit (West)",
-    "Poultry Operation Not Requiring QRM Permit (East)",
-    "Poultry Operation Not Requiring QRM Permit (West)",
-    "Poultry Operation Transferring Litter and Requiring QRM Permit",
-    "Biosolids",
+// The hourglass for the length of a scope.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
 QAction* AddItem(QMenu* menu, const char* name, const char* caption) {
@@ -95,11 +86,21 @@ frmTilvar::frmTilvar(std::filesystem::path programFolder, QWidget* parent)
     setWindowTitle("Tilvar");
     BuildMenus();
     BuildReportTabs();
-    // Wide enough for every tab caption where the screen allows.
-    resize(std::max(1024, SSTabMain->tabBar()->sizeHint().width() + 40), 780);
+    for (int tab = 0; tab < kNumReportTabs; ++tab) {
+        m_reportBuilders[static_cast<std::size_t>(tab)] = ReportTabs::DefaultBuilder(tab);
+    }
+    for (std::size_t editor = 0; editor < m_editorLaunchers.size(); ++editor) {
+        m_editorLaunchers[editor] = EditorLaunchers::DefaultLauncher(static_cast<EditorLaunchers::Editor>(editor));
+    }
+    ConnectHandlers();
+    QSize size(kStartWidth, kStartHeight);
+    if (const QScreen* shown = screen()) size = size.boundedTo(shown->availableGeometry().size());
+    resize(size);
 }
 
-frmTilvar::~frmTilvar() = default;
+frmTilvar::~frmTilvar() {
+    if (m_loaded && !m_unloaded) Globals::UnregisterMainWindowHook();
+}
 
 void frmTilvar::BuildMenus() {
     mnuFile = menuBar()->addMenu("File");
@@ -116,7 +117,6 @@ void frmTilvar::BuildMenus() {
     mnuFilePrint = AddItem(mnuFile, "mnuFilePrint", "Print");
     mnuFileClose = AddItem(mnuFile, "mnuFileClose", "Close");
     mnuFileExit = AddItem(mnuFile, "mnuFileExit", "Exit");
-    connect(mnuFileExit, &QAction::triggered, this, [this] { mnuFileExit_Click(); });
 
     mnuEdit = menuBar()->addMenu("Edit");
     mnuEdit->setObjectName("mnuEdit");
@@ -148,13 +148,15 @@ void frmTilvar::BuildReportTabs() {
     SSTabMain->setObjectName("SSTabMain");
     SSTabMain->setUsesScrollButtons(true);
     for (int tab = 0; tab < kNumReportTabs; ++tab) {
-        const ReportTab& reportTab = kReportTabs[static_cast<std::size_t>(tab)];
+        const ReportTabs::TabInfo& reportTab = ReportTabs::Info(tab);
         auto* page = new QWidget(SSTabMain);
         auto* layout = new QVBoxLayout(page);
         if (tab == 3) {
             cboSpecialCondReport = new QComboBox(page);
             cboSpecialCondReport->setObjectName("cboSpecialCondReport");
-            for (const char* item : kSpecialConditions) cboSpecialCondReport->addItem(QString::fromUtf8(item));
+            for (const ReportTabs::SpecialCondition& item : ReportTabs::SpecialConditions()) {
+                cboSpecialCondReport->addItem(QString::fromUtf8(item.item));
+            }
             cboSpecialCondReport->setCurrentIndex(-1);
             layout->addWidget(cboSpecialCondReport);
         }
@@ -168,6 +170,43 @@ void frmTilvar::BuildReportTabs() {
     }
     SSTabMain->setCurrentIndex(0);
     setCentralWidget(SSTabMain);
+}
+
+void frmTilvar::ConnectHandlers() {
+    connect(mnuFileNew, &QAction::triggered, this, [this] { mnuFileNew_Click(); });
+    connect(mnuFileOpen, &QAction::triggered, this, [this] { mnuFileOpen_Click(); });
+    connect(mnuFileSave, &QAction::triggered, this, [this] { mnuFileSave_Click(); });
+    connect(mnuFileSaveAs, &QAction::triggered, this, [this] { mnuFileSaveAs_Click(); });
+    connect(mnuFilePrint, &QAction::triggered, this, [this] { mnuFilePrint_Click(); });
+    connect(mnuFileClose, &QAction::triggered, this, [this] { mnuFileClose_Click(); });
+    connect(mnuFileExit, &QAction::triggered, this, [this] { mnuFileExit_Click(); });
+
+    using EditorLaunchers::Editor;
+    connect(mnuEditFarm, &QAction::triggered, this,
+            [this] { EditPlan(Editor::FarmAndFields, "frmTilvar.mnuEditFarm_Click", nullptr); });
+    connect(mnuEditAnimalManures, &QAction::triggered, this, [this] {
+        EditPlan(Editor::AnimalManures, "frmTilvar.mnuEditAnimalManures_Click",
+                 "There was an unexpected problem bringing up the animal manures edit dialog");
+    });
+    connect(mnuEditBiosolids, &QAction::triggered, this, [this] {
+        EditPlan(Editor::Biosolids, "frmTilvar.mnuEditBiosolids_Click",
+                 "There was a problem putting up the biosolids edit diaolog");
+    });
+    connect(mnuEditNutrientApps, &QAction::triggered, this,
+            [this] { EditPlan(Editor::NutrientApps, "frmTilvar.mnuEditNutrientApps_Click", nullptr); });
+    connect(mnuEditGlobalNotebook, &QAction::triggered, this, [this] {
+        EditOther(Editor::GlobalNotebook, "frmTilvar.mnuEditGlobalNotebook_Click",
+                  "There was a problem loading the notebook edit dialog");
+    });
+    connect(mnuEditPrefs, &QAction::triggered, this,
+            [this] { EditOther(Editor::Preferences, "frmTilvar.mnuEditPrefs_Click", nullptr); });
+    connect(mnuEditSpecialCrops, &QAction::triggered, this, [this] {
+        EditOther(Editor::SpecialCrops, "frmTilvar.mnuEditSpecialCrops_Click",
+                  "There was a problem putting up the edit special crops dialog");
+    });
+
+    connect(SSTabMain, &QTabWidget::currentChanged, this, [this](int index) { SSTabMain_Click(index); });
+    connect(cboSpecialCondReport, &QComboBox::currentIndexChanged, this, [this] { cboSpecialCondReport_Click(); });
 }
 
 RichText::RichTextWindow& frmTilvar::ReportWindow(int tab) {
@@ -186,6 +225,8 @@ bool frmTilvar::Form_Load() {
     constexpr const char* kProc = "frmTilvar.Form_Load";
     m_loaded = true;
     m_unloaded = false;
+    Globals::RegisterMainWindowHook(
+        {[this](bool enabled) { SetEditMenuItems(enabled); }, [this] { UpdateCurrentReport(); }});
     // What start-up was doing, for a failure whose description names no file.
     std::string step;
     try {
@@ -264,6 +305,7 @@ bool frmTilvar::Form_Load() {
 void frmTilvar::Form_Unload() {
     if (!m_loaded || m_unloaded) return;
     m_unloaded = true;
+    Globals::UnregisterMainWindowHook();
     try {
         if (Globals::g_valuesDb) Globals::g_valuesDb->Disconnect();
         if (Globals::g_manuresDb) Globals::g_manuresDb->Disconnect();
@@ -286,26 +328,191 @@ void frmTilvar::SetEditMenuItems(bool enabled) {
     }
 }
 
-void frmTilvar::SetCloseCurPlan(std::function<void(bool save)> closeCurPlan) {
-    m_closeCurPlan = std::move(closeCurPlan);
+bool frmTilvar::IsPlanOpen() { return Globals::g_curPlan != nullptr; }
+
+void frmTilvar::SetReportBuilder(int tab, ReportTabs::ReportBuilder builder) {
+    ReportWindow(tab);  // checks the index
+    m_reportBuilders[static_cast<std::size_t>(tab)] = std::move(builder);
 }
 
-bool frmTilvar::IsPlanOpen() { return Globals::g_curPlan != nullptr; }
+void frmTilvar::SetEditorLauncher(EditorLaunchers::Editor editor, EditorLaunchers::Launcher launcher) {
+    m_editorLaunchers.at(static_cast<std::size_t>(editor)) = std::move(launcher);
+}
+
+// File menu --------------------------------------------------------------
+
+void frmTilvar::mnuFileNew_Click() {
+    constexpr const char* kProc = "frmTilvar.mnuFileNew_Click";
+    g_logFile.BeginUserAction();
+    try {
+        if (IsPlanOpen() && !AskSaveFirstAndClose()) return;
+        Globals::g_curPlan = std::make_unique<CPlan>();
+        Globals::g_narratives.clear();
+        Globals::MarkAllReportsOutOfDate();
+        ClearAllReportWindows();
+        SetEditMenuItems(true);
+        // The farm editor's Cancel returns to the empty plan.
+        Globals::MakeBackupPlan();
+        ShowEditor(EditorLaunchers::Editor::FarmAndFields);
+        UpdateCurrentReport();
+    } catch (...) {
+        ReportAndPop(kProc, "Failed making a new plan", false);
+    }
+}
+
+void frmTilvar::mnuFileOpen_Click() {
+    constexpr const char* kProc = "frmTilvar.mnuFileOpen_Click";
+    g_logFile.BeginUserAction();
+    try {
+        if (!Globals::ShowFileDialog(dlgFileDialog, kOpenPlanTitle, kPlanFileFilter, false)) return;
+        const std::string path = dlgFileDialog.FileName;
+        if (IsPlanOpen() && !AskSaveFirstAndClose()) return;
+        Globals::LoadPlanFromText(path);
+        Globals::MarkAllReportsOutOfDate();
+        UpdateCurrentReport();
+        SetEditMenuItems(true);
+        ShowDeprecatedSoilsWarning();
+    } catch (...) {
+        ReportAndPop(kProc, "Failed opening the farm file", false);
+    }
+}
+
+void frmTilvar::mnuFileSave_Click() {
+    constexpr const char* kProc = "frmTilvar.mnuFileSave_Click";
+    g_logFile.BeginUserAction();
+    try {
+        if (!IsPlanOpen()) return;
+        if (Globals::g_curPathAndFileName.empty()) {
+            SavePlanToSelFile();
+        } else {
+            Globals::SaveCurrentPlanToText(Globals::g_curPathAndFileName);
+        }
+    } catch (...) {
+        ReportAndPop(kProc, "Failed saving the plan file", false);
+    }
+}
+
+void frmTilvar::mnuFileSaveAs_Click() {
+    constexpr const char* kProc = "frmTilvar.mnuFileSaveAs_Click";
+    g_logFile.BeginUserAction();
+    try {
+        if (IsPlanOpen()) SavePlanToSelFile();
+    } catch (...) {
+        ReportAndPop(kProc, "Failed saving the plan", false);
+    }
+}
+
+void frmTilvar::mnuFileClose_Click() {
+    constexpr const char* kProc = "frmTilvar.mnuFileClose_Click";
+    g_logFile.BeginUserAction();
+    try {
+        if (!IsPlanOpen()) return;
+        // The report windows are emptied only when the plan was closed.
+        if (AskSaveFirstAndClose()) ClearAllReportWindows();
+    } catch (...) {
+        ReportAndPop(kProc, "There was a problem closing the farm file", false);
+    }
+}
 
 void frmTilvar::mnuFileExit_Click() { close(); }
 
+bool frmTilvar::AskSaveFirstAndClose() {
+    const MsgAnswer answer = UserDialogs::Current().AskQuestion("Do you want to save the current plan first?",
+                                                                "Save First?", MsgButtons::YesNoCancel, MsgIcon::None);
+    if (answer == MsgAnswer::Cancel) return false;
+    return CloseCurPlan(answer == MsgAnswer::Yes);
+}
+
+bool frmTilvar::CloseCurPlan(bool save) {
+    try {
+        if (!IsPlanOpen()) {
+            UserDialogs::Current().ShowMessage("There is no current plan to close.", "Tilvar", MsgIcon::Information);
+            return false;
+        }
+        bool closable = true;
+        if (save) {
+            if (!Globals::g_curPathAndFileName.empty()) {
+                Globals::SaveCurrentPlanToText(Globals::g_curPathAndFileName);
+            } else if (Globals::ShowFileDialog(dlgFileDialog, kSavePlanTitle, kPlanFileFilter, true)) {
+                Globals::SaveCurrentPlanToText(dlgFileDialog.FileName);
+            } else {
+                closable = false;
+            }
+        }
+        if (!closable) {
+            UserDialogs::Current().ShowMessage("The plan is not closed.", "Tilvar", MsgIcon::Information);
+            return false;
+        }
+        Globals::g_curPlan.reset();
+        Globals::g_curPathAndFileName.clear();
+        SetEditMenuItems(false);
+        return true;
+    } catch (...) {
+        Rethrow("frmTilvar.CloseCurPlan", "Failed closing the current plan", {"save", save});
+    }
+}
+
+bool frmTilvar::SavePlanToSelFile() {
+    try {
+        if (!IsPlanOpen()) return false;
+        if (!Globals::ShowFileDialog(dlgFileDialog, kSavePlanTitle, kPlanFileFilter, true)) return false;
+        const std::string path = dlgFileDialog.FileName;
+        Globals::SaveCurrentPlanToText(path);
+        Globals::g_curPathAndFileName = path;
+        return true;
+    } catch (...) {
+        Rethrow("frmTilvar.SavePlanToSelFile", "Failed saving the plan");
+    }
+}
+
+void frmTilvar::ClearAllReportWindows() {
+    try {
+        // The P-Index and erosion windows are emptied by their own rebuild.
+        for (int tab = 0; tab < ReportTabs::kPIndexCalculations; ++tab) Globals::ClearTEWindow(ReportWindow(tab));
+    } catch (...) {
+        Rethrow("frmTilvar.ClearAllReportWindows", "There was a problem clearing all report windows.");
+    }
+}
+
+void frmTilvar::mnuFilePrint_Click() {
+    constexpr const char* kProc = "frmTilvar.mnuFilePrint_Click";
+    g_logFile.BeginUserAction();
+    const int tab = SSTabMain->currentIndex();
+    try {
+        WaitCursor wait;
+        switch (ReportTabs::Info(tab).print) {
+            case ReportTabs::PrintKind::Portrait:
+                Globals::PrintTETextWindowPortrait(ReportWindow(tab));
+                break;
+            case ReportTabs::PrintKind::Landscape:
+                Globals::PrintTETextWindowLandScape(ReportWindow(tab));
+                break;
+            case ReportTabs::PrintKind::Rebuilt: {
+                // Rebuilt in print mode in a window of its own, then dropped.
+                CPlan& plan = CurrentPlan(kProc);
+                const ReportTabs::ReportBuilder& builder = m_reportBuilders[static_cast<std::size_t>(tab)];
+                if (!builder) break;
+                RichText::RichTextWindow printWindow;
+                builder(plan, printWindow, true);
+                Globals::PrintTETextWindowLandScape(printWindow);
+                break;
+            }
+        }
+    } catch (...) {
+        ReportAndPop(kProc, "There was a problem printing the current Tilvar report", false, {"tab", tab});
+    }
+}
+
 void frmTilvar::closeEvent(QCloseEvent* event) {
-    constexpr const char* kProc = "frmTilvar.Form_QueryUnload";
+    constexpr const char* kProc = "frmTilvar.mnuFileExit_Click";
     if (m_loaded && !m_unloaded && IsPlanOpen()) {
         g_logFile.BeginUserAction();
         try {
-            const MsgAnswer answer = UserDialogs::Current().AskQuestion(
-                "Do you want to save the current plan first?", "Save First?", MsgButtons::YesNoCancel, MsgIcon::None);
-            if (answer == MsgAnswer::Cancel) {
+            // Cancel, or a plan that stayed open, keeps the program running.
+            if (!AskSaveFirstAndClose()) {
                 event->ignore();
                 return;
             }
-            if (m_closeCurPlan) m_closeCurPlan(answer == MsgAnswer::Yes);
         } catch (...) {
             const std::string description = CurrentErrorDescription();
             g_logFile.HandleError(kProc, description, "There was a problem shutting the program down", false);
@@ -318,4 +525,113 @@ void frmTilvar::closeEvent(QCloseEvent* event) {
     }
     Form_Unload();
     event->accept();
+}
+
+// Edit menu --------------------------------------------------------------
+
+void frmTilvar::EditPlan(EditorLaunchers::Editor editor, const char* procName, const char* sentence) {
+    g_logFile.BeginUserAction();
+    try {
+        CurrentPlan(procName);
+        // The editor's Cancel returns to this copy.
+        Globals::MakeBackupPlan();
+        ShowEditor(editor);
+        repaint();
+        if (IsPlanOpen()) UpdateCurrentReport();
+    } catch (...) {
+        ReportAndPop(procName, sentence ? sentence : "", false);
+    }
+}
+
+void frmTilvar::EditOther(EditorLaunchers::Editor editor, const char* procName, const char* sentence) {
+    g_logFile.BeginUserAction();
+    try {
+        ShowEditor(editor);
+    } catch (...) {
+        ReportAndPop(procName, sentence ? sentence : "", false);
+    }
+}
+
+void frmTilvar::ShowEditor(EditorLaunchers::Editor editor) {
+    const EditorLaunchers::Launcher& launcher = m_editorLaunchers.at(static_cast<std::size_t>(editor));
+    if (launcher) launcher(this);
+}
+
+// Report tabs ------------------------------------------------------------
+
+void frmTilvar::SSTabMain_Click(int index) {
+    g_logFile.BeginUserAction();
+    m_curTab = static_cast<std::int16_t>(index);
+    try {
+        if (IsPlanOpen()) UpdateCurrentReport();
+    } catch (...) {
+        g_logFile.PopUserMessage("frmTilvar.SSTabMain_Click", false);
+    }
+}
+
+void frmTilvar::UpdateCurrentReport() {
+    WaitCursor wait;
+    repaint();
+    try {
+        UpdateReport(m_curTab);
+    } catch (...) {
+        Rethrow("frmTilvar.UpdateCurrentReport", "There was a problem updating the reports", {"m_curTab", m_curTab});
+    }
+}
+
+void frmTilvar::UpdateReport(int tab) {
+    const ReportTabs::TabInfo& info = ReportTabs::Info(tab);
+    try {
+        if (tab == ReportTabs::kSpecialConditions) {
+            UpdateSpreadGraphReport();
+            return;
+        }
+        if (!IsPlanOpen()) return;
+        const bool flagged = info.flag != Globals::kNumReports;
+        // A flagged report keeps its text while it is up to date.
+        if (flagged && !Globals::g_reportOutOfDate[info.flag]) return;
+        const ReportTabs::ReportBuilder& builder = m_reportBuilders[static_cast<std::size_t>(tab)];
+        if (!builder) return;
+        builder(*Globals::g_curPlan, ReportWindow(tab), false);
+        if (flagged) Globals::g_reportOutOfDate[info.flag] = false;
+    } catch (...) {
+        Rethrow(info.routine, info.failure);
+    }
+}
+
+void frmTilvar::UpdateSpreadGraphReport() {
+    RichText::RichTextWindow& window = ReportWindow(ReportTabs::kSpecialConditions);
+    Globals::ClearTEWindow(window);
+    const std::string choice = cboSpecialCondReport->currentText().toStdString();
+    for (const ReportTabs::SpecialCondition& item : ReportTabs::SpecialConditions()) {
+        if (choice == item.item) {
+            Globals::TEInsertRtfFile(window, Globals::DataFilePath(item.templateFile));
+            break;
+        }
+    }
+}
+
+void frmTilvar::cboSpecialCondReport_Click() {
+    constexpr const char* kProc = "frmTilvar.cboSpecialCondReport_Click";
+    g_logFile.BeginUserAction();
+    try {
+        UpdateSpreadGraphReport();
+    } catch (...) {
+        ReportAndPop(kProc, "Failed displaying the special conditions report", false);
+    }
+}
+
+void frmTilvar::ShowDeprecatedSoilsWarning() {
+    try {
+        std::vector<std::string> names;
+        std::int32_t count = 0;
+        CurrentPlan("frmTilvar.ShowDeprecatedSoilsWarning").ListFieldsWithDeprecatedSoils(names, count);
+        if (count == 0) return;
+        std::string text = "Out of date soils were detected in the following fields: ";
+        for (std::int32_t i = 0; i < count; ++i) text += "\n" + names[static_cast<std::size_t>(i)];
+        UserDialogs::Current().ShowMessage(text, "Soils Out of Date", MsgIcon::Information);
+    } catch (...) {
+        Rethrow("frmTilvar.ShowDeprecatedSoilsWarning",
+                "There was a problem listing the fields with out of date soils");
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "core/SharedState.h"
 #include "ui/common/FormHelpers.h"
+#include "ui/main/EditorLaunchers.h"
+#include "ui/main/ReportTabs.h"
 
 #include <QMainWindow>
 
@@ -24,10 +26,11 @@ class RichTextWindow;
 
 // The main window of Tilvar3: its load is the program's start-up, its unload
 // the program's shutdown. It holds the File, Edit and (hidden) Test menus and
-// the twelve report tabs, each with its rich-text report window.
+// the twelve report tabs, each with its rich-text report window. While it is
+// loaded the plan layer reaches it through the main-window hook.
 class frmTilvar : public QMainWindow {
 public:
-    static constexpr int kNumReportTabs = 12;
+    static constexpr int kNumReportTabs = ReportTabs::kNumTabs;
 
     // programFolder: the folder of the program file; the data folder is its
     // "data" subfolder.
@@ -51,12 +54,18 @@ public:
     // "Close".
     void SetEditMenuItems(bool enabled);
 
-    // Closes the current plan, saved first when `save`: what the close box
-    // runs after "Save First?" was answered Yes or No. The plan commands
-    // connect it.
-    void SetCloseCurPlan(std::function<void(bool save)> closeCurPlan);
+    // Rebuilds the report of the selected tab (as its tab says: every time,
+    // or while its report is out of date). Failures are raised.
+    void UpdateCurrentReport();
+
     // Whether a plan is current.
     static bool IsPlanOpen();
+
+    // The report a tab shows (tests and later reports put their own here);
+    // an empty builder leaves the tab as it is.
+    void SetReportBuilder(int tab, ReportTabs::ReportBuilder builder);
+    // How an Edit command opens its editor; an empty launcher opens nothing.
+    void SetEditorLauncher(EditorLaunchers::Editor editor, EditorLaunchers::Launcher launcher);
 
     // The report window of a tab (0 to 11).
     RichText::RichTextWindow& ReportWindow(int tab);
@@ -106,11 +115,44 @@ protected:
 private:
     void BuildMenus();
     void BuildReportTabs();
+    void ConnectHandlers();
+
+    // File menu.
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuFileSave_Click();
+    void mnuFileSaveAs_Click();
+    void mnuFilePrint_Click();
+    void mnuFileClose_Click();
     void mnuFileExit_Click();
+    // "Save First?": Yes or No closes the plan (saved first on Yes); False
+    // when the user cancelled or the plan stayed open.
+    bool AskSaveFirstAndClose();
+    // Closes the current plan, saved first when `save`; False when it stayed
+    // open (no plan, or the save dialog was cancelled).
+    bool CloseCurPlan(bool save);
+    // Asks for a plan-file path and saves the plan there; False when the
+    // dialog was cancelled.
+    bool SavePlanToSelFile();
+    void ClearAllReportWindows();
+
+    // Edit menu: the plan editors take the backup first and rebuild the
+    // visible report afterwards.
+    void EditPlan(EditorLaunchers::Editor editor, const char* procName, const char* sentence);
+    void EditOther(EditorLaunchers::Editor editor, const char* procName, const char* sentence);
+    void ShowEditor(EditorLaunchers::Editor editor);
+
+    // Report tabs.
+    void SSTabMain_Click(int index);
+    void cboSpecialCondReport_Click();
+    void UpdateReport(int tab);
+    void UpdateSpreadGraphReport();
+    void ShowDeprecatedSoilsWarning();
 
     std::filesystem::path m_programFolder;
     std::array<std::unique_ptr<RichText::RichTextWindow>, kNumReportTabs> m_reportWindows;
-    std::function<void(bool)> m_closeCurPlan;
+    std::array<ReportTabs::ReportBuilder, kNumReportTabs> m_reportBuilders;
+    std::array<EditorLaunchers::Launcher, 7> m_editorLaunchers;
     // The report tab last selected.
     std::int16_t m_curTab = 0;
     bool m_loaded = false;

@@ -1,5 +1,4 @@
-#include "ui/main/frmTilvar.h"
-
+#include "MainWindowFixture.h"
 #include "core/LogFile.h"
 #include "core/SharedState.h"
 #include "core/UserDialogs.h"
@@ -37,94 +36,6 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 namespace {
-
-constexpr const char* kBuildDate = "3/9/2026";
-
-// A program folder of its own: a program file dated kBuildDate and a copy of
-// the sample data folder of the build. The window starts against it with a
-// recorder in place of message boxes.
-class frmTilvarTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_savedDataPath = Globals::g_tilvarDataPath;
-        std::filesystem::copy(TILVAR_DATA_DIR, DataFolder(), std::filesystem::copy_options::recursive);
-        std::filesystem::remove(DataFolder() / "Tilvar.log");
-        const auto program = m_dir.Path() / "Tilvar3";
-        std::ofstream(program) << "program";
-        std::tm local{};
-        local.tm_year = 2026 - 1900;
-        local.tm_mon = 2;
-        local.tm_mday = 9;
-        local.tm_hour = 12;
-        local.tm_isdst = -1;
-        const auto stamp = std::chrono::system_clock::from_time_t(std::mktime(&local));
-        std::filesystem::last_write_time(program, std::chrono::file_clock::from_sys(stamp));
-        UserDialogs::Install(&m_dialogs);
-    }
-
-    void TearDown() override {
-        if (m_window) {
-            m_window->Form_Unload();
-            m_window.reset();
-        }
-        Globals::g_curPlan.reset();
-        Globals::g_valuesDb.reset();
-        Globals::g_manuresDb.reset();
-        Globals::g_noteBook.reset();
-        Globals::g_glossaryDb.reset();
-        Globals::g_prefs.reset();
-        Globals::g_userCrops.reset();
-        Globals::g_logFile.CloseLogFile();
-        Globals::g_logFile.ResetUserMessage();
-        UserDialogs::Install(nullptr);
-        Globals::g_tilvarDataPath = m_savedDataPath;
-    }
-
-    std::filesystem::path DataFolder() const { return m_dir.Path() / "data"; }
-
-    frmTilvar& Window() {
-        if (!m_window) m_window = std::make_unique<frmTilvar>(m_dir.Path());
-        return *m_window;
-    }
-
-    template <class T>
-    T* Find(const char* name) {
-        T* child = Window().findChild<T*>(name);
-        EXPECT_NE(child, nullptr) << name;
-        return child;
-    }
-
-    // Checks that shutdown released what start-up had connected.
-    static void ExpectShutDown() {
-        if (Globals::g_valuesDb) {
-            EXPECT_FALSE(Globals::g_valuesDb->IsConnected());
-        }
-        if (Globals::g_manuresDb) {
-            EXPECT_FALSE(Globals::g_manuresDb->IsConnected());
-        }
-        if (Globals::g_noteBook) {
-            EXPECT_FALSE(Globals::g_noteBook->IsConnected());
-        }
-        EXPECT_EQ(Globals::g_glossaryDb, nullptr);
-        EXPECT_FALSE(Globals::g_logFile.IsOpen());
-    }
-
-    void ExpectOneStartupError(const std::string& description) {
-        ASSERT_EQ(m_dialogs.shown.size(), 1u);
-        EXPECT_EQ(m_dialogs.shown[0].text,
-                  "There was an error on startup: " + description + ". Tilvar will shut down.");
-        EXPECT_EQ(m_dialogs.shown[0].title, "Startup Error");
-        EXPECT_EQ(m_dialogs.shown[0].icon, MsgIcon::Critical);
-        EXPECT_TRUE(m_dialogs.asked.empty());
-    }
-
-    testsupport::TempDir m_dir;
-    testsupport::RecordingDialogs m_dialogs;
-    std::unique_ptr<frmTilvar> m_window;
-
-private:
-    std::string m_savedDataPath;
-};
 
 TEST_F(frmTilvarTest, StartsWithTheReferenceDataLoadedAndNoPlanOpen) {
     ASSERT_TRUE(Window().StartUp());
@@ -319,10 +230,10 @@ TEST_F(frmTilvarTest, TheCloseBoxAsksSaveFirstWhileAPlanIsOpen) {
     struct Case {
         MsgAnswer answer;
         bool closes;
-        std::optional<bool> savedFirst;
+        bool saved;
     };
     const Case cases[] = {
-        {MsgAnswer::Cancel, false, std::nullopt},
+        {MsgAnswer::Cancel, false, false},
         {MsgAnswer::No, true, false},
         {MsgAnswer::Yes, true, true},
     };
@@ -331,12 +242,10 @@ TEST_F(frmTilvarTest, TheCloseBoxAsksSaveFirstWhileAPlanIsOpen) {
         m_window.reset();
         m_dialogs.asked.clear();
         ASSERT_TRUE(Window().StartUp());
-        std::optional<bool> closedWithSave;
-        Window().SetCloseCurPlan([&](bool save) {
-            closedWithSave = save;
-            Globals::g_curPlan.reset();
-        });
+        const auto planFile = m_dir.Path() / "open.tv2";
+        std::filesystem::remove(planFile);
         Globals::g_curPlan = std::make_unique<CPlan>();
+        Globals::g_curPathAndFileName = planFile.string();
         Window().show();
         m_dialogs.Answer(c.answer);
 
@@ -346,8 +255,9 @@ TEST_F(frmTilvarTest, TheCloseBoxAsksSaveFirstWhileAPlanIsOpen) {
         EXPECT_EQ(m_dialogs.asked[0].title, "Save First?");
         EXPECT_EQ(m_dialogs.asked[0].buttons, MsgButtons::YesNoCancel);
         EXPECT_EQ(m_dialogs.asked[0].icon, MsgIcon::None);
-        EXPECT_EQ(closedWithSave, c.savedFirst);
+        EXPECT_EQ(std::filesystem::exists(planFile), c.saved);
         if (c.closes) {
+            EXPECT_EQ(Globals::g_curPlan, nullptr);
             ExpectShutDown();
         } else {
             // The program goes on with the plan open.

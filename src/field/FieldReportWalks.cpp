@@ -1,0 +1,152 @@
+#include "Field.h"
+
+#include "core/LogFile.h"
+#include "core/PlanDates.h"
+#include "core/SharedState.h"
+#include "plan/AppReportData.h"
+#include "plan/AppSummaryReportData.h"
+#include "plan/JobSheetData.h"
+#include "plan/Plan.h"
+#include "plan/SpreadReportData.h"
+#include "refdata/Values.h"
+
+using Globals::g_logFile;
+
+void CCrop::GetCredits(double& legumeCredit, double& residualNCredit) const {
+    legumeCredit = m_legumeCredit;
+    residualNCredit = m_residualNCredit;
+}
+
+void CCrop::BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, const CField& field, std::int32_t tractIndex,
+                          std::int32_t fieldIndex, std::int32_t yearIndex, bool isNbased, bool needsLimeWarning) const {
+    constexpr const char* kProc = "CCrop.BuildJobSheet";
+    try {
+        const std::int32_t cropIndex =
+            jobSheet.AddCropRecord(tractIndex, fieldIndex, yearIndex, Values::GetShortCropName(m_CropName), m_Nreq,
+                                   m_Preq, m_Kreq, m_legumeCredit, m_residualNCredit, m_Nbal, m_Pbal, m_Kbal,
+                                   m_PlantYear, m_PlantSeason, isNbased ? -1.0 : m_P2O5RemovalSum, needsLimeWarning);
+        // The seasons from planting up to (not including) the harvest season
+        // that lie in the year.
+        std::int32_t curYear = m_PlantYear;
+        std::string curSeason = m_PlantSeason;
+        while (Globals::Is1stDateLaterThan2ndDate(m_HarvestYear, m_HarvestSeason, curYear, curSeason)) {
+            if (curYear == year) {
+                const CSeasonPlan* seasonPlan = field.GetSeasonPlan(curYear, curSeason);
+                if (!seasonPlan) {
+                    g_logFile.RaiseRunTimeError(
+                        kProc, std::to_string(curYear) + "-" + curSeason + " is outside " + "the plan's time span.");
+                }
+                seasonPlan->BuildJobSheet(jobSheet, tractIndex, fieldIndex, yearIndex, cropIndex);
+            }
+            Globals::AddSeasonsToDate(curYear, curSeason, 1, curYear, curSeason);
+        }
+    } catch (...) {
+        Rethrow(kProc, "There was a problem adding " + m_CropName + " to the job sheet",
+                {"m_CropName", m_CropName, "year", year});
+    }
+}
+
+void CField::BuildJobSheet(CJobSheetData& jobSheet, std::int32_t tractIndex) const {
+    constexpr const char* kProc = "CField.BuildJobSheet";
+    try {
+        double removalBalance = 0, netBalance = 0;
+        CalcP2O5RotationBalance(removalBalance, netBalance);
+        // A deficit of less than 0.6 lb is no excess.
+        if (removalBalance > -0.6 && removalBalance < 0) removalBalance = 0;
+        if (netBalance > -0.6 && netBalance < 0) netBalance = 0;
+        const std::int32_t fieldIndex =
+            jobSheet.AddFieldRecord(tractIndex, m_FieldName, m_FieldNumber, GetFieldModeText(), m_Acres, m_UsableAcres,
+                                    removalBalance, netBalance);
+        std::int32_t firstYear = 0, lastYear = 0;
+        CurrentPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
+        for (std::int32_t year = firstYear; year <= lastYear; ++year) {
+            const std::int32_t yearIndex = jobSheet.AddYearRecord(tractIndex, fieldIndex, year);
+            std::vector<CCrop*> crops;
+            GetCropsPresentInYear(year, crops);
+            for (const CCrop* crop : crops) {
+                crop->BuildJobSheet(jobSheet, year, *this, tractIndex, fieldIndex, yearIndex, IsNbased(),
+                                    NeedsLimeWarning(*crop));
+            }
+        }
+    } catch (...) {
+        Rethrow(kProc, "There was a problem adding field " + m_TractName + ":" + m_FieldName + " to the job sheet",
+                {"tractIndex", tractIndex});
+    }
+}
+
+void CField::BuildAppSummary(const std::string& cropName, std::int32_t year, CAppReportData& report) const {
+    constexpr const char* kProc = "CField.BuildAppSummary";
+    try {
+        report.AddField(year, cropName, m_TractName, m_FieldName, m_UsableAcres);
+        std::vector<CCrop*> crops;
+        GetCropsPlantedInYear(year, crops);
+        for (const CCrop* crop : crops) {
+            if (crop->GetCropName() != cropName) continue;
+            std::int32_t curYear = 0, lastYear = 0;
+            std::string curSeason, lastSeason;
+            crop->GetDateSpan(curYear, curSeason, lastYear, lastSeason);
+            std::int32_t plantYear = 0;
+            std::string plantSeason;
+            crop->GetPlantDate(plantYear, plantSeason);
+            while (!Globals::Is1stDateLaterThan2ndDate(curYear, curSeason, lastYear, lastSeason)) {
+                if (const CSeasonPlan* seasonPlan = GetSeasonPlan(curYear, curSeason)) {
+                    seasonPlan->BuildAppSummary(plantYear, cropName, m_TractName, m_FieldName, report);
+                }
+                Globals::AddSeasonsToDate(curYear, curSeason, 1, curYear, curSeason);
+            }
+        }
+    } catch (...) {
+        Rethrow(kProc,
+                "There was a problem adding field " + m_TractName + ":" + m_FieldName + " to the application summary",
+                {"cropName", cropName, "year", year});
+    }
+}
+
+void CField::BuildAppSummary2(CAppSummaryReportData& report) const {
+    constexpr const char* kProc = "CField.BuildAppSummary2";
+    try {
+        report.AddFieldRec(m_FieldName, m_UsableAcres);
+        std::int32_t year = 0;
+        std::string season;
+        report.GetCurDate(year, season);
+        const CSeasonPlan* seasonPlan = GetSeasonPlan(year, season);
+        if (!seasonPlan) {
+            g_logFile.RaiseRunTimeError(kProc,
+                                        season + "-" + std::to_string(year) + " is not within the plan's date span.");
+        }
+        seasonPlan->BuildAppSummary2(report);
+    } catch (...) {
+        Rethrow(kProc,
+                "There was a problem adding field " + m_TractName + ":" + m_FieldName + " to the application summary");
+    }
+}
+
+void CField::BuildSpreadSummaryForYear(std::int32_t year, CSpreadReportData& report) const {
+    constexpr const char* kProc = "CField.BuildSpreadSummaryForYear";
+    try {
+        const CPlan& plan = CurrentPlan(kProc);
+        std::int32_t curYear = year;
+        std::string curSeason = "Spring";
+        std::int32_t startYear = 0;
+        std::string startSeason;
+        plan.GetStartDate(startYear, startSeason);
+        if (Globals::Is1stDateLaterThan2ndDate(startYear, startSeason, curYear, curSeason)) {
+            curYear = startYear;
+            curSeason = startSeason;
+        }
+        while (curYear == year && plan.IsDateInPlanTimeSpan(curYear, curSeason)) {
+            const std::vector<ManureOrBiosolidApp> apps = GetManureAndBiosolidAppsAtDate(curYear, curSeason);
+            if (!apps.empty()) {
+                report.AddSeasonRecordIfNeeded(curYear, curSeason);
+                const CCrop* crop = GetCropAtDate(curYear, curSeason);
+                for (const auto& app : apps) report.BuildAppRecord(curYear, curSeason, *this, crop, app);
+            }
+            Globals::AddSeasonsToDate(curYear, curSeason, 1, curYear, curSeason);
+        }
+    } catch (...) {
+        Rethrow(kProc,
+                "There was a problem adding field " + m_TractName + ":" + m_FieldName +
+                    " to the spreading summary for " + std::to_string(year),
+                {"year", year});
+    }
+}

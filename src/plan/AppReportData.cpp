@@ -1,0 +1,172 @@
+#include "AppReportData.h"
+
+#include "core/LogFile.h"
+#include "core/SharedState.h"
+
+#include <algorithm>
+
+using Globals::g_logFile;
+
+namespace {
+
+template <class T, class Name>
+T* FindByName(std::vector<T>& items, Name T::*member, const std::string& name) {
+    const auto it = std::find_if(items.begin(), items.end(), [&](const T& item) { return item.*member == name; });
+    return it == items.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+std::int32_t CAppReportData::FindYearRecord(std::int32_t planYear) const {
+    for (std::size_t i = 0; i < m_years.size(); ++i) {
+        if (m_years[i].planYear == planYear) return static_cast<std::int32_t>(i);
+    }
+    return -1;
+}
+
+void CAppReportData::AddYearRecord(std::int32_t planYear) {
+    constexpr const char* kProc = "CAppReport.AddYearRecord";
+    try {
+        if (FindYearRecord(planYear) >= 0) {
+            g_logFile.RaiseRunTimeError(kProc, "Cannot add more than one year record for " + std::to_string(planYear) +
+                                                   " to the application summary report.");
+        }
+        m_years.push_back({planYear, {}});
+    } catch (...) {
+        Rethrow(kProc, "There was a problem adding a new year record to the application summary report",
+                {"planYear", planYear});
+    }
+}
+
+void CAppReportData::AddCrop(std::int32_t planYear, const std::string& cropName) {
+    constexpr const char* kProc = "CAppReport.AddCrop";
+    try {
+        const std::int32_t yearIndex = FindYearRecord(planYear);
+        if (yearIndex < 0) {
+            g_logFile.RaiseRunTimeError(kProc,
+                                        "There is no application summary record for year " + std::to_string(planYear));
+        }
+        auto& crops = m_years[static_cast<std::size_t>(yearIndex)].crops;
+        if (FindByName(crops, &AppReportCropRec::cropName, cropName)) {
+            g_logFile.RaiseRunTimeError(kProc, "There is already an application summary record for " + cropName +
+                                                   " in year " + std::to_string(planYear));
+        }
+        crops.push_back({cropName, {}});
+    } catch (...) {
+        Rethrow(kProc,
+                "There was a problem adding an application summary record for " + cropName + " in " +
+                    std::to_string(planYear),
+                {"planYear", planYear, "cropName", cropName});
+    }
+}
+
+void CAppReportData::AddTract(std::int32_t planYear, const std::string& cropName, const std::string& tractName) {
+    constexpr const char* kProc = "CAppReport.AddTract";
+    try {
+        const std::int32_t yearIndex = FindYearRecord(planYear);
+        if (yearIndex < 0) {
+            g_logFile.RaiseRunTimeError(kProc,
+                                        "There is no application summary record for year " + std::to_string(planYear));
+        }
+        AppReportCropRec* crop =
+            FindByName(m_years[static_cast<std::size_t>(yearIndex)].crops, &AppReportCropRec::cropName, cropName);
+        if (!crop) {
+            g_logFile.RaiseRunTimeError(
+                kProc, "There is no application summary record for " + cropName + " in " + std::to_string(planYear));
+        }
+        if (FindByName(crop->tracts, &AppReportTractRec::tractName, tractName)) {
+            g_logFile.RaiseRunTimeError(
+                kProc, "Cannot add application summary record for tract " + tractName + " more than once.");
+        }
+        crop->tracts.push_back({tractName, {}});
+    } catch (...) {
+        Rethrow(kProc, "There was a problem adding a tract record to the application summary",
+                {"planYear", planYear, "cropName", cropName, "tractName", tractName});
+    }
+}
+
+AppReportFieldRec& CAppReportData::FieldRecord(const char* source, std::int32_t planYear, const std::string& cropName,
+                                               const std::string& tractName, const std::string& fieldName,
+                                               const char* const (&messages)[4]) {
+    const std::int32_t yearIndex = FindYearRecord(planYear);
+    if (yearIndex < 0) g_logFile.RaiseRunTimeError(source, messages[0]);
+    AppReportCropRec* crop =
+        FindByName(m_years[static_cast<std::size_t>(yearIndex)].crops, &AppReportCropRec::cropName, cropName);
+    if (!crop) g_logFile.RaiseRunTimeError(source, messages[1]);
+    AppReportTractRec* tract = FindByName(crop->tracts, &AppReportTractRec::tractName, tractName);
+    if (!tract) g_logFile.RaiseRunTimeError(source, messages[2]);
+    AppReportFieldRec* field = FindByName(tract->fields, &AppReportFieldRec::fieldName, fieldName);
+    if (!field) g_logFile.RaiseRunTimeError(source, messages[3]);
+    return *field;
+}
+
+void CAppReportData::AddField(std::int32_t planYear, const std::string& cropName, const std::string& tractName,
+                              const std::string& fieldName, double acres) {
+    constexpr const char* kProc = "CAppReport.AddField";
+    try {
+        const std::int32_t yearIndex = FindYearRecord(planYear);
+        if (yearIndex < 0) g_logFile.RaiseRunTimeError(kProc, "No matching application summary year record.");
+        AppReportCropRec* crop =
+            FindByName(m_years[static_cast<std::size_t>(yearIndex)].crops, &AppReportCropRec::cropName, cropName);
+        if (!crop) g_logFile.RaiseRunTimeError(kProc, "No matching application summary crop record.");
+        AppReportTractRec* tract = FindByName(crop->tracts, &AppReportTractRec::tractName, tractName);
+        if (!tract) g_logFile.RaiseRunTimeError(kProc, "No matching application summary tract record.");
+        if (FindByName(tract->fields, &AppReportFieldRec::fieldName, fieldName)) {
+            g_logFile.RaiseRunTimeError(kProc, "Duplicate application summary field record.");
+        }
+        tract->fields.push_back({fieldName, acres, {}, {}, {}});
+    } catch (...) {
+        Rethrow(kProc, "There was a problem adding field data to the application summary",
+                {"planYear", planYear, "cropName", cropName, "tractName", tractName, "fieldName", fieldName, "acres",
+                 acres});
+    }
+}
+
+namespace {
+constexpr const char* kFindingMessages[4] = {
+    "Failed finding application summary year record.", "Failed finding application summary crop record.",
+    "Failed finding application summary tract record.", "Failed finding application summary field record."};
+constexpr const char* kLimeMessages[4] = {"failed to find year record", "failed to find crop record",
+                                          "failed to find tract record", "failed to find field record"};
+}  // namespace
+
+void CAppReportData::AddManureApp(std::int32_t planYear, const std::string& cropName, const std::string& tractName,
+                                  const std::string& fieldName, const std::string& season, double amount,
+                                  const std::string& units, const std::string& manureName, const std::string& method) {
+    constexpr const char* kProc = "CAppReport.AddManureApp";
+    try {
+        FieldRecord(kProc, planYear, cropName, tractName, fieldName, kFindingMessages)
+            .manureApps.push_back({amount, units, manureName, season, method});
+    } catch (...) {
+        Rethrow(kProc, "There was a problem adding an application summary manure application record",
+                {"planYear", planYear, "cropName", cropName, "tractName", tractName, "fieldName", fieldName, "season",
+                 season, "amount", amount, "units", units, "manureName", manureName, "method", method});
+    }
+}
+
+void CAppReportData::AddCommercialApp(std::int32_t planYear, const std::string& cropName, const std::string& tractName,
+                                      const std::string& fieldName, double Namt, double Pamt, double Kamt,
+                                      const std::string& season, const std::string& method) {
+    constexpr const char* kProc = "CAppReport.AddCommercialApp";
+    try {
+        FieldRecord(kProc, planYear, cropName, tractName, fieldName, kFindingMessages)
+            .commApps.push_back({Namt, Pamt, Kamt, season, method});
+    } catch (...) {
+        Rethrow(kProc, "There was a problem adding an application summary commercial application record",
+                {"planYear", planYear, "cropName", cropName, "tractName", tractName, "fieldName", fieldName, "Namt",
+                 Namt, "Pamt", Pamt, "Kamt", Kamt, "season", season, "method", method});
+    }
+}
+
+void CAppReportData::AddLimeApp(std::int32_t planYear, const std::string& cropName, const std::string& tractName,
+                                const std::string& fieldName, const std::string& season, double amount) {
+    constexpr const char* kProc = "CAppReport.AddLimeApp";
+    try {
+        FieldRecord(kProc, planYear, cropName, tractName, fieldName, kLimeMessages)
+            .limeApps.push_back({amount, season});
+    } catch (...) {
+        Rethrow(kProc, "",
+                {"planYear", planYear, "cropName", cropName, "tractName", tractName, "fieldName", fieldName, "season",
+                 season, "amount", amount});
+    }
+}

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "sources/AppNotes.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the balance sheet shows, as the plan's walk hands it over: tracts,
+// their fields, the plan years of each field, up to four crops a year and
+// the manure, biosolid and commercial applications of each crop. Plain
+// copies of the plan's values; records are only ever appended.
+
+// One manure or biosolid application.
+struct JobSheetManureAppRec {
+    std::string manureOrBiosolidName;
+    std::string appSeason;
+    std::string method;
+    double amount = 0;
+    std::string units;
+    double appliedN = 0;
+    double appliedP = 0;
+    double appliedK = 0;
+    std::int32_t appYear = 0;
+    std::vector<std::string> notes;
+};
+
+// One commercial fertilizer application; it carries no season.
+struct JobSheetCommAppRec {
+    double appliedN = 0;
+    double appliedP = 0;
+    double appliedK = 0;
+    std::string appMethod;
+    std::int32_t appYear = 0;
+    std::vector<std::string> notes;
+};
+
+struct JobSheetCropRec {
+    // The short name, followed by " *" when the crop carries the lime warning.
+    std::string cropName;
+    double neededN = 0;
+    double neededP = 0;
+    double neededK = 0;
+    double legumeCredit = 0;
+    double residualCredit = 0;
+    // Balances before the crop's own commercial fertilizer.
+    double netN = 0;
+    double netP = 0;
+    double netK = 0;
+    std::string plantSeason;
+    std::int32_t plantYear = 0;
+    // -1 on an N-based field.
+    double P2O5RemovalSum = 0;
+    bool needsLimeWarning = false;
+    std::vector<JobSheetManureAppRec> manureApps;
+    std::vector<JobSheetCommAppRec> commApps;
+};
+
+struct JobSheetYearRec {
+    static constexpr std::int32_t kMaxCrops = 4;
+    std::int32_t yearNum = 0;
+    std::array<JobSheetCropRec, kMaxCrops> crops;
+    std::int32_t numCrops = 0;
+};
+
+struct JobSheetFieldRec {
+    std::string fieldName;
+    std::string fsaNumber;
+    // "N", "1P", "1.5P" or "0P".
+    std::string modeText;
+    double totalAcres = 0;
+    double usableAcres = 0;
+    // At most one of the two is non-zero; a negative one is an excess.
+    double P2O5RemBalance = 0;
+    double P2O5NetBalance = 0;
+    std::vector<JobSheetYearRec> years;
+};
+
+struct JobSheetTractRec {
+    std::string tractName;
+    std::string fsaNumber;
+    std::string location;
+    std::vector<JobSheetFieldRec> fields;
+};
+
+// The balance sheet's collected data and the note list that numbers a
+// tract's application notes while the sheet is written. Indices are 0-based
+// positions in the lists; an index naming no record fails with the
+// operation's sentence, as does a fifth crop in one year.
+class CJobSheetData {
+public:
+    static constexpr std::int32_t kMaxNotes = 50;
+
+    void SetPlanData(const std::string& planName, const std::string& plannerName, std::int32_t startYear,
+                     const std::string& startSeason, std::int32_t lastYear, const std::string& lastSeason);
+    void SetFarmName(const std::string& farmName) { m_farmName = farmName; }
+
+    std::int32_t AddTractRecord(const std::string& tractName, const std::string& fsaNumber,
+                                const std::string& location);
+    std::int32_t AddFieldRecord(std::int32_t tractIndex, const std::string& fieldName, const std::string& fsaNumber,
+                                const std::string& modeText, double totalAcres, double usableAcres,
+                                double P2O5RemBalance, double P2O5NetBalance);
+    std::int32_t AddYearRecord(std::int32_t tractIndex, std::int32_t fieldIndex, std::int32_t year);
+    std::int32_t AddCropRecord(std::int32_t tractIndex, std::int32_t fieldIndex, std::int32_t yearIndex,
+                               const std::string& cropName, double neededN, double neededP, double neededK,
+                               double legumeCredit, double residualCredit, double netN, double netP, double netK,
+                               std::int32_t plantYear, const std::string& plantSeason, double P2O5RemovalSum,
+                               bool needsLimeWarning);
+    std::int32_t AddManureRecord(std::int32_t tractIndex, std::int32_t fieldIndex, std::int32_t yearIndex,
+                                 std::int32_t cropIndex, const std::string& manureOrBiosolidName, std::int32_t appYear,
+                                 const std::string& appSeason, const std::string& method, double amount,
+                                 const std::string& units, double appliedN, double appliedP, double appliedK,
+                                 const NoteList& notes);
+    std::int32_t AddCommercialAppRecord(std::int32_t tractIndex, std::int32_t fieldIndex, std::int32_t yearIndex,
+                                        std::int32_t cropIndex, std::int32_t appYear, const std::string& appMethod,
+                                        double appliedN, double appliedP, double appliedK, const NoteList& notes);
+
+    const std::string& FarmName() const { return m_farmName; }
+    const std::string& PlanName() const { return m_planName; }
+    const std::string& PlannerName() const { return m_plannerName; }
+    std::int32_t StartYear() const { return m_startYear; }
+    const std::string& StartSeason() const { return m_startSeason; }
+    std::int32_t LastYear() const { return m_lastYear; }
+    const std::string& LastSeason() const { return m_lastSeason; }
+    const std::vector<JobSheetTractRec>& Tracts() const { return m_tracts; }
+
+    // The note list of the tract being written: equal texts share a number;
+    // numbers run from 1 in order of first appearance. The 51st distinct
+    // text fails.
+    void InitializeNoteList();
+    std::int32_t AddNoteToList(const std::string& noteText);
+    const std::vector<std::string>& Notes() const { return m_noteList; }
+
+private:
+    JobSheetTractRec& Tract(std::int32_t tractIndex);
+    JobSheetFieldRec& Field(std::int32_t tractIndex, std::int32_t fieldIndex);
+    JobSheetYearRec& Year(std::int32_t tractIndex, std::int32_t fieldIndex, std::int32_t yearIndex);
+    JobSheetCropRec& Crop(std::int32_t tractIndex, std::int32_t fieldIndex, std::int32_t yearIndex,
+                          std::int32_t cropIndex);
+
+    std::string m_farmName;
+    std::string m_planName;
+    std::string m_plannerName;
+    std::int32_t m_startYear = 0;
+    std::string m_startSeason;
+    std::int32_t m_lastYear = 0;
+    std::string m_lastSeason;
+    std::vector<JobSheetTractRec> m_tracts;
+    std::vector<std::string> m_noteList;
+};

@@ -1,0 +1,256 @@
+#include "Plan.h"
+
+#include "core/Lists.h"
+#include "core/LogFile.h"
+#include "core/PlanDates.h"
+#include "plan/AppReportData.h"
+#include "plan/AppSummaryReportData.h"
+#include "plan/JobSheetData.h"
+#include "plan/SpreadReportData.h"
+
+// Walks of the plan tree that fill the report collectors. Tracts in list
+// order, each with the fields GetAllFieldsInTract gives; crop names compared
+// exactly.
+
+namespace {
+std::int32_t CountOf(const std::vector<std::string>& names) { return static_cast<std::int32_t>(names.size()); }
+}  // namespace
+
+void CFarm::GetCropsPlantedInYear(std::int32_t year, std::vector<std::string>& cropNames, std::int32_t& count) const {
+    try {
+        std::vector<std::string> names;
+        std::vector<CField*> fields;
+        GetAllFields(fields);
+        for (const CField* field : fields) {
+            std::vector<CCrop*> crops;
+            field->GetCropsPlantedInYear(year, crops);
+            for (const CCrop* crop : crops) Globals::AddStringToArray(crop->GetCropName(), names);
+        }
+        cropNames = std::move(names);
+        count = CountOf(cropNames);
+    } catch (...) {
+        Rethrow("CFarm.GetCropsPlantedInYear",
+                "There was a problem getting the crops planted in " + std::to_string(year), {"year", year});
+    }
+}
+
+void CFarm::GetTractsWithCropInYear(const std::string& cropName, std::int32_t year,
+                                    std::vector<std::string>& tractNames, std::int32_t& count) const {
+    try {
+        std::vector<std::string> names;
+        for (const auto& tract : m_tracts) {
+            for (const CField* field : GetAllFieldsInTract(tract->GetTractName())) {
+                if (field->IsCropPlantedInYear(cropName, year)) {
+                    Globals::AddStringToArray(tract->GetTractName(), names);
+                    break;
+                }
+            }
+        }
+        tractNames = std::move(names);
+        count = CountOf(tractNames);
+    } catch (...) {
+        Rethrow("CFarm.GetTractsWithCropInYear",
+                "There was a problem finding tracts with " + cropName + " in " + std::to_string(year),
+                {"cropName", cropName, "year", year});
+    }
+}
+
+void CFarm::BuildYearAppSummary(std::int32_t year, CAppReportData& report) const {
+    try {
+        report.AddYearRecord(year);
+        std::vector<std::string> cropNames;
+        std::int32_t count = 0;
+        GetCropsPlantedInYear(year, cropNames, count);
+        for (std::int32_t i = 0; i < count; ++i)
+            BuildCropAppSummary(year, cropNames[static_cast<std::size_t>(i)], report);
+    } catch (...) {
+        Rethrow("CFarm.BuildYearAppSummary", "There was a problem building application summary data", {"year", year});
+    }
+}
+
+void CFarm::BuildCropAppSummary(std::int32_t year, const std::string& cropName, CAppReportData& report) const {
+    try {
+        report.AddCrop(year, cropName);
+        std::vector<std::string> tractNames;
+        std::int32_t count = 0;
+        GetTractsWithCropInYear(cropName, year, tractNames, count);
+        for (std::int32_t i = 0; i < count; ++i) {
+            BuildTractAppSummary(year, cropName, tractNames[static_cast<std::size_t>(i)], report);
+        }
+    } catch (...) {
+        Rethrow("CFarm.BuildCropAppSummary", "There was a problem building application summary data",
+                {"year", year, "cropName", cropName});
+    }
+}
+
+void CFarm::BuildTractAppSummary(std::int32_t year, const std::string& cropName, const std::string& tractName,
+                                 CAppReportData& report) const {
+    try {
+        report.AddTract(year, cropName, tractName);
+        for (const CField* field : GetAllFieldsInTract(tractName)) {
+            if (field->IsCropPlantedInYear(cropName, year)) field->BuildAppSummary(cropName, year, report);
+        }
+    } catch (...) {
+        Rethrow("CFarm.BuildTractAppSummary", "There was a problem building the application summary report",
+                {"year", year, "cropName", cropName, "tractName", tractName});
+    }
+}
+
+void CFarm::GetCropsPresentAtDate(std::int32_t year, const std::string& season, std::vector<std::string>& cropNames,
+                                  std::int32_t& count) const {
+    try {
+        std::vector<std::string> names;
+        for (const auto& field : m_fields) {
+            if (const CCrop* crop = field->GetCropAtDate(year, season)) {
+                Globals::AddStringToArrayIfNeeded(crop->GetCropName(), names);
+            }
+        }
+        cropNames = std::move(names);
+        count = CountOf(cropNames);
+    } catch (...) {
+        Rethrow("CFarm.GetCropsPresentAtDate", "Failed getting crops present on date",
+                {"year", year, "season", season});
+    }
+}
+
+void CFarm::GetTractsWithCropAtDate(const std::string& cropName, std::int32_t year, const std::string& season,
+                                    std::vector<std::string>& tractNames, std::int32_t& count) const {
+    try {
+        std::vector<std::string> names;
+        for (const auto& tract : m_tracts) {
+            for (const CField* field : GetAllFieldsInTract(tract->GetTractName())) {
+                if (field->IsCropPresentAtDate(year, season, cropName)) {
+                    Globals::AddStringToArray(tract->GetTractName(), names);
+                    break;
+                }
+            }
+        }
+        tractNames = std::move(names);
+        count = CountOf(tractNames);
+    } catch (...) {
+        Rethrow("CFarm.GetTractsWithCropAtDate", "Failed determining which tracts have crop" + cropName,
+                {"cropName", cropName, "year", year, "season", season});
+    }
+}
+
+void CFarm::BuildDateAppSummary(std::int32_t year, const std::string& season, CAppSummaryReportData& report) const {
+    try {
+        std::vector<std::string> cropNames;
+        std::int32_t count = 0;
+        GetCropsPresentAtDate(year, season, cropNames, count);
+        if (count == 0) return;
+        report.AddDateRec(year, season);
+        for (std::int32_t i = 0; i < count; ++i) BuildCropAppSummary2(cropNames[static_cast<std::size_t>(i)], report);
+    } catch (...) {
+        Rethrow("CFarm.BuildDateAppSummary", "failed building date record for report",
+                {"year", year, "season", season});
+    }
+}
+
+void CFarm::BuildCropAppSummary2(const std::string& cropName, CAppSummaryReportData& report) const {
+    try {
+        report.AddCropRec(cropName);
+        std::int32_t year = 0;
+        std::string season;
+        report.GetCurDate(year, season);
+        std::vector<std::string> tractNames;
+        std::int32_t count = 0;
+        GetTractsWithCropAtDate(cropName, year, season, tractNames, count);
+        for (std::int32_t i = 0; i < count; ++i) BuildTractAppSummary2(tractNames[static_cast<std::size_t>(i)], report);
+    } catch (...) {
+        Rethrow("CFarm.BuildCropAppSummary2", "Failed building crop record for " + cropName, {"cropName", cropName});
+    }
+}
+
+void CFarm::BuildTractAppSummary2(const std::string& tractName, CAppSummaryReportData& report) const {
+    try {
+        report.AddTractRec(tractName);
+        const std::string cropName = report.GetCurCropName();
+        if (cropName.empty()) return;
+        std::int32_t year = 0;
+        std::string season;
+        report.GetCurDate(year, season);
+        if (year == -1) return;
+        for (const CField* field : GetAllFieldsInTract(tractName)) {
+            if (field->IsCropPresentAtDate(year, season, cropName)) field->BuildAppSummary2(report);
+        }
+    } catch (...) {
+        Rethrow("CFarm.BuildTractAppSummary2", "failed building tract record for application summary report",
+                {"tractName", tractName});
+    }
+}
+
+void CFarm::BuildSpreadSummaryReportForYear(std::int32_t year, CSpreadReportData& report) const {
+    try {
+        report.AddYearRecord(year);
+        for (const auto& tract : m_tracts) {
+            for (const CField* field : GetAllFieldsInTract(tract->GetTractName())) {
+                field->BuildSpreadSummaryForYear(year, report);
+            }
+        }
+    } catch (...) {
+        Rethrow("CFarm.BuildSpreadSummaryReportForYear",
+                "There was a problem building the farm's spreading summary report for year " + std::to_string(year),
+                {"year", year});
+    }
+}
+
+void CFarm::BuildJobSheet(CJobSheetData& jobSheet) const {
+    try {
+        jobSheet.SetFarmName(m_FarmName);
+        for (const auto& tract : m_tracts) tract->BuildJobSheet(jobSheet, *this);
+    } catch (...) {
+        Rethrow("CFarm.BuildJobSheet", "There was a problem building the job sheet data");
+    }
+}
+
+void CTract::BuildJobSheet(CJobSheetData& jobSheet, const CFarm& farm) const {
+    try {
+        const std::int32_t tractIndex = jobSheet.AddTractRecord(m_TractName, m_TractNumber, m_location);
+        for (const CField* field : farm.GetAllFieldsInTract(m_TractName)) field->BuildJobSheet(jobSheet, tractIndex);
+    } catch (...) {
+        Rethrow("CTract.BuildJobSheet",
+                "There was a problem adding data for tract " + m_TractName + " to the job sheet",
+                {"m_TractName", m_TractName});
+    }
+}
+
+void CPlan::BuildAppSummaryReport(CAppReportData& report) const {
+    try {
+        for (std::int32_t year = m_StartYear; year <= m_LastYear; ++year) m_farm->BuildYearAppSummary(year, report);
+    } catch (...) {
+        Rethrow("CPlan.BuildAppSummaryReport", "There was a problem building the application summary report");
+    }
+}
+
+void CPlan::BuildAppSummaryReport2(CAppSummaryReportData& report) const {
+    try {
+        std::int32_t year = m_StartYear;
+        std::string season = m_StartSeason;
+        while (!Globals::Is1stDateLaterThan2ndDate(year, season, m_LastYear, m_LastSeason)) {
+            m_farm->BuildDateAppSummary(year, season, report);
+            Globals::AddSeasonsToDate(year, season, 1, year, season);
+        }
+    } catch (...) {
+        Rethrow("CPlan.BuildAppSummaryReport2", "failed building application summary report");
+    }
+}
+
+void CPlan::BuildSpreadingSummary(CSpreadReportData& report) const {
+    try {
+        for (std::int32_t year = m_StartYear; year <= m_LastYear; ++year) {
+            m_farm->BuildSpreadSummaryReportForYear(year, report);
+        }
+    } catch (...) {
+        Rethrow("CPlan.BuildSpreadingSummary", "There was a problem building the manure spreading summary");
+    }
+}
+
+void CPlan::BuildJobSheet(CJobSheetData& jobSheet) const {
+    try {
+        jobSheet.SetPlanData(m_PlanName, m_PlannerName, m_StartYear, m_StartSeason, m_LastYear, m_LastSeason);
+        m_farm->BuildJobSheet(jobSheet);
+    } catch (...) {
+        Rethrow("CPlan.BuildJobSheet", "There was a problem building the job sheet data");
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "sources/SeasonPlan.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CCrop;
+class CField;
+
+// The manure spreading summary as the plan's walk hands it over: years, the
+// seasons of a year with manure or biosolid applications, the sources
+// spread in a season and their applications, each list in the order of
+// addition; names and seasons are matched exactly.
+
+struct SpreadAppRec {
+    double rate = 0;
+    std::string units;
+    std::string tractName;
+    std::string fieldName;
+    double acres = 0;
+    std::string cropName;
+    // Rate x acres summed over this and the earlier applications of the
+    // same source in the same season.
+    double runningTotal = 0;
+};
+
+struct SpreadManureRec {
+    std::string manureName;
+    std::vector<SpreadAppRec> apps;
+};
+
+struct SpreadSeasonRec {
+    std::string season;
+    std::vector<SpreadManureRec> manures;
+};
+
+struct SpreadYearRec {
+    std::int32_t planYear = 0;
+    std::vector<SpreadSeasonRec> seasons;
+};
+
+class CSpreadReportData {
+public:
+    void AddYearRecord(std::int32_t planYear);
+    void AddSeasonRecordIfNeeded(std::int32_t planYear, const std::string& season);
+    void AddManureRecordIfNeeded(std::int32_t planYear, const std::string& season, const std::string& manureName);
+    // One application of the field at the date; without a crop (none at
+    // that date) the crop name stays empty.
+    void BuildAppRecord(std::int32_t planYear, const std::string& season, const CField& field, const CCrop* crop,
+                        const ManureOrBiosolidApp& app);
+
+    const std::vector<SpreadYearRec>& Years() const { return m_years; }
+
+private:
+    std::int32_t FindYearRecord(std::int32_t planYear) const;
+    SpreadSeasonRec* FindSeasonRecord(std::int32_t planYear, const std::string& season);
+    SpreadManureRec* FindManureRecord(std::int32_t planYear, const std::string& season, const std::string& manureName);
+    void AddAppRecord(std::int32_t planYear, const std::string& season, const std::string& manureName, double rate,
+                      const std::string& units, const std::string& tractName, const std::string& fieldName,
+                      double acres, const std::string& cropName);
+
+    std::vector<SpreadYearRec> m_years;
+};

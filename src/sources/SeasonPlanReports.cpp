@@ -1,0 +1,122 @@
+#include "SeasonPlan.h"
+
+#include "core/LogFile.h"
+#include "plan/AppReportData.h"
+#include "plan/AppSummaryReportData.h"
+#include "plan/JobSheetData.h"
+
+void CManureApp::BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, const std::string& season,
+                               std::int32_t tractIndex, std::int32_t fieldIndex, std::int32_t yearIndex,
+                               std::int32_t cropIndex) const {
+    try {
+        double n = 0, p2o5 = 0, k2o = 0;
+        GetAppliedNPK(n, p2o5, k2o);
+        jobSheet.AddManureRecord(tractIndex, fieldIndex, yearIndex, cropIndex, m_StorageName, year, season, m_AppMethod,
+                                 m_Amount, GetUnits(), n, p2o5, k2o, GetNotes());
+    } catch (...) {
+        Rethrow("CManureApp.BuildJobSheet", "There was a problem adding a manure application to the job sheet",
+                {"m_ManureAppId", m_ManureAppId});
+    }
+}
+
+void CBiosolidApp::BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, const std::string& season,
+                                 std::int32_t tractIndex, std::int32_t fieldIndex, std::int32_t yearIndex,
+                                 std::int32_t cropIndex) const {
+    try {
+        std::string name, method, units;
+        double amount = 0;
+        std::int32_t appId = -1;
+        GetAppData(name, method, amount, units, appId);
+        double n = 0, p2o5 = 0, k2o = 0;
+        GetAppliedNPK(n, p2o5, k2o);
+        jobSheet.AddManureRecord(tractIndex, fieldIndex, yearIndex, cropIndex, name, year, season, method, amount,
+                                 units, n, p2o5, k2o, GetNotes());
+    } catch (...) {
+        Rethrow("CBiosolidApp.BuildJobSheet", "There was a problem adding a biosolid application to the job sheet");
+    }
+}
+
+void CComFertilizerApp::BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, std::int32_t tractIndex,
+                                      std::int32_t fieldIndex, std::int32_t yearIndex, std::int32_t cropIndex) const {
+    try {
+        std::string method;
+        double n = 0, p2o5 = 0, k2o = 0;
+        std::int32_t appId = -1;
+        GetData(method, n, p2o5, k2o, appId);
+        jobSheet.AddCommercialAppRecord(tractIndex, fieldIndex, yearIndex, cropIndex, year, method, n, p2o5, k2o,
+                                        GetNotes());
+    } catch (...) {
+        Rethrow("CComFertilizerApp.BuildJobSheet",
+                "There was a problem adding a commercial application to the job sheet");
+    }
+}
+
+void CSeasonPlan::BuildJobSheet(CJobSheetData& jobSheet, std::int32_t tractIndex, std::int32_t fieldIndex,
+                                std::int32_t yearIndex, std::int32_t cropIndex) const {
+    try {
+        for (const auto& app : m_ManureApps) {
+            app->BuildJobSheet(jobSheet, m_Year, m_Season, tractIndex, fieldIndex, yearIndex, cropIndex);
+        }
+        for (const auto& app : m_BiosolidApps) {
+            app->BuildJobSheet(jobSheet, m_Year, m_Season, tractIndex, fieldIndex, yearIndex, cropIndex);
+        }
+        for (const auto& app : m_CommercialApps) {
+            app->BuildJobSheet(jobSheet, m_Year, tractIndex, fieldIndex, yearIndex, cropIndex);
+        }
+    } catch (...) {
+        Rethrow("CSeasonPlan.BuildJobSheet", "There was a problem adding " + DateText() + " to the job sheet");
+    }
+}
+
+void CSeasonPlan::BuildAppSummary(std::int32_t plantYear, const std::string& cropName, const std::string& tractName,
+                                  const std::string& fieldName, CAppReportData& report) const {
+    try {
+        std::string name, method, units;
+        double amount = 0;
+        std::int32_t appId = -1;
+        for (const auto& app : m_ManureApps) {
+            app->GetAppData(name, method, amount, units, appId);
+            report.AddManureApp(plantYear, cropName, tractName, fieldName, m_Season, amount, units, name, method);
+        }
+        for (const auto& app : m_BiosolidApps) {
+            app->GetAppData(name, method, amount, units, appId);
+            report.AddManureApp(plantYear, cropName, tractName, fieldName, m_Season, amount, units, name, method);
+        }
+        for (const auto& app : m_CommercialApps) {
+            double n = 0, p2o5 = 0, k2o = 0;
+            app->GetData(method, n, p2o5, k2o, appId);
+            report.AddCommercialApp(plantYear, cropName, tractName, fieldName, n, p2o5, k2o, m_Season, method);
+        }
+        for (const auto& app : m_LimeApps) {
+            report.AddLimeApp(plantYear, cropName, tractName, fieldName, m_Season, app->GetAmount());
+        }
+    } catch (...) {
+        Rethrow("CSeasonPlan.BuildAppSummary",
+                "There was a problem adding the applications of " + DateText() + " to the application summary");
+    }
+}
+
+void CSeasonPlan::BuildAppSummary2(CAppSummaryReportData& report) const {
+    try {
+        std::string name, method, units;
+        double amount = 0;
+        std::int32_t appId = -1;
+        for (const auto& app : m_ManureApps) {
+            app->GetAppData(name, method, amount, units, appId);
+            report.AddManureAppRecord(name, amount, units, method);
+        }
+        for (const auto& app : m_BiosolidApps) {
+            app->GetAppData(name, method, amount, units, appId);
+            report.AddManureAppRecord(name, amount, units, method);
+        }
+        for (const auto& app : m_CommercialApps) {
+            double n = 0, p2o5 = 0, k2o = 0;
+            app->GetData(method, n, p2o5, k2o, appId);
+            report.AddCommercialAppRecord(n, p2o5, k2o, method);
+        }
+        for (const auto& app : m_LimeApps) report.AddLimeAppRecord(app->GetAmount());
+    } catch (...) {
+        Rethrow("CSeasonPlan.BuildAppSummary2",
+                "There was a problem adding the applications of " + DateText() + " to the application summary");
+    }
+}

@@ -1,0 +1,27 @@
+#include "EditorLaunchers.h"
+
+#include "frmFarmEdit.h"
+
+namespace EditorLaunchers {
+
+Launcher DefaultLauncher(Editor editor) {
+    switch (editor) {
+        // Each editor joins here as it is built: a function that creates
+        // its window over the owner and shows it modally.
+        case Editor::FarmAndFields:
+            return [](QWidget* owner) {
+                frmFarmEdit farmEdit(owner);
+                farmEdit.exec();
+            };
+        case Editor::AnimalManures:
+        case Editor::Biosolids:
+        case Editor::NutrientApps:
+        case Editor::GlobalNotebook:
+        case Editor::Preferences:
+        case Editor::SpecialCrops:
+            return {};
+    }
+    return {};
+}
+
+}  // namespace EditorLaunchers

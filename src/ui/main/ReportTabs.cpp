@@ -1,0 +1,125 @@
+#include "ReportTabs.h"
+
+#include "core/LogFile.h"
+#include "core/RunTimeError.h"
+#include "core/TextFormat.h"
+#include "plan/Narrative.h"
+#include "plan/Plan.h"
+#include "reports/AppReport.h"
+#include "reports/CoverSheet.h"
+#include "reports/JobSheet.h"
+#include "reports/RichTextRoutines.h"
+#include "reports/SpreadReport.h"
+
+#include <string>
+#include <vector>
+
+namespace ReportTabs {
+
+namespace {
+
+using Globals::kNumReports;
+
+constexpr std::array<TabInfo, kNumTabs> kTabs = {{
+    {"Cover Sheet", "frmTilvar.UpdateCoverSheet", "TocCoverSheet", Globals::kCoverSheet, PrintKind::Portrait,
+     "There was an unexpected error while updating the cover sheet"},
+    {"Balance Sheet", "frmTilvar.UpdateJobSheet", "TocJobSheet", Globals::kJobSheet, PrintKind::Rebuilt,
+     "There was a problem updating the job sheet"},
+    {"Farm Narrative", "frmTilvar.UpdateFarmNarrativeReport", "tocFarmNarrative", Globals::kFarmNarrative,
+     PrintKind::Portrait, "There was a problem displaying the farm narrative report"},
+    {"Special Conditions", "frmTilvar.UpdateSpreadGraphReport", "TocSpecialCond", kNumReports, PrintKind::Portrait,
+     "There was a problem updating the special condition reports"},
+    {"Soil Tests", "frmTilvar.UpdateSoilTestReport", "tocSoilTests", kNumReports, PrintKind::Landscape,
+     "There was a problem updating the soil test report"},
+    {"Manure Production", "frmTilvar.UpdateManureProdReport", "tocManureProd", kNumReports, PrintKind::Rebuilt,
+     "There was a problem updating the manure production report"},
+    {"Productivity Report", "frmTilvar.UpdateProductivityReport", "tocProdReport", Globals::kProductivity,
+     PrintKind::Landscape, "There was a problem updating the productivity report"},
+    {"Farm Summary", "frmTilvar.UpdateFarmSummaryReport", "tocFarmSummary", kNumReports, PrintKind::Landscape,
+     "There was a problem updating the farm summary report"},
+    {"Application Summary", "frmTilvar.UpdateAppSummaryReport", "tocAppSummary", Globals::kApplicationSummary,
+     PrintKind::Landscape, "There was a problem updating the application summary report"},
+    {"Spreading Summary", "frmTilvar.UpdateSpreadSummaryReport", "tocSpreadSummary", kNumReports, PrintKind::Landscape,
+     "There was a problem updating the manure spreading summary"},
+    {"P-Index Calculations", "frmTilvar.UpdatePIndexReport", "tocPI", kNumReports, PrintKind::Portrait,
+     "Failed updating P-Index report"},
+    {"Erosion Calculations", "frmTilvar.UpdateErosionReport", "tocErosion", kNumReports, PrintKind::Portrait,
+     "Failed updating erosion report"},
+}};
+
+constexpr std::array<SpecialCondition, 9> kSpecialConditionItems = {{
+    {"Dairy/Beef Operation Requiring QRM Permit", "Dairy_Beef_2011.rtf"},
+    {"Dairy/Beef Operation Not requiring QRM Permit", "Dairy_Beef_Voluntary_2011.rtf"},
+    {"Swine Operation Requiring QRM Permit", "Swine_2011.rtf"},
+    {"Poultry Operation Requiring QRM Permit (East)", "Poultry_East_2011.rtf"},
+    {"Poultry Operation Requiring QRM Permit (West)", "Poultry_West_2011.rtf"},
+    {"Poultry Operation Not Requiring QRM Permit (East)", "Poultry_Voluntary_East_2011.rtf"},
+    {"Poultry Operation Not Requiring QRM Permit (West)", "Poultry_Voluntary_West_2011.rtf"},
+    {"Poultry Operation Transferring Litter and Requiring QRM Permit", "Poultry_Transfer_2011.rtf"},
+    {"Biosolids", "biosolid_spec_cond.rtf"},
+}};
+
+}  // namespace
+
+const TabInfo& Info(int tab) {
+    if (tab < 0 || tab >= kNumTabs) RaiseRuntimeFailure(ErrorNumber::kSubscriptOutOfRange, "ReportTabs.Info");
+    return kTabs[static_cast<std::size_t>(tab)];
+}
+
+ReportBuilder DefaultBuilder(int tab) {
+    switch (tab) {
+        case kCoverSheet:
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool) { Reports::ShowCoverSheet(plan, window); };
+        case kBalanceSheet:
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool printMode) {
+                Reports::ShowBalanceSheet(plan, window, printMode);
+            };
+        case kFarmNarrative:
+            return BuildFarmNarrativeReport;
+        case kApplicationSummary:
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool) { Reports::ShowAppSummary(plan, window); };
+        case kSpreadingSummary:
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool) {
+                Reports::ShowSpreadingSummary(plan, window);
+            };
+        // The other reports join here as they are built; until then their
+        // tabs show nothing.
+        default:
+            return {};
+    }
+}
+
+void BuildFarmNarrativeReport(CPlan& plan, RichText::RichTextWindow& window, bool /*printMode*/) {
+    const CFarm& farm = plan.GetFarm();
+    const std::string narrative = Globals::GetNarrativeText(TextFormat::TextToLong(farm.GetNarrativeId()));
+    Globals::ClearTEWindow(window);
+    Globals::TECenterAlign(window);
+    Globals::TESetTerPointSizeErr(window, 10);
+    Globals::TESetBold(window, true);
+    Globals::TEWriteText(window, farm.GetFarmName() + " Narrative\r\n");
+    Globals::TELeftAlign(window);
+    Globals::TEWriteRTF(window, narrative);
+}
+
+void WriteFieldLogs(CPlan& plan, RichText::RichTextWindow& window,
+                    const std::function<void(CField& field, RichText::RichTextWindow& window)>& dumpLog) {
+    Globals::TEClear(window);
+    std::vector<std::string> tracts;
+    std::int32_t tractCount = 0;
+    plan.GetTractNames(tracts, tractCount);
+    for (std::int32_t t = 0; t < tractCount; ++t) {
+        const std::string& tract = tracts[static_cast<std::size_t>(t)];
+        std::vector<std::string> fields;
+        std::int32_t fieldCount = 0;
+        plan.GetFieldsInTract(tract, fields, fieldCount);
+        for (std::int32_t f = 0; f < fieldCount; ++f) {
+            CField* field = plan.GetField(tract, fields[static_cast<std::size_t>(f)]);
+            if (field) dumpLog(*field, window);
+        }
+    }
+    Globals::tocWinHandle(window);
+}
+
+const std::array<SpecialCondition, 9>& SpecialConditions() { return kSpecialConditionItems; }
+
+}  // namespace ReportTabs

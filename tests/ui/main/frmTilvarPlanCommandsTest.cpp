@@ -1,0 +1,431 @@
+#include "MainWindowFixture.h"
+#include "field/Field.h"
+#include "plan/PlanFile.h"
+#include "reports/JobSheet.h"
+
+#include <QAction>
+#include <QTabWidget>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using EditorLaunchers::Editor;
+using ::testing::ElementsAre;
+
+namespace {
+
+constexpr const char* kSaveTitle = "Select or enter the name and location of the file to save:";
+constexpr const char* kPlanFilter = "Tilvar 2 farm files (*.tv2)|*.tv2";
+
+std::string Fixture(const char* name) { return std::string(TILVAR_FIXTURES_DIR) + "/plan/" + name; }
+
+class frmTilvarPlanCommandsTest : public frmTilvarTest {
+protected:
+    void SetUp() override {
+        frmTilvarTest::SetUp();
+        ASSERT_TRUE(Window().StartUp());
+        Window().show();
+    }
+
+    // File > New with nothing open; the farm editor is not there to open.
+    CPlan* NewPlan() {
+        Trigger("mnuFileNew");
+        return Globals::g_curPlan.get();
+    }
+
+    void ExpectSaveFirstAsked(std::size_t index = 0) {
+        ASSERT_GT(m_dialogs.asked.size(), index);
+        EXPECT_EQ(m_dialogs.asked[index].text, "Do you want to save the current plan first?");
+        EXPECT_EQ(m_dialogs.asked[index].title, "Save First?");
+        EXPECT_EQ(m_dialogs.asked[index].buttons, MsgButtons::YesNoCancel);
+        EXPECT_EQ(m_dialogs.asked[index].icon, MsgIcon::None);
+    }
+
+    bool PlanItemsEnabled() { return Find<QAction>("mnuEditFarm")->isEnabled(); }
+};
+
+TEST_F(frmTilvarPlanCommandsTest, NewMakesAnEmptyPlanCurrentAndOpensTheFarmEditorOverItsBackup) {
+    int farmEditorShown = 0;
+    Window().SetEditorLauncher(Editor::FarmAndFields, [&](QWidget* owner) {
+        ++farmEditorShown;
+        EXPECT_EQ(owner, &Window());
+        ASSERT_NE(Globals::g_curPlan, nullptr);
+        ASSERT_NE(Globals::g_backupPlan, nullptr);
+        EXPECT_NE(Globals::g_backupPlan.get(), Globals::g_curPlan.get());
+    });
+    Globals::SetNarrativeText(4, "{\\rtf1 left over}");
+    Window().ReportWindow(ReportTabs::kSoilTests).InsertText("old report");
+
+    ASSERT_NE(NewPlan(), nullptr);
+    EXPECT_EQ(farmEditorShown, 1);
+    EXPECT_TRUE(Globals::g_narratives.empty());
+    EXPECT_TRUE(Globals::g_curPathAndFileName.empty());
+    EXPECT_EQ(ReportText(ReportTabs::kSoilTests), "");
+    EXPECT_TRUE(PlanItemsEnabled());
+    EXPECT_TRUE(m_dialogs.asked.empty());
+    EXPECT_TRUE(m_dialogs.shown.empty());
+}
+
+// Yes at "Save First?" and Cancel in the save dialog keep the plan: the
+// command stops there.
+TEST_F(frmTilvarPlanCommandsTest, ACancelledSaveFirstKeepsTheOldPlanCurrent) {
+    const std::string otherPlan = m_dir.File("other.tv2");
+    std::filesystem::copy_file(Fixture("minimal_v3.tv2"), otherPlan);
+    struct Case {
+        const char* command;
+        std::function<void(testsupport::ScriptedDialogs&)> before;  // answers asked before "Save First?"
+    };
+    const Case cases[] = {
+        {"mnuFileNew", [](auto&) {}},
+        {"mnuFileOpen", [&](auto& dialogs) { dialogs.AnswerFile(otherPlan); }},
+        {"mnuFileExit", [](auto&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Globals::g_curPlan.reset();
+        CPlan* plan = NewPlan();
+        m_dialogs.asked.clear();
+        m_dialogs.shown.clear();
+        m_dialogs.fileDialogs.clear();
+        c.before(m_dialogs);
+        m_dialogs.Answer(MsgAnswer::Yes);
+        m_dialogs.CancelFile();
+
+        Trigger(c.command);
+        ExpectSaveFirstAsked();
+        ASSERT_FALSE(m_dialogs.fileDialogs.empty());
+        EXPECT_EQ(m_dialogs.fileDialogs.back().title, kSaveTitle);
+        EXPECT_TRUE(m_dialogs.fileDialogs.back().isSave);
+        ASSERT_EQ(m_dialogs.shown.size(), 1u);
+        EXPECT_EQ(m_dialogs.shown[0].text, "The plan is not closed.");
+        EXPECT_EQ(m_dialogs.shown[0].title, "Tilvar");
+        EXPECT_EQ(m_dialogs.shown[0].icon, MsgIcon::Information);
+        EXPECT_EQ(Globals::g_curPlan.get(), plan);
+        EXPECT_TRUE(Globals::g_curPathAndFileName.empty());
+        EXPECT_TRUE(PlanItemsEnabled());
+        EXPECT_TRUE(Window().isVisible());
+        EXPECT_TRUE(Globals::g_valuesDb->IsConnected());
+        EXPECT_EQ(m_dialogs.Unanswered(), 0u);
+    }
+}
+
+TEST_F(frmTilvarPlanCommandsTest, SaveAsksForAPathOnlyOnceAndAnOpenedPlanSavesBackIdentically) {
+    const std::string first = m_dir.File("first.tv2");
+    NewPlan();
+    m_dialogs.AnswerFile(first);
+    Trigger("mnuFileSave");
+    ASSERT_EQ(m_dialogs.fileDialogs.size(), 1u);
+    EXPECT_EQ(m_dialogs.fileDialogs[0].title, kSaveTitle);
+    EXPECT_EQ(m_dialogs.fileDialogs[0].filter, kPlanFilter);
+    EXPECT_TRUE(m_dialogs.fileDialogs[0].isSave);
+    EXPECT_EQ(Globals::g_curPathAndFileName, first);
+    ASSERT_TRUE(std::filesystem::exists(first));
+
+    // The second Save writes without asking.
+    std::filesystem::remove(first);
+    Trigger("mnuFileSave");
+    EXPECT_EQ(m_dialogs.fileDialogs.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(first));
+
+    // Open of that file and of a richer plan (No at "Save First?"), then
+    // Save: the same bytes, written without a dialog.
+    const std::string opened = m_dir.File("opened.tv2");
+    std::filesystem::copy_file(Fixture("full_v3.tv2"), opened);
+    std::string bytes;
+    for (const std::string& path : {first, opened}) {
+        SCOPED_TRACE(path);
+        bytes = testsupport::ReadFileBytes(path);
+        m_dialogs.asked.clear();
+        m_dialogs.AnswerFile(path);
+        m_dialogs.Answer(MsgAnswer::No);
+        Trigger("mnuFileOpen");
+        ExpectSaveFirstAsked();
+        EXPECT_EQ(m_dialogs.fileDialogs.back().filter, kPlanFilter);
+        EXPECT_FALSE(m_dialogs.fileDialogs.back().isSave);
+        EXPECT_EQ(Globals::g_curPathAndFileName, path);
+        const std::size_t dialogs = m_dialogs.fileDialogs.size();
+        std::filesystem::remove(path);
+        Trigger("mnuFileSave");
+        EXPECT_EQ(m_dialogs.fileDialogs.size(), dialogs);
+        EXPECT_EQ(testsupport::ReadFileBytes(path), bytes);
+    }
+
+    // Save As writes the same plan under the new name, which becomes current.
+    const std::string copy = m_dir.File("copy.tv2");
+    m_dialogs.AnswerFile(copy);
+    Trigger("mnuFileSaveAs");
+    EXPECT_EQ(testsupport::ReadFileBytes(copy), bytes);
+    EXPECT_EQ(Globals::g_curPathAndFileName, copy);
+    EXPECT_TRUE(m_dialogs.shown.empty());
+    EXPECT_EQ(m_dialogs.Unanswered(), 0u);
+}
+
+TEST_F(frmTilvarPlanCommandsTest, AFailedSaveIsShownAndKeepsThePlanWhereItWas) {
+    const std::string saved = m_dir.File("saved.tv2");
+    NewPlan();
+    m_dialogs.AnswerFile(saved);
+    Trigger("mnuFileSaveAs");
+    ASSERT_EQ(Globals::g_curPathAndFileName, saved);
+
+    m_dialogs.AnswerFile((m_dir.Path() / "no such folder" / "plan.tv2").string());
+    Trigger("mnuFileSaveAs");
+    ASSERT_EQ(m_dialogs.shown.size(), 1u);
+    EXPECT_THAT(m_dialogs.shown[0].text, ::testing::HasSubstr("Path not found"));
+    EXPECT_EQ(m_dialogs.shown[0].title, "Error");
+    EXPECT_EQ(Globals::g_curPathAndFileName, saved);
+    EXPECT_NE(Globals::g_curPlan, nullptr);
+
+    // Exit with Yes and the same failure: the program goes on with the plan.
+    Globals::g_curPathAndFileName = (m_dir.Path() / "no such folder" / "plan.tv2").string();
+    m_dialogs.Answer(MsgAnswer::Yes);
+    Trigger("mnuFileExit");
+    ASSERT_EQ(m_dialogs.shown.size(), 2u);
+    EXPECT_THAT(m_dialogs.shown[1].text, ::testing::StartsWith("There was a problem shutting the program down: "));
+    EXPECT_EQ(m_dialogs.shown[1].icon, MsgIcon::Critical);
+    EXPECT_NE(Globals::g_curPlan, nullptr);
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_TRUE(Globals::g_logFile.IsOpen());
+}
+
+TEST_F(frmTilvarPlanCommandsTest, SaveAndSaveAsWithoutAPlanDoNothing) {
+    for (const char* command : {"mnuFileSave", "mnuFileSaveAs"}) Trigger(command);
+    EXPECT_TRUE(m_dialogs.fileDialogs.empty());
+    EXPECT_TRUE(m_dialogs.shown.empty());
+    EXPECT_TRUE(m_dialogs.asked.empty());
+    EXPECT_EQ(Globals::g_curPlan, nullptr);
+}
+
+TEST_F(frmTilvarPlanCommandsTest, OpenCancelledInTheFileDialogAsksNothing) {
+    CPlan* plan = NewPlan();
+    m_dialogs.CancelFile();
+    Trigger("mnuFileOpen");
+    EXPECT_TRUE(m_dialogs.asked.empty());
+    EXPECT_EQ(Globals::g_curPlan.get(), plan);
+
+    // A chosen file, then Cancel at "Save First?": nothing is read.
+    m_dialogs.AnswerFile(Fixture("minimal_v3.tv2"));
+    m_dialogs.Answer(MsgAnswer::Cancel);
+    Trigger("mnuFileOpen");
+    ExpectSaveFirstAsked();
+    EXPECT_EQ(Globals::g_curPlan.get(), plan);
+    EXPECT_TRUE(Globals::g_curPathAndFileName.empty());
+}
+
+TEST_F(frmTilvarPlanCommandsTest, AnUnreadablePlanFileKeepsNothingHalfOpen) {
+    const std::string damaged = m_dir.File("damaged.tv2");
+    testsupport::WriteFileBytes(damaged, "######################\r\n# Plan Record\r\n");
+    m_dialogs.AnswerFile(damaged);
+    Trigger("mnuFileOpen");
+    ASSERT_EQ(m_dialogs.shown.size(), 1u);
+    EXPECT_EQ(m_dialogs.shown[0].title, "Error");
+    EXPECT_EQ(m_dialogs.shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(Globals::g_curPlan, nullptr);
+    EXPECT_TRUE(Globals::g_curPathAndFileName.empty());
+    EXPECT_FALSE(PlanItemsEnabled());
+}
+
+TEST_F(frmTilvarPlanCommandsTest, CloseEmptiesTheReportWindowsOnlyWhenThePlanClosed) {
+    NewPlan();
+    for (int tab = 0; tab < frmTilvar::kNumReportTabs; ++tab) {
+        Window().ReportWindow(tab).Clear();
+        Window().ReportWindow(tab).InsertText("report");
+    }
+
+    // Yes, then Cancel in the save dialog: the plan and its reports stay.
+    m_dialogs.Answer(MsgAnswer::Yes);
+    m_dialogs.CancelFile();
+    Trigger("mnuFileClose");
+    ASSERT_EQ(m_dialogs.shown.size(), 1u);
+    EXPECT_EQ(m_dialogs.shown[0].text, "The plan is not closed.");
+    EXPECT_NE(Globals::g_curPlan, nullptr);
+    for (int tab = 0; tab < frmTilvar::kNumReportTabs; ++tab) EXPECT_EQ(ReportText(tab), "report") << tab;
+
+    // No: closed unsaved; ten windows emptied, the P-Index and erosion
+    // windows keep their text until rebuilt.
+    m_dialogs.Answer(MsgAnswer::No);
+    Trigger("mnuFileClose");
+    EXPECT_EQ(Globals::g_curPlan, nullptr);
+    EXPECT_FALSE(PlanItemsEnabled());
+    EXPECT_FALSE(Find<QAction>("mnuFileClose")->isEnabled());
+    for (int tab = 0; tab < frmTilvar::kNumReportTabs; ++tab) {
+        const bool kept = tab == ReportTabs::kPIndexCalculations || tab == ReportTabs::kErosionCalculations;
+        EXPECT_EQ(ReportText(tab), kept ? "report" : "") << tab;
+    }
+    EXPECT_EQ(m_dialogs.Unanswered(), 0u);
+}
+
+TEST_F(frmTilvarPlanCommandsTest, ExitSavesToTheOpenedFileAndEndsTheProgram) {
+    const std::string opened = m_dir.File("opened.tv2");
+    std::filesystem::copy_file(Fixture("minimal_v3.tv2"), opened);
+    m_dialogs.AnswerFile(opened);
+    Trigger("mnuFileOpen");
+    std::filesystem::remove(opened);
+
+    m_dialogs.Answer(MsgAnswer::Yes);
+    Trigger("mnuFileExit");
+    ExpectSaveFirstAsked();
+    EXPECT_TRUE(std::filesystem::exists(opened));
+    EXPECT_EQ(Globals::g_curPlan, nullptr);
+    EXPECT_FALSE(Window().isVisible());
+    ExpectShutDown();
+}
+
+TEST_F(frmTilvarPlanCommandsTest, OpeningAPlanWithOutOfDateSoilsListsTheirFields) {
+    Globals::g_curPlan = std::make_unique<CPlan>();
+    const auto addField = [&](const char* tract, const char* name, const char* muSym) {
+        auto field = std::make_unique<CField>();
+        field->InitNewFieldData("New Farm", "New Plan", name, tract, "Brennock", {});
+        field->AddSoil(muSym, 100);
+        Globals::g_curPlan->AddField(std::move(field));
+    };
+    addField("T1", "F1", "38B");
+    addField("T1", "F3", "31B");
+    addField("T2", "F2", "38B");
+    const std::string path = m_dir.File("old soils.tv2");
+    Globals::SaveCurrentPlanToText(path);
+    Globals::g_curPlan.reset();
+    Globals::g_curPathAndFileName.clear();
+
+    m_dialogs.AnswerFile(path);
+    Trigger("mnuFileOpen");
+    ASSERT_EQ(m_dialogs.shown.size(), 1u);
+    EXPECT_EQ(m_dialogs.shown[0].text, "Out of date soils were detected in the following fields: \nF1\nF2");
+    EXPECT_EQ(m_dialogs.shown[0].title, "Soils Out of Date");
+    EXPECT_EQ(m_dialogs.shown[0].icon, MsgIcon::Information);
+    EXPECT_NE(Globals::g_curPlan, nullptr);
+    EXPECT_TRUE(PlanItemsEnabled());
+}
+
+// Each plan editor opens over a backup of the plan; the editor's Cancel
+// (answered Yes) returns to it, and the plan saved afterwards is the plan
+// saved before, byte for byte. The visible report is rebuilt either way.
+TEST_F(frmTilvarPlanCommandsTest, AnEditorCancelledReturnsToThePlanAsItWas) {
+    const std::string path = m_dir.File("plan.tv2");
+    std::filesystem::copy_file(Fixture("every_object_v3.tv2"), path);
+    m_dialogs.AnswerFile(path);
+    Trigger("mnuFileOpen");
+    ASSERT_NE(Globals::g_curPlan, nullptr);
+    // The plan as saved before any editor opens.
+    Trigger("mnuFileSave");
+    const std::string bytes = testsupport::ReadFileBytes(path);
+
+    int rebuilds = 0;
+    Window().SetReportBuilder(ReportTabs::kSoilTests, [&](CPlan&, RichText::RichTextWindow&, bool) { ++rebuilds; });
+    Find<QTabWidget>("SSTabMain")->setCurrentIndex(ReportTabs::kSoilTests);
+    const std::pair<const char*, Editor> editors[] = {
+        {"mnuEditFarm", Editor::FarmAndFields},
+        {"mnuEditAnimalManures", Editor::AnimalManures},
+        {"mnuEditBiosolids", Editor::Biosolids},
+        {"mnuEditNutrientApps", Editor::NutrientApps},
+    };
+    for (const auto& [command, editor] : editors) {
+        SCOPED_TRACE(command);
+        Window().SetEditorLauncher(editor, [](QWidget*) {
+            CPlan& plan = *Globals::g_curPlan;
+            plan.AddTract("Edited", "999", "Brennock", "", "", 0);
+            plan.SetDefaultSoilpH(4.2);
+            plan.GetFarm().SetNarrativeId(77);
+            if (Globals::AskYesNo("This will undo any changes you have made on this screen.Are you sure you want to "
+                                  "cancel?",
+                                  "Are you sure?") == 6) {
+                Globals::CancelEdits();
+            }
+        });
+        m_dialogs.Answer(MsgAnswer::Yes);
+        const int before = rebuilds;
+        Trigger(command);
+        EXPECT_EQ(rebuilds, before + 1);
+        std::filesystem::remove(path);
+        Trigger("mnuFileSave");
+        EXPECT_EQ(testsupport::ReadFileBytes(path), bytes);
+    }
+    EXPECT_TRUE(m_dialogs.shown.empty());
+    EXPECT_EQ(m_dialogs.Unanswered(), 0u);
+}
+
+TEST_F(frmTilvarPlanCommandsTest, TheOtherEditorsOpenWithoutAPlanAndLeaveTheReportsAlone) {
+    std::vector<std::string> opened;
+    int rebuilds = 0;
+    for (int tab = 0; tab < frmTilvar::kNumReportTabs; ++tab) {
+        Window().SetReportBuilder(tab, [&](CPlan&, RichText::RichTextWindow&, bool) { ++rebuilds; });
+    }
+    const std::pair<const char*, Editor> editors[] = {
+        {"mnuEditGlobalNotebook", Editor::GlobalNotebook},
+        {"mnuEditPrefs", Editor::Preferences},
+        {"mnuEditSpecialCrops", Editor::SpecialCrops},
+    };
+    for (const auto& [command, editor] : editors) {
+        Window().SetEditorLauncher(editor, [&opened, name = command](QWidget*) { opened.push_back(name); });
+    }
+    for (const auto& [command, editor] : editors) Trigger(command);
+    Globals::SetNewCurrentPlan(std::make_unique<CPlan>());
+    rebuilds = 0;
+    for (const auto& [command, editor] : editors) Trigger(command);
+    EXPECT_THAT(opened, ElementsAre("mnuEditGlobalNotebook", "mnuEditPrefs", "mnuEditSpecialCrops",
+                                    "mnuEditGlobalNotebook", "mnuEditPrefs", "mnuEditSpecialCrops"));
+    EXPECT_EQ(rebuilds, 0);
+    EXPECT_EQ(Globals::g_backupPlan, nullptr);
+}
+
+TEST_F(frmTilvarPlanCommandsTest, AFailingEditorShowsItsSentenceAndKeepsThePlan) {
+    Globals::SetNewCurrentPlan(std::make_unique<CPlan>());
+    CPlan* plan = Globals::g_curPlan.get();
+    Window().SetEditorLauncher(Editor::AnimalManures, [](QWidget*) {
+        Globals::g_logFile.RaiseRunTimeError("frmManureEdit.Form_Load", "The manures could not be listed.");
+    });
+    Trigger("mnuEditAnimalManures");
+    ASSERT_EQ(m_dialogs.shown.size(), 1u);
+    EXPECT_EQ(m_dialogs.shown[0].text, "The manures could not be listed.");
+    EXPECT_EQ(m_dialogs.shown[0].title, "Error");
+    EXPECT_EQ(Globals::g_curPlan.get(), plan);
+}
+
+// The plan layer reaches the window: a plan made current enables the plan
+// items and rebuilds the visible report.
+TEST_F(frmTilvarPlanCommandsTest, ANewCurrentPlanFromThePlanLayerReachesTheWindow) {
+    int rebuilds = 0;
+    Window().SetReportBuilder(ReportTabs::kCoverSheet, [&](CPlan&, RichText::RichTextWindow& window, bool printMode) {
+        ++rebuilds;
+        EXPECT_FALSE(printMode);
+        window.InsertText("cover");
+    });
+    Globals::SetNewCurrentPlan(std::make_unique<CPlan>());
+    EXPECT_TRUE(PlanItemsEnabled());
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(ReportText(ReportTabs::kCoverSheet), "cover");
+    EXPECT_FALSE(Globals::g_reportOutOfDate[Globals::kCoverSheet]);
+}
+
+}  // namespace
+
+namespace {
+
+// The reports built so far show on their tabs; the balance sheet prints in
+// print mode on landscape paper.
+TEST_F(frmTilvarPlanCommandsTest, TheBuiltReportsShowOnTheirTabsAndTheBalanceSheetPrints) {
+    const auto pdf = m_dir.Path() / "balance sheet.pdf";
+    RecordingPdfPrinter printer(pdf);
+    RichText::ReportPrinting::Install(&printer);
+    m_dialogs.AnswerFile(Fixture("every_object_v3.tv2"));
+    Trigger("mnuFileOpen");
+    EXPECT_THAT(ReportText(ReportTabs::kCoverSheet), ::testing::HasSubstr("NUTRIENT MANAGEMENT PLAN IDENTIFICATION"));
+    auto* tabs = Find<QTabWidget>("SSTabMain");
+    tabs->setCurrentIndex(ReportTabs::kBalanceSheet);
+    EXPECT_THAT(ReportText(ReportTabs::kBalanceSheet), ::testing::HasSubstr("North 40"));
+
+    Trigger("mnuFilePrint");
+    RichText::ReportPrinting::Install(nullptr);
+    ASSERT_EQ(printer.texts.size(), 1u);
+    EXPECT_EQ(printer.orientations[0], QPageLayout::Landscape);
+    RichText::RichTextWindow printForm;
+    Reports::ShowBalanceSheet(*Globals::g_curPlan, printForm, true);
+    EXPECT_EQ(printer.texts[0], printForm.Document().toPlainText().toStdString());
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_TRUE(m_dialogs.shown.empty());
+}
+
+}  // namespace
