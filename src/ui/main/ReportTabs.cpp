@@ -5,7 +5,11 @@
 #include "core/TextFormat.h"
 #include "plan/Narrative.h"
 #include "plan/Plan.h"
+#include "reports/FarmReport.h"
+#include "reports/ManureReport.h"
+#include "reports/ProdReport.h"
 #include "reports/RichTextRoutines.h"
+#include "reports/SoilTestReport.h"
 
 #include <string>
 #include <vector>
@@ -66,6 +70,16 @@ ReportBuilder DefaultBuilder(int tab) {
     switch (tab) {
         case kFarmNarrative:
             return BuildFarmNarrativeReport;
+        case kSoilTests:
+            return [](CPlan&, RichText::RichTextWindow& window, bool) { Reports::ShowSoilTestReport(window); };
+        case kManureProduction:
+            return [](CPlan&, RichText::RichTextWindow& window, bool printMode) {
+                Reports::ShowManureProductionReport(window, printMode);
+            };
+        case kProductivityReport:
+            return [](CPlan&, RichText::RichTextWindow& window, bool) { Reports::ShowProductivityReport(window); };
+        case kFarmSummary:
+            return [](CPlan&, RichText::RichTextWindow& window, bool) { Reports::ShowFarmSummary(window); };
         // The other reports join here as they are built; until then their
         // tabs show nothing.
         default:

@@ -33,6 +33,8 @@ public:
     void ApplyUserSelections();
     void cmdOk_Click();
     void cmdCancel_Click();
+    // Esc and the close box take the Cancel path.
+    void reject() override;
 
     // One row per report, in the order of the print options.
     struct ReportRow {
@@ -43,7 +45,4 @@ public:
     std::array<ReportRow, Globals::kNumReports> rows;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
-
-protected:
-    void reject() override;
 };
