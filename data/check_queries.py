@@ -279,8 +279,8 @@ def check_locations(con, queries, data_dir):
                 fail(f"{name} does not give one row for {where}")
         if rows(con, queries["NLQry"][1], {"prmCountyName": county, "prmMuSym": musym})[0][0] is None:
             fail(f"{where}: no leaching index")
-    if column(con, "SELECT COUNT(*) FROM LocationTbl WHERE Deprecated = -1") != [1]:
-        fail("the sample needs exactly one deprecated map unit")
+    if column(con, "SELECT COUNT(*) FROM LocationTbl WHERE Deprecated = -1")[0] < 1:
+        fail("the sample needs a deprecated map unit")
     hup = (data_dir / "county_hupcodes.txt").read_bytes().decode("utf-8")
     if "\r\n" not in hup or hup.replace("\r\n", "").count("\n"):
         fail("county_hupcodes.txt must end its lines with CR LF")

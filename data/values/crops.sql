@@ -7,7 +7,7 @@
 -- Removal codes: Y = Premoval x yield; S = the same when planted in Spring;
 -- C = Premoval lb/acre; G = by productivity class; X = none.
 INSERT INTO CropTbl VALUES
-  ('Corn (grain)', 'Corn Grain', 'bu', 'Corn grain', 0, 'Crop', 'None', 0.37, 'Y', 0, 0, 0, 6.2, 'Corn'),
+  ('Corn (grain)', 'Corn Grain', 'bu', 'Corn', 0, 'Crop', 'None', 0.37, 'Y', 0, 0, 0, 6.2, 'Corn'),
   ('Corn (silage)', 'Corn Silage', 'tons', 'Corn silage', 0, 'Crop', 'None', 3.5, 'Y', 0, 0, 0, 6.2, 'Corn'),
   ('Irrigated Corn (grain)', 'Corn Grain', 'bu', 'Irr. corn grain', 0, 'Crop', 'None', 0.37, 'Y', 0, 0, 0, 6.2, 'Corn'),
   ('Irrigated Corn (silage)', 'Corn Silage', 'tons', 'Irr. corn silage', 0, 'Crop', 'None', 3.5, 'Y', 0, 0, 0, 6.2, 'Corn'),

@@ -18,6 +18,8 @@ std::int32_t AppendIndex(std::vector<T>& items, T item) {
 void CAppSummaryReportData::AddDateRec(std::int32_t planYear, const std::string& season) {
     try {
         m_curDate = AppendIndex(m_dates, AppSummaryDateRec{planYear, season, {}});
+        // The new date has no crops yet: nothing below it is current.
+        m_curCrop = m_curTract = m_curField = -1;
     } catch (...) {
         Rethrow("CAppSummaryReport.AddDateRec", "failed adding date record to report",
                 {"planYear", planYear, "playSeason", season});
@@ -29,6 +31,7 @@ void CAppSummaryReportData::AddCropRec(const std::string& cropName) {
     try {
         if (m_curDate < 0) g_logFile.RaiseRunTimeError(kProc, "Cannot add crop record without current date record");
         m_curCrop = AppendIndex(m_dates[static_cast<std::size_t>(m_curDate)].crops, AppSummaryCropRec{cropName, {}});
+        m_curTract = m_curField = -1;
     } catch (...) {
         Rethrow(kProc, "Failed adding crop record to the report", {"cropName", cropName});
     }
@@ -42,6 +45,7 @@ void CAppSummaryReportData::AddTractRec(const std::string& tractName) {
         }
         auto& crop = m_dates[static_cast<std::size_t>(m_curDate)].crops[static_cast<std::size_t>(m_curCrop)];
         m_curTract = AppendIndex(crop.tracts, AppSummaryTractRec{tractName, {}});
+        m_curField = -1;
     } catch (...) {
         Rethrow(kProc, "Failed adding tract record to report", {"tractName", tractName});
     }

@@ -6,7 +6,8 @@
 
 // The application summary by plan date as the plan's walk hands it over: a
 // tree date > crop > tract > field > applications, filled through a cursor
-// of current records. Appending a record makes it current at its level.
+// of current records. Appending a record makes it current at its level;
+// the levels below it have no current record until one is appended.
 
 struct AppSummaryManureAppRec {
     double amount = 0;

@@ -18,9 +18,10 @@ std::string Amount(double value) { return TextFormat::Format(value, "#####0.#");
 
 }  // namespace
 
-void CCoverSheet::BuildCoverSheetData() {
+void CCoverSheet::BuildCoverSheetData() { BuildCoverSheetData(CurrentPlan("CCoverSheet.BuildCoverSheetData")); }
+
+void CCoverSheet::BuildCoverSheetData(const CPlan& plan) {
     try {
-        const CPlan& plan = CurrentPlan("CCoverSheet.BuildCoverSheetData");
         const CFarm& farm = plan.GetFarm();
         CoverSheetData data;
         plan.GetPlannerAndClientInfo(data.plannerName, data.plannerAddress, data.clientName, data.clientAddress);
@@ -307,16 +308,18 @@ void CCoverSheet::BuildSigLine() {
 
 namespace Reports {
 
-std::unique_ptr<CCoverSheet> BuildCoverSheet() {
+std::unique_ptr<CCoverSheet> BuildCoverSheet(const CPlan& plan) {
     try {
         auto sheet = std::make_unique<CCoverSheet>();
-        sheet->BuildCoverSheetData();
+        sheet->BuildCoverSheetData(plan);
         return sheet;
     } catch (...) {
         Rethrow("CPlan.BuildCoverSheet", "There was a problem making a new cover sheet report");
     }
 }
 
-void ShowCoverSheet(RichText::RichTextWindow& window) { BuildCoverSheet()->BuildCoverSheet(window); }
+void ShowCoverSheet(const CPlan& plan, RichText::RichTextWindow& window) {
+    BuildCoverSheet(plan)->BuildCoverSheet(window);
+}
 
 }  // namespace Reports

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class CPlan;
+
 // Everything the cover sheet prints, copied from the current plan.
 struct CoverSheetData {
     std::string clientName;
@@ -53,8 +55,9 @@ struct CoverSheetData {
 // written once into a report window.
 class CCoverSheet {
 public:
-    // Fails when no plan is current.
+    // From the current plan; fails when no plan is current.
     void BuildCoverSheetData();
+    void BuildCoverSheetData(const CPlan& plan);
     // Clears the window and writes the sheet; the cursor ends at the top.
     void BuildCoverSheet(RichText::RichTextWindow& control);
 
@@ -79,9 +82,8 @@ private:
 };
 
 namespace Reports {
-// A new cover sheet filled from the current plan.
-std::unique_ptr<CCoverSheet> BuildCoverSheet();
-// The Cover Sheet tab: the current plan's cover sheet written into the
-// window.
-void ShowCoverSheet(RichText::RichTextWindow& window);
+// A new cover sheet filled from the plan.
+std::unique_ptr<CCoverSheet> BuildCoverSheet(const CPlan& plan);
+// The Cover Sheet tab: the plan's cover sheet written into the window.
+void ShowCoverSheet(const CPlan& plan, RichText::RichTextWindow& window);
 }  // namespace Reports

@@ -42,11 +42,19 @@ std::string ValueText(double value, const std::string& units) {
 
 void CFarmReport::Update(RichText::RichTextWindow& reportWindow) {
     try {
+        Update(CurrentPlan("CFarmReport.Update"), reportWindow);
+    } catch (...) {
+        Rethrow("CFarmReport.Update", kBuildFailure);
+    }
+}
+
+void CFarmReport::Update(const CPlan& plan, RichText::RichTextWindow& reportWindow) {
+    try {
         m_reportWindow = &reportWindow;
-        const CFarm& farm = CurrentPlan("CFarmReport.Update").GetFarm();
+        const CFarm& farm = plan.GetFarm();
         farm.GetFarmSummaryOptions(showSoils, showCrops, showWarnings, showNarratives, showSoilLoss);
         ClearTEWindow(h());
-        BuildFarmSummary();
+        BuildFarmSummary(plan);
         BuildAllTractSummaries(farm);
         tocWinHandle(h());
     } catch (...) {
@@ -54,9 +62,8 @@ void CFarmReport::Update(RichText::RichTextWindow& reportWindow) {
     }
 }
 
-void CFarmReport::BuildFarmSummary() {
+void CFarmReport::BuildFarmSummary(const CPlan& plan) {
     try {
-        const CPlan& plan = CurrentPlan("CFarmReport.BuildFarmSummary");
         const CFarm& farm = plan.GetFarm();
         std::int32_t startYear = 0, lastYear = 0;
         std::string startSeason, lastSeason;
@@ -376,9 +383,9 @@ void CFarmReport::BuildRotationSummary(const CField& field) {
 
 namespace Reports {
 
-void ShowFarmSummary(RichText::RichTextWindow& window) {
+void ShowFarmSummary(const CPlan& plan, RichText::RichTextWindow& window) {
     CFarmReport report;
-    report.Update(window);
+    report.Update(plan, window);
 }
 
 }  // namespace Reports

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CField;
+class CPlan;
 class CFarm;
 class CTract;
 struct SoilTestData;
@@ -18,10 +19,12 @@ class CFarmReport {
 public:
     // Builds the whole report into the window; the cursor ends at the top.
     void Update(RichText::RichTextWindow& reportWindow);
+    // The same for the given plan.
+    void Update(const CPlan& plan, RichText::RichTextWindow& reportWindow);
 
 private:
     RichText::RichTextWindow& h() { return *m_reportWindow; }
-    void BuildFarmSummary();
+    void BuildFarmSummary(const CPlan& plan);
     void BuildAllTractSummaries(const CFarm& farm);
     void BuildTractAndFieldSummaries(const CFarm& farm, const CTract& tract);
     void PrintTractData(const CTract& tract);
@@ -53,6 +56,6 @@ private:
 };
 
 namespace Reports {
-// The Farm Summary tab: the current plan's farm summary, made afresh.
-void ShowFarmSummary(RichText::RichTextWindow& window);
+// The Farm Summary tab: the plan's farm summary, made afresh.
+void ShowFarmSummary(const CPlan& plan, RichText::RichTextWindow& window);
 }  // namespace Reports

@@ -622,16 +622,16 @@ void CJobSheet::PutCursorAfterCurTable() {
 
 namespace Reports {
 
-void ShowBalanceSheet(RichText::RichTextWindow& window, bool printMode) {
+void ShowBalanceSheet(const CPlan& plan, RichText::RichTextWindow& window, bool printMode) {
     CJobSheet sheet;
     // A sheet that fails while collected is not written.
-    CurrentPlan("Reports.ShowBalanceSheet").BuildJobSheet(sheet);
+    plan.BuildJobSheet(sheet);
     sheet.SetReportWindow(window);
     sheet.DisplayJobSheet2(printMode);
 }
 
-void PrintBalanceSheet(RichText::RichTextWindow& window) {
-    ShowBalanceSheet(window, true);
+void PrintBalanceSheet(const CPlan& plan, RichText::RichTextWindow& window) {
+    ShowBalanceSheet(plan, window, true);
     Globals::PrintTETextWindowLandScape(window);
 }
 

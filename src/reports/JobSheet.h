@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class CPlan;
+
 // The balance sheet: the collected data written into a report window, one
 // table per tract of its fields, years, crops and applications, with the
 // lime warning, the key of the commercial methods and the tract's numbered
@@ -78,10 +80,10 @@ private:
 };
 
 namespace Reports {
-// The Balance Sheet tab, and its print form: the current plan's balance
-// sheet, collected afresh and written into the window. A sheet that fails
-// while collected is not written.
-void ShowBalanceSheet(RichText::RichTextWindow& window, bool printMode);
+// The Balance Sheet tab, and its print form: the plan's balance sheet,
+// collected afresh and written into the window. A sheet that fails while
+// collected is not written.
+void ShowBalanceSheet(const CPlan& plan, RichText::RichTextWindow& window, bool printMode);
 // Writes the print form into the window and prints it on landscape paper.
-void PrintBalanceSheet(RichText::RichTextWindow& window);
+void PrintBalanceSheet(const CPlan& plan, RichText::RichTextWindow& window);
 }  // namespace Reports

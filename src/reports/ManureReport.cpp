@@ -23,7 +23,15 @@ constexpr const char* kSurface = "Incorporated after 7 days or no incorporation"
 
 void CManureReport::BuildManureReportData() {
     try {
-        const CFarm& farm = CurrentPlan("CManureReport.BuildManureReportData").GetFarm();
+        BuildManureReportData(CurrentPlan("CManureReport.BuildManureReportData"));
+    } catch (...) {
+        Rethrow("CManureReport.BuildManureReportData", "There was a problem building the manure report data");
+    }
+}
+
+void CManureReport::BuildManureReportData(const CPlan& plan) {
+    try {
+        const CFarm& farm = plan.GetFarm();
         const std::vector<CManureStorage*> storages = farm.GetAllManures();
         m_numManures = static_cast<std::int32_t>(storages.size());
         // One spare record each, never filled.
@@ -311,14 +319,14 @@ void CManureReport::WriteBiosolidRecord(const BiosolidReportRec& rec) {
 
 namespace Reports {
 
-void ShowManureProductionReport(RichText::RichTextWindow& window, bool printMode) {
+void ShowManureProductionReport(const CPlan& plan, RichText::RichTextWindow& window, bool printMode) {
     CManureReport report;
-    report.BuildManureReportData();
+    report.BuildManureReportData(plan);
     report.DisplayReport(window, printMode);
 }
 
-void PrintManureProductionReport(RichText::RichTextWindow& window) {
-    ShowManureProductionReport(window, true);
+void PrintManureProductionReport(const CPlan& plan, RichText::RichTextWindow& window) {
+    ShowManureProductionReport(plan, window, true);
     Globals::PrintTETextWindowLandScape(window);
 }
 

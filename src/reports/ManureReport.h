@@ -11,6 +11,7 @@
 class CAnimalGroup;
 class CBiosolid;
 class CManureStorage;
+class CPlan;
 
 // One animal group of a storage as the production details show it.
 struct ManureProdDetailRec {
@@ -94,7 +95,9 @@ struct BiosolidReportRec {
 // Filled once, written once.
 class CManureReport {
 public:
+    // Collects the current plan (or the given one).
     void BuildManureReportData();
+    void BuildManureReportData(const CPlan& plan);
     // Takes records collected elsewhere in place of the current plan's.
     void SetReportData(std::vector<ManureReportRec> manureRecs, std::vector<BiosolidReportRec> biosolidRecs);
     // Print mode puts a page break between records.
@@ -156,9 +159,9 @@ private:
 };
 
 namespace Reports {
-// The Manure Production tab, and its print form: the current plan's report,
+// The Manure Production tab, and its print form: the plan's report,
 // collected afresh and written into the window.
-void ShowManureProductionReport(RichText::RichTextWindow& window, bool printMode);
+void ShowManureProductionReport(const CPlan& plan, RichText::RichTextWindow& window, bool printMode);
 // Writes the print form into the window and prints it on landscape paper.
-void PrintManureProductionReport(RichText::RichTextWindow& window);
+void PrintManureProductionReport(const CPlan& plan, RichText::RichTextWindow& window);
 }  // namespace Reports

@@ -7,19 +7,19 @@
 
 namespace Reports {
 
-void BuildAndPrintJobSheet() {
+void BuildAndPrintJobSheet(const CPlan& plan) {
     try {
         RichText::RichTextWindow hidden;
-        PrintBalanceSheet(hidden);
+        PrintBalanceSheet(plan, hidden);
     } catch (...) {
         Rethrow("frmTestWindow.BuildAndPrintJobSheet", "There was a problem printing the job sheet");
     }
 }
 
-void BuildAndPrintManureProdReport() {
+void BuildAndPrintManureProdReport(const CPlan& plan) {
     try {
         RichText::RichTextWindow hidden;
-        PrintManureProductionReport(hidden);
+        PrintManureProductionReport(plan, hidden);
     } catch (...) {
         Rethrow("frmTestWindow.BuildAndPrintManureProdReport",
                 "There was a problem printing the manure production report");

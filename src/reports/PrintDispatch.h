@@ -4,9 +4,11 @@
 // written again, in print mode, into a report window of its own that is
 // never shown, printed on landscape paper and dropped. Failures are raised
 // to the caller with the pending user message set.
+class CPlan;
+
 namespace Reports {
 
-void BuildAndPrintJobSheet();
-void BuildAndPrintManureProdReport();
+void BuildAndPrintJobSheet(const CPlan& plan);
+void BuildAndPrintManureProdReport(const CPlan& plan);
 
 }  // namespace Reports

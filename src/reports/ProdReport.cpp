@@ -225,7 +225,15 @@ void ShowProdKeyTable(RichText::RichTextWindow& h, std::int32_t width, TableCurs
 
 void BuildReportData(ProdReportData& data) {
     try {
-        const CFarm& farm = CurrentPlan("ProdReport.BuildReportData").GetFarm();
+        BuildReportData(CurrentPlan("ProdReport.BuildReportData"), data);
+    } catch (...) {
+        Rethrow("ProdReport.BuildReportData", "There was a proble building the productivity report data");
+    }
+}
+
+void BuildReportData(const CPlan& plan, ProdReportData& data) {
+    try {
+        const CFarm& farm = plan.GetFarm();
         ProdReportData collected;
         for (const CTract* tract : farm.GetTracts()) {
             ProdTractData tractData;
@@ -290,9 +298,9 @@ std::string BuildFieldRiskText(const std::vector<std::int32_t>& risks, std::int3
 
 namespace Reports {
 
-void ShowProductivityReport(RichText::RichTextWindow& window) {
+void ShowProductivityReport(const CPlan& plan, RichText::RichTextWindow& window) {
     ProdReportData data;
-    ProdReport::BuildReportData(data);
+    ProdReport::BuildReportData(plan, data);
     ProdReport::DisplayProdReport(window, data);
 }
 

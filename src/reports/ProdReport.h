@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class CPlan;
+
 struct ProdFieldData {
     std::string fieldName;
     std::string fieldNumber;  // the field's FSA number
@@ -36,8 +38,9 @@ struct ProdReportData {
 // key that turns a group into yield ranges.
 namespace ProdReport {
 
-// Collects the report of the current plan.
+// Collects the report of the current plan (or of the given one).
 void BuildReportData(ProdReportData& data);
+void BuildReportData(const CPlan& plan, ProdReportData& data);
 // Clears the window and writes title, table, footnote and key.
 void DisplayProdReport(RichText::RichTextWindow& control, const ProdReportData& data);
 // "High Slope", "Poor Drainage", ... for codes 0 to 6; other codes fail.
@@ -48,6 +51,6 @@ std::string BuildFieldRiskText(const std::vector<std::int32_t>& risks, std::int3
 }  // namespace ProdReport
 
 namespace Reports {
-// The Productivity Report tab: the current plan's report, collected afresh.
-void ShowProductivityReport(RichText::RichTextWindow& window);
+// The Productivity Report tab: the plan's report, collected afresh.
+void ShowProductivityReport(const CPlan& plan, RichText::RichTextWindow& window);
 }  // namespace Reports

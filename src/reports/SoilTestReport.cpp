@@ -40,17 +40,25 @@ std::string LevelText(const std::string& level, double value, const std::string&
 
 void CSoilTestReport::UpdateSoilTestReport(RichText::RichTextWindow& reportWindow) {
     try {
+        UpdateSoilTestReport(CurrentPlan("CSoilTestReport.UpdateSoilTestReport"), reportWindow);
+    } catch (...) {
+        Rethrow("CSoilTestReport.UpdateSoilTestReport", "There was a problem updating the soil test report");
+    }
+}
+
+void CSoilTestReport::UpdateSoilTestReport(const CPlan& plan, RichText::RichTextWindow& reportWindow) {
+    try {
         m_reportWindow = &reportWindow;
-        BuildSoilTestReportData();
+        BuildSoilTestReportData(plan);
         DisplayTestReport();
     } catch (...) {
         Rethrow("CSoilTestReport.UpdateSoilTestReport", "There was a problem updating the soil test report");
     }
 }
 
-void CSoilTestReport::BuildSoilTestReportData() {
+void CSoilTestReport::BuildSoilTestReportData(const CPlan& plan) {
     try {
-        const CFarm& farm = CurrentPlan("CSoilTestReport.BuildSoilTestReportData").GetFarm();
+        const CFarm& farm = plan.GetFarm();
         const std::vector<CTract*> tracts = farm.GetTracts();
         m_numTracts = static_cast<std::int32_t>(tracts.size());
         // One spare record, never filled.
@@ -218,9 +226,9 @@ void CSoilTestReport::WriteTableCellText(std::int32_t row, std::int32_t col, con
 
 namespace Reports {
 
-void ShowSoilTestReport(RichText::RichTextWindow& window) {
+void ShowSoilTestReport(const CPlan& plan, RichText::RichTextWindow& window) {
     CSoilTestReport report;
-    report.UpdateSoilTestReport(window);
+    report.UpdateSoilTestReport(plan, window);
 }
 
 }  // namespace Reports

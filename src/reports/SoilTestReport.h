@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class CPlan;
+
 // One field of the soil test summary: its latest soil test and its latest
 // planned lime application.
 struct SoilTestReportFieldRec {
@@ -37,13 +39,15 @@ struct SoilTestReportTractRec {
 // by tract, with its latest soil test and latest lime.
 class CSoilTestReport {
 public:
-    // Collects the current plan and writes the report into the window.
+    // Collects the current plan (or the given one) and writes the report
+    // into the window.
     void UpdateSoilTestReport(RichText::RichTextWindow& reportWindow);
+    void UpdateSoilTestReport(const CPlan& plan, RichText::RichTextWindow& reportWindow);
 
     const std::vector<SoilTestReportTractRec>& Tracts() const { return m_tracts; }
 
 private:
-    void BuildSoilTestReportData();
+    void BuildSoilTestReportData(const CPlan& plan);
     void DisplayTestReport();
     void WriteReportHeader();
     void IsertTable();
@@ -61,6 +65,6 @@ private:
 };
 
 namespace Reports {
-// The Soil Tests tab: the current plan's soil test summary, made afresh.
-void ShowSoilTestReport(RichText::RichTextWindow& window);
+// The Soil Tests tab: the plan's soil test summary, made afresh.
+void ShowSoilTestReport(const CPlan& plan, RichText::RichTextWindow& window);
 }  // namespace Reports

@@ -272,3 +272,33 @@ TEST_F(ReportWalksTest, NoteListSharesNumbersAndHoldsFiftyTexts) {
     sheet.InitializeNoteList();
     EXPECT_EQ(sheet.AddNoteToList("two"), 1);
 }
+
+TEST_F(ReportWalksTest, SmallRemovalDeficitsReachTheSheetAsZero) {
+    AddTract("T1");
+    const auto addField = [&](const std::string& name, double appliedP2O5) {
+        CField& field = AddField("T1", name);
+        field.AddSingleCrop({{2024, "Spring", 2024, "Fall", "Corn (grain)", "Tilled", 150, 150, 0, 0, 0, false}, 0});
+        if (appliedP2O5 > 0) field.AddCommercialApp(2024, "Spring", "Broadcast", 0, appliedP2O5, 0);
+        field.SetP2O5RemovalMode("P-based(1.0)");
+    };
+    addField("F0", 0);
+    CJobSheetData first;
+    Plan().BuildJobSheet(first);
+    const double credit = first.Tracts().at(0).fields.at(0).P2O5RemBalance;
+    ASSERT_GT(credit, 12);
+
+    addField("F1", credit + 0.5);
+    addField("F2", credit + 0.6);
+    addField("F3", credit + 12);
+    addField("F4", credit - 3);
+    CJobSheetData sheet;
+    Plan().BuildJobSheet(sheet);
+    const auto& fields = sheet.Tracts().at(0).fields;
+    ASSERT_EQ(fields.size(), 5u);
+    EXPECT_EQ(fields[0].modeText, "1P");
+    EXPECT_EQ(fields[1].P2O5RemBalance, 0);
+    EXPECT_NEAR(fields[2].P2O5RemBalance, -0.6, 1e-9);
+    EXPECT_NEAR(fields[3].P2O5RemBalance, -12, 1e-9);
+    EXPECT_NEAR(fields[4].P2O5RemBalance, 3, 1e-9);
+    EXPECT_EQ(fields[1].years.at(0).crops[0].P2O5RemovalSum, fields[0].years.at(0).crops[0].P2O5RemovalSum);
+}

@@ -28,7 +28,7 @@ protected:
 }  // namespace
 
 TEST_F(CoverSheetTest, EmptyFarmShowsZerosAndNoCertificationCode) {
-    Reports::ShowCoverSheet(window);
+    Reports::ShowCoverSheet(*Globals::g_curPlan, window);
     const std::string text = Text();
     EXPECT_THAT(text, HasSubstr("NUTRIENT MANAGEMENT PLAN IDENTIFICATION\n"));
     EXPECT_THAT(text, HasSubstr("Total Acreage in this plan: 0.\n"));
@@ -43,7 +43,7 @@ TEST_F(CoverSheetTest, EmptyFarmShowsZerosAndNoCertificationCode) {
 }
 
 TEST_F(CoverSheetTest, ManureTableTakesTwoThirdsOfTheWidth) {
-    Reports::ShowCoverSheet(window);
+    Reports::ShowCoverSheet(*Globals::g_curPlan, window);
     const auto widths = window.ColumnWidths(0);
     ASSERT_EQ(widths.size(), 6u);
     for (const auto width : widths) EXPECT_EQ(width, 1084);  // 0.1667 x 6500
@@ -73,6 +73,7 @@ TEST_F(CoverSheetTest, ShowsPlannerClientAndCode) {
 
 TEST_F(CoverSheetTest, WithoutAPlanNothingIsBuilt) {
     Globals::g_curPlan.reset();
-    EXPECT_THAT(MessageOf([&] { Reports::ShowCoverSheet(window); }), testing::Not(testing::IsEmpty()));
+    CCoverSheet sheet;
+    EXPECT_THAT(MessageOf([&] { sheet.BuildCoverSheetData(); }), testing::Not(testing::IsEmpty()));
     EXPECT_EQ(Text(), "");
 }

@@ -53,7 +53,7 @@ protected:
 TEST_F(FarmReportTest, HeaderBlockTitleAt14PointThenPlanAndFarm) {
     AddTract("North");
     AddField("North", "F1");
-    Reports::ShowFarmSummary(window);
+    Reports::ShowFarmSummary(Plan(), window);
     const auto snapshot = window.Snapshot();
     const auto& title = std::get<RichText::Paragraph>(snapshot.blocks.at(0));
     ASSERT_FALSE(title.runs.empty());
@@ -73,7 +73,7 @@ TEST_F(FarmReportTest, WithEveryOptionOffAFieldHasItsSummaryAndSoilTestsOnly) {
     Globals::SetNarrativeText(4, "{\\rtf1\\ansi Field story\\par}");
     field.SetNarrativeId(4);
     SetOptions(false);
-    Reports::ShowFarmSummary(window);
+    Reports::ShowFarmSummary(Plan(), window);
     const std::string text = Text();
     EXPECT_THAT(text, HasSubstr("Field Name: \t          F1\n"
                                 "Total Acres: \t13.50\tUsable Acres: \t12.50\n"
@@ -98,7 +98,7 @@ TEST_F(FarmReportTest, EveryOptionOnAddsSoilLossSoilsWarningsAndRotation) {
     Globals::SetNarrativeText(4, "{\\rtf1\\ansi Field story\\par}");
     field.SetNarrativeId(4);
     SetOptions(true);
-    Reports::ShowFarmSummary(window);
+    Reports::ShowFarmSummary(Plan(), window);
     const std::string text = Text();
     EXPECT_THAT(text, HasSubstr("Field Narrative: \nField story\n"));
     EXPECT_THAT(text, Not(HasSubstr("Tract Narrative")));  // the tract's narrative is empty
@@ -118,7 +118,7 @@ TEST_F(FarmReportTest, FieldWithoutTestsAndAnUnknownLaboratory) {
     CField& odd = AddField("North", "Odd");
     AddTest(odd, 2005, "Spring", "Jarquell", 6, 45, 150);
     AddTest(odd, 2006, "Spring", "Mystery Lab", 6, 12, 80);
-    Reports::ShowFarmSummary(window);
+    Reports::ShowFarmSummary(Plan(), window);
     const std::string text = Text();
     EXPECT_THAT(text, HasSubstr("Lab\n\t[NO TEST]\t\t\t\n\n\n"));
     EXPECT_THAT(text, Not(HasSubstr("MOST RECENT LIME")));
@@ -131,7 +131,7 @@ TEST_F(FarmReportTest, TractWithoutFieldsAndLongFieldName) {
     AddTract("Empty");
     AddTract("North");
     AddField("North", "A very long field name");
-    Reports::ShowFarmSummary(window);
+    Reports::ShowFarmSummary(Plan(), window);
     const std::string text = Text();
     EXPECT_THAT(text, HasSubstr("Tract Name: \tEmpty\nFSA Number: \tFSA Empty\nLocation: \t\tTidemoor\n\n"
                                 "Tract Name: \tNorth"));
@@ -142,7 +142,7 @@ TEST_F(FarmReportTest, SiteFailureStopsTheReportWithItsSentence) {
     Reports::InstallFieldSiteQueries(nullptr);  // the field model's own answers
     AddTract("North");
     AddField("North", "F1");
-    const auto failure = testsupport::FullFailureOf([&] { Reports::ShowFarmSummary(window); });
+    const auto failure = testsupport::FullFailureOf([&] { Reports::ShowFarmSummary(Plan(), window); });
     EXPECT_THAT(
         failure.userMessage,
         HasSubstr("The site and environmental data of fields are not available yet: CField.CalcFieldSlopeInfo"));

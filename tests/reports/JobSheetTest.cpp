@@ -310,7 +310,7 @@ TEST_F(BalanceSheetOfPlanTest, FailedCollectionWritesNothing) {
     farm.AddField(std::move(field));
     CField& f1 = *farm.GetField("North", "F1");
     f1.AddSingleCrop({{2021, "Spring", 2021, "Fall", "Corn (grain)", "Tilled", 100, 150, 0, 60, 0, false}, 0});
-    Reports::ShowBalanceSheet(window, false);
+    Reports::ShowBalanceSheet(*Globals::g_curPlan, window, false);
     EXPECT_THAT(RichText::PlainText(window.Snapshot()), HasSubstr("Corn"));
 
     // An application naming a storage the farm lacks stops the collection.
@@ -318,6 +318,7 @@ TEST_F(BalanceSheetOfPlanTest, FailedCollectionWritesNothing) {
     app->SetData("Gone", "Injection", 3);
     f1.GetSeasonPlan(2021, "Spring")->AddManureAppObject(std::move(app));
     window.Clear();
-    EXPECT_THAT(MessageOf([&] { Reports::ShowBalanceSheet(window, false); }), Not(testing::IsEmpty()));
+    EXPECT_THAT(MessageOf([&] { Reports::ShowBalanceSheet(*Globals::g_curPlan, window, false); }),
+                Not(testing::IsEmpty()));
     EXPECT_EQ(RichText::PlainText(window.Snapshot()), "");
 }

@@ -54,7 +54,7 @@ protected:
 }  // namespace
 
 TEST_F(ManureReportTest, FarmWithoutSourcesGivesTheTitleAlone) {
-    Reports::ShowManureProductionReport(window, true);
+    Reports::ShowManureProductionReport(Plan(), window, true);
     EXPECT_EQ(Text(), "Manure Production Summary\n\n");
     const auto snapshot = window.Snapshot();
     const auto& title = std::get<RichText::Paragraph>(snapshot.blocks.at(0));

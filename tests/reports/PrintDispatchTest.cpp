@@ -56,7 +56,7 @@ TEST_F(PrintDispatchTest, BalanceSheetPrintsItsPrintModeLayoutLandscape) {
         AddField(tract, std::string(tract) + " F")
             .AddSingleCrop({{2005, "Spring", 2005, "Fall", "Corn (grain)", "Tilled", 100, 150, 0, 60, 0, false}, 0});
     }
-    Reports::BuildAndPrintJobSheet();
+    Reports::BuildAndPrintJobSheet(Plan());
     ASSERT_EQ(printer.orientations.size(), 1u);
     EXPECT_EQ(printer.orientations[0], QPageLayout::Landscape);
     EXPECT_EQ(printer.pageBreaks[0], 1);  // between the two tracts: the print layout
@@ -65,7 +65,7 @@ TEST_F(PrintDispatchTest, BalanceSheetPrintsItsPrintModeLayoutLandscape) {
 TEST_F(PrintDispatchTest, ManureProductionPrintsItsPrintModeLayoutLandscape) {
     AddStorage("Pit A");
     AddStorage("Pit B");
-    Reports::BuildAndPrintManureProdReport();
+    Reports::BuildAndPrintManureProdReport(Plan());
     ASSERT_EQ(printer.orientations.size(), 1u);
     EXPECT_EQ(printer.orientations[0], QPageLayout::Landscape);
     EXPECT_EQ(printer.pageBreaks[0], 1);
@@ -73,7 +73,11 @@ TEST_F(PrintDispatchTest, ManureProductionPrintsItsPrintModeLayoutLandscape) {
 }
 
 TEST_F(PrintDispatchTest, AFailedBuildPrintsNothing) {
-    Globals::g_curPlan.reset();
-    testsupport::MessageOf([] { Reports::BuildAndPrintManureProdReport(); });
+    BiosolidData biosolid;
+    biosolid.name = "Odd";
+    biosolid.biosolidType = "No such type";
+    Farm().AddBiosolid(biosolid);
+    EXPECT_EQ(testsupport::MessageOf([&] { Reports::BuildAndPrintManureProdReport(Plan()); }),
+              "Failed calculating nutrients from biosolid application.");
     EXPECT_TRUE(printer.orientations.empty());
 }

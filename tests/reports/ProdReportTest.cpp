@@ -28,7 +28,7 @@ protected:
 
 TEST_F(ProdReportTest, TractsWithoutFieldsGiveHeadingRowNoFootnoteAndTheKey) {
     AddTract("North");
-    Reports::ShowProductivityReport(window);
+    Reports::ShowProductivityReport(Plan(), window);
     const auto tables = Tables();
     ASSERT_EQ(tables.size(), 2u);
     ASSERT_EQ(tables[0].rows.size(), 1u);
@@ -60,7 +60,7 @@ TEST_F(ProdReportTest, FieldRowsWithRisksGroupsAndTheFootnoteOnce) {
     site["F1"].risks = {0, 1};
     site["F1"].predominantSeries = "Tullamer and a long name";
     site["Twelve chars"].risks = {6};
-    Reports::ShowProductivityReport(window);
+    Reports::ShowProductivityReport(Plan(), window);
 
     const auto tables = Tables();
     ASSERT_EQ(tables.at(0).rows.size(), 4u);  // no row for the tract without fields

@@ -73,6 +73,7 @@ protected:
     }
 
     CFarm& Farm() { return Globals::g_curPlan->GetFarm(); }
+    const CPlan& Plan() { return *Globals::g_curPlan; }
 
     void AddTract(const std::string& name, const std::string& fsa = "") {
         Farm().AddTract(name, fsa.empty() ? "FSA " + name : fsa, "Tidemoor", "0", "owner", 0);

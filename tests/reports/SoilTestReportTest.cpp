@@ -23,7 +23,7 @@ protected:
 }  // namespace
 
 TEST_F(SoilTestReportTest, HeadingAndTenColumnHeadings) {
-    Reports::ShowSoilTestReport(window);
+    Reports::ShowSoilTestReport(Plan(), window);
     EXPECT_EQ(Text().substr(0, 19), "Soil Test Summary\n\n");
     const auto tables = Tables();
     ASSERT_EQ(tables.size(), 1u);
@@ -45,7 +45,7 @@ TEST_F(SoilTestReportTest, RowShowsLatestTestAndLatestLime) {
     AddTest(field, 2005, "Fall", "Jarquell", 6.25, 45, 150.5);
     field.AddLimeApplication(2005, "Spring", 2, false);
     field.AddLimeApplication(2006, "Winter", 1.125, false);
-    Reports::ShowSoilTestReport(window);
+    Reports::ShowSoilTestReport(Plan(), window);
 
     ASSERT_EQ(Tables().at(0).rows.size(), 2u);  // one row for a field with several tests
     EXPECT_THAT(Row(1), ElementsAre("North", "F1", "13", "2005-Fa", "M (45 P lbs/acre)", "H (150.5 K lbs/acre)",
@@ -62,7 +62,7 @@ TEST_F(SoilTestReportTest, FieldWithoutTestOrLime) {
     limeOnly.AddLimeApplication(2007, "Spring", 2, false);
     CField& noLime = AddField("South", "NoLime", 6);
     AddTest(noLime, 2006, "Spring", "A&L MIII", 6, 30, 90);
-    Reports::ShowSoilTestReport(window);
+    Reports::ShowSoilTestReport(Plan(), window);
 
     ASSERT_EQ(Tables().at(0).rows.size(), 4u);  // the tract without fields has no row
     EXPECT_THAT(Row(1), ElementsAre("North", "NoTest", "0", "[No Test]", "", "", "", "", "", ""));
@@ -75,14 +75,15 @@ TEST_F(SoilTestReportTest, FieldWithoutTestOrLime) {
 TEST_F(SoilTestReportTest, ShowingTwiceGivesTheSameDocument) {
     AddTract("North");
     AddField("North", "F1");
-    Reports::ShowSoilTestReport(window);
+    Reports::ShowSoilTestReport(Plan(), window);
     const auto first = window.Snapshot();
-    Reports::ShowSoilTestReport(window);
+    Reports::ShowSoilTestReport(Plan(), window);
     EXPECT_EQ(window.Snapshot(), first);
     EXPECT_EQ(window.TableCount(), 1);
 }
 
 TEST_F(SoilTestReportTest, WithoutAPlanTheSentenceReachesTheUser) {
     Globals::g_curPlan.reset();
-    EXPECT_EQ(testsupport::MessageOf([&] { Reports::ShowSoilTestReport(window); }), "No plan is open.");
+    CSoilTestReport report;
+    EXPECT_EQ(testsupport::MessageOf([&] { report.UpdateSoilTestReport(window); }), "No plan is open.");
 }

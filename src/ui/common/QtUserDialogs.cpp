@@ -61,9 +61,22 @@ std::string QtUserDialogs::ChooseFile(const FileDialogRequest& request) {
     const QString title = QString::fromStdString(request.title);
     const QString filter = ToQtFileFilter(request.filter);
     QWidget* parent = QApplication::activeWindow();
-    const QString chosen = request.isSave ? QFileDialog::getSaveFileName(parent, title, QString(), filter)
-                                          : QFileDialog::getOpenFileName(parent, title, QString(), filter);
-    return chosen.toStdString();
+    if (!request.isSave) return QFileDialog::getOpenFileName(parent, title, QString(), filter).toStdString();
+    QFileDialog dialog(parent, title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(DefaultSuffixOf(request.filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+QString DefaultSuffixOf(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split(u'|');
+    if (parts.size() < 2) return {};
+    const QString first = parts[1].split(u';').constFirst().trimmed();
+    if (!first.startsWith(QStringLiteral("*."))) return {};
+    const QString suffix = first.mid(2);
+    if (suffix.isEmpty() || suffix.contains(u'*') || suffix.contains(u'?')) return {};
+    return suffix;
 }
 
 QString ToQtFileFilter(const std::string& filter) {

@@ -18,3 +18,7 @@ public:
 // A filter of description and pattern pairs ("Plan files (*.tv2)|*.tv2|All
 // files|*.*") in Qt's form ("Plan files (*.tv2);;All files (*.*)").
 QString ToQtFileFilter(const std::string& filter);
+
+// The extension a save dialog adds to a bare name: the first pattern's
+// ("*.tv2" gives "tv2"); empty when that pattern names no single extension.
+QString DefaultSuffixOf(const std::string& filter);

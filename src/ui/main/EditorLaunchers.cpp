@@ -1,5 +1,7 @@
 #include "EditorLaunchers.h"
 
+#include "frmFarmEdit.h"
+
 namespace EditorLaunchers {
 
 Launcher DefaultLauncher(Editor editor) {
@@ -7,6 +9,10 @@ Launcher DefaultLauncher(Editor editor) {
         // Each editor joins here as it is built: a function that creates
         // its window over the owner and shows it modally.
         case Editor::FarmAndFields:
+            return [](QWidget* owner) {
+                frmFarmEdit farmEdit(owner);
+                farmEdit.exec();
+            };
         case Editor::AnimalManures:
         case Editor::Biosolids:
         case Editor::NutrientApps:

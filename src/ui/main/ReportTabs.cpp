@@ -5,11 +5,15 @@
 #include "core/TextFormat.h"
 #include "plan/Narrative.h"
 #include "plan/Plan.h"
+#include "reports/AppReport.h"
+#include "reports/CoverSheet.h"
 #include "reports/FarmReport.h"
+#include "reports/JobSheet.h"
 #include "reports/ManureReport.h"
 #include "reports/ProdReport.h"
 #include "reports/RichTextRoutines.h"
 #include "reports/SoilTestReport.h"
+#include "reports/SpreadReport.h"
 
 #include <string>
 #include <vector>
@@ -68,18 +72,33 @@ const TabInfo& Info(int tab) {
 
 ReportBuilder DefaultBuilder(int tab) {
     switch (tab) {
+        case kCoverSheet:
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool) { Reports::ShowCoverSheet(plan, window); };
+        case kBalanceSheet:
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool printMode) {
+                Reports::ShowBalanceSheet(plan, window, printMode);
+            };
         case kFarmNarrative:
             return BuildFarmNarrativeReport;
         case kSoilTests:
-            return [](CPlan&, RichText::RichTextWindow& window, bool) { Reports::ShowSoilTestReport(window); };
+            return
+                [](CPlan& plan, RichText::RichTextWindow& window, bool) { Reports::ShowSoilTestReport(plan, window); };
         case kManureProduction:
-            return [](CPlan&, RichText::RichTextWindow& window, bool printMode) {
-                Reports::ShowManureProductionReport(window, printMode);
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool printMode) {
+                Reports::ShowManureProductionReport(plan, window, printMode);
             };
         case kProductivityReport:
-            return [](CPlan&, RichText::RichTextWindow& window, bool) { Reports::ShowProductivityReport(window); };
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool) {
+                Reports::ShowProductivityReport(plan, window);
+            };
         case kFarmSummary:
-            return [](CPlan&, RichText::RichTextWindow& window, bool) { Reports::ShowFarmSummary(window); };
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool) { Reports::ShowFarmSummary(plan, window); };
+        case kApplicationSummary:
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool) { Reports::ShowAppSummary(plan, window); };
+        case kSpreadingSummary:
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool) {
+                Reports::ShowSpreadingSummary(plan, window);
+            };
         // The other reports join here as they are built; until then their
         // tabs show nothing.
         default:

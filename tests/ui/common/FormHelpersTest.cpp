@@ -146,4 +146,15 @@ INSTANTIATE_TEST_SUITE_P(QtUserDialogs, FileFilterTest,
                                                       "Plan files (*.tv2 *.tvf);;All files (*.*)"},
                                            FilterCase{"", ""}));
 
+class DefaultSuffixTest : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(DefaultSuffixTest, IsTheFirstPatternsExtension) {
+    EXPECT_EQ(DefaultSuffixOf(GetParam().filter), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(QtUserDialogs, DefaultSuffixTest,
+                         ::testing::Values(FilterCase{"Tilvar plan files (*.tv2)|*.tv2", "tv2"},
+                                           FilterCase{"Plan files|*.tv2;*.tvf|All files|*.*", "tv2"},
+                                           FilterCase{"All files|*.*", ""}, FilterCase{"", ""}));
+
 }  // namespace

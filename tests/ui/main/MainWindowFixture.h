@@ -6,6 +6,7 @@
 #include "plan/CurrentPlan.h"
 #include "plan/Narrative.h"
 #include "plan/Plan.h"
+#include "platform/richtext/ReportPrinter.h"
 #include "platform/richtext/RichTextWindow.h"
 #include "refdata/GlossaryDbState.h"
 #include "refdata/ManuresDb.h"
@@ -17,6 +18,8 @@
 #include "ui/main/frmTilvar.h"
 
 #include <QAction>
+#include <QPageLayout>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,22 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// Prints to a PDF file and records the orientation and text of each print.
+class RecordingPdfPrinter final : public RichText::IReportPrinter {
+public:
+    explicit RecordingPdfPrinter(std::filesystem::path pdf) : m_printer(std::move(pdf)) {}
+    void PrintDocument(const QTextDocument& document, const QPageLayout& layout) override {
+        orientations.push_back(layout.orientation());
+        texts.push_back(document.toPlainText().toStdString());
+        m_printer.PrintDocument(document, layout);
+    }
+    std::vector<QPageLayout::Orientation> orientations;
+    std::vector<std::string> texts;
+
+private:
+    RichText::QPrinterReportPrinter m_printer;
+};
 
 inline constexpr const char* kBuildDate = "3/9/2026";
 
@@ -76,7 +95,12 @@ protected:
     std::filesystem::path DataFolder() const { return m_dir.Path() / "data"; }
 
     frmTilvar& Window() {
-        if (!m_window) m_window = std::make_unique<frmTilvar>(m_dir.Path());
+        if (!m_window) {
+            m_window = std::make_unique<frmTilvar>(m_dir.Path());
+            // The modal farm editor would wait for a user; tests that open it
+            // install a launcher of their own.
+            m_window->SetEditorLauncher(EditorLaunchers::Editor::FarmAndFields, {});
+        }
         return *m_window;
     }
 

@@ -1,8 +1,10 @@
 #include "MainWindowFixture.h"
 #include "field/Field.h"
 #include "plan/PlanFile.h"
+#include "reports/JobSheet.h"
 
 #include <QAction>
+#include <QTabWidget>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -129,21 +131,28 @@ TEST_F(frmTilvarPlanCommandsTest, SaveAsksForAPathOnlyOnceAndAnOpenedPlanSavesBa
     EXPECT_EQ(m_dialogs.fileDialogs.size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(first));
 
-    // Open of a richer plan (No at "Save First?"), then Save: the same bytes.
+    // Open of that file and of a richer plan (No at "Save First?"), then
+    // Save: the same bytes, written without a dialog.
     const std::string opened = m_dir.File("opened.tv2");
-    std::filesystem::copy_file(Fixture("every_object_v3.tv2"), opened);
-    const std::string bytes = testsupport::ReadFileBytes(opened);
-    m_dialogs.AnswerFile(opened);
-    m_dialogs.Answer(MsgAnswer::No);
-    Trigger("mnuFileOpen");
-    ExpectSaveFirstAsked();
-    EXPECT_EQ(m_dialogs.fileDialogs.back().filter, kPlanFilter);
-    EXPECT_FALSE(m_dialogs.fileDialogs.back().isSave);
-    EXPECT_EQ(Globals::g_curPathAndFileName, opened);
-    std::filesystem::remove(opened);
-    Trigger("mnuFileSave");
-    EXPECT_EQ(m_dialogs.fileDialogs.size(), 2u);
-    EXPECT_EQ(testsupport::ReadFileBytes(opened), bytes);
+    std::filesystem::copy_file(Fixture("full_v3.tv2"), opened);
+    std::string bytes;
+    for (const std::string& path : {first, opened}) {
+        SCOPED_TRACE(path);
+        bytes = testsupport::ReadFileBytes(path);
+        m_dialogs.asked.clear();
+        m_dialogs.AnswerFile(path);
+        m_dialogs.Answer(MsgAnswer::No);
+        Trigger("mnuFileOpen");
+        ExpectSaveFirstAsked();
+        EXPECT_EQ(m_dialogs.fileDialogs.back().filter, kPlanFilter);
+        EXPECT_FALSE(m_dialogs.fileDialogs.back().isSave);
+        EXPECT_EQ(Globals::g_curPathAndFileName, path);
+        const std::size_t dialogs = m_dialogs.fileDialogs.size();
+        std::filesystem::remove(path);
+        Trigger("mnuFileSave");
+        EXPECT_EQ(m_dialogs.fileDialogs.size(), dialogs);
+        EXPECT_EQ(testsupport::ReadFileBytes(path), bytes);
+    }
 
     // Save As writes the same plan under the new name, which becomes current.
     const std::string copy = m_dir.File("copy.tv2");
@@ -153,6 +162,33 @@ TEST_F(frmTilvarPlanCommandsTest, SaveAsksForAPathOnlyOnceAndAnOpenedPlanSavesBa
     EXPECT_EQ(Globals::g_curPathAndFileName, copy);
     EXPECT_TRUE(m_dialogs.shown.empty());
     EXPECT_EQ(m_dialogs.Unanswered(), 0u);
+}
+
+TEST_F(frmTilvarPlanCommandsTest, AFailedSaveIsShownAndKeepsThePlanWhereItWas) {
+    const std::string saved = m_dir.File("saved.tv2");
+    NewPlan();
+    m_dialogs.AnswerFile(saved);
+    Trigger("mnuFileSaveAs");
+    ASSERT_EQ(Globals::g_curPathAndFileName, saved);
+
+    m_dialogs.AnswerFile((m_dir.Path() / "no such folder" / "plan.tv2").string());
+    Trigger("mnuFileSaveAs");
+    ASSERT_EQ(m_dialogs.shown.size(), 1u);
+    EXPECT_THAT(m_dialogs.shown[0].text, ::testing::HasSubstr("Path not found"));
+    EXPECT_EQ(m_dialogs.shown[0].title, "Error");
+    EXPECT_EQ(Globals::g_curPathAndFileName, saved);
+    EXPECT_NE(Globals::g_curPlan, nullptr);
+
+    // Exit with Yes and the same failure: the program goes on with the plan.
+    Globals::g_curPathAndFileName = (m_dir.Path() / "no such folder" / "plan.tv2").string();
+    m_dialogs.Answer(MsgAnswer::Yes);
+    Trigger("mnuFileExit");
+    ASSERT_EQ(m_dialogs.shown.size(), 2u);
+    EXPECT_THAT(m_dialogs.shown[1].text, ::testing::StartsWith("There was a problem shutting the program down: "));
+    EXPECT_EQ(m_dialogs.shown[1].icon, MsgIcon::Critical);
+    EXPECT_NE(Globals::g_curPlan, nullptr);
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_TRUE(Globals::g_logFile.IsOpen());
 }
 
 TEST_F(frmTilvarPlanCommandsTest, SaveAndSaveAsWithoutAPlanDoNothing) {
@@ -194,7 +230,10 @@ TEST_F(frmTilvarPlanCommandsTest, AnUnreadablePlanFileKeepsNothingHalfOpen) {
 
 TEST_F(frmTilvarPlanCommandsTest, CloseEmptiesTheReportWindowsOnlyWhenThePlanClosed) {
     NewPlan();
-    for (int tab = 0; tab < frmTilvar::kNumReportTabs; ++tab) Window().ReportWindow(tab).InsertText("report");
+    for (int tab = 0; tab < frmTilvar::kNumReportTabs; ++tab) {
+        Window().ReportWindow(tab).Clear();
+        Window().ReportWindow(tab).InsertText("report");
+    }
 
     // Yes, then Cancel in the save dialog: the plan and its reports stay.
     m_dialogs.Answer(MsgAnswer::Yes);
@@ -267,10 +306,12 @@ TEST_F(frmTilvarPlanCommandsTest, OpeningAPlanWithOutOfDateSoilsListsTheirFields
 TEST_F(frmTilvarPlanCommandsTest, AnEditorCancelledReturnsToThePlanAsItWas) {
     const std::string path = m_dir.File("plan.tv2");
     std::filesystem::copy_file(Fixture("every_object_v3.tv2"), path);
-    const std::string bytes = testsupport::ReadFileBytes(path);
     m_dialogs.AnswerFile(path);
     Trigger("mnuFileOpen");
     ASSERT_NE(Globals::g_curPlan, nullptr);
+    // The plan as saved before any editor opens.
+    Trigger("mnuFileSave");
+    const std::string bytes = testsupport::ReadFileBytes(path);
 
     int rebuilds = 0;
     Window().SetReportBuilder(ReportTabs::kSoilTests, [&](CPlan&, RichText::RichTextWindow&, bool) { ++rebuilds; });
@@ -357,6 +398,34 @@ TEST_F(frmTilvarPlanCommandsTest, ANewCurrentPlanFromThePlanLayerReachesTheWindo
     EXPECT_EQ(rebuilds, 1);
     EXPECT_EQ(ReportText(ReportTabs::kCoverSheet), "cover");
     EXPECT_FALSE(Globals::g_reportOutOfDate[Globals::kCoverSheet]);
+}
+
+}  // namespace
+
+namespace {
+
+// The reports built so far show on their tabs; the balance sheet prints in
+// print mode on landscape paper.
+TEST_F(frmTilvarPlanCommandsTest, TheBuiltReportsShowOnTheirTabsAndTheBalanceSheetPrints) {
+    const auto pdf = m_dir.Path() / "balance sheet.pdf";
+    RecordingPdfPrinter printer(pdf);
+    RichText::ReportPrinting::Install(&printer);
+    m_dialogs.AnswerFile(Fixture("every_object_v3.tv2"));
+    Trigger("mnuFileOpen");
+    EXPECT_THAT(ReportText(ReportTabs::kCoverSheet), ::testing::HasSubstr("NUTRIENT MANAGEMENT PLAN IDENTIFICATION"));
+    auto* tabs = Find<QTabWidget>("SSTabMain");
+    tabs->setCurrentIndex(ReportTabs::kBalanceSheet);
+    EXPECT_THAT(ReportText(ReportTabs::kBalanceSheet), ::testing::HasSubstr("North 40"));
+
+    Trigger("mnuFilePrint");
+    RichText::ReportPrinting::Install(nullptr);
+    ASSERT_EQ(printer.texts.size(), 1u);
+    EXPECT_EQ(printer.orientations[0], QPageLayout::Landscape);
+    RichText::RichTextWindow printForm;
+    Reports::ShowBalanceSheet(*Globals::g_curPlan, printForm, true);
+    EXPECT_EQ(printer.texts[0], printForm.Document().toPlainText().toStdString());
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_TRUE(m_dialogs.shown.empty());
 }
 
 }  // namespace

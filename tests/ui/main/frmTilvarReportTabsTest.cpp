@@ -19,22 +19,6 @@ using ::testing::ElementsAre;
 
 namespace {
 
-// Prints to a PDF file and records the orientation and text of each print.
-class RecordingPdfPrinter final : public RichText::IReportPrinter {
-public:
-    explicit RecordingPdfPrinter(std::filesystem::path pdf) : m_printer(std::move(pdf)) {}
-    void PrintDocument(const QTextDocument& document, const QPageLayout& layout) override {
-        orientations.push_back(layout.orientation());
-        texts.push_back(document.toPlainText().toStdString());
-        m_printer.PrintDocument(document, layout);
-    }
-    std::vector<QPageLayout::Orientation> orientations;
-    std::vector<std::string> texts;
-
-private:
-    RichText::QPrinterReportPrinter m_printer;
-};
-
 // The window started, each tab's report replaced by one that counts its
 // builds and writes the count and the mode.
 class frmTilvarReportTabsTest : public frmTilvarTest {
@@ -265,3 +249,21 @@ TEST_F(frmTilvarReportTabsTest, TheWindowFitsALaptopScreenAndItsTabBarScrolls) {
 }
 
 }  // namespace
+
+TEST_F(frmTilvarReportTabsTest, TheSummaryTabsShowTheirReports) {
+    const struct {
+        int tab;
+        const char* text;
+    } cases[] = {
+        {ReportTabs::kApplicationSummary, "Application Summary Report\n"},
+        {ReportTabs::kSpreadingSummary, "Manure Spreading Summary\n"},
+    };
+    for (const auto& c : cases) Window().SetReportBuilder(c.tab, ReportTabs::DefaultBuilder(c.tab));
+    Globals::SetNewCurrentPlan(std::make_unique<CPlan>());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ReportTabs::Info(c.tab).caption);
+        Show(c.tab);
+        EXPECT_THAT(ReportText(c.tab), testing::StartsWith(c.text));
+    }
+    EXPECT_TRUE(m_dialogs.shown.empty());
+}

@@ -1,0 +1,378 @@
+#include "core/SharedState.h"
+#include "core/TextFormat.h"
+#include "plan/CurrentPlan.h"
+#include "plan/Plan.h"
+#include "refdata/UserCropsFile.h"
+#include "refdata/Values.h"
+#include "refdata/ValuesDb.h"
+#include "support/ModelFixture.h"
+#include "ui/main/frmFarmEdit.h"
+#include "ui/main/frmPlantCropDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The farm editor on the Fields tab with one field "F1" of 20 acres in
+// Quarrystone county, shown on its sub-tabs.
+class FieldTabsTest : public testsupport::ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        SetPlanSpan(2004, "Spring", 2008, "Fall");
+        Globals::g_valuesDb->LoadHupCodes();
+        Globals::g_userCrops->LoadFromFile();
+        Globals::g_newFieldCount = 0;
+        Globals::MakeBackupPlan();
+        m_editor = std::make_unique<frmFarmEdit>();
+        m_editor->show();
+        Find<QComboBox>("cboFarmLocation")->setCurrentText("Quarrystone");
+        m_editor->tabFarmEdit->setCurrentIndex(1);
+        m_editor->tabFarmEdit->setCurrentIndex(2);
+        Find<QLineEdit>("edtFieldName")->setText("F1");
+        Find<QLineEdit>("edtAcres")->setText("20");
+        Find<QLineEdit>("edtUsableAcres")->setText("20");
+        Click("cmdChangeField");
+        ASSERT_TRUE(m_dialogs.shown.empty()) << m_dialogs.shown.back().text;
+        m_field = Globals::g_curPlan->GetField("Default Tract", "F1");
+        ASSERT_NE(m_field, nullptr);
+        ASSERT_EQ(m_field->GetLocation(), "Quarrystone");
+    }
+
+    void TearDown() override {
+        m_editor.reset();
+        Globals::g_backupPlan.reset();
+        ModelTest::TearDown();
+    }
+
+    template <class W>
+    W* Find(const char* name) {
+        W* widget = m_editor->findChild<W*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    void Click(const char* name) { Find<QPushButton>(name)->click(); }
+    void ShowSubTab(int tab) { m_editor->tabFieldTabs->setCurrentIndex(tab); }
+    std::string LastMessage() const { return m_dialogs.shown.empty() ? std::string() : m_dialogs.shown.back().text; }
+
+    void AddSoil(const char* muSym, const char* percent) {
+        Find<QComboBox>("cboMuSyms")->setCurrentText(muSym);
+        Find<QLineEdit>("edtSoilPct")->setText(percent);
+        Click("cmdAddSoil");
+    }
+
+    static std::vector<std::string> TreeRows(QTreeWidget* tree) {
+        std::vector<std::string> rows;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            rows.push_back(tree->topLevelItem(i)->data(0, frmFarmEdit::kRowTextRole).toString().toStdString());
+        }
+        return rows;
+    }
+
+    // Adds a crop through the planting dialog; `edit` acts on the loaded
+    // dialog before OK. False when the dialog stayed open.
+    bool PlantCrop(const char* year, const char* season, const char* crop,
+                   const std::function<void(frmPlantCropDlg&)>& edit = {}) {
+        bool accepted = false;
+        m_editor->SetPlantCropDialogDriver([&](frmPlantCropDlg& dialog) {
+            dialog.cboPlantYear->setCurrentText(year);
+            dialog.cboPlantSeason->setCurrentText(season);
+            dialog.cboCropName->setCurrentText(crop);
+            if (edit) edit(dialog);
+            dialog.cmdOk_Click();
+            accepted = dialog.result() == QDialog::Accepted;
+        });
+        Click("cmdAddCrop");
+        return accepted;
+    }
+
+    std::unique_ptr<frmFarmEdit> m_editor;
+    CField* m_field = nullptr;
+};
+
+TEST_F(FieldTabsTest, SoilsAreCheckedAgainstAHundredPercent) {
+    ShowSubTab(1);
+    AddSoil("21B", "60");
+    EXPECT_EQ(Find<QLabel>("lblTotalPct")->text(), "60");
+    EXPECT_EQ(Find<QLineEdit>("edtSoilPct")->text(), "40");
+    AddSoil("22C2", "41");
+    EXPECT_EQ(LastMessage(), "The total soil  percent must not exceed 100.");
+    EXPECT_EQ(m_field->Soils().size(), 1u);
+    AddSoil("22C2", "40");
+    EXPECT_EQ(m_field->Soils().size(), 2u);
+    std::vector<std::string> rows;
+    for (int i = 0; i < m_editor->lstSoils->count(); ++i)
+        rows.push_back(m_editor->lstSoils->item(i)->text().toStdString());
+    EXPECT_EQ(rows, (std::vector<std::string>{"21B(Pellister-Darnvale)", "22C2(Darnvale-Pellister)"}));
+    EXPECT_EQ(Find<QLineEdit>("edtSoilPct")->text(), "0");
+}
+
+TEST_F(FieldTabsTest, AnOutOfDateMapUnitIsAddedWithAWarningAndMarked) {
+    ShowSubTab(1);
+    Find<QComboBox>("cboMuSyms")->setCurrentText("23B");
+    EXPECT_EQ(Find<QLabel>("lblMuSymAsterisk")->text(), "*");
+    Find<QLineEdit>("edtSoilPct")->setText("100");
+    Click("cmdAddSoil");
+    ASSERT_FALSE(m_dialogs.shown.empty());
+    EXPECT_EQ(m_dialogs.shown.back().title, "Warning");
+    EXPECT_EQ(LastMessage(), "Map Unit 23B is an out of date soil. It no longer appears on the latest soil survey.");
+    ASSERT_EQ(m_editor->lstSoils->count(), 1);
+    EXPECT_EQ(m_editor->lstSoils->item(0)->text().toStdString().back(), '*');
+    EXPECT_EQ(Find<QLabel>("lblDeprecatedMsg")->text(),
+              "* These soils are out of date. Please refer to a more recent soil survey.");
+
+    m_dialogs.Answer(MsgAnswer::Yes);
+    Click("cmdPurgeSoils");
+    EXPECT_TRUE(m_field->Soils().empty());
+    EXPECT_EQ(Find<QLineEdit>("edtSoilPct")->text(), "100");
+}
+
+TEST_F(FieldTabsTest, SoilTestsAreListedByDateOncePerSeason) {
+    ShowSubTab(2);
+    Find<QComboBox>("cboSoilTestYear")->setCurrentText("2004");
+    Find<QComboBox>("cboSoilTestSeason")->setCurrentText("Spring");
+    Find<QComboBox>("cboSoilTestLab")->setCurrentText("Waters");
+    EXPECT_EQ(Find<QLabel>("lblSoilTestPunits")->text(), "P lbs/acre");
+    Find<QLineEdit>("edtSoilTestpH")->setText("6.4");
+    Find<QLineEdit>("edtSoilTestBufferpH")->setText("6.8");
+    Find<QLineEdit>("edtSoilTestPval")->setText("45");
+    Find<QLineEdit>("edtSoilTestKval")->setText("120");
+    m_editor->edtSoilTestPval_LostFocus();
+    m_editor->edtSoilTestKval_LostFocus();
+    Find<QComboBox>("cboP_JQ")->setCurrentText("M");
+    Find<QComboBox>("cboK_JQ")->setCurrentText("H-");
+    Click("cmdAddSoilTest");
+    EXPECT_EQ(TreeRows(m_editor->lstSoilTests), std::vector<std::string>{"2004Sp\tM  (45)\tH- (120)\t6.4\tWaters"});
+    Click("cmdAddSoilTest");
+    EXPECT_EQ(LastMessage(), "There is already a soil test defined for 2004/Spring.");
+    EXPECT_EQ(m_editor->lstSoilTests->topLevelItemCount(), 1);
+
+    // Values of 0 pass; a buffer pH of 0 does not.
+    Find<QComboBox>("cboSoilTestYear")->setCurrentText("2005");
+    Find<QLineEdit>("edtSoilTestPval")->setText("0");
+    Find<QLineEdit>("edtSoilTestBufferpH")->setText("0");
+    Click("cmdAddSoilTest");
+    EXPECT_EQ(LastMessage(), "A numeric, positive soil test buffer pH must be entered.");
+    Find<QLineEdit>("edtSoilTestBufferpH")->setText("6.5");
+    Click("cmdAddSoilTest");
+    ASSERT_EQ(m_editor->lstSoilTests->topLevelItemCount(), 2);
+    EXPECT_EQ(m_editor->lstSoilTests->topLevelItem(1)->text(1).toStdString(), "M  ()");
+}
+
+TEST_F(FieldTabsTest, CropsNeedSoilsFirst) {
+    ShowSubTab(3);
+    bool opened = false;
+    m_editor->SetPlantCropDialogDriver([&](frmPlantCropDlg&) { opened = true; });
+    Click("cmdAddCrop");
+    EXPECT_EQ(LastMessage(), "The selected field has no soils defined. Soils must be entered before crops.");
+    EXPECT_FALSE(opened);
+}
+
+TEST_F(FieldTabsTest, ANewCropGetsYieldNeedsAndLimeOnOk) {
+    ShowSubTab(1);
+    AddSoil("21B", "100");
+    ShowSubTab(3);
+    ASSERT_TRUE(PlantCrop("2005", "Spring", "Corn (grain)")) << LastMessage();
+    EXPECT_EQ(TreeRows(m_editor->lstCrops), std::vector<std::string>{"2005Sp  Corn"});
+    EXPECT_TRUE(m_dialogs.shown.empty()) << LastMessage();
+    const RotationCrop crop = m_field->GetCropInfo(2005, "Spring");
+    EXPECT_GT(crop.data.yieldPerAcre, 0);
+    EXPECT_GT(crop.data.nReq, 0);
+    EXPECT_EQ(crop.data.harvestYear, 2005);
+    EXPECT_EQ(crop.data.harvestSeason, "Fall");
+    double limeRec = -1;
+    m_field->CalcLimeRecommendation("Corn (grain)", 2005, "Spring", limeRec);
+    EXPECT_DOUBLE_EQ(crop.limeRec, limeRec);
+
+    ASSERT_TRUE(PlantCrop("2006", "Spring", "Corn (grain)")) << LastMessage();
+    EXPECT_EQ(m_field->GetCropInfo(2006, "Spring").data.harvestSeason, "Fall");
+    EXPECT_EQ(m_field->GetCropInfo(2006, "Spring").data.harvestYear, 2006);
+
+    // A crop on dates another crop holds keeps the dialog open.
+    EXPECT_FALSE(PlantCrop("2005", "Spring", "Corn (grain)"));
+    EXPECT_EQ(LastMessage(), "This crop would collide with another crop already defined in the field's rotation.");
+    EXPECT_EQ(m_editor->lstCrops->topLevelItemCount(), 2);
+}
+
+TEST_F(FieldTabsTest, ATypedYieldIsKeptUntilReset) {
+    ShowSubTab(1);
+    AddSoil("21B", "100");
+    ShowSubTab(3);
+    double standardYield = 0;
+    std::string standardN;
+    PlantCrop("2005", "Spring", "Corn (grain)", [&](frmPlantCropDlg& dialog) {
+        dialog.cmdCalculate_Click();
+        standardYield = dialog.edtYield->text().toDouble();
+        standardN = dialog.edtNreq->text().toStdString();
+        dialog.edtYield->setText("250");
+        EXPECT_FALSE(dialog.lblModYieldAsterisk->isHidden());
+        EXPECT_FALSE(dialog.cmdResetYield->isHidden());
+        dialog.edtYield_LostFocus();
+        EXPECT_EQ(dialog.edtYield->text(), "250");
+        EXPECT_NE(dialog.edtNreq->text().toStdString(), standardN);
+        dialog.cmdResetYield_Click();
+        EXPECT_TRUE(dialog.lblModYieldAsterisk->isHidden());
+        EXPECT_DOUBLE_EQ(dialog.edtYield->text().toDouble(), standardYield);
+        EXPECT_EQ(dialog.edtNreq->text().toStdString(), standardN);
+        dialog.edtYield->setText("250");
+    });
+    EXPECT_DOUBLE_EQ(m_field->GetCropInfo(2005, "Spring").data.yieldPerAcre, 250);
+}
+
+TEST_F(FieldTabsTest, UserDefinedCropsAreNotCalculated) {
+    ShowSubTab(1);
+    AddSoil("21B", "100");
+    ShowSubTab(3);
+    PlantCrop("2005", "Spring", "Peppers, bell", [&](frmPlantCropDlg& dialog) {
+        dialog.cmdCalculate_Click();
+        EXPECT_EQ(LastMessage(),
+                  "Tilvar cannot calculate yield and nutrient needs for user defined specialty crops. You must enter "
+                  "yield and needs yourself.");
+        EXPECT_EQ(dialog.edtLegumePct->text(), "0.0");
+        dialog.edtYield->setText("400");
+    });
+    const RotationCrop crop = m_field->GetCropInfo(2005, "Spring");
+    EXPECT_DOUBLE_EQ(crop.data.yieldPerAcre, 400);
+    EXPECT_DOUBLE_EQ(crop.data.nReq, 0);
+}
+
+TEST_F(FieldTabsTest, ChangedSoilsOfAFieldWithCropsAskToRecalculate) {
+    for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        CField* field = Globals::g_curPlan->GetField("Default Tract", "F1");
+        ASSERT_NE(field, nullptr);
+        field->RemoveAllSoils();
+        if (field->HasCrops()) field->RemoveCrop(2005, "Spring");
+        m_editor.reset();
+        Globals::MakeBackupPlan();
+        m_editor = std::make_unique<frmFarmEdit>();
+        m_editor->tabFarmEdit->setCurrentIndex(2);
+        m_field = Globals::g_curPlan->GetField("Default Tract", "F1");
+        ShowSubTab(1);
+        AddSoil("21B", "100");
+        ShowSubTab(3);
+        ASSERT_TRUE(PlantCrop("2005", "Spring", "Corn (grain)", [](frmPlantCropDlg& dialog) {
+            dialog.edtYield->setText("999");
+        })) << LastMessage();
+        ShowSubTab(1);
+        m_editor->lstSoils->setCurrentRow(0);
+        Click("cmdRemSoil");
+        AddSoil("27A", "100");
+        m_dialogs.Answer(answer);
+        Click("cmdOK");
+        ASSERT_FALSE(m_dialogs.asked.empty());
+        EXPECT_EQ(m_dialogs.asked.back().title, "Recalculate Crop Yields?");
+        const double yield = m_field->GetCropInfo(2005, "Spring").data.yieldPerAcre;
+        if (answer == MsgAnswer::Yes) {
+            EXPECT_NE(yield, 999);
+        } else {
+            EXPECT_EQ(yield, 999);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FieldTabsTest, EditingAHandSetYieldKeepsIt) {
+    ShowSubTab(1);
+    AddSoil("21B", "100");
+    ShowSubTab(3);
+    ASSERT_TRUE(PlantCrop("2005", "Spring", "Corn (grain)", [](frmPlantCropDlg& dialog) {
+        dialog.edtYield->setText("321");
+    })) << LastMessage();
+    bool asterisk = false;
+    m_editor->SetPlantCropDialogDriver([&](frmPlantCropDlg& dialog) {
+        asterisk = !dialog.lblModYieldAsterisk->isHidden();
+        EXPECT_EQ(dialog.cboCropName->currentText(), "Corn (grain)");
+        EXPECT_EQ(dialog.edtYield->text(), "321.");
+        dialog.cmdOk_Click();
+    });
+    m_editor->lstCrops->setCurrentItem(m_editor->lstCrops->topLevelItem(0));
+    Click("cmdEditCrop");
+    EXPECT_TRUE(asterisk);
+    EXPECT_DOUBLE_EQ(m_field->GetCropInfo(2005, "Spring").data.yieldPerAcre, 321);
+
+    m_dialogs.Answer(MsgAnswer::No);
+    Click("cmdPurgeCrop");
+    EXPECT_TRUE(m_field->HasCrops());
+    Click("cmdRemCrop");
+    EXPECT_EQ(LastMessage(), "You must select a crop before removing it.");
+    m_editor->lstCrops->setCurrentItem(m_editor->lstCrops->topLevelItem(0));
+    Click("cmdRemCrop");
+    EXPECT_FALSE(m_field->HasCrops());
+    EXPECT_EQ(m_editor->lstCrops->topLevelItemCount(), 0);
+}
+
+TEST_F(FieldTabsTest, APreviousManureTypeShowsItsDefaultAnalysis) {
+    Find<QComboBox>("cboPrevManureType")->setCurrentText("Swine");
+    double tkn = 0, nh4 = 0, p2o5 = 0, k2o = 0;
+    std::string units;
+    Values::GetManureTest("Sow and Litter", "Liquid Lagoon", tkn, nh4, p2o5, k2o, units);
+    EXPECT_EQ(Find<QLineEdit>("edtPrevTKN")->text().toStdString(), TextFormat::Format(tkn, "###0.00"));
+    EXPECT_EQ(Find<QLineEdit>("edtPrevK2O")->text().toStdString(), TextFormat::Format(k2o, "###0.00"));
+    EXPECT_EQ(Find<QLabel>("lblPrevManureUnits")->text().toStdString(), units);
+}
+
+}  // namespace
+
+namespace {
+
+// A purge that fails on a row shows what the rotation still holds.
+TEST_F(FieldTabsTest, APurgeThatFailsPartWayShowsTheRotationLeft) {
+    ShowSubTab(1);
+    AddSoil("21B", "100");
+    ShowSubTab(3);
+    ASSERT_TRUE(PlantCrop("2005", "Spring", "Corn (grain)"));
+    ASSERT_TRUE(PlantCrop("2006", "Spring", "Corn (grain)"));
+    m_field->RemoveCrop(2005, "Spring");  // the list still shows it
+    m_dialogs.Answer(MsgAnswer::Yes);
+    Click("cmdPurgeCrop");
+    EXPECT_EQ(LastMessage(), "There is no crop planted 2005-Spring to remove.");
+    EXPECT_EQ(TreeRows(m_editor->lstCrops), std::vector<std::string>{"2006Sp  Corn"});
+}
+
+}  // namespace
+
+namespace {
+
+// A field renamed after its soils changed is passed over by the
+// recalculation, and OK completes.
+TEST_F(FieldTabsTest, ARenamedDirtyFieldIsPassedOverAtOk) {
+    ShowSubTab(1);
+    AddSoil("21B", "100");
+    ShowSubTab(3);
+    ASSERT_TRUE(
+        PlantCrop("2005", "Spring", "Corn (grain)", [](frmPlantCropDlg& dialog) { dialog.edtYield->setText("999"); }));
+    ShowSubTab(1);
+    m_dialogs.Answer(MsgAnswer::Yes);
+    Click("cmdPurgeSoils");
+    AddSoil("27A", "100");
+    EXPECT_EQ(m_editor->DirtyFieldList(), std::vector<std::string>{"Default Tract!F1"});
+    ShowSubTab(0);
+    Find<QLineEdit>("edtFieldName")->setText("F9");
+    Click("cmdChangeField");
+    m_dialogs.Answer(MsgAnswer::Yes);
+    Click("cmdOK");
+    EXPECT_FALSE(m_editor->isVisible()) << LastMessage();
+    EXPECT_EQ(m_dialogs.asked.back().title, "Recalculate Crop Yields?");
+    EXPECT_DOUBLE_EQ(m_field->GetCropInfo(2005, "Spring").data.yieldPerAcre, 999);
+}
+
+}  // namespace
