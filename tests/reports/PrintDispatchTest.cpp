@@ -78,6 +78,6 @@ TEST_F(PrintDispatchTest, AFailedBuildPrintsNothing) {
     biosolid.biosolidType = "No such type";
     Farm().AddBiosolid(biosolid);
     EXPECT_EQ(testsupport::MessageOf([&] { Reports::BuildAndPrintManureProdReport(Plan()); }),
-              "Failed calculating nutrients from biosolid application.");
+              "There is no mineralization coefficient in the manures database for No such type year 0");
     EXPECT_TRUE(printer.orientations.empty());
 }
