@@ -11,6 +11,8 @@ std::string RuntimeErrorText(std::uint32_t number) {
     switch (number) {
         case kOverflow:
             return "Overflow";
+        case kDivisionByZero:
+            return "Division by zero";
         case kOutOfMemory:
             return "Out of memory";
         case kSubscriptOutOfRange:

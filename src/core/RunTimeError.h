@@ -28,6 +28,7 @@ namespace ErrorNumber {
 inline constexpr std::uint32_t kProgramError = 0x800425E0u;
 inline constexpr std::uint32_t kOverflow = 6;
 inline constexpr std::uint32_t kOutOfMemory = 7;
+inline constexpr std::uint32_t kDivisionByZero = 11;
 inline constexpr std::uint32_t kSubscriptOutOfRange = 9;
 inline constexpr std::uint32_t kTypeMismatch = 13;
 inline constexpr std::uint32_t kBadFileNumber = 52;

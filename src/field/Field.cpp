@@ -540,16 +540,7 @@ std::unique_ptr<CField> CField::Clone() const {
     try {
         auto copy = std::make_unique<CField>();
         copy->SetProperties(*this);
-        // The phosphorus-index and erosion settings.
-        copy->m_distToStream = m_distToStream;
-        copy->m_riparianBuffWidth = m_riparianBuffWidth;
-        copy->m_contNoTill = m_contNoTill;
-        copy->m_cropConPractices = m_cropConPractices;
-        copy->m_pastureConPractices = m_pastureConPractices;
-        copy->m_PIndexMethod = m_PIndexMethod;
-        copy->m_ErosionMethod = m_ErosionMethod;
-        copy->m_userAvgTM = m_userAvgTM;
-        copy->m_cropConPracticeFlags = m_cropConPracticeFlags;
+        copy->CopyPIndexProperties(*this);
         copy->CopySoils(m_Soils);
         copy->CopySoilTests(m_SoilTests);
         copy->CopyCrops(m_Crops);

@@ -4,14 +4,15 @@
 #include "core/TextFiles.h"
 #include "field/Buffer.h"
 #include "field/Crop.h"
-#include "field/PIndexCodes.h"
 #include "field/Soil.h"
 #include "field/SoilTest.h"
+#include "refdata/PIndexCodes.h"
 #include "sources/HistBioApp.h"
 #include "sources/SeasonPlan.h"
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <variant>
@@ -112,6 +113,70 @@ struct SourceAppSummary {
 struct ManureAndBiosolidAppSummaries {
     std::vector<SourceAppSummary> manure;
     std::vector<SourceAppSummary> biosolid;
+};
+
+// A field's phosphorus-index settings as they travel together: distance to
+// the stream and riparian buffer width (feet), continuous no-till, erosion
+// (tons per acre per year), the crop-land practice flags in their text form,
+// the pasture practice (3 to 5), the P-index method (0: the removal mode
+// comes from the threshold, other: from the index), the erosion method and
+// the user's average tillage-management factor.
+struct PIndexProperties {
+    double distToStream = 0;
+    double riparianBuffWidth = 0;
+    bool contNoTill = false;
+    double erosion = 0;
+    std::string cropConPracticeFlags = "None";
+    std::int32_t pastureConPractices = 5;
+    std::int32_t pIndexMethod = 0;
+    std::int32_t erosionMethod = 0;
+    double userAvgTM = 0;
+};
+
+// The soil-loss equation's inputs and results as a field keeps them: slope as
+// a fraction, slope length (feet), the factors P, C, R, K, T and N, the
+// allowable cover factor and the erosion (tons per acre per year).
+struct ErosionFactors {
+    double pctSlope = 0;
+    double slopeLen = 0;
+    double pFactor = 1.0;
+    double cFactor = 0;
+    double rFactor = 0;
+    double kFactor = 0;
+    double tFactor = 0;
+    double maxErosionFactor = 1.0;
+    double cmax = 0;
+    double erosion = 0;
+};
+
+// Whether a field is environmentally sensitive and through what.
+struct FieldSensitivity {
+    bool sensitive = false;
+    bool leaching = false;
+    bool lateralFlow = false;
+    bool shallowSoil = false;
+    bool highSlope = false;
+    bool tileDrains = false;
+    bool sinkHoles = false;
+    bool floodPlain = false;
+};
+
+// Risk codes of the productivity report.
+enum FieldRiskCode : std::int32_t {
+    kRiskHighSlope = 0,
+    kRiskPoorDrainage = 1,
+    kRiskHighLeaching = 2,
+    kRiskSinkHoles = 3,
+    kRiskFloodPlain = 4,
+    kRiskTileDrains = 5,
+    kRiskShallowSoil = 6
+};
+
+// A name with its share: a soil series with its share of the field, or a
+// soil management group with the percent of the field it covers.
+struct NameAndShare {
+    std::string name;
+    double share = 0;
 };
 
 // One field of the plan: identity, site data, history before the plan,
@@ -309,6 +374,94 @@ public:
     // The log of the last phosphorus calculation; none before the first.
     const CMemLog* GetPIndexMemoryLog() const { return m_PIndexMemLog.get(); }
 
+    // Phosphorus-index settings; the crop-land practice is derived from the
+    // flags whenever they are set.
+    PIndexProperties GetPIndexProperties() const;
+    void SetPIndexProperties(const PIndexProperties& properties);
+    void CopyPIndexProperties(const CField& source);
+    double GetDistToStream() const { return m_distToStream; }
+    double GetRiparianBuffWidth() const { return m_riparianBuffWidth; }
+    // The conservation practices of the farm report, pasture last.
+    void BuildConservationPracticeList(std::vector<std::string>& names, std::int32_t& count) const;
+    bool IsPastureAtLeastOneYear() const;
+    // Phosphorus-index factors of one plan year; each appends its steps to
+    // the P-index log.
+    std::int32_t GetPICropCategory(std::int32_t year) const;
+    double CalcERF(std::int32_t year);
+    double CalcAFDRPF(std::int32_t year);
+    double CalcRRF(std::int32_t year);
+    // Screening of the soil-test P: a new log unless the result is 1
+    // ("Need to calculate P-Index").
+    std::int32_t PIScreen();
+    // The index averaged over the plan years with crops, in a new log.
+    double CalcAvgPIndex();
+    // The index of one year, appended to the existing log.
+    double CalcPIndexForYear(std::int32_t year);
+    // The removal mode by screening and index; not stored.
+    void CalcP2O5ModeFromPI(std::string& mode);
+    // The largest amount per acre of a manure or biosolid that keeps the
+    // index within its limits.
+    double CalcMaxManureOrBioAmtBasedOnPI(const std::string& sourceName, std::int32_t year, const std::string& season,
+                                          const std::string& appMethod);
+    // Writes the tract and field heading and the P-index log, computing the
+    // removal mode first when the field has no log.
+    void DumpPIMemLog(IRichTextTarget& window);
+    // What makes the P2O5 that one more application in a year must bring to
+    // hold the index at a target.
+    struct PIFitInputs {
+        double targetPI = 0;
+        double avgERF = 0;
+        double RRF0 = 0;
+        double RRFSumOtherYears = 0;
+        double AFDRPF = 0;
+        double avgSRF = 0;
+        double PSC = 0;
+        double MAF = 0;
+        std::int32_t numYears = 0;
+    };
+    static double CalcP2O5toFitPI(const PIFitInputs& inputs);
+
+    // Erosion: the soil-loss equation (method 1), the erosion risk
+    // assessment (method 2) or a figure entered by hand (any other).
+    ErosionFactors GetErosionFactors() const;
+    void SetErosionFactors(const ErosionFactors& factors, std::int32_t erosionMethod);
+    // Soil defaults of R, K, T and the percent slope (0 to 100).
+    void LookupErosionFactors(double& rFactor, double& kFactor, double& tFactor, double& pctSlope) const;
+    void SetErosion(double erosion, std::int32_t erosionMethod);
+    void SetUserAvgTM(double tm) { m_userAvgTM = tm; }
+    double GetUserAvgTM() const { return m_userAvgTM; }
+    double GetErosion() const { return m_erosion; }
+    std::int32_t GetErosionMethod() const { return m_ErosionMethod; }
+    // The log of the last erosion calculation; none before the first.
+    const CMemLog* GetErosionMemoryLog() const { return m_ErosionMemLog.get(); }
+    void SetErosionMemLog(std::unique_ptr<CMemLog> log) { m_ErosionMemLog = std::move(log); }
+    // Writes the tract and field heading and the erosion log, rebuilding the
+    // log first when the field has none.
+    void DumpErosionMemLog(IRichTextTarget& window);
+    bool CropDataStartsInSummerOrFall() const;
+    std::int32_t DetermineERARotationType(std::int32_t year) const;
+    // The average tillage-management factor over the plan years, logged;
+    // nothing is stored.
+    double CalcTillageFactor();
+    double GetDefaultKfactor() const;
+    // The soil loss of the erosion risk assessment in a new log; not stored.
+    double CalcERASoilLoss();
+
+    // Environmental sensitivity and report data. The reasons are added to
+    // what the caller passes (empty).
+    void GetSensitivity(FieldSensitivity& sensitivity, std::vector<std::string>& reasons, std::int32_t& count) const;
+    void CheckWarnings(std::vector<std::string>& reasons, std::int32_t& count) const;
+    void BuildProdReportRisks(std::vector<std::int32_t>& codes, std::int32_t& count) const;
+    // The fraction of the field whose soils are steeper than the threshold
+    // (percent slope).
+    double GetPctHiSlope(double threshold) const;
+    std::string CalcFieldSlopeInfo() const;
+    double CalcAvgLeachingIndex() const;
+    // The soil series covering the largest share of the field; "" without
+    // soils.
+    std::string GetPredominantSoilSeries() const;
+    bool AreSoilsDefined() const { return !m_Soils.empty(); }
+
     // Lime, tons per acre.
     void CalcLimeRecommendation(const std::string& cropName, std::int32_t plantYear, const std::string& plantSeason,
                                 double& limeRec) const;
@@ -448,6 +601,9 @@ public:
     void BuildSpreadSummaryForYear(std::int32_t year, CSpreadReportData& report) const;
 
 private:
+    // The tests reach the private calculations through it.
+    friend struct CFieldTestAccess;
+
     void SetPrevManure(const PrevManureData& prevManure);
     // Plan file and version-1 import.
     struct RecordCounts {
@@ -572,6 +728,100 @@ private:
     double CalcAppAmtEqualP2O5Removal(double unitP2O5, double applied) const;
     double CalcAppAmtEqualCropP2O5Need(double unitP2O5, std::int32_t year, const std::string& season) const;
     double CalcAppAmtEqualCropP2O5Removal(double unitP2O5, std::int32_t year, const std::string& season) const;
+    // Phosphorus-index factors.
+    std::int32_t DetermineLandUseCategory(std::int32_t year) const;
+    double CalcSTPF(std::int32_t year);
+    double CalcSDF();
+    double CalcSDRPF(std::int32_t year);
+    double CalcSoilPercolation(const CSoil& soil, std::int32_t cropCat, const std::string& zone);
+    double CalcPercolation(std::int32_t year);
+    double CalcSoilSTDF(const CSoil& soil);
+    double CalcSTDF();
+    double CalcSRF(std::int32_t year);
+    double CalcSoilRunoff(const CSoil& soil, std::int32_t year);
+    double CalcFieldRunoff(std::int32_t year);
+    double CalcRDF();
+    double CalcRDRPF(std::int32_t year);
+    double CalcRRF0(std::int32_t year);
+    void GetAllAppsInYear(std::int32_t year, std::vector<CManureApp*>& manureApps,
+                          std::vector<CBiosolidApp*>& biosolidApps,
+                          std::vector<CComFertilizerApp*>& commercialApps) const;
+    double CalcAvgERF();
+    double CalcAvgRRF();
+    double CalcAvgSRF();
+    double CalcRRFSumExcludingYear(std::int32_t year);
+    // The soil test of a year (dated at or before its Winter); none fails
+    // with the message of the calling factor.
+    CSoilTest& SoilTestForYear(std::int32_t year, const char* source, const std::string& missingText) const;
+    CMemLog& PIndexLog(const char* source);
+    // Phosphorus index limits.
+    void CalcPICritcalP2O5Amts(const std::string& sourceName, std::int32_t year, const std::string& appMethod,
+                               double& p2o5At30, double& p2o5At60, double& p2o5At100);
+    void CalcPIP2O5Limits(double& removalLimit, double& removalLimit15) const;
+    // The removal mode of a phosphorus index.
+    static std::string PIndexToMode(double pIndex);
+    double CalcManureOrBiosolidAmtToApplyP2O5(const std::string& sourceName, std::int32_t year,
+                                              const std::string& season, const std::string& appMethod,
+                                              double targetP2O5) const;
+    double CalcManureAmtToApplyP2O5(const std::string& manureName, std::int32_t year, const std::string& season,
+                                    const std::string& appMethod, double targetP2O5) const;
+    double CalcBiosolidAmtToApplyP2O5(const std::string& biosolidName, const std::string& appMethod,
+                                      double targetP2O5) const;
+    double CalcNBasedP2O5Max(const std::string& sourceName, std::int32_t year, const std::string& season,
+                             const std::string& appMethod) const;
+    double CalcManureAppliedP2O5(const std::string& manureName, std::int32_t year, const std::string& season,
+                                 const std::string& appMethod, double amount) const;
+    double CalcBiosolidAppliedP2O5(const std::string& biosolidName, const std::string& appMethod, double amount) const;
+    double CalcP2O5RemovalForYear(std::int32_t year) const;
+    // Erosion risk assessment.
+    struct ERACrops {
+        std::vector<CCrop*> crops;
+        // The crop made from the previous crop, when the collection has it.
+        std::unique_ptr<CCrop> prevCrop;
+    };
+    ERACrops GetERACropCollectionForYear(std::int32_t year) const;
+    std::int32_t GetErosionCropTypeForYear(std::int32_t year) const;
+    std::int32_t DetermineErosionTillageType(std::int32_t year) const;
+    double GetTillageFactorForYear(std::int32_t year);
+    double CalcTCForSoil(const CSoil& soil);
+    double CalcSEforSoil(const CSoil& soil) const;
+    double CalcAvgBasedOnSoilSeries(const std::string& muSym) const;
+    double CalcTCxSE();
+    void RecalcErosion();
+    CMemLog& ErosionLog(const char* source);
+    // Environmental sensitivity.
+    void BuildSoilSeriesProfile(std::vector<std::string>& names, std::vector<double>& shares,
+                                std::int32_t& count) const;
+    void GetRiskCatSoilPcts(const std::vector<std::string>& names, const std::vector<double>& shares,
+                            std::int32_t count, double& leaching, double& drainage, double& shallow) const;
+    void AddFieldRiskToList(std::int32_t code, std::vector<std::int32_t>& codes, std::int32_t& count) const;
+    std::int32_t FindOrAddSoilSeriesToArray(const std::string& name, std::vector<NameAndShare>& series) const;
+    // Crop-specific environmental checks; each appends warning texts.
+    bool IsCropTypePlanted(std::int32_t queryType) const;
+    std::vector<NameAndShare> GetSoilMgtGroupProfile() const;
+    std::int32_t FindMgtGroupInProfile(const std::string& group, const std::vector<NameAndShare>& profile) const;
+    void AddMgtGroup(const std::string& group, double percent, std::vector<NameAndShare>& profile) const;
+    double GetPercentMgtGroups(const std::vector<NameAndShare>& profile,
+                               std::initializer_list<const char*> groups) const;
+    double GetCropCommercialN(const CCrop& crop) const;
+    double GetCropCommercialP(const CCrop& crop) const;
+    double CalcSoilPercentAboveLI(double threshold) const;
+    void GetSoilSlopes(double& a, double& b, double& c, double& d, double& e, double& f) const;
+    void CheckBGHayWarnings(std::vector<std::string>& warnings) const;
+    void CheckBGPastureWarnings(std::vector<std::string>& warnings) const;
+    void CheckBGWarnigs(std::vector<std::string>& warnings) const;
+    void CheckSmallGrainLIWarnings(std::vector<std::string>& warnings) const;
+    void CheckSmallGrainSoilWarnings(const std::vector<NameAndShare>& profile,
+                                     std::vector<std::string>& warnings) const;
+    void CheckSmallGrainWarnings(const std::vector<NameAndShare>& profile, std::vector<std::string>& warnings) const;
+    void CheckCornSlopeWarnings(std::vector<std::string>& warnings) const;
+    void CheckCornLeachingWarnings(std::vector<std::string>& warnings) const;
+    void CheckCornKarstWarning(const std::vector<NameAndShare>& profile, std::vector<std::string>& warnings) const;
+    void CheckFeatureWarnings(std::vector<std::string>& warnings) const;
+    void CheckCornWanings(const std::vector<NameAndShare>& profile, std::vector<std::string>& warnings) const;
+    void CheckCottonWarnings(const std::vector<NameAndShare>& profile, std::vector<std::string>& warnings) const;
+    void CheckCanolaWarnings(const std::vector<NameAndShare>& profile, std::vector<std::string>& warnings) const;
+    void CheckNoRowCropsWarning(std::vector<std::string>& warnings) const;
     // Lime, older road.
     void GetMostRecentSoilpHData(std::int32_t plantYear, const std::string& plantSeason, std::int32_t& year,
                                  std::string& season, double& soilpH) const;
@@ -636,4 +886,5 @@ private:
     double m_userAvgTM = 0;
     PIndex::CropConservationPractices m_cropConPracticeFlags;
     std::unique_ptr<CMemLog> m_PIndexMemLog;
+    std::unique_ptr<CMemLog> m_ErosionMemLog;
 };

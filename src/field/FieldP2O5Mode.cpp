@@ -81,10 +81,12 @@ void CField::SetP2O5RemovalMode(const std::string& mode) {
 
 void CField::UpdateP2O5RemovalMode() {
     try {
-        // A field on the phosphorus-index method keeps the mode it has.
-        if (m_PIndexMethod != 0) return;
         std::string mode;
-        CalcP2O5ModeFromPET(mode);
+        if (m_PIndexMethod != 0) {
+            CalcP2O5ModeFromPI(mode);
+        } else {
+            CalcP2O5ModeFromPET(mode);
+        }
         m_P2O5RemovalMode = mode;
     } catch (...) {
         Rethrow("CField.UpdateP2O5RemovalMode", "Failed updating P2O5 removal mode",

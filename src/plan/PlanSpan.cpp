@@ -3,7 +3,7 @@
 #include "core/LogFile.h"
 #include "core/PlanDates.h"
 #include "core/SharedState.h"
-#include "field/PIndexTables.h"
+#include "refdata/PIndexTables.h"
 #include "sources/FiniteResult.h"
 
 #include <algorithm>

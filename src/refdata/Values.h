@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class CMemLog;
+
 // One call per reference look-up on the values and manures databases. Each
 // returns its value or raises; a look-up that finds nothing leaves the
 // gateway's sentence pending for the user.
@@ -45,6 +47,19 @@ std::string GetSoilMgtGroup(const std::string& soilSeries, bool drained);
 // True when the crop holds the field 4, 3 and 2 seasons planted in Spring,
 // Summer and Fall, and is not planted in Winter.
 bool IsRepeatableCrop(const std::string& cropName);
+
+// The soil-loss equation: the allowable cover factor Cmax, the erosion (tons
+// per acre per year) and LS from the slope length (feet), the slope as a
+// fraction and the factors R, K, T, C, P and N; every step is appended to the
+// log. R, K, P or a slope length of 0 fails with "Division by zero".
+void CalcCmaxAndErosion(double slopeLen, double pctSlope, double rFactor, double kFactor, double tFactor,
+                        double cFactor, double pFactor, double maxErosionFactor, double& cmax, double& erosion,
+                        double& lS, CMemLog& log);
+// The slope-length exponent m of a slope given as a fraction.
+double CalcSlopeLengthExponent(double pctSlope);
+// The hydrologic group "A" to "D" whose county leaching index is nearest the
+// given one; ties go to the earlier letter.
+std::string ConvertLIToHydroGroup(double leachingIndex, const std::string& countyName);
 
 }  // namespace Values
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/TextFiles.h"
-#include "field/PIndexCodes.h"
+#include "refdata/PIndexCodes.h"
 
 #include <cstdint>
 #include <memory>

@@ -7,8 +7,8 @@
 #include "core/SharedState.h"
 #include "core/TextEncoding.h"
 #include "core/TextFormat.h"
-#include "field/PIndexTables.h"
 #include "plan/Plan.h"
+#include "refdata/PIndexTables.h"
 
 #include <array>
 #include <utility>

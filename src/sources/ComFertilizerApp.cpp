@@ -4,7 +4,7 @@
 #include "core/Lists.h"
 #include "core/SharedState.h"
 #include "core/TextFormat.h"
-#include "field/PIndexTables.h"
+#include "refdata/PIndexTables.h"
 
 #include <array>
 #include <utility>

@@ -3,7 +3,7 @@
 #include "AnimalGroup.h"
 #include "ManureTest.h"
 #include "core/TextFiles.h"
-#include "field/PIndexCodes.h"
+#include "refdata/PIndexCodes.h"
 
 #include <array>
 #include <cstdint>

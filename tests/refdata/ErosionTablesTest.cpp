@@ -1,5 +1,5 @@
 #include "TableTestSupport.h"
-#include "field/ErosionTables.h"
+#include "refdata/ErosionTables.h"
 #include "refdata/ValuesDb.h"
 
 #include <gmock/gmock.h>
@@ -38,7 +38,7 @@ std::string TMText(int rows = 24) {
     return text;
 }
 
-class ErosionTablesTest : public fieldtest::TableFileTest {
+class ErosionTablesTest : public refdatatest::TableFileTest {
 protected:
     void WriteAndLoadTables() {
         WriteTable("TopographyAndClimateFactors.txt", TCText());
@@ -171,7 +171,7 @@ TEST_F(ErosionCodeSetTest, TextsOfTheCodeSets) {
               "Unrecognized ERA Crop or Pasture Enumerated Type Value");
 }
 
-class ErosionSampleDataTest : public fieldtest::SampleDataTest {};
+class ErosionSampleDataTest : public refdatatest::SampleDataTest {};
 
 // The shipped tables have a factor for every region, slope class, crop type,
 // rotation and tillage, in the ranges of the published method; the factors

@@ -1,6 +1,6 @@
 #include "TableTestSupport.h"
-#include "field/PIndexCodes.h"
-#include "field/PIndexTables.h"
+#include "refdata/PIndexCodes.h"
+#include "refdata/PIndexTables.h"
 #include "refdata/ValuesDb.h"
 
 #include <gmock/gmock.h>
@@ -34,7 +34,7 @@ std::string TableText(double offset, const std::vector<int>& curveNos) {
     return text;
 }
 
-class PIndexTablesTest : public fieldtest::TableFileTest {
+class PIndexTablesTest : public refdatatest::TableFileTest {
 protected:
     void WriteAndLoadAllTables() {
         WriteTable("RowCropPercolation.txt", TableText(0, {67, 78}));
@@ -299,7 +299,7 @@ TEST_F(PIndexLookupTest, SourceCoefficientsAndApplicationMethods) {
 
 // The shipped tables hold a record for every curve number the look-ups can
 // give, in every zone, with values in the ranges of the published method.
-class PIndexSampleDataTest : public fieldtest::SampleDataTest {};
+class PIndexSampleDataTest : public refdatatest::SampleDataTest {};
 
 TEST_F(PIndexSampleDataTest, TablesCoverEveryCurveNumberInEveryZone) {
     LoadPercolationTables();

@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace fieldtest {
+namespace refdatatest {
 
 // A test whose data folder is a fresh folder of its own, for table files
 // written by the test; the sample data folder is restored afterwards.
@@ -56,4 +56,4 @@ private:
     std::string m_savedDataPath;
 };
 
-}  // namespace fieldtest
+}  // namespace refdatatest

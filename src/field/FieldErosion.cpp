@@ -1,0 +1,495 @@
+#include "Field.h"
+
+#include "core/LogFile.h"
+#include "core/PlanDates.h"
+#include "core/RunTimeError.h"
+#include "core/SharedState.h"
+#include "core/TextFormat.h"
+#include "plan/Plan.h"
+#include "refdata/ErosionTables.h"
+#include "refdata/Values.h"
+#include "refdata/ValuesDb.h"
+
+using Globals::g_logFile;
+using TextFormat::NumberToText;
+
+namespace {
+
+CValuesDb& ValuesDb(const char* source) {
+    if (!Globals::g_valuesDb) g_logFile.RaiseRunTimeError(source, "The values database is not open.");
+    return *Globals::g_valuesDb;
+}
+
+std::string Num(double value) { return NumberToText(value); }
+std::string Num(std::int32_t value) { return NumberToText(static_cast<std::int64_t>(value)); }
+
+void Line(CMemLog& log, const std::string& text) { log.AddLine(text, false, false); }
+void Heading(CMemLog& log, const std::string& text) { log.AddLine(text, true, false); }
+
+std::unique_ptr<CMemLog> NewLog(std::int32_t capacity) {
+    auto log = std::make_unique<CMemLog>();
+    log->Init(capacity);
+    return log;
+}
+
+}  // namespace
+
+// Stored figures.
+
+ErosionFactors CField::GetErosionFactors() const {
+    return {.pctSlope = m_PctSlope,
+            .slopeLen = m_SlopeLen,
+            .pFactor = m_Pfactor,
+            .cFactor = m_Cfactor,
+            .rFactor = m_Rfactor,
+            .kFactor = m_Kfactor,
+            .tFactor = m_Tfactor,
+            .maxErosionFactor = m_MaxErosionFactor,
+            .cmax = m_Cmax,
+            .erosion = m_erosion};
+}
+
+void CField::SetErosionFactors(const ErosionFactors& factors, std::int32_t erosionMethod) {
+    m_PctSlope = factors.pctSlope;
+    m_SlopeLen = factors.slopeLen;
+    m_Pfactor = factors.pFactor;
+    m_Cfactor = factors.cFactor;
+    m_Rfactor = factors.rFactor;
+    m_Kfactor = factors.kFactor;
+    m_Tfactor = factors.tFactor;
+    m_MaxErosionFactor = factors.maxErosionFactor;
+    m_Cmax = factors.cmax;
+    m_erosion = factors.erosion;
+    m_ErosionMethod = erosionMethod;
+}
+
+void CField::SetErosion(double erosion, std::int32_t erosionMethod) {
+    m_erosion = erosion;
+    m_ErosionMethod = erosionMethod;
+}
+
+void CField::LookupErosionFactors(double& rFactor, double& kFactor, double& tFactor, double& pctSlope) const {
+    constexpr const char* kProc = "CField.LookupErosionFactors";
+    try {
+        const double r = ValuesDb(kProc).GetRfactor(m_Location);
+        double sumK = 0, sumFK = 0, sumT = 0, sumFT = 0, sumS = 0, sumFS = 0;
+        for (const auto& soil : m_Soils) {
+            const double f = soil->GetSoilPercent() / 100;
+            const double k = soil->GetKFactor(m_Location);
+            const double t = soil->GetTFactor(m_Location);
+            const double s = soil->GetPctSlope(m_Location);
+            // A soil without K or T (0) is left out of that factor only.
+            if (k > 0) {
+                sumK += k * f;
+                sumFK += f;
+            }
+            if (t > 0) {
+                sumT += t * f;
+                sumFT += f;
+            }
+            sumS += s * f;
+            sumFS += f;
+        }
+        rFactor = r;
+        kFactor = sumFK > 0 ? sumK / sumFK : 0;
+        tFactor = sumFT > 0 ? sumT / sumFT : 0;
+        pctSlope = sumFS > 0 ? sumS / sumFS : 0;
+    } catch (...) {
+        Rethrow(kProc, "There was a problem calculating erosion factors for field " + m_FieldName,
+                {"m_FieldName", m_FieldName});
+    }
+}
+
+// The erosion log.
+
+CMemLog& CField::ErosionLog(const char* source) {
+    if (!m_ErosionMemLog) {
+        throw RunTimeError(ErrorNumber::kProgramError, source, "No erosion calculation log has been started.");
+    }
+    return *m_ErosionMemLog;
+}
+
+void CField::RecalcErosion() {
+    try {
+        if (m_ErosionMethod == 1) {
+            m_ErosionMemLog = NewLog(2000);
+            double cmax = 0, erosion = 0, lS = 0;
+            Values::CalcCmaxAndErosion(m_SlopeLen, m_PctSlope, m_Rfactor, m_Kfactor, m_Tfactor, m_Cfactor, m_Pfactor,
+                                       m_MaxErosionFactor, cmax, erosion, lS, *m_ErosionMemLog);
+            m_Cmax = cmax;
+            m_erosion = erosion;
+        } else if (m_ErosionMethod == 2) {
+            CalcERASoilLoss();
+        } else {
+            m_ErosionMemLog = NewLog(2000);
+            Line(*m_ErosionMemLog, "Erosion Manually Entered: " + Num(m_erosion));
+        }
+    } catch (...) {
+        Rethrow("CField.RecalcErosion", "Failed recalculating erosion",
+                {"m_TractName", m_TractName, "m_fieldName", m_FieldName});
+    }
+}
+
+void CField::DumpErosionMemLog(IRichTextTarget& window) {
+    try {
+        window.SetBold(true);
+        window.SetUnderline(true);
+        window.SetItalic(true);
+        window.WriteText("Erosion Calculations for  " + m_TractName + ": " + m_FieldName + "\r\n\r\n");
+        window.LeftAlign();
+        window.SetBold(false);
+        window.SetUnderline(false);
+        window.SetItalic(false);
+        if (!m_ErosionMemLog) RecalcErosion();
+        m_ErosionMemLog->DumpRTF(window);
+        window.WriteText("\r\n");
+    } catch (...) {
+        Rethrow("CField.DumpErosionMemLog", "Failed dumping erosion memory log");
+    }
+}
+
+// Erosion risk assessment.
+
+bool CField::CropDataStartsInSummerOrFall() const {
+    try {
+        if (m_Crops.empty()) return false;
+        std::int32_t plantYear = 0;
+        std::string plantSeason;
+        m_Crops.front()->GetPlantDate(plantYear, plantSeason);
+        return plantSeason == "Summer" || plantSeason == "Fall";
+    } catch (...) {
+        Rethrow("CField.CropDataStartsInSummerOrFall", "failed to determine if a field's crops start in summer or fall",
+                {"m_TractName", m_TractName, "m_FieldName", m_FieldName});
+    }
+}
+
+CField::ERACrops CField::GetERACropCollectionForYear(std::int32_t year) const {
+    try {
+        ERACrops collection;
+        std::vector<CCrop*>& crops = collection.crops;
+        GetCropsInYear(year, crops);
+        if (!crops.empty()) {
+            std::int32_t harvestYear = 0;
+            std::string harvestSeason;
+            crops.back()->GetHarvestDate(harvestYear, harvestSeason);
+            if (Globals::CompareDates(harvestYear, harvestSeason, Globals::kDateLessOrEqual, year, "Fall")) {
+                crops.clear();
+            }
+        }
+        if (!crops.empty()) {
+            std::int32_t plantYear = 0;
+            std::string plantSeason;
+            crops.front()->GetPlantDate(plantYear, plantSeason);
+            if (Globals::CompareDates(plantYear, plantSeason, Globals::kDateGreater, year, "Spring")) {
+                if (plantSeason == "Summer" || plantSeason == "Fall") {
+                    // The year began under the previous crop.
+                    collection.prevCrop = std::make_unique<CCrop>();
+                    collection.prevCrop->SetCropNameAndTillage(m_PrevCropName, m_PrevCropTillage);
+                    crops.push_back(collection.prevCrop.get());
+                    return collection;
+                }
+                if (plantSeason == "Winter") crops.clear();
+            }
+        }
+        return collection;
+    } catch (...) {
+        Rethrow("CField.GetERACropCollectionForYear", "Failed building collection of crops for ERA calculation",
+                {"planYear", year});
+    }
+}
+
+std::int32_t CField::DetermineERARotationType(std::int32_t year) const {
+    try {
+        const ERACrops collection = GetERACropCollectionForYear(year);
+        std::int32_t vegetable = 0, cornSilage = 0, cornGrain = 0, smallGrainSilage = 0, smallGrain = 0,
+                     doubleCropSoybeans = 0, fullSeasonSoybeans = 0, peanuts = 0, cotton = 0, tobacco = 0,
+                     otherRowCrop = 0, establishment = 0, legumeHay = 0, grassHay = 0, pasture = 0;
+        for (const CCrop* crop : collection.crops) {
+            if (crop->IsDefinedVegetable()) {
+                ++vegetable;
+            } else if (crop->IsCornSilage()) {
+                ++cornSilage;
+            } else if (crop->IsCornGrain()) {
+                ++cornGrain;
+            } else if (crop->IsSmallGrainSilage()) {
+                ++smallGrainSilage;
+            } else if (crop->IsSmallGrain()) {
+                ++smallGrain;
+            } else if (crop->IsDoubleCropSoybeans()) {
+                ++doubleCropSoybeans;
+            } else if (crop->IsFullSeasonSoybeans()) {
+                ++fullSeasonSoybeans;
+            } else if (crop->IsPeanuts()) {
+                ++peanuts;
+            } else if (crop->IsCotton()) {
+                ++cotton;
+            } else if (crop->IsTobacco()) {
+                ++tobacco;
+            } else if (crop->IsCropAcreageCat() && crop->IsNonFallowCrop()) {
+                ++otherRowCrop;
+            } else if ((crop->IsHay() || crop->IsPasture()) && crop->IsEstabCrop()) {
+                ++establishment;
+            } else if (crop->IsHay() && crop->IsLegumeCrop()) {
+                ++legumeHay;
+            } else if (crop->IsHay()) {
+                ++grassHay;
+            } else if (crop->IsPasture()) {
+                ++pasture;
+            }
+        }
+        const bool anySmallGrain = smallGrain > 0 || smallGrainSilage > 0;
+        if (cornSilage > 0 && smallGrainSilage > 0) return PIndex::kRotCornSilageSmallGrainSilage;
+        if (cornSilage > 0 && smallGrain > 0) return PIndex::kRotCornSilageSmallGrain;
+        if (cornSilage > 0) return PIndex::kRotCornSilageContinuous;
+        if (cornGrain > 0 && smallGrainSilage > 0) return PIndex::kRotCornGrainSmallGrainSilage;
+        if (cornGrain > 0 && smallGrain > 0) return PIndex::kRotCornGrainSmallGrain;
+        if (cornGrain > 0) return PIndex::kRotCornGrainContinuous;
+        if (anySmallGrain && doubleCropSoybeans > 0) return PIndex::kRotSmallGrainDoubleCropSoybeans;
+        if (fullSeasonSoybeans > 0) return PIndex::kRotFullSeasonSoybeans;
+        if (peanuts > 0 && anySmallGrain) return PIndex::kRotPeanutsSmallGrain;
+        if (peanuts > 0) return PIndex::kRotPeanuts;
+        if (cotton > 0 && anySmallGrain) return PIndex::kRotCottonSmallGrain;
+        if (cotton > 0) return PIndex::kRotCotton;
+        if (tobacco > 0 && anySmallGrain) return PIndex::kRotTobaccoSmallGrain;
+        if (tobacco > 0) return PIndex::kRotTobacco;
+        if (vegetable > 0) return PIndex::kRotSpecialtyCrops;
+        if (otherRowCrop > 0) return PIndex::kRotOtherRowCrops;
+        if (establishment > 0) return PIndex::kRotHayPastureEstablishment;
+        if (legumeHay > 0) return PIndex::kRotHayLegume;
+        if (grassHay > 0) return PIndex::kRotHayGrass;
+        if (pasture > 0) {
+            if (m_pastureConPractices == PIndex::kLT50pctGroundCoverOrHeavilyGrazed) {
+                return PIndex::kRotPastureLT50pctCover;
+            }
+            if (m_pastureConPractices == PIndex::k50To75pctGroundCoverNotHeavilyGrazed) {
+                return PIndex::kRotPastureLT75pctCover;
+            }
+            return PIndex::kRotPastureGT75pctCover;
+        }
+        return PIndex::kRotUnknown;
+    } catch (...) {
+        Rethrow("CField.DetermineERARotationType", "Failed determining rotation type for ERA calculation",
+                {"m_TractName", m_TractName, "m_fieldName", m_FieldName, "planYear", year});
+    }
+}
+
+std::int32_t CField::DetermineErosionTillageType(std::int32_t year) const {
+    try {
+        const ERACrops collection = GetERACropCollectionForYear(year);
+        std::int32_t noTill = 0, tilled = 0;
+        for (const CCrop* crop : collection.crops) {
+            if (crop->GetTillage() == "No Till") {
+                ++noTill;
+            } else {
+                ++tilled;
+            }
+        }
+        if (tilled == 0) return PIndex::kERANoTill;
+        if (noTill > 0) return PIndex::kERAMixed;
+        return PIndex::kERATilled;
+    } catch (...) {
+        Rethrow("CField.DetermineErosionTillageType", "Failed determining erosion tillage type",
+                {"m_TractName", m_TractName, "m_fieldName", m_FieldName, "planYear", year});
+    }
+}
+
+double CField::GetTillageFactorForYear(std::int32_t year) {
+    constexpr const char* kProc = "CField.GetTillageFactorForYear";
+    try {
+        const auto rotation = static_cast<PIndex::ERARotationType>(DetermineERARotationType(year));
+        auto tillage = PIndex::kERATilled;
+        double tm = 0;
+        if (rotation != PIndex::kRotUnknown) {
+            tillage = static_cast<PIndex::ERATillageType>(DetermineErosionTillageType(year));
+            tm = PIndex::LookupTMFactor(rotation, tillage);
+        }
+        CMemLog& log = ErosionLog(kProc);
+        log.BlankLine();
+        Heading(log, Num(year));
+        Line(log, "Rotation Type = " + PIndex::ERARotationTypeToStr(rotation));
+        Line(log, "Tillage Type = " + PIndex::ERATillageTypeToStr(tillage));
+        Line(log, "TM for year = " + Num(tm));
+        return tm;
+    } catch (...) {
+        Rethrow(kProc, "Failed getting tillage factor",
+                {"m_TractName", m_TractName, "m_fieldName", m_FieldName, "planYear", year});
+    }
+}
+
+double CField::CalcTillageFactor() {
+    constexpr const char* kProc = "CField.CalcTillageFactor";
+    std::int32_t numVals = 0;
+    try {
+        if (!m_ErosionMemLog) m_ErosionMemLog = NewLog(2000);
+        CMemLog& log = *m_ErosionMemLog;
+        log.BlankLine();
+        Heading(log, "Tillage Factor (TM)");
+        std::int32_t firstYear = 0, lastYear = 0;
+        CurrentPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
+        double sum = 0;
+        for (std::int32_t year = firstYear; year <= lastYear; ++year) {
+            const double tm = GetTillageFactorForYear(year);
+            if (tm > 0) {
+                sum += tm;
+                ++numVals;
+            }
+        }
+        if (numVals == 0) g_logFile.RaiseRunTimeError(kProc, "Could not calculate tillage management factor (TM)");
+        const double average = sum / numVals;
+        log.BlankLine();
+        Heading(log, "Calculate Avg. TM for Field");
+        Line(log, "Avg. TM = " + Num(sum) + "/" + Num(numVals) + " = " + Num(average));
+        return average;
+    } catch (...) {
+        Rethrow(kProc, "Failed calculating tillage management factor (TM)",
+                {"m_TractName", m_TractName, "m_fieldName", m_FieldName, "numVals", numVals});
+    }
+}
+
+std::int32_t CField::GetErosionCropTypeForYear(std::int32_t year) const {
+    std::int32_t hayPastureCnt = 0, cropCnt = 0;
+    try {
+        std::vector<CCrop*> crops;
+        GetCropsInYear(year, crops);
+        if (crops.empty()) return PIndex::kERANoCrops;
+        for (const CCrop* crop : crops) {
+            if (!crop->IsUserDefined() && (crop->IsHay() || crop->IsPasture())) {
+                ++hayPastureCnt;
+            } else {
+                ++cropCnt;
+            }
+        }
+        return hayPastureCnt > cropCnt ? PIndex::kERAHayOrPasture : PIndex::kERACrop;
+    } catch (...) {
+        Rethrow("CField.GetErosionCropTypeForYear", "Failed determining erosion crop type for year",
+                {"m_TractName", m_TractName, "m_fieldName", m_FieldName, "planYear", year, "hayPastureCnt",
+                 hayPastureCnt, "cropCnt", cropCnt});
+    }
+}
+
+double CField::CalcTCForSoil(const CSoil& soil) {
+    constexpr const char* kProc = "CField.CalcTCForSoil";
+    const std::string& muSym = soil.GetMuSym();
+    std::string slopeClass;
+    try {
+        const std::string region = ValuesDb(kProc).LookupErosionRegion(m_Location);
+        std::string texture, coarseFragments, erosion, rockOutcrop, hydroGroup;
+        Values::GetSoilTexturesAndFeatures(m_Location, muSym, texture, coarseFragments, erosion, rockOutcrop,
+                                           hydroGroup, slopeClass);
+        CMemLog& log = ErosionLog(kProc);
+        log.BlankLine();
+        Heading(log, "Soil");
+        Line(log, "MU Symbol = " + muSym);
+        Line(log, "Region = " + region);
+        Line(log, "Slope Class = " + slopeClass);
+        std::int32_t firstYear = 0, lastYear = 0;
+        CurrentPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
+        double sum = 0;
+        std::int32_t count = 0;
+        for (std::int32_t year = firstYear; year <= lastYear; ++year) {
+            const auto type = static_cast<PIndex::ERACropOrPastureType>(GetErosionCropTypeForYear(year));
+            if (type == PIndex::kERANoCrops) continue;
+            const double tc = PIndex::LookupTCFactor(region, type, slopeClass);
+            sum += tc;
+            ++count;
+            log.BlankLine();
+            Heading(log, Num(year));
+            Line(log, "Crop Type = " + PIndex::ERACropOrPastureTypeToStr(type));
+            Line(log, "TC = " + Num(tc));
+        }
+        const double average = count > 0 ? sum / count : 0;
+        log.BlankLine();
+        Heading(log, "Avg TC for Soil");
+        Line(log, "Sum TC = " + Num(sum));
+        Line(log, "Avg soil TC over years = " + Num(sum) + "/" + Num(count) + " = " + Num(average));
+        return average;
+    } catch (...) {
+        Rethrow(kProc, "Failed calculating TC for soil",
+                {"m_TractName", m_TractName, "m_fieldName", m_FieldName, "muSym", muSym, "slopeClass", slopeClass});
+    }
+}
+
+double CField::GetDefaultKfactor() const {
+    constexpr const char* kProc = "CField.GetDefaultKfactor";
+    try {
+        const std::string region = ValuesDb(kProc).LookupErosionRegion(m_Location);
+        return (region == "Coastal Plain" || region == "Mountain and Valley") ? 0.28 : 0.32;
+    } catch (...) {
+        Rethrow(kProc, "", {"m_Location", m_Location});
+    }
+}
+
+double CField::CalcSEforSoil(const CSoil& soil) const {
+    constexpr const char* kProc = "CField.CalcSEforSoil";
+    try {
+        double se = ValuesDb(kProc).GetKFactor(m_Location, soil.GetMuSym());
+        if (se == 0) se = GetDefaultKfactor();
+        return se;
+    } catch (...) {
+        Rethrow(kProc, "Failed calculating SE factor",
+                {"m_TractName", m_TractName, "m_fieldName", m_FieldName, "muSym", soil.GetMuSym()});
+    }
+}
+
+double CField::CalcAvgBasedOnSoilSeries(const std::string& muSym) const {
+    constexpr const char* kProc = "CField.CalcAvgBasedOnSoilSeries";
+    try {
+        std::vector<std::string> names;
+        std::vector<double> shares;
+        std::int32_t count = 0;
+        Values::GetSoilSeries(m_Location, muSym, names, shares, count);
+        double k = 0;
+        for (std::int32_t i = 0; i < count; ++i) k += ValuesDb(kProc).LookupKfactorBySoilSeries(names[i]) * shares[i];
+        return k;
+    } catch (...) {
+        Rethrow(kProc, "", {"m_location", m_Location, "muSym", muSym});
+    }
+}
+
+double CField::CalcTCxSE() {
+    constexpr const char* kProc = "CField.CalcTCxSE";
+    double value = 0;
+    try {
+        for (const auto& soil : m_Soils) {
+            const double tc = CalcTCForSoil(*soil);
+            const double se = CalcSEforSoil(*soil);
+            const double f = soil->GetSoilPercent() / 100;
+            value += tc * se * f;
+            CMemLog& log = ErosionLog(kProc);
+            log.BlankLine();
+            Heading(log, "TC x K for soil");
+            Line(log, "K factor = " + Num(se));
+            Line(log, "add to avg TCxSE: (TC * SE * pct) = " + Num(tc) + "*" + Num(se) + "*" + Num(f));
+            Line(log, "avg. TCxK for field so far = " + Num(value));
+        }
+        CMemLog& log = ErosionLog(kProc);
+        log.BlankLine();
+        Heading(log, "Avg. TCxK for Field");
+        Line(log, "Field avg. TCxK = " + Num(value));
+        return value;
+    } catch (...) {
+        Rethrow(kProc, "Failed calculating TC x SE",
+                {"m_TractName", m_TractName, "m_fieldName", m_FieldName, "avgTCxSE", value});
+    }
+}
+
+double CField::CalcERASoilLoss() {
+    double tcxse = 0;
+    try {
+        m_ErosionMemLog = NewLog(1000);
+        m_ErosionMemLog->AddLine("Erosion Risk Assessment", false, true);
+        tcxse = CalcTCxSE();
+        const double tm = m_userAvgTM;
+        const double soilLoss = tcxse * tm;
+        CMemLog& log = *m_ErosionMemLog;
+        log.BlankLine();
+        Heading(log, "For the whole Field");
+        Line(log, "TCxK = " + Num(tcxse));
+        Line(log, "TM = " + Num(tm));
+        Line(log, "Soil Loss = TCxSE * TM = " + Num(soilLoss));
+        return soilLoss;
+    } catch (...) {
+        Rethrow("CField.CalcERASoilLoss", "Failed calculating soil loss",
+                {"TCxSE", tcxse, "m_TractName", m_TractName, "m_fieldName", m_FieldName});
+    }
+}
