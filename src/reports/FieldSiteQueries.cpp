@@ -1,43 +1,43 @@
 #include "FieldSiteQueries.h"
 
-#include "core/LogFile.h"
-#include "core/SharedState.h"
-#include "field/Field.h"
+#include "refdata/Values.h"
 
 namespace {
 
-// The field model answers these through its site, erosion and
-// phosphorus-index operations; until they are in place every question fails
-// with a clear sentence, so no report shows invented figures.
+// The field model's own answers.
 class CFieldModelSiteQueries final : public IFieldSiteQueries {
 public:
-    std::string CalcFieldSlopeInfo(const CField& field) override { Missing("CalcFieldSlopeInfo", field); }
-    double CalcAvgLeachingIndex(const CField& field) override { Missing("CalcAvgLeachingIndex", field); }
-    std::string ConvertLIToHydroGroup(double, const std::string&) override {
-        Unavailable("Values.ConvertLIToHydroGroup");
+    std::string CalcFieldSlopeInfo(const CField& field) override { return field.CalcFieldSlopeInfo(); }
+    double CalcAvgLeachingIndex(const CField& field) override { return field.CalcAvgLeachingIndex(); }
+    std::string ConvertLIToHydroGroup(double leachingIndex, const std::string& countyName) override {
+        return Values::ConvertLIToHydroGroup(leachingIndex, countyName);
     }
     std::vector<std::string> BuildConservationPracticeList(const CField& field) override {
-        Missing("BuildConservationPracticeList", field);
+        std::vector<std::string> names;
+        std::int32_t count = 0;
+        field.BuildConservationPracticeList(names, count);
+        names.resize(static_cast<std::size_t>(count));
+        return names;
     }
-    double GetRiparianBuffWidth(const CField& field) override { Missing("GetRiparianBuffWidth", field); }
-    double GetDistToStream(const CField& field) override { Missing("GetDistToStream", field); }
-    double CalcAvgPIndex(CField& field) override { Missing("CalcAvgPIndex", field); }
-    FieldErosionFactors GetErosionFactors(const CField& field) override { Missing("GetErosionFactors", field); }
-    std::vector<std::string> CheckWarnings(const CField& field) override { Missing("CheckWarnings", field); }
+    double GetRiparianBuffWidth(const CField& field) override { return field.GetRiparianBuffWidth(); }
+    double GetDistToStream(const CField& field) override { return field.GetDistToStream(); }
+    double CalcAvgPIndex(CField& field) override { return field.CalcAvgPIndex(); }
+    FieldErosionFactors GetErosionFactors(const CField& field) override { return field.GetErosionFactors(); }
+    std::vector<std::string> CheckWarnings(const CField& field) override {
+        std::vector<std::string> reasons;
+        std::int32_t count = 0;
+        field.CheckWarnings(reasons, count);
+        reasons.resize(static_cast<std::size_t>(count));
+        return reasons;
+    }
     std::vector<std::int32_t> BuildProdReportRisks(const CField& field) override {
-        Missing("BuildProdReportRisks", field);
+        std::vector<std::int32_t> codes;
+        std::int32_t count = 0;
+        field.BuildProdReportRisks(codes, count);
+        codes.resize(static_cast<std::size_t>(count));
+        return codes;
     }
-    std::string GetPredominantSoilSeries(const CField& field) override { Missing("GetPredominantSoilSeries", field); }
-
-private:
-    [[noreturn]] static void Missing(const std::string& operation, const CField& field) {
-        Unavailable("CField." + operation + " (" + field.GetFieldName() + ")");
-    }
-    [[noreturn]] static void Unavailable(const std::string& operation) {
-        Globals::g_logFile.RaiseRunTimeError(
-            "Reports.FieldSiteQueries",
-            "The site and environmental data of fields are not available yet: " + operation);
-    }
+    std::string GetPredominantSoilSeries(const CField& field) override { return field.GetPredominantSoilSeries(); }
 };
 
 CFieldModelSiteQueries g_fieldModelQueries;

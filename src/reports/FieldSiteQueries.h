@@ -4,25 +4,15 @@
 #include <string>
 #include <vector>
 
-class CField;
+#include "field/Field.h"
 
 // A field's erosion factors in the order the field gives them out.
-struct FieldErosionFactors {
-    double pctSlope = 0;
-    double slopeLen = 0;
-    double pFactor = 0;
-    double cFactor = 0;
-    double rFactor = 0;
-    double kFactor = 0;
-    double tFactor = 0;
-    double maxErosionFactor = 0;
-    double cmax = 0;
-    double erosion = 0;
-};
+using FieldErosionFactors = ErosionFactors;
 
 // What the farm summary and the productivity report ask a field about its
 // site, soil loss, phosphorus index and environmental sensitivity. The
-// reports ask through the installed queries; tests install their own.
+// reports ask the field model through the installed queries; tests install
+// their own.
 class IFieldSiteQueries {
 public:
     virtual ~IFieldSiteQueries() = default;

@@ -138,13 +138,12 @@ TEST_F(FarmReportTest, TractWithoutFieldsAndLongFieldName) {
     EXPECT_THAT(text, HasSubstr("Field Name: \tA very long field name\n"));
 }
 
-TEST_F(FarmReportTest, SiteFailureStopsTheReportWithItsSentence) {
+TEST_F(FarmReportTest, FieldModelAnswersTheSiteQuestions) {
     Reports::InstallFieldSiteQueries(nullptr);  // the field model's own answers
+    SetOptions(true);
     AddTract("North");
-    AddField("North", "F1");
-    const auto failure = testsupport::FullFailureOf([&] { Reports::ShowFarmSummary(Plan(), window); });
-    EXPECT_THAT(
-        failure.userMessage,
-        HasSubstr("The site and environmental data of fields are not available yet: CField.CalcFieldSlopeInfo"));
-    EXPECT_THAT(Text(), HasSubstr("Tract Name: \tNorth"));  // what was written stays
+    AddField("North", "F1").AddSoil("4B", 100);
+    Reports::ShowFarmSummary(Plan(), window);
+    EXPECT_THAT(Text(), HasSubstr("Slope Class: \tB\tHydrologic Group: \t"));
+    EXPECT_THAT(Text(), HasSubstr("Soils: \n\tPERCENT\tSYMBOL\tSOIL SERIES\n\t100\t\t4B\tTullamer Brackwell \n"));
 }
