@@ -1,6 +1,7 @@
 #include "EditorLaunchers.h"
 
 #include "frmFarmEdit.h"
+#include "ui/editors/frmNutrientEdit.h"
 
 namespace EditorLaunchers {
 
@@ -8,6 +9,8 @@ Launcher DefaultLauncher(Editor editor) {
     switch (editor) {
         // Each editor joins here as it is built: a function that creates
         // its window over the owner and shows it modally.
+        case Editor::NutrientApps:
+            return [](QWidget* owner) { frmNutrientEdit::ShowModal(owner); };
         case Editor::FarmAndFields:
             return [](QWidget* owner) {
                 frmFarmEdit farmEdit(owner);
@@ -15,7 +18,6 @@ Launcher DefaultLauncher(Editor editor) {
             };
         case Editor::AnimalManures:
         case Editor::Biosolids:
-        case Editor::NutrientApps:
         case Editor::GlobalNotebook:
         case Editor::Preferences:
         case Editor::SpecialCrops:

@@ -3,6 +3,7 @@
 #include "core/LogFile.h"
 #include "core/RunTimeError.h"
 #include "core/TextFormat.h"
+#include "field/Field.h"
 #include "plan/Narrative.h"
 #include "plan/Plan.h"
 #include "reports/AppReport.h"
@@ -98,6 +99,20 @@ ReportBuilder DefaultBuilder(int tab) {
         case kSpreadingSummary:
             return [](CPlan& plan, RichText::RichTextWindow& window, bool) {
                 Reports::ShowSpreadingSummary(plan, window);
+            };
+        case kPIndexCalculations:
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool) {
+                WriteFieldLogs(plan, window, [](CField& field, RichText::RichTextWindow& target) {
+                    RichText::RichTextWindowTarget log(target);
+                    field.DumpPIMemLog(log);
+                });
+            };
+        case kErosionCalculations:
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool) {
+                WriteFieldLogs(plan, window, [](CField& field, RichText::RichTextWindow& target) {
+                    RichText::RichTextWindowTarget log(target);
+                    field.DumpErosionMemLog(log);
+                });
             };
         // The other reports join here as they are built; until then their
         // tabs show nothing.

@@ -3,21 +3,23 @@
 #include "core/LogFile.h"
 #include "core/RunTimeError.h"
 #include "core/UserDialogs.h"
-#include "field/ErosionTables.h"
-#include "field/PIndexTables.h"
 #include "plan/CurrentPlan.h"
 #include "plan/Narrative.h"
 #include "plan/Plan.h"
 #include "plan/PlanFile.h"
 #include "platform/db/Database.h"
 #include "platform/richtext/RichTextWindow.h"
+#include "refdata/ErosionTables.h"
 #include "refdata/GlossaryDbState.h"
 #include "refdata/ManuresDb.h"
 #include "refdata/NoteBook.h"
+#include "refdata/PIndexTables.h"
 #include "refdata/PrefsFile.h"
 #include "refdata/UserCropsFile.h"
 #include "refdata/ValuesDb.h"
 #include "reports/RichTextRoutines.h"
+#include "reports/TrackingExport.h"
+#include "ui/main/frmMultiDump.h"
 
 #include <QAction>
 #include <QApplication>
@@ -180,6 +182,10 @@ void frmTilvar::ConnectHandlers() {
     connect(mnuFilePrint, &QAction::triggered, this, [this] { mnuFilePrint_Click(); });
     connect(mnuFileClose, &QAction::triggered, this, [this] { mnuFileClose_Click(); });
     connect(mnuFileExit, &QAction::triggered, this, [this] { mnuFileExit_Click(); });
+    connect(mnuFileExportTrackingData, &QAction::triggered, this, [this] { mnuFileExportTrackingData_Click(); });
+    connect(mnuFileExportMultipleTracking, &QAction::triggered, this,
+            [this] { mnuFileExportMultipleTracking_Click(); });
+    connect(mnuTestMultiDump, &QAction::triggered, this, [this] { frmMultiDump(this).exec(); });
 
     using EditorLaunchers::Editor;
     connect(mnuEditFarm, &QAction::triggered, this,
@@ -415,6 +421,38 @@ void frmTilvar::mnuFileClose_Click() {
 }
 
 void frmTilvar::mnuFileExit_Click() { close(); }
+
+namespace {
+constexpr const char* kTrackingTitle = "Select or enter the name and location of the tracking data file to create";
+constexpr const char* kTrackingFilter = "Tilvar 2 tracking data files (*.tvk)|*.tvk";
+}  // namespace
+
+void frmTilvar::mnuFileExportTrackingData_Click() {
+    constexpr const char* kProc = "frmTilvar.mnuFileExportTrackingData_Click";
+    g_logFile.BeginUserAction();
+    try {
+        if (!Globals::ShowFileDialog(dlgFileDialog, kTrackingTitle, kTrackingFilter, true)) return;
+        const std::string path = dlgFileDialog.FileName;
+        TrackingExport::CopyTemplateIfMissing(path);
+        TrackingExport::DumpTrackingData(CurrentPlan(kProc), path);
+        UserDialogs::Current().ShowMessage("Export Complete", "Tilvar 2", MsgIcon::Information);
+    } catch (...) {
+        ReportAndPop(kProc, "There was a problem exporting the tracking data", false);
+    }
+}
+
+void frmTilvar::mnuFileExportMultipleTracking_Click() {
+    constexpr const char* kProc = "frmTilvar.mnuFileExportMultipleTracking_Click";
+    g_logFile.BeginUserAction();
+    try {
+        if (!Globals::ShowFileDialog(dlgFileDialog, kTrackingTitle, kTrackingFilter, true)) return;
+        frmMultiDump window(this);
+        window.SetDbFile(dlgFileDialog.FileName);
+        window.exec();
+    } catch (...) {
+        ReportAndPop(kProc, "Failed exporting multiple plan files' tracking data.", false);
+    }
+}
 
 bool frmTilvar::AskSaveFirstAndClose() {
     const MsgAnswer answer = UserDialogs::Current().AskQuestion("Do you want to save the current plan first?",

@@ -124,6 +124,8 @@ private:
     void mnuFileSaveAs_Click();
     void mnuFilePrint_Click();
     void mnuFileClose_Click();
+    void mnuFileExportTrackingData_Click();
+    void mnuFileExportMultipleTracking_Click();
     void mnuFileExit_Click();
     // "Save First?": Yes or No closes the plan (saved first on Yes); False
     // when the user cancelled or the plan stayed open.

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 #include "field/Field.h"
 #include "plan/PlanFile.h"
+#include "platform/db/Database.h"
 #include "reports/JobSheet.h"
 
 #include <QAction>
@@ -403,6 +404,37 @@ TEST_F(frmTilvarPlanCommandsTest, ANewCurrentPlanFromThePlanLayerReachesTheWindo
 }  // namespace
 
 namespace {
+
+constexpr const char* kTrackingTitle = "Select or enter the name and location of the tracking data file to create";
+
+TEST_F(frmTilvarPlanCommandsTest, ExportTrackingDataWritesTheOpenPlanIntoANewOrExistingFile) {
+    Globals::LoadPlanFromText(Fixture("full_v3.tv2"));
+    const std::string tracking = m_dir.File("track.tvk");
+    m_dialogs.CancelFile();
+    Trigger("mnuFileExportTrackingData");
+    EXPECT_FALSE(std::filesystem::exists(tracking));
+    for (int run = 0; run < 2; ++run) {
+        m_dialogs.AnswerFile(tracking);
+        Trigger("mnuFileExportTrackingData");
+    }
+    ASSERT_EQ(m_dialogs.fileDialogs.size(), 3u);
+    EXPECT_EQ(m_dialogs.fileDialogs[1].title, kTrackingTitle);
+    EXPECT_EQ(m_dialogs.fileDialogs[1].filter, "Tilvar 2 tracking data files (*.tvk)|*.tvk");
+    EXPECT_TRUE(m_dialogs.fileDialogs[1].isSave);
+    ASSERT_EQ(m_dialogs.shown.size(), 2u);
+    EXPECT_EQ(m_dialogs.shown[1].text, "Export Complete");
+    EXPECT_EQ(m_dialogs.shown[1].title, "Tilvar 2");
+    EXPECT_EQ(m_dialogs.shown[1].icon, MsgIcon::Information);
+    auto database = db::Database::Open(tracking, db::OpenMode::ReadOnly);
+    EXPECT_EQ(database->OpenTable("PlanTbl").RecordCount(), 2);
+}
+
+TEST_F(frmTilvarPlanCommandsTest, ExportTrackingDataWithoutAPlanFailsWithItsSentence) {
+    m_dialogs.AnswerFile(m_dir.File("track.tvk"));
+    Trigger("mnuFileExportTrackingData");
+    ASSERT_EQ(m_dialogs.shown.size(), 1u);
+    EXPECT_EQ(m_dialogs.shown[0].title, "Error");
+}
 
 // The reports built so far show on their tabs; the balance sheet prints in
 // print mode on landscape paper.

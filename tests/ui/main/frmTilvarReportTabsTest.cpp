@@ -187,6 +187,31 @@ TEST_F(frmTilvarReportTabsTest, TheFieldLogsAreWrittenByTractAndTopLevelField) {
     EXPECT_EQ(window.CursorPosition(), 0);
 }
 
+TEST_F(frmTilvarReportTabsTest, TheErosionAndPIndexTabsShowEachFieldsCalculationLog) {
+    Globals::g_curPlan = std::make_unique<CPlan>();
+    CPlan& plan = *Globals::g_curPlan;
+    plan.AddTract("T1", "1", "Brennock", "", "", 0);
+    auto field = std::make_unique<CField>();
+    field->InitNewFieldData("New Farm", "New Plan", "F1", "T1", "Brennock", {});
+    field->SetErosion(2.5, 0);
+    plan.AddField(std::move(field));
+    plan.SortTractsAndFields();
+
+    Window().SetReportBuilder(ReportTabs::kErosionCalculations,
+                              ReportTabs::DefaultBuilder(ReportTabs::kErosionCalculations));
+    Show(ReportTabs::kErosionCalculations);
+    EXPECT_THAT(ReportText(ReportTabs::kErosionCalculations),
+                testing::AllOf(testing::HasSubstr("Erosion Calculations for  T1: F1"),
+                               testing::HasSubstr("Erosion Manually Entered: 2.5")));
+
+    Window().SetReportBuilder(ReportTabs::kPIndexCalculations,
+                              ReportTabs::DefaultBuilder(ReportTabs::kPIndexCalculations));
+    Show(ReportTabs::kPIndexCalculations);
+    EXPECT_THAT(ReportText(ReportTabs::kPIndexCalculations),
+                testing::AllOf(testing::StartsWith("T1: F1\nPhosphorus Environmental Threshold Calculation"),
+                               testing::HasSubstr("PET result = N-based")));
+}
+
 TEST_F(frmTilvarReportTabsTest, PrintUsesEachTabsPaperAndRebuildsTheBalanceSheetInPrintMode) {
     const auto pdf = m_dir.Path() / "printed.pdf";
     RecordingPdfPrinter printer(pdf);

@@ -1,0 +1,540 @@
+#include "support/ModelFixture.h"
+#include "support/RecordFiles.h"
+
+#include "core/Lists.h"
+#include "core/SharedState.h"
+#include "core/TextFormat.h"
+#include "field/Field.h"
+#include "plan/CurrentPlan.h"
+#include "plan/Plan.h"
+#include "refdata/Values.h"
+#include "ui/editors/frmNutrientEdit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <memory>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+constexpr const char* kSurface = "Incorporated after 7 days or no incorporation";
+
+// A plan from Spring 2006 to Fall 2008 with tract T1 holding F1 (40 acres,
+// 30 usable) and F2 (no usable acres); corn grows on F1 from Spring to Fall
+// 2006. The farm has a dry storage "Dairy" with one manure test and a solid
+// biosolid "Cake" of 25 % solids; the plan allows 2 dry tons of biosolid per
+// acre. The window opens on the live plan after the backup was made.
+class NutrientEditTest : public testsupport::ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        CPlan& plan = *Globals::g_curPlan;
+        plan.AddTract("T1", "", "", "", "", 0);
+        m_f1 = AddField("F1", 30);
+        AddField("F2", 0);
+        m_f1->AddSingleCrop({{2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 150, 150, 60, 40, 0, false}, 0});
+        auto storage = std::make_unique<CManureStorage>();
+        storage->SetData("Dairy", "Pit", "Dry", 1000, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 500, 0, "Dairy", 0);
+        storage->AddManureTest(2006, "Spring", 10, 4, 6, 8);
+        plan.AddAnimalManure(std::move(storage));
+        plan.GetFarm().AddBiosolid(
+            {"Cake", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, false, -1, false});
+        m_f1->CalcCropBalances();
+        Globals::MakeBackupPlan();
+    }
+
+    void TearDown() override {
+        m_window.reset();
+        Globals::g_backupPlan.reset();
+        ModelTest::TearDown();
+    }
+
+    CField* AddField(const std::string& name, double usableAcres) {
+        auto field = std::make_unique<CField>();
+        field->SetData({.fieldName = name,
+                        .fieldNumber = "1",
+                        .farmName = "Home Farm",
+                        .planName = "2006 Plan",
+                        .tractName = "T1",
+                        .location = "Tidemoor",
+                        .acres = 40,
+                        .usableAcres = usableAcres,
+                        .prevManure = {.type = "None"}});
+        field->InitSeasonPlans();
+        CField* added = field.get();
+        Globals::g_curPlan->AddField(std::move(field));
+        return added;
+    }
+
+    frmNutrientEdit& Open() {
+        m_window = std::make_unique<frmNutrientEdit>();
+        m_window->Form_Load();
+        return *m_window;
+    }
+
+    template <class T>
+    T* Find(const char* name) const {
+        T* widget = m_window->findChild<T*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    std::string TextOf(const char* label) const { return Find<QLabel>(label)->text().toStdString(); }
+    void Type(const char* edit, const std::string& text) const {
+        Find<QLineEdit>(edit)->setText(QString::fromStdString(text));
+    }
+    void Click(const char* button) const { Find<QPushButton>(button)->click(); }
+    void Choose(const char* combo, const std::string& text) const {
+        QComboBox* box = Find<QComboBox>(combo);
+        box->setCurrentIndex(box->findText(QString::fromStdString(text)));
+    }
+    std::vector<std::string> Rows(const char* list) const {
+        std::vector<std::string> rows;
+        const QTreeWidget& tree = *Find<QTreeWidget>(list);
+        for (int i = 0; i < tree.topLevelItemCount(); ++i) rows.push_back(frmNutrientEdit::RowText(tree, i));
+        return rows;
+    }
+    std::vector<std::string> CropRows() const {
+        std::vector<std::string> rows;
+        const QListWidget& list = *Find<QListWidget>("lstCrops");
+        for (int i = 0; i < list.count(); ++i) rows.push_back(list.item(i)->text().toStdString());
+        return rows;
+    }
+    void SelectCropRow(int row) const { Find<QListWidget>("lstCrops")->setCurrentRow(row); }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const auto& shown : m_dialogs.shown) texts.push_back(shown.text);
+        return texts;
+    }
+    std::vector<std::string> Questions() const {
+        std::vector<std::string> titles;
+        for (const auto& asked : m_dialogs.asked) titles.push_back(asked.title);
+        return titles;
+    }
+    std::vector<std::string> PlanLines(const std::string& name) const {
+        return testsupport::RecordLines(*Globals::g_curPlan, m_dir.File(name));
+    }
+    static std::string CropRow(const std::string& label, const std::string& crop, const std::string& balance,
+                               const std::string& mark, const std::string& commercial) {
+        return label + " " + Globals::PadRightWithSpaces(crop, 17) + " " + Globals::PadRightWithSpaces(balance, 18) +
+               " " + Globals::PadRightWithSpaces(mark, 9) + " " + commercial;
+    }
+
+    CField* m_f1 = nullptr;
+    std::unique_ptr<frmNutrientEdit> m_window;
+};
+
+TEST_F(NutrientEditTest, OpensByFieldOnTheFirstTractAndFieldWithOneRowPerPlanSeason) {
+    frmNutrientEdit& window = Open();
+    EXPECT_EQ(window.windowTitle().toStdString(), "Nutrient Applications");
+    EXPECT_TRUE(Find<QRadioButton>("optByField")->isChecked());
+    EXPECT_EQ(Find<QComboBox>("cboTract")->currentText(), "T1");
+    EXPECT_EQ(Find<QComboBox>("cboField")->currentText(), "F1");
+    EXPECT_FALSE(Find<QComboBox>("cboYear")->isEnabled());
+    EXPECT_FALSE(Find<QComboBox>("cboSeason")->isEnabled());
+    EXPECT_EQ(TextOf("lblListHeader"), "Season-Year" + std::string(20, ' ') + "Crop" + std::string(40, ' ') +
+                                           "Balance" + std::string(29, ' ') + "Manure/Bio" + std::string(15, ' ') +
+                                           "Commercial");
+
+    const std::vector<std::string> rows = CropRows();
+    ASSERT_EQ(rows.size(), 11u);  // Spring 2006 to Fall 2008
+    EXPECT_EQ(rows[0], CropRow("Sp-2006", Globals::GetShortCropName("Corn (grain)"), "150-60-40", "*", "0-0-0"));
+    EXPECT_EQ(rows[3], CropRow("Wi-2006", "None", "N/A", "*", "0-0-0"));
+    EXPECT_EQ(rows[10].substr(0, 7), "Fa-2008");
+    EXPECT_EQ(Find<QListWidget>("lstCrops")->currentRow(), 0);
+    EXPECT_EQ(TextOf("lblAcres"), "30.");
+    EXPECT_EQ(TextOf("lblBeforeN"), "150");
+    EXPECT_EQ(TextOf("lblAfterK"), "40");
+    EXPECT_EQ(Find<QComboBox>("cboManure")->currentText(), "Dairy");
+    EXPECT_EQ(Find<QComboBox>("cboAppMethod")->currentText(), kSurface);
+    EXPECT_THAT(Messages(), IsEmpty());
+}
+
+TEST_F(NutrientEditTest, BalancesShowExcessInParentheses) {
+    // Needs of 0.4 N, 0 P2O5 and 35 K2O; commercial 35.4-0.4-0 leaves -35,
+    // -0.4 and 35 after it.
+    m_f1->RemoveCrop(2006, "Spring");
+    m_f1->AddSingleCrop({{2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 150, 0.4, 0, 35, 0, false}, 0});
+    m_f1->AddCommercialApp(2006, "Spring", "Broadcast", 35.4, 0.4, 0);
+    Open();
+    const char* labels[] = {"lblBeforeN", "lblBeforeP", "lblBeforeK", "lblAfterN", "lblAfterP", "lblAfterK"};
+    std::vector<std::string> texts;
+    for (const char* label : labels) texts.push_back(TextOf(label));
+    EXPECT_THAT(texts, ElementsAre("0", "0", "35", "(35)", "(0)", "35"));
+}
+
+TEST_F(NutrientEditTest, BySeasonListsEveryFieldAndRefusesASeasonOutsideThePlan) {
+    Open();
+    Find<QRadioButton>("optBySeason")->setChecked(true);
+    EXPECT_FALSE(Find<QComboBox>("cboTract")->isEnabled());
+    EXPECT_EQ(Find<QComboBox>("cboYear")->currentText(), "2006");
+    EXPECT_EQ(Find<QComboBox>("cboSeason")->currentText(), "Spring");
+    const std::vector<std::string> rows = CropRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].substr(0, 28), Globals::PadRightWithSpaces("T1:F1(30.0)", 27) + " ");
+    EXPECT_EQ(rows[1].substr(0, 28), Globals::PadRightWithSpaces("T1:F2(.0)", 27) + " ");
+    EXPECT_THAT(rows[1], testing::HasSubstr("None              N/A"));
+
+    // The second row's field becomes current and the view combos follow.
+    SelectCropRow(1);
+    EXPECT_EQ(Find<QComboBox>("cboField")->currentText(), "F2");
+    EXPECT_EQ(TextOf("lblAcres"), "0.");
+
+    Choose("cboYear", "2008");
+    Choose("cboSeason", "Winter");
+    EXPECT_THAT(Messages(), ElementsAre("The selected date must be within the plan's defined seasons."));
+    EXPECT_EQ(m_dialogs.shown[0].title, "Error");
+    EXPECT_EQ(Find<QComboBox>("cboSeason")->currentText(), "Spring");
+
+    // A year whose selected season lies outside the plan takes its first
+    // season inside it.
+    Choose("cboSeason", "Fall");
+    Choose("cboYear", "2007");
+    Choose("cboSeason", "Winter");
+    Choose("cboYear", "2008");
+    EXPECT_EQ(Find<QComboBox>("cboSeason")->currentText(), "Spring");
+    EXPECT_EQ(Messages().size(), 1u);
+}
+
+TEST_F(NutrientEditTest, AllocateRefusesABadAmountAndABiosolidAboveThePlanLimit) {
+    Open();
+    const struct {
+        const char* source;
+        const char* amount;
+        const char* message;
+    } cases[] = {
+        {"Dairy", "", "The application amount needs to be a number greater than zero."},
+        {"Dairy", "0", "The application amount needs to be a number greater than zero."},
+        {"Dairy", "-1", "The application amount needs to be a number greater than zero."},
+        {"Dairy", "ten", "The application amount needs to be a number greater than zero."},
+        // 2 dry tons of a 25 % solid are 8 wet tons.
+        {"Cake", "8.01", "The application cannot exceed the plan's maximum biosolid limit."},
+    };
+    for (const auto& c : cases) {
+        m_dialogs.shown.clear();
+        Choose("cboManure", c.source);
+        Type("edtManureAmt", c.amount);
+        Click("cmdAddManureApp");
+        EXPECT_THAT(Messages(), ElementsAre(c.message)) << c.source << " " << c.amount;
+        EXPECT_THAT(Rows("lstManureApps"), IsEmpty());
+    }
+    // "Calculate based on N" checks the amount box before replacing it.
+    m_dialogs.shown.clear();
+    Choose("cboManure", "Dairy");
+    Type("edtManureAmt", "0");
+    Click("cmdManureToN");
+    EXPECT_THAT(Messages(), ElementsAre("The application amount needs to be a number greater than zero."));
+    EXPECT_EQ(Find<QLineEdit>("edtManureAmt")->text(), "0");
+}
+
+TEST_F(NutrientEditTest, ExceededLimitsAskNitrogenPhosphorusAndLimeInOrderAndNoAddsNothing) {
+    // Commercial N covers the whole need.
+    m_f1->AddCommercialApp(2006, "Spring", "Broadcast", 150, 0, 0);
+    m_f1->SetP2O5RemovalMode("P-based(1.0)");
+    Open();
+    Choose("cboManure", "Cake");
+    Type("edtManureAmt", "8");
+    m_dialogs.Answer(MsgAnswer::Yes);
+    m_dialogs.Answer(MsgAnswer::Yes);
+    m_dialogs.Answer(MsgAnswer::No);
+    Click("cmdAddManureApp");
+    EXPECT_THAT(Questions(), ElementsAre("Exceeds Recommended Nitrogen Warning", "Exceeds Phosphorus Limits Warning",
+                                         "Exceeds Biosolid Limits Warning"));
+    EXPECT_EQ(m_dialogs.asked[0].text,
+              "This application will exceed the Nitrogen need for the field. Do you wish to make the application "
+              "anyway?");
+    EXPECT_EQ(m_dialogs.asked[1].icon, MsgIcon::Exclamation);
+    EXPECT_THAT(Rows("lstManureApps"), IsEmpty());
+    EXPECT_THAT(m_f1->GetManureAndBiosolidAppSummaries(2006, "Spring").biosolid, IsEmpty());
+    EXPECT_THAT(Messages(), IsEmpty());
+
+    // Yes to all adds it, with its lime.
+    m_dialogs.asked.clear();
+    for (int i = 0; i < 3; ++i) m_dialogs.Answer(MsgAnswer::Yes);
+    Click("cmdAddManureApp");
+    EXPECT_EQ(m_dialogs.asked.size(), 3u);
+    EXPECT_THAT(Rows("lstManureApps"), ElementsAre("Cake            \tSurface >7d  \t8.\ttons   "));
+    EXPECT_THAT(Rows("lstLimeApps"), ElementsAre(testing::EndsWith("\tFrom Biosolid")));
+}
+
+TEST_F(NutrientEditTest, AManureApplicationWithinTheNeedIsAddedWithoutQuestions) {
+    Open();
+    Type("edtManureAmt", "2");
+    Click("cmdAddManureApp");
+    EXPECT_THAT(Questions(), IsEmpty());
+    EXPECT_THAT(Messages(), IsEmpty());
+    EXPECT_THAT(Rows("lstManureApps"), ElementsAre("Dairy           \tSurface >7d  \t2.\ttons   "));
+    EXPECT_THAT(CropRows()[0], testing::HasSubstr("2.tDai"));
+    EXPECT_EQ(Find<QListWidget>("lstCrops")->currentRow(), 0);
+
+    Click("cmdRemManure");
+    EXPECT_THAT(Rows("lstManureApps"), IsEmpty());
+    EXPECT_EQ(TextOf("lblBeforeN"), "150");
+}
+
+TEST_F(NutrientEditTest, CommercialApplicationsListRecentLinesRoundedToWholeNumbers) {
+    Open();
+    Choose("cboCommMethod", "Broadcast");
+    Type("edtCommN", "30.4");
+    Type("edtCommP", "0");
+    Type("edtCommK", "0");
+    Click("cmdAddComm");
+    EXPECT_THAT(Rows("lstCommApps"), ElementsAre("br\t30 - 0 - 0"));
+    EXPECT_THAT(Globals::g_curPlan->GetRecentCommApps(), ElementsAre("br-30-0-0"));
+    EXPECT_EQ(TextOf("lblAfterN"), "120");
+    EXPECT_THAT(CropRows()[0], testing::EndsWith(" 30-0-0"));
+
+    // 29.6 rounds to the same line; 2.5 rounds to 2 (halves to even).
+    Type("edtCommN", "29.6");
+    Click("cmdAddComm");
+    Type("edtCommN", "0");
+    Type("edtCommK", "2.5");
+    Choose("cboCommMethod", "Sidedress");
+    Click("cmdAddComm");
+    EXPECT_THAT(Globals::g_curPlan->GetRecentCommApps(), ElementsAre("br-30-0-0", "sd-0-0-2"));
+    QComboBox* recent = Find<QComboBox>("cboRecentCommApps");
+    EXPECT_EQ(recent->count(), 2);
+    EXPECT_EQ(recent->currentIndex(), -1);
+    EXPECT_THAT(Rows("lstCommApps"), ElementsAre("br\t30 - 0 - 0", "br\t30 - 0 - 0", "sd\t0 - 0 - 3"));
+
+    // Choosing a recent line fills the inputs and adds nothing.
+    recent->setCurrentIndex(0);
+    EXPECT_EQ(Find<QComboBox>("cboCommMethod")->currentText(), "Broadcast");
+    EXPECT_EQ(Find<QLineEdit>("edtCommN")->text(), "30");
+    EXPECT_EQ(Rows("lstCommApps").size(), 3u);
+
+    Click("cmdRemComm");
+    EXPECT_THAT(Rows("lstCommApps"), ElementsAre("br\t30 - 0 - 0", "sd\t0 - 0 - 3"));
+    EXPECT_THAT(Messages(), IsEmpty());
+}
+
+TEST_F(NutrientEditTest, CommercialInputsAreCheckedInOrder) {
+    Open();
+    const struct {
+        const char* method;
+        const char* n;
+        const char* p;
+        const char* k;
+        const char* message;
+    } cases[] = {
+        {"", "1", "1", "1", "A commercial application method needs to be selected."},
+        {"Banded", "-1", "1", "1", "Applied Nitrogen needs to be a number >= 0."},
+        {"Banded", "0", "x", "1", "Applied P2O5 needs to be a number >= 0."},
+        {"Banded", "0", "0", "", "Applied K2O needs to be a number >= 0."},
+    };
+    for (const auto& c : cases) {
+        m_dialogs.shown.clear();
+        Choose("cboCommMethod", c.method);
+        Type("edtCommN", c.n);
+        Type("edtCommP", c.p);
+        Type("edtCommK", c.k);
+        Click("cmdAddComm");
+        EXPECT_THAT(Messages(), ElementsAre(c.message));
+    }
+    EXPECT_THAT(Rows("lstCommApps"), IsEmpty());
+    // 0, 0, 0 is an application.
+    Type("edtCommK", "0");
+    Click("cmdAddComm");
+    EXPECT_THAT(Rows("lstCommApps"), ElementsAre("ba\t0 - 0 - 0"));
+    m_dialogs.shown.clear();
+    Find<QTreeWidget>("lstCommApps")->setCurrentItem(nullptr);
+    Click("cmdRemComm");
+    EXPECT_THAT(Messages(), ElementsAre("No commercial application is selected in the applications list."));
+}
+
+TEST_F(NutrientEditTest, LimeOfZeroIsRefusedAndHalfATonListed) {
+    Open();
+    Type("edtLimeAmt", "0");
+    Click("cmdAddLime");
+    EXPECT_THAT(Messages(), ElementsAre("The lime amount must be a number greater than zero."));
+    EXPECT_THAT(Rows("lstLimeApps"), IsEmpty());
+    Type("edtLimeAmt", "0.5");
+    Click("cmdAddLime");
+    EXPECT_THAT(Rows("lstLimeApps"), ElementsAre("0.5\tLime application"));
+    // Lime does not enter the balances.
+    EXPECT_EQ(TextOf("lblBeforeN"), "150");
+    Click("cmdRemLime");
+    EXPECT_THAT(Rows("lstLimeApps"), IsEmpty());
+    m_dialogs.shown.clear();
+    Click("cmdRemLime");
+    EXPECT_THAT(Messages(), ElementsAre("No lime application is selected in the lime application list."));
+}
+
+TEST_F(NutrientEditTest, PurgeKeepsLimeAndCancelRestoresThePlanByteForByte) {
+    const std::vector<std::string> before = PlanLines("before.tv2");
+    Open();
+    Type("edtManureAmt", "2");
+    Click("cmdAddManureApp");
+    Choose("cboCommMethod", "Topdress");
+    Type("edtCommN", "20");
+    Type("edtCommP", "0");
+    Type("edtCommK", "0");
+    Click("cmdAddComm");
+    Type("edtLimeAmt", "1");
+    Click("cmdAddLime");
+    ASSERT_THAT(Messages(), IsEmpty());
+
+    m_dialogs.Answer(MsgAnswer::No);
+    Click("cmdPurgeApps");
+    EXPECT_EQ(Rows("lstCommApps").size(), 1u);
+    m_dialogs.Answer(MsgAnswer::Yes);
+    Click("cmdPurgeApps");
+    EXPECT_EQ(m_dialogs.asked.back().title, "Confirm Purge");
+    EXPECT_EQ(m_dialogs.asked.back().text,
+              "This will remove all manure, biosolid, and commercial applications from the plan. Are you sure?");
+    EXPECT_THAT(Rows("lstManureApps"), IsEmpty());
+    EXPECT_THAT(Rows("lstCommApps"), IsEmpty());
+    EXPECT_THAT(Rows("lstLimeApps"), ElementsAre("1.\tLime application"));
+    EXPECT_EQ(TextOf("lblBeforeN"), "150");
+
+    // No keeps the window and every change; Yes restores the backup.
+    m_dialogs.Answer(MsgAnswer::No);
+    Click("cmdCancel");
+    EXPECT_THAT(Globals::g_curPlan->GetRecentCommApps(), ElementsAre("td-20-0-0"));
+    m_dialogs.Answer(MsgAnswer::Yes);
+    Click("cmdCancel");
+    EXPECT_EQ(m_dialogs.asked.back().title, "Are you sure?");
+    EXPECT_EQ(m_dialogs.asked.back().text,
+              "This will undo any changes you have made on this screen.Are you sure you want to cancel?");
+    EXPECT_EQ(m_window->result(), QDialog::Rejected);
+    EXPECT_EQ(PlanLines("after.tv2"), before);
+    EXPECT_THAT(Messages(), IsEmpty());
+}
+
+TEST_F(NutrientEditTest, EscapeRunsCancelWithItsQuestionAndOkMarksReportsOutOfDate) {
+    Open();
+    m_window->show();
+    m_dialogs.Answer(MsgAnswer::No);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(m_window.get(), &escape);
+    EXPECT_THAT(Questions(), ElementsAre("Are you sure?"));
+    EXPECT_TRUE(m_window->isVisible());
+    m_dialogs.Answer(MsgAnswer::No);
+    m_window->close();
+    EXPECT_EQ(m_dialogs.asked.size(), 2u);
+    EXPECT_TRUE(m_window->isVisible());
+
+    Globals::g_reportOutOfDate.fill(false);
+    CPlan* plan = Globals::g_curPlan.get();
+    Click("cmdOk");
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(m_window->result(), QDialog::Accepted);
+    EXPECT_EQ(Globals::g_curPlan.get(), plan);
+    EXPECT_TRUE(std::all_of(Globals::g_reportOutOfDate.begin(), Globals::g_reportOutOfDate.end(),
+                            [](bool outOfDate) { return outOfDate; }));
+}
+
+TEST_F(NutrientEditTest, ZeroUsableAcresAndZeroSolidsShowNotApplicable) {
+    Globals::g_curPlan->GetFarm().UpdateBiosolid(
+        {"Cake", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 0, 7, 40, true, 100, false});
+    Open();
+    Choose("cboField", "F2");
+    EXPECT_EQ(TextOf("lblAvail"), "N/A");
+    EXPECT_EQ(TextOf("lblAllowed"), "N/A");
+    EXPECT_NE(TextOf("lblExcess"), "----");
+    // Allocate and Remove refresh without an error box; without a crop any
+    // nitrogen is more than needed.
+    m_dialogs.Answer(MsgAnswer::Yes);
+    Type("edtManureAmt", "1");
+    Click("cmdAddManureApp");
+    EXPECT_EQ(Rows("lstManureApps").size(), 1u);
+    Click("cmdRemManure");
+    EXPECT_THAT(Rows("lstManureApps"), IsEmpty());
+    // The biosolid without solids: nothing available per acre, no allowed
+    // rate.
+    Choose("cboManure", "Cake");
+    EXPECT_EQ(TextOf("lblAvail"), "N/A");
+    EXPECT_EQ(TextOf("lblAllowed"), "N/A");
+    EXPECT_EQ(TextOf("lblExcess"), "N/A");
+    EXPECT_EQ(TextOf("lblManureUnits"), "wet tons");
+    EXPECT_THAT(Messages(), IsEmpty());
+}
+
+TEST_F(NutrientEditTest, AmountsBasedOnNitrogenAndPhosphorus) {
+    Open();
+    Type("edtManureAmt", "1");
+    Click("cmdManureToN");
+    const double amount = Find<QLineEdit>("edtManureAmt")->text().toDouble();
+    EXPECT_GT(amount, 0);
+    EXPECT_DOUBLE_EQ(amount, std::stod(TextFormat::Format(
+                                 m_f1->CalcNeededManureOrBiosolidAmt("Dairy", 2006, "Spring", kSurface), "#####0.##")));
+    // An N-based field has no P-based limit.
+    EXPECT_EQ(TextOf("lblPIMax"), "--");
+    Click("cmdManureToP");
+    ASSERT_EQ(m_dialogs.shown.size(), 1u);
+    EXPECT_EQ(m_dialogs.shown[0].text,
+              "There is no P-based limit for N-based fields using the phosphorus environmental threshold");
+    EXPECT_EQ(m_dialogs.shown[0].icon, MsgIcon::Information);
+    EXPECT_DOUBLE_EQ(Find<QLineEdit>("edtManureAmt")->text().toDouble(), amount);
+}
+
+TEST_F(NutrientEditTest, ASourceWithoutNitrogenGivesNoAmountBasedOnN) {
+    Globals::g_curPlan->GetFarm().UpdateBiosolid(
+        {"Cake", "Aerobic Digestion", true, 0, 0, 0, 20000, 5000, 25, 7, 40, false, -1, false});
+    Open();
+    Choose("cboManure", "Cake");
+    Type("edtManureAmt", "3");
+    Click("cmdManureToN");
+    ASSERT_EQ(m_dialogs.shown.size(), 1u);
+    EXPECT_EQ(m_dialogs.shown[0].text, "Cake supplies no nitrogen, so no amount can be based on N.");
+    EXPECT_EQ(Find<QLineEdit>("edtManureAmt")->text(), "3");
+}
+
+TEST_F(NutrientEditTest, AFarmWithoutFieldsKeepsItsInitialTexts) {
+    Globals::g_curPlan = std::make_unique<CPlan>();
+    SetPlanSpan(2006, "Spring", 2008, "Fall");
+    Open();
+    EXPECT_EQ(Find<QComboBox>("cboTract")->count(), 0);
+    EXPECT_EQ(Find<QListWidget>("lstCrops")->count(), 0);
+    EXPECT_EQ(TextOf("lblAcres"), "------------");
+    EXPECT_EQ(TextOf("lblBeforeN"), "######");
+    EXPECT_EQ(TextOf("lblEnvWarnings"), "--");
+    Type("edtLimeAmt", "1");
+    Click("cmdAddLime");
+    Choose("cboCommMethod", "Banded");
+    Click("cmdAddComm");
+    Click("cmdRemManure");
+    Click("cmdManureNote");
+    Click("cmdComNotes");
+    EXPECT_THAT(Messages(), ElementsAre("A field needs to be selected.", "A field needs to be selected.",
+                                        "A manure or biosolid application needs to be selected.",
+                                        "No application is selected in the manure/biosolid application list.",
+                                        "No commercial application is selected in the applications list."));
+}
+
+TEST_F(NutrientEditTest, StoragesAreListedBeforeBiosolidsWhateverTheOrderOfAdding) {
+    Open();
+    for (int i = 0; i < 3; ++i) m_dialogs.Answer(MsgAnswer::Yes);
+    Choose("cboManure", "Cake");
+    EXPECT_EQ(TextOf("lblManureUnits"), "wet tons");
+    EXPECT_EQ(Find<QComboBox>("cboAppMethod")->count(), 4);
+    Type("edtManureAmt", "1");
+    Click("cmdAddManureApp");
+    Choose("cboManure", "Dairy");
+    EXPECT_EQ(Find<QComboBox>("cboAppMethod")->count(), 6);
+    EXPECT_EQ(TextOf("lblManureUnits"), "tons");
+    Type("edtManureAmt", "1");
+    Click("cmdAddManureApp");
+    const std::vector<std::string> rows = Rows("lstManureApps");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].substr(0, 5), "Dairy");
+    EXPECT_EQ(rows[1].substr(0, 4), "Cake");
+    // The first row is selected and shown in the inputs.
+    EXPECT_EQ(Find<QComboBox>("cboManure")->currentText(), "Dairy");
+    EXPECT_EQ(Find<QLineEdit>("edtManureAmt")->text(), "1.");
+    EXPECT_THAT(Messages(), IsEmpty());
+}
+
+}  // namespace
