@@ -60,9 +60,17 @@ void CManureReport::BuildManureRecord(const CManureStorage& storage, ManureRepor
         rec.capacity = storage.GetCapacity();
         storage.GetAnimals(rec.animals, rec.animalCounts, rec.numAnimals);
         storage.GetLastTest(rec.tkn, rec.nh4, rec.p2o5, rec.k2o);
-        storage.CalcManureReportNutrients(rec.tkn, rec.nh4, rec.p2o5, rec.k2o, rec.immediateN, rec.immediateP2O5,
-                                          rec.immediateK2O, rec.surfaceN, rec.surfaceP2O5, rec.surfaceK2O,
-                                          rec.residualN1, rec.residualN2, rec.residualN3);
+        const ManureReportNutrients nutrients =
+            storage.CalcManureReportNutrients({rec.tkn, rec.nh4, rec.p2o5, rec.k2o});
+        rec.immediateN = nutrients.immediateN;
+        rec.immediateP2O5 = nutrients.immediateP2O5;
+        rec.immediateK2O = nutrients.immediateK2O;
+        rec.surfaceN = nutrients.lateN;
+        rec.surfaceP2O5 = nutrients.lateP2O5;
+        rec.surfaceK2O = nutrients.lateK2O;
+        rec.residualN1 = nutrients.residual1;
+        rec.residualN2 = nutrients.residual2;
+        rec.residualN3 = nutrients.residual3;
         storage.GetProductionData(rec.seasonProduction, rec.amtPurchased, rec.amtSold, rec.units);
         rec.runoffFactor = storage.CalcFeedlotRunoffFactor();
         rec.manureType = storage.GetManureType();
@@ -99,9 +107,20 @@ void CManureReport::BuildProdDetailRecord(const CAnimalGroup& group, const std::
 
 void CManureReport::BuildBiosolidRecord(const CBiosolid& biosolid, BiosolidReportRec& rec) {
     try {
-        bool bpr = false;
-        biosolid.GetData(rec.biosolidName, rec.biosolidType, rec.solid, rec.tkn, rec.no3, rec.nh4mN, rec.p2o5, rec.k2o,
-                         rec.pctSolid, rec.pH, rec.pctCCE, rec.limited, rec.annualAvailAmount, bpr);
+        const BiosolidData data = biosolid.GetData();
+        rec.biosolidName = data.name;
+        rec.biosolidType = data.biosolidType;
+        rec.solid = data.solid;
+        rec.tkn = data.tkn;
+        rec.nh4mN = data.nh4mN;
+        rec.no3 = data.no3;
+        rec.p2o5 = data.p2o5;
+        rec.k2o = data.k2o;
+        rec.pctSolid = data.percentSolid;
+        rec.pH = data.pH;
+        rec.pctCCE = data.percentCCE;
+        rec.limited = data.limited;
+        rec.annualAvailAmount = data.annualAvailAmount;
         CBiosolidApp immediate;
         immediate.SetAppData(rec.biosolidName, kImmediate, 1);
         immediate.CalcNPK();
