@@ -206,9 +206,9 @@ TEST_F(ManureReportTest, UnknownCalculationTypeStopsTheStorageRecord) {
 
 TEST_F(ManureReportTest, FarmWithStoragesAndABiosolidBuildsFromThePlan) {
     auto storage = std::make_unique<CManureStorage>();
-    storage->SetData("Dairy Pit", "Pit", "Dry", 500, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Dairy", 0);
-    storage->AddAnimalGroup("Milkers", "Dairy Cow", 100, 100, 25, 25, 25, 25, 0, 0, 1400, 80);
-    storage->AddAnimalGroup("Dry cows", "Dairy Cow", 20, 50, 25, 25, 25, 25, 0, 0, 1400, 80);
+    storage->SetData({"Dairy Pit", "Pit", "Dry", 500, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Dairy", 0});
+    storage->AddAnimalGroup({"Milkers", "Dairy Cow", 100, 100, 25, 25, 25, 25, 0, 0, 1400, 80});
+    storage->AddAnimalGroup({"Dry cows", "Dairy Cow", 20, 50, 25, 25, 25, 25, 0, 0, 1400, 80});
     Farm().AddAnimalManure(std::move(storage));
     BiosolidData biosolid;
     biosolid.name = "City Cake";
