@@ -70,10 +70,10 @@ void SetPlanData(CPlan& plan) {
 void AddStorages(CPlan& plan) {
     // Dairy slurry: cows and heifers, two tests.
     auto dairy = std::make_unique<CManureStorage>();
-    dairy->SetData(kStorages[0], "Pit", "Liquid Slurry", 5000, 4000, 2, 40, "Spring", true, 0, 0, 0, 0, 0, 0, 0, 0,
-                   "Dairy", 0);
-    dairy->AddAnimalGroup("Milking herd", "Dairy Cow", 400, 90, 25, 25, 25, 25, 5, 1, 1400, 4.0);
-    dairy->AddAnimalGroup("Heifers", "Dairy Heifer", 150, 60, 25, 25, 25, 25, 0, 1, 800, 3.7);
+    dairy->SetData(
+        {kStorages[0], "Pit", "Liquid Slurry", 5000, 4000, 2, 40, "Spring", true, 0, 0, 0, 0, 0, 0, 0, 0, "Dairy", 0});
+    dairy->AddAnimalGroup({"Milking herd", "Dairy Cow", 400, 90, 25, 25, 25, 25, 5, 1, 1400, 4.0});
+    dairy->AddAnimalGroup({"Heifers", "Dairy Heifer", 150, 60, 25, 25, 25, 25, 0, 1, 800, 3.7});
     dairy->AddManureTest(2023, "Fall", 26, 11, 12, 22);
     dairy->AddManureTest(2027, "Spring", 28, 12, 13, 24);
     dairy->CalcAnnualProduction();
@@ -81,18 +81,18 @@ void AddStorages(CPlan& plan) {
 
     // Beef pack: one group, the default test.
     auto beef = std::make_unique<CManureStorage>();
-    beef->SetData(kStorages[1], "Scrape & Haul", "Dry", 3000, 0, 1, 20, "Fall", false, 0, 0, 0, 0, 0, 0, 0, 0, "Beef",
-                  0);
-    beef->AddAnimalGroup("Feeders", "Beef Cattle", 300, 100, 25, 25, 25, 25, 0, 1, 1000, 60);
+    beef->SetData(
+        {kStorages[1], "Scrape & Haul", "Dry", 3000, 0, 1, 20, "Fall", false, 0, 0, 0, 0, 0, 0, 0, 0, "Beef", 0});
+    beef->AddAnimalGroup({"Feeders", "Beef Cattle", 300, 100, 25, 25, 25, 25, 0, 1, 1000, 60});
     beef->CalcAnnualProduction();
     plan.AddAnimalManure(std::move(beef));
 
     // Mixed litter: poultry and horses share a shed; manure is also bought.
     auto litter = std::make_unique<CManureStorage>();
-    litter->SetData(kStorages[2], "In-House", "Dry", 1500, 0, 1, 0, "Spring", true, 0, 0, 0, 0, 0, 0, 0, 100, "Poultry",
-                    0.3);
-    litter->AddAnimalGroup("Broilers", "Broiler", 40000, 100, 25, 25, 25, 25, 0, 5.5, 4.5, 1.2);
-    litter->AddAnimalGroup("Horses", "Horse", 12, 50, 25, 25, 25, 25, 0, 1, 1000, 50);
+    litter->SetData(
+        {kStorages[2], "In-House", "Dry", 1500, 0, 1, 0, "Spring", true, 0, 0, 0, 0, 0, 0, 0, 100, "Poultry", 0.3});
+    litter->AddAnimalGroup({"Broilers", "Broiler", 40000, 100, 25, 25, 25, 25, 0, 5.5, 4.5, 1.2});
+    litter->AddAnimalGroup({"Horses", "Horse", 12, 50, 25, 25, 25, 25, 0, 1, 1000, 50});
     litter->AddManureTest(2024, "Summer", 60, 13, 58, 44);
     litter->CalcAnnualProduction();
     plan.AddAnimalManure(std::move(litter));

@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -51,13 +50,16 @@ BENCHMARK(BM_FormatPattern);
 void BM_ReadValueLines(benchmark::State& state) {
     const auto path = std::filesystem::temp_directory_path() / "tilvar-bench-values.txt";
     {
-        std::ofstream out(path, std::ios::binary);
-        for (int i = 0; i < state.range(0); ++i) out << "Label " << i << ": value " << i * 1.5 << "\r\n";
+        Globals::COutputTextFile out(path.string());
+        for (int i = 0; i < state.range(0); ++i) {
+            Globals::WriteValueLine(out.Number(), "Label " + std::to_string(i) + ": ",
+                                    "value " + TextFormat::NumberToText(i * 1.5));
+        }
+        out.Commit();
     }
     for (auto _ : state) {
-        const auto f = Globals::OpenFileForInput(path.string());
-        for (int i = 0; i < state.range(0); ++i) benchmark::DoNotOptimize(Globals::NextTextFileVal(f));
-        Globals::CloseTextFile(f);
+        Globals::CInputTextFile in(path.string());
+        for (int i = 0; i < state.range(0); ++i) benchmark::DoNotOptimize(Globals::NextTextFileVal(in.Number()));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     std::filesystem::remove(path);

@@ -61,10 +61,7 @@ void CSoilTest::RemoveFromFile(const std::string& farmName, const std::string& f
         if (!Globals::g_farmDb || !Globals::g_farmDb->IsOpen()) {
             g_logFile.RaiseRunTimeError(kProc, "Cannot remove a soil test while no farm file is open.");
         }
-        Globals::g_farmDb->Execute(
-            "DELETE FROM SoilTestTbl WHERE rowid = (SELECT rowid FROM SoilTestTbl WHERE farmName = :farmName "
-            "AND fieldName = :fieldName AND year = :year AND season = :season ORDER BY rowid LIMIT 1)",
-            {{"farmName", farmName}, {"fieldName", fieldName}, {"year", m_Year}, {"season", m_Season}});
+        FarmDb::DeleteSoilTest(*Globals::g_farmDb, farmName, fieldName, m_Year, m_Season);
     } catch (...) {
         Rethrow(kProc, "There was an unexpected error while removing a soil test from the farm file",
                 {"farmName", farmName, "fieldName", fieldName, "m_Year", m_Year, "m_Season", m_Season});

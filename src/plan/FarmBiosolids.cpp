@@ -44,8 +44,7 @@ void CFarm::AddBiosolid(const BiosolidData& data) {
                 kProc, "A biosolid called " + data.name + " is already defined. New biosolids need unique names.");
         }
         auto biosolid = std::make_unique<CBiosolid>();
-        biosolid->SetData(data.name, data.biosolidType, data.solid, data.tkn, data.nh4mN, data.no3, data.p2o5, data.k2o,
-                          data.percentSolid, data.pH, data.percentCCE, data.limited, data.annualAvailAmount, data.bpr);
+        biosolid->SetData(data);
         m_biosolids.push_back(std::move(biosolid));
     } catch (...) {
         Rethrow(kProc, "There was a problem adding the biosolid to the farm", {"name", data.name});
@@ -59,9 +58,10 @@ void CFarm::UpdateBiosolid(const BiosolidData& data) {
         if (biosolid == nullptr) {
             g_logFile.RaiseRunTimeError(kProc, "There is no biosolid named " + data.name + " defined for the farm.");
         }
-        biosolid->SetData(biosolid->GetName(), data.biosolidType, data.solid, data.tkn, data.nh4mN, data.no3, data.p2o5,
-                          data.k2o, data.percentSolid, data.pH, data.percentCCE, data.limited, data.annualAvailAmount,
-                          data.bpr);
+        // The name stays as it is.
+        BiosolidData changed = data;
+        changed.name = biosolid->GetName();
+        biosolid->SetData(changed);
     } catch (...) {
         Rethrow(kProc, "There was a problem updating the biosolid", {"name", data.name});
     }

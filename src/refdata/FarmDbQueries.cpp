@@ -5,15 +5,18 @@ const db::QueryRegistry& FarmDbQueries() {
         {"ManureNoteQry",
          "SELECT _rowid_ AS _rowid_, manureAppId, noteName, noteText FROM ManureAppNoteTbl "
          "WHERE manureAppId = :prmAppId ORDER BY _rowid_",
-         "ManureAppNoteTbl"},
+         "ManureAppNoteTbl",
+         {"prmAppId"}},
         {"ComNoteQry",
          "SELECT _rowid_ AS _rowid_, comAppId, noteName, noteText FROM ComAppNoteTbl "
          "WHERE comAppId = :prmAppId ORDER BY _rowid_",
-         "ComAppNoteTbl"},
+         "ComAppNoteTbl",
+         {"prmAppId"}},
         {"BiosolidNoteQry",
          "SELECT _rowid_ AS _rowid_, biosolidAppId, noteName, noteText FROM BiosolidAppNoteTbl "
          "WHERE biosolidAppId = :prmAppId ORDER BY _rowid_",
-         "BiosolidAppNoteTbl"},
+         "BiosolidAppNoteTbl",
+         {"prmAppId"}},
     });
     return registry;
 }

@@ -13,10 +13,10 @@ db::Database& Require(db::Database* database, const char* source, const char* wh
 }
 
 bool FlagLookup(db::Database* database, std::string_view sql, const db::Params& params, const FlagTexts& texts,
-                const std::function<void(db::Recordset&)>& read) {
+                const std::function<void(db::Recordset&)>& read, const char* what) {
     try {
         if (database == nullptr || !database->IsOpen()) {
-            throw RunTimeError(ErrorNumber::kProgramError, "", "The database is not open.");
+            throw RunTimeError(ErrorNumber::kProgramError, "", std::string("The ") + what + " is not open.");
         }
         db::Recordset rs = database->OpenSql(sql, params);
         if (rs.IsEOF()) {

@@ -22,9 +22,11 @@ struct FlagTexts {
 
 // Runs the statement and hands its first row to `read` (which sets the
 // out-parameters only when it has read every value); no row or a failure
-// goes the flag-style way.
-bool FlagLookup(db::Database* database, std::string_view sql, const db::Params& params, const FlagTexts& texts,
-                const std::function<void(db::Recordset&)>& read);
+// goes the flag-style way. A database that is not open is a failure that
+// names it as `what`.
+[[nodiscard]] bool FlagLookup(db::Database* database, std::string_view sql, const db::Params& params,
+                              const FlagTexts& texts, const std::function<void(db::Recordset&)>& read,
+                              const char* what = "database");
 
 // The query and its parameter values as log lines show them.
 inline std::string Describe(std::string_view sql, const db::Params& params) {

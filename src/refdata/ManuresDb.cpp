@@ -102,51 +102,30 @@ void CManuresDb::ReadCatalogue(const char* source, const char* sql, const char* 
 }
 
 bool CManuresDb::ReadFlagList(const std::string& sql, const db::Params& params, const char* field,
-                              const std::string& noRowLog, const std::string& noRowUser,
-                              const std::string& errorLogPrefix, bool logQuery, const std::string& errorUser,
-                              std::vector<std::string>& list, std::int32_t& count) {
-    const std::string query = Describe(sql, params);
-    try {
-        db::Recordset rs = Db("CManuresDb").OpenSql(sql, params);
-        if (rs.IsEOF()) {
-            g_logFile.LogMsg(noRowLog);
-            g_logFile.SetUserMessage(noRowUser);
-            return false;
-        }
-        count = LookupStyles::ReadTextList(rs, field, list);
-        return true;
-    } catch (...) {
-        const std::string description = CurrentErrorDescription();
-        g_logFile.LogMsg(errorLogPrefix + description + (logQuery ? ", query = " + query : std::string()));
-        g_logFile.SetUserMessage(errorUser + description);
-        return false;
-    }
+                              const LookupStyles::FlagTexts& texts, std::vector<std::string>& list,
+                              std::int32_t& count) {
+    return FlagLookup(
+        m_db.get(), sql, params, texts, [&](db::Recordset& rs) { count = LookupStyles::ReadTextList(rs, field, list); },
+        "manures database");
 }
 
 bool CManuresDb::GetManureSources(std::vector<std::string>& sources, std::int32_t& count) {
     const std::string query = Describe(kSqlSources, {});
-    try {
-        db::Recordset rs = Db("CManuresDb.GetManureSources").OpenSql(kSqlSources);
-        if (rs.IsEOF()) {
-            g_logFile.LogMsg("CManuresDb.GetManureSources: found no manure source records query = " + query);
-            g_logFile.SetUserMessage("There are no manure sources defined in the manures database.");
-            return false;
-        }
-        std::vector<std::string> items;
-        for (; !rs.IsEOF(); rs.MoveNext()) {
-            items.push_back(rs.Field("Animal").AsText() + "(" + rs.Field("ManureType").AsText() + ")");
-        }
-        sources = std::move(items);
-        count = static_cast<std::int32_t>(sources.size());
-        return true;
-    } catch (...) {
-        const std::string description = CurrentErrorDescription();
-        g_logFile.LogMsg("CManuresDb.GetManureSources: runtime exception = " + description + ", query = " + query);
-        g_logFile.SetUserMessage(
-            "An unexpected error occurred while retrieving a list of manure sources from the manures database: " +
-            description);
-        return false;
-    }
+    return FlagLookup(
+        m_db.get(), kSqlSources, {},
+        {"CManuresDb.GetManureSources: found no manure source records query = " + query,
+         "There are no manure sources defined in the manures database.",
+         "CManuresDb.GetManureSources: runtime exception = ", ", query = " + query,
+         "An unexpected error occurred while retrieving a list of manure sources from the manures database: "},
+        [&](db::Recordset& rs) {
+            std::vector<std::string> items;
+            for (; !rs.IsEOF(); rs.MoveNext()) {
+                items.push_back(rs.Field("Animal").AsText() + "(" + rs.Field("ManureType").AsText() + ")");
+            }
+            sources = std::move(items);
+            count = static_cast<std::int32_t>(sources.size());
+        },
+        "manures database");
 }
 
 bool CManuresDb::GetStorageTypesForManureType(const std::string& manureType, std::vector<std::string>& types,
@@ -154,11 +133,11 @@ bool CManuresDb::GetStorageTypesForManureType(const std::string& manureType, std
     const db::Params params{{"manureType", manureType}};
     const std::string query = Describe(kSqlStorageForType, params);
     return ReadFlagList(kSqlStorageForType, params, "StorageType",
-                        "CManuresDb.GetStorageTypesForManureType: found no storage type records. Query = " + query,
-                        "There is no storage type data for " + manureType + " manure types in the manures database.",
-                        "CManuresDb.GetStorageTypesForManureType: runtime exception = ", true,
-                        "An unexpected error occurred while retrieving a list of manure storage types from the "
-                        "manures database: ",
+                        {"CManuresDb.GetStorageTypesForManureType: found no storage type records. Query = " + query,
+                         "There is no storage type data for " + manureType + " manure types in the manures database.",
+                         "CManuresDb.GetStorageTypesForManureType: runtime exception = ", ", query = " + query,
+                         "An unexpected error occurred while retrieving a list of manure storage types from the "
+                         "manures database: "},
                         types, count);
 }
 
@@ -171,12 +150,13 @@ void CManuresDb::GetAnimals(std::vector<std::string>& animals, std::int32_t& cou
 bool CManuresDb::GetManureTypesForAnimal(const std::string& animal, std::vector<std::string>& types,
                                          std::int32_t& count) {
     const db::Params params{{"animal", animal}};
+    const std::string query = Describe(kSqlTypesForAnimal, params);
     return ReadFlagList(kSqlTypesForAnimal, params, "ManureType",
-                        "CManuresDb.GetManureTypesFor: found no manure types matching " + animal,
-                        "There are no manure types defined for " + animal + " in the manures database.",
-                        "CManuresDb.GetManureTypes: runtime exception = ", true,
-                        "There was an unexpected error while retrieving a list of manure types from the manures "
-                        "database: ",
+                        {"CManuresDb.GetManureTypesFor: found no manure types matching " + animal,
+                         "There are no manure types defined for " + animal + " in the manures database.",
+                         "CManuresDb.GetManureTypes: runtime exception = ", ", query = " + query,
+                         "There was an unexpected error while retrieving a list of manure types from the manures "
+                         "database: "},
                         types, count);
 }
 
@@ -453,10 +433,11 @@ bool CManuresDb::GetManureApplicationMethods(std::vector<std::string>& methods, 
     const std::string query = Describe(kSqlManureMethods, params);
     return ReadFlagList(
         kSqlManureMethods, params, "AppMethod",
-        "CManuresDb.GetManureApplicationMethods: found no application method records in the database. Query = " + query,
-        "There are no manure application methods defined in the manures database.",
-        "CManuresDb.GetManureApplicationMethods: runtime exception = ", true,
-        "There was an unexpected error while looking up the manure application methods in the manures database: ",
+        {"CManuresDb.GetManureApplicationMethods: found no application method records in the database. Query = " +
+             query,
+         "There are no manure application methods defined in the manures database.",
+         "CManuresDb.GetManureApplicationMethods: runtime exception = ", ", query = " + query,
+         "There was an unexpected error while looking up the manure application methods in the manures database: "},
         methods, count);
 }
 
@@ -536,11 +517,11 @@ bool CManuresDb::GetBiosolidMineralizationCoef(const std::string& biosolidType, 
 bool CManuresDb::GetBiosolidDigestionTypes(std::vector<std::string>& types, std::int32_t& count) {
     const std::string query = Describe(kSqlDigestionTypes, {});
     return ReadFlagList(kSqlDigestionTypes, {}, "BiosolidType",
-                        "CManuresDb.GetBiosolidDigestionTypes: query found no biosolid types: query = " + query,
-                        "There are no biosolid digestion types defined in the  manures database.",
-                        "CManuresDb.GetBiosolidDigestionTypes: runtime exception = ", true,
-                        "There was an unexpected error while reading biosolid digestion types from the manures "
-                        "database: ",
+                        {"CManuresDb.GetBiosolidDigestionTypes: query found no biosolid types: query = " + query,
+                         "There are no biosolid digestion types defined in the  manures database.",
+                         "CManuresDb.GetBiosolidDigestionTypes: runtime exception = ", ", query = " + query,
+                         "There was an unexpected error while reading biosolid digestion types from the manures "
+                         "database: "},
                         types, count);
 }
 
@@ -548,11 +529,11 @@ bool CManuresDb::GetBiosolidAppMethods(std::vector<std::string>& methods, std::i
     const std::string query = Describe(kSqlBioMethods, {});
     return ReadFlagList(
         kSqlBioMethods, {}, "AppMethod",
-        "CManuresDb.GetBiosolidAppMethods: query found no application methods for biosolids: query = " + query,
-        "There are no application methods defined for biosolids in the manures database.",
-        "CManuresDb.GetBiosolidAppMethods: runtime exception = ", true,
-        "There was an unexpected error while reading up biosolid application methods from the "
-        "manures dataase: ",
+        {"CManuresDb.GetBiosolidAppMethods: query found no application methods for biosolids: query = " + query,
+         "There are no application methods defined for biosolids in the manures database.",
+         "CManuresDb.GetBiosolidAppMethods: runtime exception = ", ", query = " + query,
+         "There was an unexpected error while reading up biosolid application methods from the "
+         "manures dataase: "},
         methods, count);
 }
 

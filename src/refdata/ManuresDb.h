@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "refdata/AnswerCache.h"
+#include "refdata/LookupStyles.h"
 
 #include <array>
 #include <cstdint>
@@ -19,33 +20,36 @@ public:
     void Disconnect();
     bool IsConnected() const { return m_db != nullptr; }
 
-    bool GetManureSources(std::vector<std::string>& sources, std::int32_t& count);
-    bool GetStorageTypesForManureType(const std::string& manureType, std::vector<std::string>& types,
-                                      std::int32_t& count);
+    [[nodiscard]] bool GetManureSources(std::vector<std::string>& sources, std::int32_t& count);
+    [[nodiscard]] bool GetStorageTypesForManureType(const std::string& manureType, std::vector<std::string>& types,
+                                                    std::int32_t& count);
     void GetAnimals(std::vector<std::string>& animals, std::int32_t& count);
-    bool GetManureTypesForAnimal(const std::string& animal, std::vector<std::string>& types, std::int32_t& count);
-    bool GetNumAnimals(const std::string& animal, const std::string& manureType, std::int32_t& num);
-    bool GetManureProductionInfo(const std::string& animal, const std::string& manureType, std::int32_t& defaultNum,
-                                 double& prodFactor, std::string& factorUnits, std::int32_t& cycles, double& avgSize,
-                                 std::string& units);
-    bool GetRunoffFactor(const std::string& feedLotType, double& factor);
-    bool GetEvapFactor(const std::string& storageType, double& factor);
-    bool GetAnimalType(const std::string& animal, std::string& animalType);
+    [[nodiscard]] bool GetManureTypesForAnimal(const std::string& animal, std::vector<std::string>& types,
+                                               std::int32_t& count);
+    [[nodiscard]] bool GetNumAnimals(const std::string& animal, const std::string& manureType, std::int32_t& num);
+    [[nodiscard]] bool GetManureProductionInfo(const std::string& animal, const std::string& manureType,
+                                               std::int32_t& defaultNum, double& prodFactor, std::string& factorUnits,
+                                               std::int32_t& cycles, double& avgSize, std::string& units);
+    [[nodiscard]] bool GetRunoffFactor(const std::string& feedLotType, double& factor);
+    [[nodiscard]] bool GetEvapFactor(const std::string& storageType, double& factor);
+    [[nodiscard]] bool GetAnimalType(const std::string& animal, std::string& animalType);
     void GetManureTestData(const std::string& animal, const std::string& manureType, double& tkn, double& nh4,
                            double& p2o5, double& k2o, std::string& units);
-    bool GetManureTestName(const std::string& animal, const std::string& manureType, std::string& testName);
-    bool GetAmmoniumAvailabilityCoef(const std::string& appMethod, const std::string& manureType, double& coef);
-    bool GetOrganicNCoef(const std::string& animalType, const std::string& season, double& coef);
-    bool GetWinterDeltaCoef(const std::string& animalType, double& delta);
+    [[nodiscard]] bool GetManureTestName(const std::string& animal, const std::string& manureType,
+                                         std::string& testName);
+    [[nodiscard]] bool GetAmmoniumAvailabilityCoef(const std::string& appMethod, const std::string& manureType,
+                                                   double& coef);
+    [[nodiscard]] bool GetOrganicNCoef(const std::string& animalType, const std::string& season, double& coef);
+    [[nodiscard]] bool GetWinterDeltaCoef(const std::string& animalType, double& delta);
     // Elements 0 to 2: the residual coefficients of years 1 to 3.
-    bool GetManureResidualCoefs(std::array<double, 3>& coefs);
-    bool GetManureApplicationMethods(std::vector<std::string>& methods, std::int32_t& count);
+    [[nodiscard]] bool GetManureResidualCoefs(std::array<double, 3>& coefs);
+    [[nodiscard]] bool GetManureApplicationMethods(std::vector<std::string>& methods, std::int32_t& count);
     void GetApplicationMethods(std::vector<std::string>& methods, std::int32_t& count);
-    bool GetManureUnits(const std::string& manureType, std::string& units);
-    bool GetBiosolidAmmoniumCoef(const std::string& appMethod, double pH, double& coef);
-    bool GetBiosolidMineralizationCoef(const std::string& biosolidType, std::int32_t year, double& coef);
-    bool GetBiosolidDigestionTypes(std::vector<std::string>& types, std::int32_t& count);
-    bool GetBiosolidAppMethods(std::vector<std::string>& methods, std::int32_t& count);
+    [[nodiscard]] bool GetManureUnits(const std::string& manureType, std::string& units);
+    [[nodiscard]] bool GetBiosolidAmmoniumCoef(const std::string& appMethod, double pH, double& coef);
+    [[nodiscard]] bool GetBiosolidMineralizationCoef(const std::string& biosolidType, std::int32_t year, double& coef);
+    [[nodiscard]] bool GetBiosolidDigestionTypes(std::vector<std::string>& types, std::int32_t& count);
+    [[nodiscard]] bool GetBiosolidAppMethods(std::vector<std::string>& methods, std::int32_t& count);
     void GetManureTypes(std::vector<std::string>& types, std::int32_t& count);
     void GetStorageTypes(std::vector<std::string>& types, std::int32_t& count);
     std::string GetUnitsForManureType(const std::string& manureType);
@@ -62,9 +66,9 @@ private:
     void ReadCatalogue(const char* source, const char* sql, const char* field, const char* userText,
                        std::vector<std::string>& list, std::int32_t& count);
     // Every row of one text field, flag style; an empty result is a failure.
-    bool ReadFlagList(const std::string& sql, const db::Params& params, const char* field, const std::string& noRowLog,
-                      const std::string& noRowUser, const std::string& errorLogPrefix, bool logQuery,
-                      const std::string& errorUser, std::vector<std::string>& list, std::int32_t& count);
+    [[nodiscard]] bool ReadFlagList(const std::string& sql, const db::Params& params, const char* field,
+                                    const LookupStyles::FlagTexts& texts, std::vector<std::string>& list,
+                                    std::int32_t& count);
 
     // What the look-ups of the calculations answered since the last Connect.
     struct Answers {

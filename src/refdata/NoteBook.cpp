@@ -16,13 +16,6 @@ std::unique_ptr<CNoteBook> g_noteBook;
 
 }  // namespace Globals
 
-const db::QueryRegistry& NoteBookQueries() {
-    static const db::QueryRegistry registry({
-        {"NoteQry", "SELECT _rowid_ AS _rowid_, noteName, noteText FROM NoteTbl ORDER BY _rowid_", "NoteTbl"},
-    });
-    return registry;
-}
-
 namespace {
 
 // Note names are compared as they are stored: one line.

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "Note.h"
+#include "NoteBookQueries.h"
 #include "platform/db/Database.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-// The saved queries of "NoteBook.mdb": NoteQry, the updatable notebook rows
-// (noteName, noteText) in the order they were added.
-const db::QueryRegistry& NoteBookQueries();
 
 // The planner's global notebook: named notes kept across plans in
 // "NoteBook.mdb" of the data folder. Changes live in memory until

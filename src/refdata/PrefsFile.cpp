@@ -239,64 +239,32 @@ bool ToBool(const std::string& text, std::size_t field) {
 
 }  // namespace
 
-void CPrefsFile::GetAllPrefs(std::string& plannerName, std::string& plannerAddress, std::string& defaultCounty,
-                             std::string& defaultPastManure, std::int32_t& planLength, double& soilpH,
-                             std::string& pLevel, std::string& kLevel, double& maxBiosolid, std::string& cornTillage,
-                             std::string& smallGrainTillage, std::string& alfalfaTillage, std::string& grassHayTillage,
-                             std::string& otherRowCropTillage, bool& showSoils, bool& showCrops, bool& showWarnings,
-                             bool& showNarratives) const {
-    plannerName = m_prefs.plannerName;
-    plannerAddress = m_prefs.plannerAddress;
-    defaultCounty = m_prefs.defaultCounty;
-    defaultPastManure = m_prefs.defaultPastManure;
-    planLength = m_prefs.planLength;
-    soilpH = m_prefs.soilpH;
-    pLevel = m_prefs.pLevel;
-    kLevel = m_prefs.kLevel;
-    maxBiosolid = m_prefs.maxBiosolid;
-    cornTillage = m_prefs.cornTillage;
-    smallGrainTillage = m_prefs.smallGrainTillage;
-    alfalfaTillage = m_prefs.alfalfaTillage;
-    grassHayTillage = m_prefs.grassHayTillage;
-    otherRowCropTillage = m_prefs.otherRowCropTillage;
-    showSoils = m_prefs.showSoils;
-    showCrops = m_prefs.showCrops;
-    showWarnings = m_prefs.showWarnings;
-    showNarratives = m_prefs.showNarratives;
-}
-
-void CPrefsFile::SetAllPrefs(const std::string& plannerName, const std::string& plannerAddress,
-                             const std::string& defaultCounty, const std::string& defaultPastManure,
-                             const std::string& planLength, double soilpH, const std::string& pLevel,
-                             const std::string& kLevel, const std::string& maxBiosolid, const std::string& cornTillage,
-                             const std::string& smallGrainTillage, const std::string& alfalfaTillage,
-                             const std::string& grassHayTillage, const std::string& otherRowCropTillage, bool showSoils,
-                             bool showCrops, bool showWarnings, bool showNarratives) {
+void CPrefsFile::SetAllPrefs(const EnteredPrefs& entered) {
     try {
         using Globals::ReplaceLineBreaksWithSpaces;
-        Prefs prefs;
-        prefs.plannerName = ReplaceLineBreaksWithSpaces(plannerName);
-        prefs.plannerAddress = plannerAddress;
-        prefs.defaultCounty = ReplaceLineBreaksWithSpaces(defaultCounty);
-        prefs.defaultPastManure = ReplaceLineBreaksWithSpaces(defaultPastManure);
-        prefs.planLength = TextFormat::TextToLong(planLength);
-        prefs.soilpH = soilpH;
-        prefs.pLevel = ReplaceLineBreaksWithSpaces(pLevel);
-        prefs.kLevel = ReplaceLineBreaksWithSpaces(kLevel);
-        prefs.maxBiosolid = TextFormat::TextToDouble(maxBiosolid);
-        prefs.cornTillage = ReplaceLineBreaksWithSpaces(cornTillage);
-        prefs.smallGrainTillage = ReplaceLineBreaksWithSpaces(smallGrainTillage);
-        prefs.alfalfaTillage = ReplaceLineBreaksWithSpaces(alfalfaTillage);
-        prefs.grassHayTillage = ReplaceLineBreaksWithSpaces(grassHayTillage);
-        prefs.otherRowCropTillage = ReplaceLineBreaksWithSpaces(otherRowCropTillage);
-        prefs.showSoils = showSoils;
-        prefs.showCrops = showCrops;
-        prefs.showWarnings = showWarnings;
-        prefs.showNarratives = showNarratives;
+        PrefsData prefs;
+        prefs.plannerName = ReplaceLineBreaksWithSpaces(entered.plannerName);
+        prefs.plannerAddress = entered.plannerAddress;
+        prefs.defaultCounty = ReplaceLineBreaksWithSpaces(entered.defaultCounty);
+        prefs.defaultPastManure = ReplaceLineBreaksWithSpaces(entered.defaultPastManure);
+        prefs.planLength = TextFormat::TextToLong(entered.planLength);
+        prefs.soilpH = entered.soilpH;
+        prefs.pLevel = ReplaceLineBreaksWithSpaces(entered.pLevel);
+        prefs.kLevel = ReplaceLineBreaksWithSpaces(entered.kLevel);
+        prefs.maxBiosolid = TextFormat::TextToDouble(entered.maxBiosolid);
+        prefs.cornTillage = ReplaceLineBreaksWithSpaces(entered.cornTillage);
+        prefs.smallGrainTillage = ReplaceLineBreaksWithSpaces(entered.smallGrainTillage);
+        prefs.alfalfaTillage = ReplaceLineBreaksWithSpaces(entered.alfalfaTillage);
+        prefs.grassHayTillage = ReplaceLineBreaksWithSpaces(entered.grassHayTillage);
+        prefs.otherRowCropTillage = ReplaceLineBreaksWithSpaces(entered.otherRowCropTillage);
+        prefs.showSoils = entered.showSoils;
+        prefs.showCrops = entered.showCrops;
+        prefs.showWarnings = entered.showWarnings;
+        prefs.showNarratives = entered.showNarratives;
         m_prefs = std::move(prefs);
     } catch (...) {
         Rethrow("CPrefsFile.SetAllPrefs", "There was a problem setting the user preferences",
-                {"planLength", planLength, "maxBiosolid", maxBiosolid});
+                {"planLength", entered.planLength, "maxBiosolid", entered.maxBiosolid});
     }
 }
 
@@ -310,7 +278,7 @@ void CPrefsFile::LoadFromFile() {
         }
 
         Reader reader(std::move(lines));
-        Prefs prefs;
+        PrefsData prefs;
         prefs.plannerName = TrimBlanks(reader.ReadValue(kPlannerName));
         prefs.plannerAddress = reader.ReadPlannerAddress();
         prefs.defaultCounty = TrimBlanks(reader.ReadValue(kDefaultCounty));

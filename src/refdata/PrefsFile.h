@@ -5,26 +5,47 @@
 #include <string>
 #include <vector>
 
+// The preferences in the order of the file: planner name and address (lines,
+// each followed by CR LF), default county and past manure, plan length,
+// soil pH, P and K levels, maximum biosolid rate, the default tillages of
+// five crop groups and the four farm-summary options. `PrefsData` holds them
+// as kept; `EnteredPrefs` as the preferences dialog enters them, the plan
+// length and the maximum biosolid rate as typed.
+template <typename Length, typename Rate>
+struct BasicPrefsData {
+    std::string plannerName;
+    std::string plannerAddress;
+    std::string defaultCounty;
+    std::string defaultPastManure;
+    Length planLength{};
+    double soilpH = 0.0;
+    std::string pLevel;
+    std::string kLevel;
+    Rate maxBiosolid{};
+    std::string cornTillage;
+    std::string smallGrainTillage;
+    std::string alfalfaTillage;
+    std::string grassHayTillage;
+    std::string otherRowCropTillage;
+    bool showSoils = false;
+    bool showCrops = false;
+    bool showWarnings = false;
+    bool showNarratives = false;
+};
+using PrefsData = BasicPrefsData<std::int32_t, double>;
+using EnteredPrefs = BasicPrefsData<std::string, std::string>;
+
 // The planner's defaults for new plans, kept in "UserPrefs.txt" of the data
 // folder: planner name and address, default county, past manure, plan
 // length, soil pH and P and K levels, maximum biosolid rate, the default
 // tillage of five crop groups and the four farm-summary options.
 class CPrefsFile {
 public:
-    void GetAllPrefs(std::string& plannerName, std::string& plannerAddress, std::string& defaultCounty,
-                     std::string& defaultPastManure, std::int32_t& planLength, double& soilpH, std::string& pLevel,
-                     std::string& kLevel, double& maxBiosolid, std::string& cornTillage, std::string& smallGrainTillage,
-                     std::string& alfalfaTillage, std::string& grassHayTillage, std::string& otherRowCropTillage,
-                     bool& showSoils, bool& showCrops, bool& showWarnings, bool& showNarratives) const;
+    PrefsData GetAllPrefs() const { return m_prefs; }
     // Plan length and maximum biosolid rate come as text and are converted;
-    // line breaks in the one-line values become blanks.
-    void SetAllPrefs(const std::string& plannerName, const std::string& plannerAddress,
-                     const std::string& defaultCounty, const std::string& defaultPastManure,
-                     const std::string& planLength, double soilpH, const std::string& pLevel, const std::string& kLevel,
-                     const std::string& maxBiosolid, const std::string& cornTillage,
-                     const std::string& smallGrainTillage, const std::string& alfalfaTillage,
-                     const std::string& grassHayTillage, const std::string& otherRowCropTillage, bool showSoils,
-                     bool showCrops, bool showWarnings, bool showNarratives);
+    // line breaks in the one-line values become blanks. A text that does not
+    // convert changes nothing.
+    void SetAllPrefs(const EnteredPrefs& entered);
     // Reads "UserPrefs.txt"; the preferences change only when the whole file
     // was read.
     void LoadFromFile();
@@ -51,29 +72,9 @@ public:
     static constexpr const char* kFileName = "UserPrefs.txt";
 
 private:
-    struct Prefs {
-        std::string plannerName;
-        std::string plannerAddress;  // lines, each followed by CR LF
-        std::string defaultCounty;
-        std::string defaultPastManure;
-        std::int32_t planLength = 0;
-        double soilpH = 0.0;
-        std::string pLevel;
-        std::string kLevel;
-        double maxBiosolid = 0.0;
-        std::string cornTillage;
-        std::string smallGrainTillage;
-        std::string alfalfaTillage;
-        std::string grassHayTillage;
-        std::string otherRowCropTillage;
-        bool showSoils = false;
-        bool showCrops = false;
-        bool showWarnings = false;
-        bool showNarratives = false;
-    };
     class Reader;
 
-    Prefs m_prefs;
+    PrefsData m_prefs;
 };
 
 namespace Globals {

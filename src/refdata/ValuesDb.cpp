@@ -166,17 +166,14 @@ void CValuesDb::LoadLimeTables() {
 
 void CValuesDb::LoadHupCodes() {
     std::string curLine;
-    Globals::FileNumber f = 0;
     try {
         m_hupLines.clear();
-        f = Globals::OpenFileForInput(Globals::DataFilePath("county_hupcodes.txt"));
-        while (!Globals::IsEndOfFile(f)) {
-            curLine = Globals::GetNextDataLine(f);
+        Globals::CInputTextFile file(Globals::DataFilePath("county_hupcodes.txt"));
+        while (!Globals::IsEndOfFile(file.Number())) {
+            curLine = Globals::GetNextDataLine(file.Number());
             if (!curLine.empty()) Globals::PushString(curLine, m_hupLines);
         }
-        Globals::CloseTextFile(f);
     } catch (...) {
-        if (f != 0) Globals::CloseTextFile(f);
         Rethrow("CValuesDb.LoadHupCodes", "", {"curLine", curLine});
     }
 }

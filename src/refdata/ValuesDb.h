@@ -3,6 +3,7 @@
 #include "core/InterpTable.h"
 #include "platform/db/Database.h"
 #include "refdata/AnswerCache.h"
+#include "refdata/ValuesQueries.h"
 
 #include <array>
 #include <cstdint>
@@ -11,9 +12,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-// The saved queries of "Values.mdb", defined by the program.
-const db::QueryRegistry& ValuesQueries();
 
 // Crop-category queries of RunCropQry.
 enum CropQueryType : std::int32_t {
@@ -36,9 +34,9 @@ public:
     bool IsConnected() const { return m_db != nullptr; }
 
     // Crops.
-    bool GetCropNames(std::vector<std::string>& names, std::int32_t& count);
-    bool GetCropGroup(const std::string& cropName, std::string& cropGroup);
-    bool GetYieldUnits(const std::string& cropName, std::string& units);
+    [[nodiscard]] bool GetCropNames(std::vector<std::string>& names, std::int32_t& count);
+    [[nodiscard]] bool GetCropGroup(const std::string& cropName, std::string& cropGroup);
+    [[nodiscard]] bool GetYieldUnits(const std::string& cropName, std::string& units);
     std::string GetShortCropName(const std::string& cropName);
     std::int32_t GetNumSeasons(const std::string& cropName, const std::string& plantSeason);
     std::int32_t GetCropsPlantedInSeason(const std::string& season, std::vector<std::string>& crops);
@@ -49,25 +47,30 @@ public:
     std::string GetMaintCrop(const std::string& cropName);
 
     // Counties, soils, yields and needs.
-    bool GetCountyNames(std::vector<std::string>& names, std::int32_t& count);
-    bool GetMuSymsForCounty(const std::string& countyName, std::vector<std::string>& muSyms, std::int32_t& count);
+    [[nodiscard]] bool GetCountyNames(std::vector<std::string>& names, std::int32_t& count);
+    [[nodiscard]] bool GetMuSymsForCounty(const std::string& countyName, std::vector<std::string>& muSyms,
+                                          std::int32_t& count);
     // Whether a soil series of the map unit has a drained management group.
     bool HasDrainedData(const std::string& countyName, const std::string& muSym);
-    bool GetMgtGroup(const std::string& soilSeriesName, bool drained, std::string& mgtGroup);
-    bool GetProdClass(const std::string& cropGroup, const std::string& soilMgtGroup, std::string& prodClass);
-    bool GetYield(const std::string& cropName, const std::string& prodClass, double& yield);
-    bool GetSoilSeries(const std::string& countyName, const std::string& muSym, std::vector<std::string>& names,
-                       std::vector<double>& percents, std::int32_t& count);
-    bool GetEffProdClass(const std::string& cropName, double yield, std::string& prodClass);
-    bool GetNitrogenNeed(const std::string& cropGroup, const std::string& prodClass, double& amount);
-    bool GetPKNeed(const std::string& nutrientName, const std::string& cropGroup, const std::string& prodClass,
-                   const std::string& soilTestLevel, double& amount);
-    bool GetYieldReductionData(const std::string& countyName, const std::string& muSym, std::string& erosion,
-                               std::string& coarseFragments, std::string& slopeClass);
-    bool GetErosionYieldReduction(const std::string& erosion, double& reduction);
-    bool GetCoarseFragYieldReduction(const std::string& coarseFragments, double& reduction);
-    bool GetSlopeYieldReduction(const std::string& slopeClass, const std::string& tillage, double& reduction);
-    bool GetPrecipAndEvaporation(const std::string& countyName, std::int32_t& precip, std::int32_t& evap);
+    [[nodiscard]] bool GetMgtGroup(const std::string& soilSeriesName, bool drained, std::string& mgtGroup);
+    [[nodiscard]] bool GetProdClass(const std::string& cropGroup, const std::string& soilMgtGroup,
+                                    std::string& prodClass);
+    [[nodiscard]] bool GetYield(const std::string& cropName, const std::string& prodClass, double& yield);
+    [[nodiscard]] bool GetSoilSeries(const std::string& countyName, const std::string& muSym,
+                                     std::vector<std::string>& names, std::vector<double>& percents,
+                                     std::int32_t& count);
+    [[nodiscard]] bool GetEffProdClass(const std::string& cropName, double yield, std::string& prodClass);
+    [[nodiscard]] bool GetNitrogenNeed(const std::string& cropGroup, const std::string& prodClass, double& amount);
+    [[nodiscard]] bool GetPKNeed(const std::string& nutrientName, const std::string& cropGroup,
+                                 const std::string& prodClass, const std::string& soilTestLevel, double& amount);
+    [[nodiscard]] bool GetYieldReductionData(const std::string& countyName, const std::string& muSym,
+                                             std::string& erosion, std::string& coarseFragments,
+                                             std::string& slopeClass);
+    [[nodiscard]] bool GetErosionYieldReduction(const std::string& erosion, double& reduction);
+    [[nodiscard]] bool GetCoarseFragYieldReduction(const std::string& coarseFragments, double& reduction);
+    [[nodiscard]] bool GetSlopeYieldReduction(const std::string& slopeClass, const std::string& tillage,
+                                              double& reduction);
+    [[nodiscard]] bool GetPrecipAndEvaporation(const std::string& countyName, std::int32_t& precip, std::int32_t& evap);
     std::string GetTextureString(const std::string& countyName, const std::string& muSym);
     void GetSoilFeatures(const std::string& countyName, const std::string& muSym, std::string& coarseFragments,
                          std::string& erosion, std::string& rockOutCrop, std::string& hydrologicGroup,
@@ -87,9 +90,10 @@ public:
     db::Recordset RunCropQry(std::int32_t query);
     std::string GetWarningText(const std::string& warningName);
     void GetLIValuesForCounty(const std::string& countyName, double& a, double& b, double& c, double& d);
-    bool LookupIrrigatedYield(const std::string& cropName, const std::string& soilMgtGroup, double& yield);
-    bool LookupNonIrrigatedYield(const std::string& cropName, const std::string& cropGroup,
-                                 const std::string& soilMgtGroup, double& yield);
+    [[nodiscard]] bool LookupIrrigatedYield(const std::string& cropName, const std::string& soilMgtGroup,
+                                            double& yield);
+    [[nodiscard]] bool LookupNonIrrigatedYield(const std::string& cropName, const std::string& cropGroup,
+                                               const std::string& soilMgtGroup, double& yield);
     std::string GetTillagePrefType(const std::string& cropName);
     double GetRfactor(const std::string& countyName);
     double GetTFactor(const std::string& countyName, const std::string& muSym);

@@ -1,4 +1,4 @@
-#include "ValuesDb.h"
+#include "ValuesQueries.h"
 
 // The saved queries of "Values.mdb". The database file holds tables and rows
 // only; what each query selects is compiled in from data/values/queries.tsv,

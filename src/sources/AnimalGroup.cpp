@@ -51,14 +51,13 @@ void CAnimalGroup::SetSummaryData(const std::string& name, const std::string& an
     m_WinterPercentManure = winterPct;
 }
 
-void CAnimalGroup::SetData(const std::string& name, const std::string& animal, std::int32_t numAnimals,
-                           double percentConfined, double springPct, double summerPct, double fallPct, double winterPct,
-                           double wasteWater, double numCycles, double avgWeight, double prodFactor) {
-    SetSummaryData(name, animal, numAnimals, percentConfined, springPct, summerPct, fallPct, winterPct);
-    m_WasteWaterGalPerDay = wasteWater;
-    m_NumCycles = numCycles;
-    m_AvgWeight = avgWeight;
-    m_ProdFactor = prodFactor;
+void CAnimalGroup::SetData(const AnimalGroupData& data) {
+    SetSummaryData(data.name, data.animal, data.numAnimals, data.percentConfined, data.springPct, data.summerPct,
+                   data.fallPct, data.winterPct);
+    m_WasteWaterGalPerDay = data.wasteWater;
+    m_NumCycles = data.numCycles;
+    m_AvgWeight = data.avgWeight;
+    m_ProdFactor = data.prodFactor;
 }
 
 ManureCalcType CAnimalGroup::GetCalcType(const std::string& manureType) const {
@@ -110,23 +109,14 @@ double CAnimalGroup::CalcManureProduction(const std::string& manureType) {
     }
 }
 
-void CAnimalGroup::GetData(std::string& name, std::string& animal, std::int32_t& numAnimals, double& percentConfined,
-                           double& annualProduction, double& springPct, double& summerPct, double& fallPct,
-                           double& winterPct, double& prodFactor, double& avgWeight, double& numCycles,
-                           double& wasteWater) const {
-    name = m_AnimalGroupName;
-    animal = m_Animal;
-    numAnimals = m_NumAnimals;
-    percentConfined = m_PercentConfined;
-    annualProduction = m_AnnualProduction;
-    springPct = m_SpringPercentManure;
-    summerPct = m_SummerPercentManure;
-    fallPct = m_FallPercentManure;
-    winterPct = m_WinterPercentManure;
-    prodFactor = m_ProdFactor;
-    avgWeight = m_AvgWeight;
-    numCycles = m_NumCycles;
-    wasteWater = m_WasteWaterGalPerDay;
+AnimalGroupData CAnimalGroup::GetData() const {
+    return {m_AnimalGroupName,     m_Animal,
+            m_NumAnimals,          m_PercentConfined,
+            m_SpringPercentManure, m_SummerPercentManure,
+            m_FallPercentManure,   m_WinterPercentManure,
+            m_WasteWaterGalPerDay, m_NumCycles,
+            m_AvgWeight,           m_ProdFactor,
+            m_AnnualProduction};
 }
 
 void CAnimalGroup::SetSolidManureProdData(double avgWeight, double prodFactor, double annualProduction) {
@@ -200,21 +190,15 @@ double CAnimalGroup::CalcAmountProducedInSeason(const std::string& season) const
     }
 }
 
-void CAnimalGroup::SetProperties(const std::string& name, const std::string& animal, double wasteWater,
-                                 double numCycles, std::int32_t numAnimals, double percentConfined, double springPct,
-                                 double summerPct, double fallPct, double winterPct, double avgWeight,
-                                 double prodFactor, double annualProduction) {
-    SetData(name, animal, numAnimals, percentConfined, springPct, summerPct, fallPct, winterPct, wasteWater, numCycles,
-            avgWeight, prodFactor);
-    m_AnnualProduction = annualProduction;
+void CAnimalGroup::SetProperties(const AnimalGroupData& data) {
+    SetData(data);
+    m_AnnualProduction = data.annualProduction;
 }
 
 std::unique_ptr<CAnimalGroup> CAnimalGroup::Clone() const {
     try {
         auto copy = std::make_unique<CAnimalGroup>();
-        copy->SetProperties(m_AnimalGroupName, m_Animal, m_WasteWaterGalPerDay, m_NumCycles, m_NumAnimals,
-                            m_PercentConfined, m_SpringPercentManure, m_SummerPercentManure, m_FallPercentManure,
-                            m_WinterPercentManure, m_AvgWeight, m_ProdFactor, m_AnnualProduction);
+        copy->SetProperties(GetData());
         return copy;
     } catch (...) {
         Rethrow("CAnimalGroup.Clone", "There was a problem cloning an animal group object",

@@ -7,6 +7,26 @@
 #include <memory>
 #include <string>
 
+// The values of one animal group in the order its data setter takes them:
+// name, animal, number of animals, percent confined, the Spring, Summer,
+// Fall and Winter percent, wastewater (gallons per animal per day), number
+// of cycles, average weight, production factor and annual production.
+struct AnimalGroupData {
+    std::string name;
+    std::string animal;
+    std::int32_t numAnimals = 0;
+    double percentConfined = 0;
+    double springPct = 0;
+    double summerPct = 0;
+    double fallPct = 0;
+    double winterPct = 0;
+    double wasteWater = 0;
+    double numCycles = 0;
+    double avgWeight = 0;
+    double prodFactor = 0;
+    double annualProduction = 0;
+};
+
 // One group of animals of one kind whose manure goes into one manure
 // storage. It computes the group's yearly manure production in the units
 // of the storage's manure type (tons a year for dry manure, kgal a year for
@@ -22,9 +42,7 @@ public:
     void SetSummaryData(const std::string& name, const std::string& animal, std::int32_t numAnimals,
                         double percentConfined, double springPct, double summerPct, double fallPct, double winterPct);
     // Every field but the annual production.
-    void SetData(const std::string& name, const std::string& animal, std::int32_t numAnimals, double percentConfined,
-                 double springPct, double summerPct, double fallPct, double winterPct, double wasteWater,
-                 double numCycles, double avgWeight, double prodFactor);
+    void SetData(const AnimalGroupData& data);
     ManureCalcType GetCalcType(const std::string& manureType) const;
     // Both parts of the liquid formula whatever the manure type; the total
     // becomes the annual production.
@@ -32,9 +50,7 @@ public:
     // Computes, stores and returns the annual production for the storage's
     // manure type; a failure leaves the stored production as it was.
     double CalcManureProduction(const std::string& manureType);
-    void GetData(std::string& name, std::string& animal, std::int32_t& numAnimals, double& percentConfined,
-                 double& annualProduction, double& springPct, double& summerPct, double& fallPct, double& winterPct,
-                 double& prodFactor, double& avgWeight, double& numCycles, double& wasteWater) const;
+    AnimalGroupData GetData() const;
     void SetSolidManureProdData(double avgWeight, double prodFactor, double annualProduction);
     void SetLiquidManureProdData(double avgWeight, double prodFactor, double wasteWater, double annualProduction);
     void GetManureProductionData(double& avgWeight, double& prodFactor, double& numCycles,
@@ -48,9 +64,8 @@ public:
     std::string GetAnimalType() const;
     // The season's percent of the stored annual production.
     double CalcAmountProducedInSeason(const std::string& season) const;
-    void SetProperties(const std::string& name, const std::string& animal, double wasteWater, double numCycles,
-                       std::int32_t numAnimals, double percentConfined, double springPct, double summerPct,
-                       double fallPct, double winterPct, double avgWeight, double prodFactor, double annualProduction);
+    // Every field, the annual production included.
+    void SetProperties(const AnimalGroupData& data);
     std::unique_ptr<CAnimalGroup> Clone() const;
     double GetWasteWater() const { return m_WasteWaterGalPerDay; }
     // The "Animal Group record" of the plan file.

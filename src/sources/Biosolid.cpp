@@ -28,43 +28,39 @@ constexpr double kTonsPerKgal = 4.17;
 
 }  // namespace
 
-void CBiosolid::SetData(const std::string& name, const std::string& biosolidType, bool solid, double tkn, double nh4mN,
-                        double no3, double p2o5, double k2o, double percentSolid, double pH, double percentCCE,
-                        bool limited, double annualAvailAmount, bool bpr) {
+void CBiosolid::SetData(const BiosolidData& data) {
     // Single-line values of the plan file.
-    m_BiosolidName = Globals::ReplaceLineBreaksWithSpaces(name);
-    m_BiosolidType = Globals::ReplaceLineBreaksWithSpaces(biosolidType);
-    m_solid = solid;
-    m_TKN = tkn;
-    m_NH4mN = nh4mN;
-    m_NO3 = no3;
-    m_P2O5 = p2o5;
-    m_K2O = k2o;
-    m_percentSolid = percentSolid;
-    m_pH = pH;
-    m_percentCCE = percentCCE;
-    m_limited = limited;
-    m_annualAvailAmount = annualAvailAmount;
-    m_BPR = bpr;
+    m_BiosolidName = Globals::ReplaceLineBreaksWithSpaces(data.name);
+    m_BiosolidType = Globals::ReplaceLineBreaksWithSpaces(data.biosolidType);
+    m_solid = data.solid;
+    m_TKN = data.tkn;
+    m_NH4mN = data.nh4mN;
+    m_NO3 = data.no3;
+    m_P2O5 = data.p2o5;
+    m_K2O = data.k2o;
+    m_percentSolid = data.percentSolid;
+    m_pH = data.pH;
+    m_percentCCE = data.percentCCE;
+    m_limited = data.limited;
+    m_annualAvailAmount = data.annualAvailAmount;
+    m_BPR = data.bpr;
 }
 
-void CBiosolid::GetData(std::string& name, std::string& biosolidType, bool& solid, double& tkn, double& no3,
-                        double& nh4mN, double& p2o5, double& k2o, double& percentSolid, double& pH, double& percentCCE,
-                        bool& limited, double& annualAvailAmount, bool& bpr) const {
-    name = m_BiosolidName;
-    biosolidType = m_BiosolidType;
-    solid = m_solid;
-    tkn = m_TKN;
-    no3 = m_NO3;
-    nh4mN = m_NH4mN;
-    p2o5 = m_P2O5;
-    k2o = m_K2O;
-    percentSolid = m_percentSolid;
-    pH = m_pH;
-    percentCCE = m_percentCCE;
-    limited = m_limited;
-    annualAvailAmount = m_annualAvailAmount;
-    bpr = m_BPR;
+BiosolidData CBiosolid::GetData() const {
+    return {m_BiosolidName,
+            m_BiosolidType,
+            m_solid,
+            m_TKN,
+            m_NH4mN,
+            m_NO3,
+            m_P2O5,
+            m_K2O,
+            m_percentSolid,
+            m_pH,
+            m_percentCCE,
+            m_limited,
+            m_annualAvailAmount,
+            m_BPR};
 }
 
 std::string CBiosolid::GetUnits() const { return m_solid ? "tons" : "kgals"; }
@@ -144,8 +140,7 @@ PIndex::PIndexFertilizerType CBiosolid::GetPIFertilizerType() const {
 
 std::unique_ptr<CBiosolid> CBiosolid::Copy() const {
     auto copy = std::make_unique<CBiosolid>();
-    copy->SetData(m_BiosolidName, m_BiosolidType, m_solid, m_TKN, m_NH4mN, m_NO3, m_P2O5, m_K2O, m_percentSolid, m_pH,
-                  m_percentCCE, m_limited, m_annualAvailAmount, m_BPR);
+    copy->SetData(GetData());
     return copy;
 }
 

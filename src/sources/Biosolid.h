@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BiosolidData.h"
 #include "core/TextFiles.h"
 #include "refdata/PIndexCodes.h"
 
@@ -18,14 +19,8 @@ public:
     CBiosolid(const CBiosolid&) = delete;
     CBiosolid& operator=(const CBiosolid&) = delete;
 
-    // NH4mN comes before NO3 here and in the record.
-    void SetData(const std::string& name, const std::string& biosolidType, bool solid, double tkn, double nh4mN,
-                 double no3, double p2o5, double k2o, double percentSolid, double pH, double percentCCE, bool limited,
-                 double annualAvailAmount, bool bpr);
-    // NO3 comes before NH4mN here.
-    void GetData(std::string& name, std::string& biosolidType, bool& solid, double& tkn, double& no3, double& nh4mN,
-                 double& p2o5, double& k2o, double& percentSolid, double& pH, double& percentCCE, bool& limited,
-                 double& annualAvailAmount, bool& bpr) const;
+    void SetData(const BiosolidData& data);
+    BiosolidData GetData() const;
     const std::string& GetName() const { return m_BiosolidName; }
     // "tons" for a solid biosolid, else "kgals".
     std::string GetUnits() const;

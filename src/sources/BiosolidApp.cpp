@@ -31,19 +31,16 @@ void CBiosolidApp::SetAppData(const std::string& biosolidName, const std::string
     m_Amount = amount;
 }
 
-void CBiosolidApp::SetProperties(std::int32_t appId, const std::string& appMethod, double amount,
-                                 const std::string& biosolidName, double appliedN, double appliedP2O5,
-                                 double appliedK2O, double y1ResidualN, double y2ResidualN, double y3ResidualN,
-                                 double appliedLime) {
-    SetAppData(biosolidName, appMethod, amount);
-    m_BiosolidAppId = appId;
-    m_AppliedN = appliedN;
-    m_AppliedP2O5 = appliedP2O5;
-    m_AppliedK2O = appliedK2O;
-    m_Y1ResidualN = y1ResidualN;
-    m_Y2ResidualN = y2ResidualN;
-    m_Y3ResidualN = y3ResidualN;
-    m_AppliedLime = appliedLime;
+void CBiosolidApp::SetProperties(const BiosolidAppData& data) {
+    SetAppData(data.biosolidName, data.appMethod, data.amount);
+    m_BiosolidAppId = data.appId;
+    m_AppliedN = data.appliedN;
+    m_AppliedP2O5 = data.appliedP2O5;
+    m_AppliedK2O = data.appliedK2O;
+    m_Y1ResidualN = data.y1ResidualN;
+    m_Y2ResidualN = data.y2ResidualN;
+    m_Y3ResidualN = data.y3ResidualN;
+    m_AppliedLime = data.appliedLime;
 }
 
 void CBiosolidApp::GetAppData(std::string& biosolidName, std::string& appMethod, double& amount, std::string& units,
@@ -78,25 +75,17 @@ void CBiosolidApp::CalcNPK() {
     try {
         const CBiosolid* biosolid = CurrentPlan(kProc).GetFarm().GetBiosolid(m_BiosolidName);
         if (biosolid == nullptr) g_logFile.RaiseRunTimeError(kProc, "There is no biosolid named " + m_BiosolidName);
-        std::string name, biosolidType;
-        bool solid = false, limited = false, bpr = false;
-        double tkn = 0, no3 = 0, nh4mN = 0, p2o5 = 0, k2o = 0, percentSolid = 0, pH = 0, percentCCE = 0,
-               annualAvailAmount = 0;
-        biosolid->GetData(name, biosolidType, solid, tkn, no3, nh4mN, p2o5, k2o, percentSolid, pH, percentCCE, limited,
-                          annualAvailAmount, bpr);
-        double n = 0, appliedP2O5 = 0, appliedK2O = 0, r1 = 0, r2 = 0, r3 = 0, lime = 0;
-        if (!Values::CalcNutrientsFromBiosolids(biosolidType, pH, percentSolid, percentCCE, solid, tkn, nh4mN, no3,
-                                                p2o5, k2o, m_AppMethod, m_Amount, n, appliedP2O5, appliedK2O, r1, r2,
-                                                r3, lime)) {
+        BiosolidNutrients nutrients;
+        if (!Values::CalcNutrientsFromBiosolids(biosolid->GetData(), m_AppMethod, m_Amount, nutrients)) {
             g_logFile.RaiseRunTimeError(kProc, "Failed calculating nutrients from biosolid application.");
         }
-        m_AppliedN = n;
-        m_AppliedP2O5 = appliedP2O5;
-        m_AppliedK2O = appliedK2O;
-        m_Y1ResidualN = r1;
-        m_Y2ResidualN = r2;
-        m_Y3ResidualN = r3;
-        m_AppliedLime = lime;
+        m_AppliedN = nutrients.n;
+        m_AppliedP2O5 = nutrients.p2o5;
+        m_AppliedK2O = nutrients.k2o;
+        m_Y1ResidualN = nutrients.residual1;
+        m_Y2ResidualN = nutrients.residual2;
+        m_Y3ResidualN = nutrients.residual3;
+        m_AppliedLime = nutrients.lime;
     } catch (...) {
         Rethrow(kProc, "There was a problem calculating nutrients from a biosolid application",
                 {"m_BiosolidName", m_BiosolidName, "m_AppMethod", m_AppMethod, "m_Amount", m_Amount});
@@ -136,8 +125,8 @@ void CBiosolidApp::GetNValues(double& appliedN, double& residual1, double& resid
 std::unique_ptr<CBiosolidApp> CBiosolidApp::Clone() const {
     try {
         auto copy = std::make_unique<CBiosolidApp>();
-        copy->SetProperties(m_BiosolidAppId, m_AppMethod, m_Amount, m_BiosolidName, m_AppliedN, m_AppliedP2O5,
-                            m_AppliedK2O, m_Y1ResidualN, m_Y2ResidualN, m_Y3ResidualN, m_AppliedLime);
+        copy->SetProperties({m_BiosolidAppId, m_AppMethod, m_Amount, m_BiosolidName, m_AppliedN, m_AppliedP2O5,
+                             m_AppliedK2O, m_Y1ResidualN, m_Y2ResidualN, m_Y3ResidualN, m_AppliedLime});
         for (const auto& note : m_Notes) copy->AddNoteObject(note->Clone());
         return copy;
     } catch (...) {

@@ -8,6 +8,23 @@
 #include <string>
 #include <vector>
 
+// Every value of a biosolid application in the order of its record: id,
+// method, amount, biosolid, the applied N, P2O5 and K2O, the residual N of
+// the three years after and the lime equivalent.
+struct BiosolidAppData {
+    std::int32_t appId = -1;
+    std::string appMethod;
+    double amount = 0;
+    std::string biosolidName;
+    double appliedN = 0;
+    double appliedP2O5 = 0;
+    double appliedK2O = 0;
+    double y1ResidualN = 0;
+    double y2ResidualN = 0;
+    double y3ResidualN = 0;
+    double appliedLime = 0;
+};
+
 // One planned application of a biosolid of the farm to a field in one plan
 // season: the biosolid (by name), the method, the wet amount per acre in the
 // biosolid's units, the nutrients it supplies, the N residuals of the three
@@ -43,9 +60,7 @@ public:
     // four indices.
     void BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, const std::string& season, std::int32_t tractIndex,
                        std::int32_t fieldIndex, std::int32_t yearIndex, std::int32_t cropIndex) const;
-    void SetProperties(std::int32_t appId, const std::string& appMethod, double amount, const std::string& biosolidName,
-                       double appliedN, double appliedP2O5, double appliedK2O, double y1ResidualN, double y2ResidualN,
-                       double y3ResidualN, double appliedLime);
+    void SetProperties(const BiosolidAppData& data);
     std::unique_ptr<CBiosolidApp> Clone() const;
     // Amount "##0.#", first letter of the units, first three letters of the
     // biosolid name.

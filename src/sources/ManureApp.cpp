@@ -28,18 +28,16 @@ void CManureApp::SetData(const std::string& storageName, const std::string& appM
     m_Amount = amount;
 }
 
-void CManureApp::SetProperties(std::int32_t appId, const std::string& appMethod, double amount,
-                               const std::string& storageName, double appliedN, double appliedP2O5, double appliedK2O,
-                               double y1ResidualN, double y2ResidualN, double y3ResidualN, double y4ResidualN) {
-    SetData(storageName, appMethod, amount);
-    m_ManureAppId = appId;
-    m_AppliedN = appliedN;
-    m_AppliedP2O5 = appliedP2O5;
-    m_AppliedK2O = appliedK2O;
-    m_Y1ResidualN = y1ResidualN;
-    m_Y2ResidualN = y2ResidualN;
-    m_Y3ResidualN = y3ResidualN;
-    m_Y4ResidualN = y4ResidualN;
+void CManureApp::SetProperties(const ManureAppData& data) {
+    SetData(data.storageName, data.appMethod, data.amount);
+    m_ManureAppId = data.appId;
+    m_AppliedN = data.appliedN;
+    m_AppliedP2O5 = data.appliedP2O5;
+    m_AppliedK2O = data.appliedK2O;
+    m_Y1ResidualN = data.y1ResidualN;
+    m_Y2ResidualN = data.y2ResidualN;
+    m_Y3ResidualN = data.y3ResidualN;
+    m_Y4ResidualN = data.y4ResidualN;
 }
 
 void CManureApp::GetAppData(std::string& storageName, std::string& appMethod, double& amount, std::string& units,
@@ -74,31 +72,27 @@ void CManureApp::CalcNPK(std::int32_t year, const std::string& season) {
     constexpr const char* kProc = "CManureApp.CalcNPK";
     try {
         const CManureStorage& storage = CurrentPlan(kProc).GetManureStorage(m_StorageName);
-        double tkn = 0, nh4 = 0, p2o5 = 0, k2o = 0;
-        storage.GetMostRecentManureTest(year, season, tkn, nh4, p2o5, k2o);
-        const std::string& manureType = storage.GetManureType();
+        ManureSpreading spreading{storage.GetManureType(), m_AppMethod, season, m_Amount, {}};
+        ManureAnalysis& a = spreading.analysis;
+        storage.GetMostRecentManureTest(year, season, a.tkn, a.nh4, a.p2o5, a.k2o);
         std::vector<std::string> animalTypes;
         std::vector<double> fractions;
         std::int32_t numTypes = 0;
         storage.CalcAnimalTypeMix(animalTypes, fractions, numTypes);
 
-        double n = 0, appliedP2O5 = 0, appliedK2O = 0, r1 = 0, r2 = 0, r3 = 0, r4 = 0;
+        ManureNutrients nutrients;
         if (numTypes > 0) {
-            Values::CalcNutrientsFromManureMix(animalTypes, fractions, numTypes, manureType, m_AppMethod, season,
-                                               m_Amount, tkn, nh4, p2o5, k2o, n, appliedP2O5, appliedK2O, r1, r2, r3,
-                                               r4);
-        } else if (!Values::CalcNutrientsFromManure(storage.GetDefaultAnimalType(), manureType, m_AppMethod, season,
-                                                    m_Amount, tkn, nh4, p2o5, k2o, n, appliedP2O5, appliedK2O, r1, r2,
-                                                    r3, r4)) {
+            Values::CalcNutrientsFromManureMix(animalTypes, fractions, numTypes, spreading, nutrients);
+        } else if (!Values::CalcNutrientsFromManure(storage.GetDefaultAnimalType(), spreading, nutrients)) {
             g_logFile.RaiseRunTimeError(kProc, "Failed calculating nutrients for manure application.");
         }
-        m_AppliedN = n;
-        m_AppliedP2O5 = appliedP2O5;
-        m_AppliedK2O = appliedK2O;
-        m_Y1ResidualN = r1;
-        m_Y2ResidualN = r2;
-        m_Y3ResidualN = r3;
-        m_Y4ResidualN = r4;
+        m_AppliedN = nutrients.n;
+        m_AppliedP2O5 = nutrients.p2o5;
+        m_AppliedK2O = nutrients.k2o;
+        m_Y1ResidualN = nutrients.residual1;
+        m_Y2ResidualN = nutrients.residual2;
+        m_Y3ResidualN = nutrients.residual3;
+        m_Y4ResidualN = nutrients.residual4;
     } catch (...) {
         Rethrow(kProc, "There was an unexpected problem calculating nutrient credits");
     }
@@ -142,8 +136,8 @@ void CManureApp::GetNValues(double& appliedN, double& residual1, double& residua
 std::unique_ptr<CManureApp> CManureApp::Clone() const {
     try {
         auto copy = std::make_unique<CManureApp>();
-        copy->SetProperties(m_ManureAppId, m_AppMethod, m_Amount, m_StorageName, m_AppliedN, m_AppliedP2O5,
-                            m_AppliedK2O, m_Y1ResidualN, m_Y2ResidualN, m_Y3ResidualN, m_Y4ResidualN);
+        copy->SetProperties({m_ManureAppId, m_AppMethod, m_Amount, m_StorageName, m_AppliedN, m_AppliedP2O5,
+                             m_AppliedK2O, m_Y1ResidualN, m_Y2ResidualN, m_Y3ResidualN, m_Y4ResidualN});
         for (const auto& note : m_Notes) copy->AddNoteObject(note->Clone());
         return copy;
     } catch (...) {

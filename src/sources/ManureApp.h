@@ -9,6 +9,23 @@
 #include <string>
 #include <vector>
 
+// Every value of a manure application in the order of its record: id,
+// method, amount, storage, the applied N, P2O5 and K2O and the residual N
+// of the four years after.
+struct ManureAppData {
+    std::int32_t appId = -1;
+    std::string appMethod;
+    double amount = 0;
+    std::string storageName;
+    double appliedN = 0;
+    double appliedP2O5 = 0;
+    double appliedK2O = 0;
+    double y1ResidualN = 0;
+    double y2ResidualN = 0;
+    double y3ResidualN = 0;
+    double y4ResidualN = 0;
+};
+
 // One planned application of manure from a storage of the farm to a field
 // in one plan season: the storage (by name), the incorporation method, the
 // amount per acre in the storage's units, the nutrients it supplies, the N
@@ -44,9 +61,7 @@ public:
     // four indices.
     void BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, const std::string& season, std::int32_t tractIndex,
                        std::int32_t fieldIndex, std::int32_t yearIndex, std::int32_t cropIndex) const;
-    void SetProperties(std::int32_t appId, const std::string& appMethod, double amount, const std::string& storageName,
-                       double appliedN, double appliedP2O5, double appliedK2O, double y1ResidualN, double y2ResidualN,
-                       double y3ResidualN, double y4ResidualN);
+    void SetProperties(const ManureAppData& data);
     std::unique_ptr<CManureApp> Clone() const;
     // Amount "##0.#", first letter of the units, first three letters of the
     // storage name: "12.5tDai".

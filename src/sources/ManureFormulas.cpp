@@ -78,8 +78,7 @@ bool CalcAppliedPandK(double p2o5, double k2o, double amount, double& appliedP2O
 }
 
 bool CalcNitrogenResiduals(double tkn, double nh4, double amount, const std::string& season,
-                           const std::string& animalType, double& residual1, double& residual2, double& residual3,
-                           double& residual4) {
+                           const std::string& animalType, NitrogenResiduals& residuals) {
     constexpr const char* kProc = "Values.CalcNitrogenResiduals";
     try {
         CManuresDb& db = ManuresDb(kProc);
@@ -89,7 +88,7 @@ bool CalcNitrogenResiduals(double tkn, double nh4, double amount, const std::str
             return false;
         }
         const double organicN = FiniteResult((tkn - nh4) * amount, kProc);
-        std::array<double, 4> residuals{};
+        std::array<double, 4> years{};
         if (season == "Winter") {
             double winterDelta = 0;
             if (!db.GetWinterDeltaCoef(animalType, winterDelta)) {
@@ -98,15 +97,12 @@ bool CalcNitrogenResiduals(double tkn, double nh4, double amount, const std::str
                                  animalType);
                 return false;
             }
-            residuals = {organicN * winterDelta, organicN * coefs[0], organicN * coefs[1], organicN * coefs[2]};
+            years = {organicN * winterDelta, organicN * coefs[0], organicN * coefs[1], organicN * coefs[2]};
         } else {
-            residuals = {organicN * coefs[0], organicN * coefs[1], organicN * coefs[2], 0.0};
+            years = {organicN * coefs[0], organicN * coefs[1], organicN * coefs[2], 0.0};
         }
-        for (double residual : residuals) FiniteResult(residual, kProc);
-        residual1 = residuals[0];
-        residual2 = residuals[1];
-        residual3 = residuals[2];
-        residual4 = residuals[3];
+        for (double residual : years) FiniteResult(residual, kProc);
+        residuals = {years[0], years[1], years[2], years[3]};
         return true;
     } catch (...) {
         LogRuntimeException(kProc);
@@ -115,43 +111,48 @@ bool CalcNitrogenResiduals(double tkn, double nh4, double amount, const std::str
 }
 
 // Traps nothing: every step traps its own failures.
-bool CalcNutrientsFromManure(const std::string& animalType, const std::string& manureType, const std::string& appMethod,
-                             const std::string& season, double amount, double tkn, double nh4, double p2o5, double k2o,
-                             double& n, double& appliedP2O5, double& appliedK2O, double& residual1, double& residual2,
-                             double& residual3, double& residual4) {
-    if (!CalcAppliedNitrogen(appMethod, animalType, manureType, tkn, nh4, amount, season, n)) {
+bool CalcNutrientsFromManure(const std::string& animalType, const ManureSpreading& spreading,
+                             ManureNutrients& nutrients) {
+    const ManureAnalysis& a = spreading.analysis;
+    if (!CalcAppliedNitrogen(spreading.appMethod, animalType, spreading.manureType, a.tkn, a.nh4, spreading.amount,
+                             spreading.season, nutrients.n)) {
         g_logFile.LogMsg("Values.CalcNutrientsFromManure: error calculating applied nitrogen");
         return false;
     }
-    if (!CalcAppliedPandK(p2o5, k2o, amount, appliedP2O5, appliedK2O)) {
+    if (!CalcAppliedPandK(a.p2o5, a.k2o, spreading.amount, nutrients.p2o5, nutrients.k2o)) {
         g_logFile.LogMsg("Values.CalcNutrientsFromManure: error calculating applied P and K");
         return false;
     }
-    if (!CalcNitrogenResiduals(tkn, nh4, amount, season, animalType, residual1, residual2, residual3, residual4)) {
+    NitrogenResiduals residuals;
+    if (!CalcNitrogenResiduals(a.tkn, a.nh4, spreading.amount, spreading.season, animalType, residuals)) {
         g_logFile.LogMsg("Values.CalcNutrientsFromManure: error calculating nitrogen residuals");
         return false;
     }
+    nutrients.residual1 = residuals.residual1;
+    nutrients.residual2 = residuals.residual2;
+    nutrients.residual3 = residuals.residual3;
+    nutrients.residual4 = residuals.residual4;
     return true;
 }
 
 void CalcNutrientsFromManureMix(const std::vector<std::string>& animalTypes, const std::vector<double>& fractions,
-                                std::int32_t numTypes, const std::string& manureType, const std::string& appMethod,
-                                const std::string& season, double amount, double tkn, double nh4, double p2o5,
-                                double k2o, double& n, double& appliedP2O5, double& appliedK2O, double& residual1,
-                                double& residual2, double& residual3, double& residual4) {
+                                std::int32_t numTypes, const ManureSpreading& spreading, ManureNutrients& nutrients) {
     constexpr const char* kProc = "Values.CalcNutrientsFromManureMix";
     try {
-        std::array<double*, 7> sums{&n, &appliedP2O5, &appliedK2O, &residual1, &residual2, &residual3, &residual4};
+        std::array<double*, 7> sums{&nutrients.n,         &nutrients.p2o5,      &nutrients.k2o,
+                                    &nutrients.residual1, &nutrients.residual2, &nutrients.residual3,
+                                    &nutrients.residual4};
         for (double* sum : sums) *sum = 0;
         for (std::int32_t i = 0; i < numTypes; ++i) {
             const auto index = static_cast<std::size_t>(i);
             const std::string& animalType = animalTypes.at(index);
             const double fraction = fractions.at(index);
-            std::array<double, 7> part{};
-            if (!CalcNutrientsFromManure(animalType, manureType, appMethod, season, amount, tkn, nh4, p2o5, k2o,
-                                         part[0], part[1], part[2], part[3], part[4], part[5], part[6])) {
+            ManureNutrients single;
+            if (!CalcNutrientsFromManure(animalType, spreading, single)) {
                 g_logFile.RaiseRunTimeError(kProc, "There was an error calculating nutrients from manure.");
             }
+            const std::array<double, 7> part{single.n,         single.p2o5,      single.k2o,      single.residual1,
+                                             single.residual2, single.residual3, single.residual4};
             std::array<double, 7> next{};
             for (std::size_t k = 0; k < sums.size(); ++k) {
                 next[k] = FiniteResult(*sums[k] + fraction * part[k], kProc);
@@ -277,33 +278,32 @@ bool CalcDryTonsPerAcre(double amount, double pctSolid, bool isSolid, double& dr
     }
 }
 
-bool CalcNutrientsFromBiosolids(const std::string& biosolidType, double pH, double pctSolid, double pctCCE,
-                                bool isSolid, double tkn, double nh4, double no3, double p2o5, double k2o,
-                                const std::string& appMethod, double amount, double& n, double& appliedP2O5,
-                                double& appliedK2O, double& residual1, double& residual2, double& residual3,
-                                double& lime) {
+bool CalcNutrientsFromBiosolids(const BiosolidData& biosolid, const std::string& appMethod, double amount,
+                                BiosolidNutrients& nutrients) {
     constexpr const char* kProc = "Values.CalcNutrientsFromBiosolids";
     const std::string failed = std::string(kProc) + ": error calculating ";
     try {
         double dryTonsPerAcre = 0;
-        if (!CalcDryTonsPerAcre(amount, pctSolid, isSolid, dryTonsPerAcre)) {
+        const BiosolidData& b = biosolid;
+        if (!CalcDryTonsPerAcre(amount, b.percentSolid, b.solid, dryTonsPerAcre)) {
             g_logFile.LogMsg(failed + "dry tons per acre");
             return false;
         }
-        if (!CalcBiosolidAppliedNitrogen(appMethod, dryTonsPerAcre, pH, biosolidType, tkn, nh4, no3, n)) {
+        if (!CalcBiosolidAppliedNitrogen(appMethod, dryTonsPerAcre, b.pH, b.biosolidType, b.tkn, b.nh4mN, b.no3,
+                                         nutrients.n)) {
             g_logFile.LogMsg(failed + "applied nitrogen");
             return false;
         }
-        if (!CalcBiosolidAppliedPandK(p2o5, k2o, dryTonsPerAcre, appliedP2O5, appliedK2O)) {
+        if (!CalcBiosolidAppliedPandK(b.p2o5, b.k2o, dryTonsPerAcre, nutrients.p2o5, nutrients.k2o)) {
             g_logFile.LogMsg(failed + "applied P and K");
             return false;
         }
-        if (!CalcBiosolidResidualNitrogen(biosolidType, dryTonsPerAcre, tkn, nh4, no3, residual1, residual2,
-                                          residual3)) {
+        if (!CalcBiosolidResidualNitrogen(b.biosolidType, dryTonsPerAcre, b.tkn, b.nh4mN, b.no3, nutrients.residual1,
+                                          nutrients.residual2, nutrients.residual3)) {
             g_logFile.LogMsg(failed + "residual nitrogen");
             return false;
         }
-        if (!CalcLimeAmount(pctCCE, dryTonsPerAcre, lime)) {
+        if (!CalcLimeAmount(b.percentCCE, dryTonsPerAcre, nutrients.lime)) {
             g_logFile.LogMsg(failed + "lime amount");
             return false;
         }

@@ -38,34 +38,29 @@ CManureStorage::CManureStorage() : m_ManureStoreName(Globals::MakeNewManureName(
 
 CManureStorage::~CManureStorage() = default;
 
-void CManureStorage::SetData(const std::string& name, const std::string& storageType, const std::string& manureType,
-                             double capacity, double topSurfaceArea, std::int32_t cleanOutFrequency,
-                             double startingManurePct, const std::string& startingManureSeason, bool beforeSeason,
-                             double feedlotArea, double feedlotPctPaved, double feedlotRunoff, double precip,
-                             double evap, double npe, double amtToSell, double amtToBuy,
-                             const std::string& purchasedManureAnimalType, double alumPRatio) {
+void CManureStorage::SetData(const StorageData& data) {
     // Converted first, so that an out-of-range percent changes nothing.
-    const std::int32_t startingPct = TextFormat::ToLong(startingManurePct);
+    const std::int32_t startingPct = TextFormat::ToLong(data.startingManurePct);
     // Texts are single-line values of the plan file.
-    m_ManureStoreName = Globals::ReplaceLineBreaksWithSpaces(name);
-    m_StorageType = Globals::ReplaceLineBreaksWithSpaces(storageType);
-    m_ManureType = Globals::ReplaceLineBreaksWithSpaces(manureType);
-    m_Capacity = capacity;
-    m_TopSurfaceArea = topSurfaceArea;
-    m_CleanOutFrequency = cleanOutFrequency;
+    m_ManureStoreName = Globals::ReplaceLineBreaksWithSpaces(data.name);
+    m_StorageType = Globals::ReplaceLineBreaksWithSpaces(data.storageType);
+    m_ManureType = Globals::ReplaceLineBreaksWithSpaces(data.manureType);
+    m_Capacity = data.capacity;
+    m_TopSurfaceArea = data.topSurfaceArea;
+    m_CleanOutFrequency = data.cleanOutFrequency;
     m_StartingManurePct = startingPct;
-    m_StartingManureSeason = Globals::ReplaceLineBreaksWithSpaces(startingManureSeason);
-    m_BeforeSeason = beforeSeason;
-    m_FeedlotArea = feedlotArea;
-    m_FeedlotPctPaved = feedlotPctPaved;
-    m_FeedlotRunoff = feedlotRunoff;
-    m_Precip = precip;
-    m_Evap = evap;
-    m_NPE = npe;
-    m_AmtToSell = amtToSell;
-    m_AmtToBuy = amtToBuy;
-    m_PurchasedManureAnimalType = Globals::ReplaceLineBreaksWithSpaces(purchasedManureAnimalType);
-    m_AlumPRatio = alumPRatio;
+    m_StartingManureSeason = Globals::ReplaceLineBreaksWithSpaces(data.startingManureSeason);
+    m_BeforeSeason = data.beforeSeason;
+    m_FeedlotArea = data.feedlotArea;
+    m_FeedlotPctPaved = data.feedlotPctPaved;
+    m_FeedlotRunoff = data.feedlotRunoff;
+    m_Precip = data.precip;
+    m_Evap = data.evap;
+    m_NPE = data.npe;
+    m_AmtToSell = data.amtToSell;
+    m_AmtToBuy = data.amtToBuy;
+    m_PurchasedManureAnimalType = Globals::ReplaceLineBreaksWithSpaces(data.purchasedManureAnimalType);
+    m_AlumPRatio = data.alumPRatio;
 }
 
 void CManureStorage::GetRunoffAndNPEInfo(std::string& storageType, double& feedlotArea, double& feedlotPctPaved,
@@ -219,19 +214,16 @@ CAnimalGroup* CManureStorage::GetAnimalGroup(const std::string& name) const {
     }
 }
 
-void CManureStorage::AddAnimalGroup(const std::string& name, const std::string& animal, std::int32_t numAnimals,
-                                    double percentConfined, double springPct, double summerPct, double fallPct,
-                                    double winterPct, double wasteWater, double numCycles, double avgWeight,
-                                    double prodFactor) {
+void CManureStorage::AddAnimalGroup(const AnimalGroupData& data) {
     constexpr const char* kProc = "CManureStorage.AddAnimalGroup";
+    const std::string& name = data.name;
     try {
         // Compared as the group will hold it, line breaks made blanks.
         if (IsAnimalGroupPresent(Globals::ReplaceLineBreaksWithSpaces(name))) {
             g_logFile.RaiseRunTimeError(kProc, kDuplicateGroupStart + name + kDuplicateGroupEnd);
         }
         auto group = std::make_unique<CAnimalGroup>();
-        group->SetData(name, animal, numAnimals, percentConfined, springPct, summerPct, fallPct, winterPct, wasteWater,
-                       numCycles, avgWeight, prodFactor);
+        group->SetData(data);
         group->SetWasteWaterAmtToDefault();
         group->CalcManureProduction(m_ManureType);
         m_AnimalGroups.push_back(std::move(group));
@@ -241,30 +233,23 @@ void CManureStorage::AddAnimalGroup(const std::string& name, const std::string& 
     }
 }
 
-void CManureStorage::GetAnimalGroupData(const std::string& name, std::string& animal, std::int32_t& numAnimals,
-                                        double& percentConfined, double& annualProduction, double& springPct,
-                                        double& summerPct, double& fallPct, double& winterPct, double& prodFactor,
-                                        double& avgWeight, double& numCycles, double& wasteWater) const {
+AnimalGroupData CManureStorage::GetAnimalGroupData(const std::string& name) const {
     constexpr const char* kProc = "CManureStorage.GetAnimalGroupData";
     try {
         const CAnimalGroup* group = GetAnimalGroup(name);
         if (group == nullptr) {
             g_logFile.RaiseRunTimeError(kProc, "There is no animal group named " + name + " in " + m_ManureStoreName);
         }
-        std::string groupName;
-        group->GetData(groupName, animal, numAnimals, percentConfined, annualProduction, springPct, summerPct, fallPct,
-                       winterPct, prodFactor, avgWeight, numCycles, wasteWater);
+        return group->GetData();
     } catch (...) {
         Rethrow(kProc, "There was an unexpected problem reading the data for " + name,
                 {"animalGroupName", name, "m_ManureStoreName", m_ManureStoreName});
     }
 }
 
-void CManureStorage::SetSummaryAnimalGroupData(const std::string& name, const std::string& newName,
-                                               const std::string& animal, std::int32_t numAnimals,
-                                               double percentConfined, double /*annualProduction*/, double springPct,
-                                               double summerPct, double fallPct, double winterPct) {
+void CManureStorage::SetSummaryAnimalGroupData(const std::string& name, const AnimalGroupData& summary) {
     constexpr const char* kProc = "CManureStorage.SetSummaryAnimalGroupData";
+    const std::string& newName = summary.name;
     try {
         CAnimalGroup* group = GetAnimalGroup(name);
         if (group == nullptr) {
@@ -277,7 +262,8 @@ void CManureStorage::SetSummaryAnimalGroupData(const std::string& name, const st
                 g_logFile.RaiseRunTimeError(kProc, kDuplicateGroupStart + newName + kDuplicateGroupEnd);
             }
         }
-        group->SetSummaryData(newName, animal, numAnimals, percentConfined, springPct, summerPct, fallPct, winterPct);
+        group->SetSummaryData(newName, summary.animal, summary.numAnimals, summary.percentConfined, summary.springPct,
+                              summary.summerPct, summary.fallPct, summary.winterPct);
     } catch (...) {
         Rethrow(kProc, "There was an unexpected problem updating the animal group's data",
                 {"animalGroupName", name, "newAnimalGroupName", newName});
@@ -539,10 +525,10 @@ void CManureStorage::GetTestData(std::int32_t year, const std::string& season, d
 std::unique_ptr<CManureStorage> CManureStorage::Clone() const {
     try {
         auto copy = std::make_unique<CManureStorage>();
-        copy->SetData(m_ManureStoreName, m_StorageType, m_ManureType, m_Capacity, m_TopSurfaceArea, m_CleanOutFrequency,
-                      m_StartingManurePct, m_StartingManureSeason, m_BeforeSeason, m_FeedlotArea, m_FeedlotPctPaved,
-                      m_FeedlotRunoff, m_Precip, m_Evap, m_NPE, m_AmtToSell, m_AmtToBuy, m_PurchasedManureAnimalType,
-                      m_AlumPRatio);
+        copy->SetData({m_ManureStoreName, m_StorageType, m_ManureType, m_Capacity, m_TopSurfaceArea,
+                       m_CleanOutFrequency, static_cast<double>(m_StartingManurePct), m_StartingManureSeason,
+                       m_BeforeSeason, m_FeedlotArea, m_FeedlotPctPaved, m_FeedlotRunoff, m_Precip, m_Evap, m_NPE,
+                       m_AmtToSell, m_AmtToBuy, m_PurchasedManureAnimalType, m_AlumPRatio});
         for (const auto& group : m_AnimalGroups) copy->AddAnimalGroupObject(group->Clone());
         for (const auto& test : m_ManureTests) copy->AddManureTestObject(test->Clone());
         return copy;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnimalGroup.h"
+#include "ManureFormulas.h"
 #include "ManureTest.h"
 #include "core/TextFiles.h"
 #include "refdata/PIndexCodes.h"
@@ -16,6 +17,63 @@ using ManureTestList = std::vector<std::unique_ptr<CManureTest>>;
 
 // Manure coming into a storage in each season of a year, Spring to Winter.
 using SeasonAmounts = std::array<double, 4>;
+
+// The values of a storage in the order its data setter takes them; the
+// starting percent as the editor enters it.
+struct StorageData {
+    std::string name;
+    std::string storageType = "Pit";
+    std::string manureType = "Dry";
+    double capacity = 0;
+    double topSurfaceArea = 0;
+    std::int32_t cleanOutFrequency = 1;
+    double startingManurePct = 0;
+    std::string startingManureSeason = "Spring";
+    bool beforeSeason = false;
+    double feedlotArea = 0;
+    double feedlotPctPaved = 0;
+    double feedlotRunoff = 0;
+    double precip = 0;
+    double evap = 0;
+    double npe = 0;
+    double amtToSell = 0;
+    double amtToBuy = 0;
+    std::string purchasedManureAnimalType = "Poultry";
+    double alumPRatio = 0;
+};
+
+// The storage data the manure editor shows, with the annual production.
+struct StorageInfo {
+    std::string name;
+    std::string manureType;
+    std::string storageType;
+    double topSurfaceArea = 0;
+    double capacity = 0;
+    std::int32_t cleanOutFrequency = 0;
+    double startingManurePct = 0;
+    std::string startingManureSeason;
+    bool beforeSeason = false;
+    double amtToSell = 0;
+    double amtToBuy = 0;
+    std::string purchasedManureAnimalType;
+    double annualProduction = 0;
+    double alumPRatio = 0;
+};
+
+// Nutrients of one unit of manure for the manure production report: N,
+// P2O5 and K2O incorporated at once and incorporated late or never, and the
+// residual N of the three years after.
+struct ManureReportNutrients {
+    double immediateN = 0;
+    double immediateP2O5 = 0;
+    double immediateK2O = 0;
+    double lateN = 0;
+    double lateP2O5 = 0;
+    double lateK2O = 0;
+    double residual1 = 0;
+    double residual2 = 0;
+    double residual3 = 0;
+};
 
 // One manure source of the farm: a storage (or none) with its type and
 // capacity, the manure type it holds, the animal groups whose manure goes
@@ -33,11 +91,7 @@ public:
 
     // Storage data. The starting percent is rounded to a whole number
     // (halves to even); the lists are not touched.
-    void SetData(const std::string& name, const std::string& storageType, const std::string& manureType,
-                 double capacity, double topSurfaceArea, std::int32_t cleanOutFrequency, double startingManurePct,
-                 const std::string& startingManureSeason, bool beforeSeason, double feedlotArea, double feedlotPctPaved,
-                 double feedlotRunoff, double precip, double evap, double npe, double amtToSell, double amtToBuy,
-                 const std::string& purchasedManureAnimalType, double alumPRatio);
+    void SetData(const StorageData& data);
     void GetRunoffAndNPEInfo(std::string& storageType, double& feedlotArea, double& feedlotPctPaved, double& precip,
                              double& evap, double& feedlotRunoff, double& npe, double& topSurfaceArea) const;
     void SetPrecipAndEvap(double precip, double evap);
@@ -64,19 +118,14 @@ public:
     void GetAnimalGroupNames(std::vector<std::string>& names, std::int32_t& count) const;
     bool HasPoultry() const;
 
-    // Animal groups, found by exact name.
-    void AddAnimalGroup(const std::string& name, const std::string& animal, std::int32_t numAnimals,
-                        double percentConfined, double springPct, double summerPct, double fallPct, double winterPct,
-                        double wasteWater, double numCycles, double avgWeight, double prodFactor);
-    void GetAnimalGroupData(const std::string& name, std::string& animal, std::int32_t& numAnimals,
-                            double& percentConfined, double& annualProduction, double& springPct, double& summerPct,
-                            double& fallPct, double& winterPct, double& prodFactor, double& avgWeight,
-                            double& numCycles, double& wasteWater) const;
-    // The annual production argument is not used; a new name that another
-    // group of the storage has is refused.
-    void SetSummaryAnimalGroupData(const std::string& name, const std::string& newName, const std::string& animal,
-                                   std::int32_t numAnimals, double percentConfined, double annualProduction,
-                                   double springPct, double summerPct, double fallPct, double winterPct);
+    // Animal groups, found by exact name. A new group's annual production
+    // is computed, not taken from the data.
+    void AddAnimalGroup(const AnimalGroupData& data);
+    AnimalGroupData GetAnimalGroupData(const std::string& name) const;
+    // The group takes the summary's name (its new name), animal, number,
+    // percent confined and seasonal percents; the rest is not used. A new
+    // name that another group of the storage has is refused.
+    void SetSummaryAnimalGroupData(const std::string& name, const AnimalGroupData& summary);
     // A name that no group has changes nothing.
     void RemoveAnimalGroup(const std::string& name);
     void RemoveAllAnimalGroups();
@@ -110,10 +159,7 @@ public:
 
     // Production over a year and over the current plan.
     // The annual production is CalcTotalAnnualProduction.
-    void GetStorageInfo(std::string& name, std::string& manureType, std::string& storageType, double& topSurfaceArea,
-                        double& capacity, std::int32_t& cleanOutFrequency, double& startingManurePct,
-                        std::string& startingManureSeason, bool& beforeSeason, double& amtToSell, double& amtToBuy,
-                        std::string& purchasedManureAnimalType, double& annualProduction, double& alumPRatio);
+    StorageInfo GetStorageInfo();
     // The plan date and level at which the storage's level is known.
     void GetSetPointInfo(std::int32_t& year, std::string& season, double& level) const;
     double GetCapacity() const { return m_Capacity; }
@@ -157,9 +203,7 @@ public:
     // Nitrogen of one unit applied at that date, left on the surface.
     void CalcUnitNitrogen(std::int32_t year, const std::string& season, const std::string& appMethod, double& n,
                           double& residual1, double& residual2, double& residual3, double& residual4) const;
-    void CalcManureReportNutrients(double tkn, double nh4, double p2o5, double k2o, double& immediateN,
-                                   double& immediateP2O5, double& immediateK2O, double& lateN, double& lateP2O5,
-                                   double& lateK2O, double& residual1, double& residual2, double& residual3) const;
+    ManureReportNutrients CalcManureReportNutrients(const ManureAnalysis& analysis) const;
     PIndex::PIndexFertilizerType GetPIFertilizerType() const;
 
     std::unique_ptr<CManureStorage> Clone() const;

@@ -286,31 +286,22 @@ void CManureStorage::CalcUnitNitrogen(std::int32_t year, const std::string& seas
     }
 }
 
-void CManureStorage::CalcManureReportNutrients(double tkn, double nh4, double p2o5, double k2o, double& immediateN,
-                                               double& immediateP2O5, double& immediateK2O, double& lateN,
-                                               double& lateP2O5, double& lateK2O, double& residual1, double& residual2,
-                                               double& residual3) const {
+ManureReportNutrients CManureStorage::CalcManureReportNutrients(const ManureAnalysis& analysis) const {
     try {
         std::vector<std::string> types;
         std::vector<double> fractions;
         std::int32_t count = 0;
         CalcAnimalTypeMix(types, fractions, count);
-        double n1 = 0, p1 = 0, k1 = 0, n2 = 0, p2 = 0, k2 = 0, r1 = 0, r2 = 0, r3 = 0, r4 = 0;
-        Values::CalcNutrientsFromManureMix(types, fractions, count, m_ManureType,
-                                           "Broadcast w/ incorporation immediate", "Spring", 1.0, tkn, nh4, p2o5, k2o,
-                                           n1, p1, k1, r1, r2, r3, r4);
+        ManureNutrients immediate;
+        Values::CalcNutrientsFromManureMix(
+            types, fractions, count, {m_ManureType, "Broadcast w/ incorporation immediate", "Spring", 1.0, analysis},
+            immediate);
         // The residuals of the second call are the ones reported.
-        Values::CalcNutrientsFromManureMix(types, fractions, count, m_ManureType, kSurfaceMethod, "Spring", 1.0, tkn,
-                                           nh4, p2o5, k2o, n2, p2, k2, r1, r2, r3, r4);
-        immediateN = n1;
-        immediateP2O5 = p1;
-        immediateK2O = k1;
-        lateN = n2;
-        lateP2O5 = p2;
-        lateK2O = k2;
-        residual1 = r1;
-        residual2 = r2;
-        residual3 = r3;
+        ManureNutrients late;
+        Values::CalcNutrientsFromManureMix(types, fractions, count,
+                                           {m_ManureType, kSurfaceMethod, "Spring", 1.0, analysis}, late);
+        return {immediate.n, immediate.p2o5, immediate.k2o,  late.n,        late.p2o5,
+                late.k2o,    late.residual1, late.residual2, late.residual3};
     } catch (...) {
         Rethrow("CManureStorage.CalcManureReportNutrients",
                 "There was a problem calculating the nutrients for the manure summary report",

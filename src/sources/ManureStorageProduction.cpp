@@ -27,26 +27,22 @@ void ForEachPlanSeason(const char* source, const std::function<void(const std::s
 
 }  // namespace
 
-void CManureStorage::GetStorageInfo(std::string& name, std::string& manureType, std::string& storageType,
-                                    double& topSurfaceArea, double& capacity, std::int32_t& cleanOutFrequency,
-                                    double& startingManurePct, std::string& startingManureSeason, bool& beforeSeason,
-                                    double& amtToSell, double& amtToBuy, std::string& purchasedManureAnimalType,
-                                    double& annualProduction, double& alumPRatio) {
+StorageInfo CManureStorage::GetStorageInfo() {
     const double production = CalcTotalAnnualProduction();
-    name = m_ManureStoreName;
-    manureType = m_ManureType;
-    storageType = m_StorageType;
-    topSurfaceArea = m_TopSurfaceArea;
-    capacity = m_Capacity;
-    cleanOutFrequency = m_CleanOutFrequency;
-    startingManurePct = m_StartingManurePct;
-    startingManureSeason = m_StartingManureSeason;
-    beforeSeason = m_BeforeSeason;
-    amtToSell = m_AmtToSell;
-    amtToBuy = m_AmtToBuy;
-    purchasedManureAnimalType = m_PurchasedManureAnimalType;
-    annualProduction = production;
-    alumPRatio = m_AlumPRatio;
+    return {m_ManureStoreName,
+            m_ManureType,
+            m_StorageType,
+            m_TopSurfaceArea,
+            m_Capacity,
+            m_CleanOutFrequency,
+            static_cast<double>(m_StartingManurePct),
+            m_StartingManureSeason,
+            m_BeforeSeason,
+            m_AmtToSell,
+            m_AmtToBuy,
+            m_PurchasedManureAnimalType,
+            production,
+            m_AlumPRatio};
 }
 
 void CManureStorage::GetSetPointInfo(std::int32_t& year, std::string& season, double& level) const {

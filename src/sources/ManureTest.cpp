@@ -39,18 +39,17 @@ void CManureTest::SetData(std::int32_t year, const std::string& season, double t
     m_K2O = k2o;
 }
 
-void CManureTest::SetProperties(std::int32_t year, const std::string& season, double tkn, double nh4, double p2o5,
-                                double k2o, double ca, double mg, double pctMoisture) {
-    SetData(year, season, tkn, nh4, p2o5, k2o);
-    m_Ca = ca;
-    m_Mg = mg;
-    m_PctMoisture = pctMoisture;
+void CManureTest::SetProperties(const ManureTestData& data) {
+    SetData(data.year, data.season, data.tkn, data.nh4, data.p2o5, data.k2o);
+    m_Ca = data.ca;
+    m_Mg = data.mg;
+    m_PctMoisture = data.pctMoisture;
 }
 
 std::unique_ptr<CManureTest> CManureTest::Clone() const {
     try {
         auto copy = std::make_unique<CManureTest>();
-        copy->SetProperties(m_Year, m_Season, m_TKN, m_NH4, m_P2O5, m_K2O, m_Ca, m_Mg, m_PctMoisture);
+        copy->SetProperties({m_Year, m_Season, m_TKN, m_NH4, m_P2O5, m_K2O, m_Ca, m_Mg, m_PctMoisture});
         return copy;
     } catch (...) {
         Rethrow("CManureTest.Clone", "There was a problem cloning a manure test object",

@@ -6,6 +6,20 @@
 #include <memory>
 #include <string>
 
+// Every value of a manure test in the order of its record: date, TKN, NH4,
+// P2O5, K2O, Ca, Mg and percent moisture.
+struct ManureTestData {
+    std::int32_t year = 0;
+    std::string season;
+    double tkn = 0;
+    double nh4 = 0;
+    double p2o5 = 0;
+    double k2o = 0;
+    double ca = 0;
+    double mg = 0;
+    double pctMoisture = 0;
+};
+
 // One laboratory analysis of the manure in a storage, dated by a plan year
 // and season. Nutrients are pounds per ton of dry manure or per kgal of
 // liquid manure. Ca, Mg and moisture are only carried: read from and
@@ -17,8 +31,7 @@ public:
                         double& k2o) const;
     // Ca, Mg and moisture keep their values.
     void SetData(std::int32_t year, const std::string& season, double tkn, double nh4, double p2o5, double k2o);
-    void SetProperties(std::int32_t year, const std::string& season, double tkn, double nh4, double p2o5, double k2o,
-                       double ca, double mg, double pctMoisture);
+    void SetProperties(const ManureTestData& data);
     std::unique_ptr<CManureTest> Clone() const;
     // The "Manure test record" of the plan file.
     void SaveToText(Globals::FileNumber fileNo) const;

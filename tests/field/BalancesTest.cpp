@@ -38,7 +38,7 @@ protected:
     // A dry storage whose one test gives per ton TKN 10, NH4 4, P2O5 10, K2O 8.
     void AddStorage(const std::string& name) {
         auto storage = std::make_unique<CManureStorage>();
-        storage->SetData(name, "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Dairy", 0);
+        storage->SetData({name, "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Dairy", 0});
         storage->AddManureTest(2020, "Spring", 10, 4, 10, 8);
         Globals::g_curPlan->GetFarm().AddAnimalManure(std::move(storage));
     }

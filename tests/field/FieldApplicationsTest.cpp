@@ -25,10 +25,10 @@ protected:
     void SetUp() override {
         ModelTest::SetUp();
         auto storage = std::make_unique<CManureStorage>();
-        storage->SetData("Dairy", "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0);
+        storage->SetData({"Dairy", "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0});
         Farm().AddAnimalManure(std::move(storage));
         CManureStorage& dairy = *Farm().GetManureStorage("Dairy");
-        dairy.AddAnimalGroup("Cows", "Dairy Cow", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1);
+        dairy.AddAnimalGroup({"Cows", "Dairy Cow", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1});
         dairy.SetAnimalGroupSolidManureProdData("Cows", 1, 1, 300);
         dairy.AddManureTest(2006, "Spring", 10, 4, 6, 8);
         Farm().AddBiosolid(

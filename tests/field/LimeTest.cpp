@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LimeWarningTest,
 TEST_F(LimeTest, BiosolidLimeLimit) {
     AddBiosolid("Cake");
     auto storage = std::make_unique<CManureStorage>();
-    storage->SetData("Pit 1", "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Dairy", 0);
+    storage->SetData({"Pit 1", "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Dairy", 0});
     Globals::g_curPlan->GetFarm().AddAnimalManure(std::move(storage));
     const double limeOf4 = Globals::g_curPlan->GetBiosolid("Cake").CalcEquivalentLime(4);
     ASSERT_GT(limeOf4, 0);

@@ -45,7 +45,7 @@ protected:
 
     void AddStorage(const std::string& name, double p2o5PerTon) {
         auto storage = std::make_unique<CManureStorage>();
-        storage->SetData(name, "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Dairy", 0);
+        storage->SetData({name, "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Dairy", 0});
         storage->AddManureTest(2020, "Spring", 10, 4, p2o5PerTon, 8);
         Globals::g_curPlan->GetFarm().AddAnimalManure(std::move(storage));
     }
@@ -194,8 +194,8 @@ TEST_F(P2O5ModeTest, DefaultModeIsPBasedOnlyForAQRMPoultryFarm) {
     m_field->SetDefaultP2O5RemovalMode();
     EXPECT_EQ(m_field->GetP2O5RemovalMode(), "N-based");
     auto storage = std::make_unique<CManureStorage>();
-    storage->SetData("Houses", "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0);
-    storage->AddAnimalGroup("Hens", "Layer", 1000, 100, 25, 25, 25, 25, 0, 1, 4, 20);
+    storage->SetData({"Houses", "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0});
+    storage->AddAnimalGroup({"Hens", "Layer", 1000, 100, 25, 25, 25, 25, 0, 1, 4, 20});
     Globals::g_curPlan->GetFarm().AddAnimalManure(std::move(storage));
     m_field->SetDefaultP2O5RemovalMode();
     EXPECT_EQ(m_field->GetP2O5RemovalMode(), "P-based(1.0)");

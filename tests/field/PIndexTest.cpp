@@ -343,7 +343,7 @@ TEST_F(PIndexTest, TheReportTabWritesTheHeadingAndTheThresholdLog) {
 
 TEST_F(PIndexTest, TheIndexLimitsAManureApplication) {
     auto storage = std::make_unique<CManureStorage>();
-    storage->SetData("Pit", "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Dairy", 0);
+    storage->SetData({"Pit", "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Dairy", 0});
     storage->AddManureTest(2005, "Spring", 10, 4, 8, 8);
     Globals::g_curPlan->GetFarm().AddAnimalManure(std::move(storage));
     m_field->AddSoil("51B", 100);

@@ -31,7 +31,8 @@ protected:
     }
     static void AddStorage(const std::string& name, const std::string& manureType = "Dry") {
         auto storage = std::make_unique<CManureStorage>();
-        storage->SetData(name, "Pit", manureType, 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0);
+        storage->SetData(
+            {name, "Pit", manureType, 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0});
         Farm().AddAnimalManure(std::move(storage));
     }
     static std::vector<std::string> Names(const CFarm& farm) {
@@ -40,13 +41,7 @@ protected:
         farm.GetBiosolidNames(names, count);
         return count > 0 ? names : std::vector<std::string>{};
     }
-    static double PercentSolid(const CBiosolid& biosolid) {
-        std::string name, type;
-        bool solid = false, limited = false, bpr = false;
-        double tkn = 0, no3 = 0, nh4 = 0, p2o5 = 0, k2o = 0, pct = 0, pH = 0, cce = 0, annual = 0;
-        biosolid.GetData(name, type, solid, tkn, no3, nh4, p2o5, k2o, pct, pH, cce, limited, annual, bpr);
-        return pct;
-    }
+    static double PercentSolid(const CBiosolid& biosolid) { return biosolid.GetData().percentSolid; }
 };
 
 }  // namespace

@@ -27,8 +27,8 @@ protected:
     static std::unique_ptr<CManureStorage> Storage(const std::string& name, const std::string& manureType = "Dry",
                                                    double npe = 0, double amtToSell = 0, double amtToBuy = 0) {
         auto storage = std::make_unique<CManureStorage>();
-        storage->SetData(name, "Pit", manureType, 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, npe, amtToSell,
-                         amtToBuy, "Poultry", 0);
+        storage->SetData({name, "Pit", manureType, 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, npe, amtToSell,
+                          amtToBuy, "Poultry", 0});
         return storage;
     }
     static std::unique_ptr<CField> Field(const std::string& tract, const std::string& name, double acres,
@@ -127,7 +127,7 @@ TEST_F(FarmManuresTest, SourceKindAndUnits) {
 
 TEST_F(FarmManuresTest, CloneCopiesTheStorages) {
     auto storage = Storage("Stack");
-    storage->AddAnimalGroup("Cows", "Dairy Cow", 10, 100, 25, 25, 25, 25, 0, 1, 1400, 80);
+    storage->AddAnimalGroup({"Cows", "Dairy Cow", 10, 100, 25, 25, 25, 25, 0, 1, 1400, 80});
     Farm().AddAnimalManure(std::move(storage));
     const auto copy = Farm().Clone();
     ASSERT_EQ(copy->GetNumManures(), 1);
@@ -166,11 +166,11 @@ TEST_F(FarmManuresTest, EmptyFarmSummaries) {
 
 TEST_F(FarmManuresTest, LivestockAndConfinedAnimalsOverTheStorages) {
     auto a = Storage("A");
-    a->AddAnimalGroup("Barn 1", "Dairy Cow", 50, 50, 25, 25, 25, 25, 0, 1, 1400, 80);
-    a->AddAnimalGroup("Hens", "Layer", 1000, 100, 25, 25, 25, 25, 0, 1, 4, 20);
+    a->AddAnimalGroup({"Barn 1", "Dairy Cow", 50, 50, 25, 25, 25, 25, 0, 1, 1400, 80});
+    a->AddAnimalGroup({"Hens", "Layer", 1000, 100, 25, 25, 25, 25, 0, 1, 4, 20});
     auto b = Storage("B");
-    b->AddAnimalGroup("Barn 2", "Dairy Cow", 70, 100, 25, 25, 25, 25, 0, 1, 1400, 80);
-    b->AddAnimalGroup("Steers", "Beef Cattle", 30, 100, 25, 25, 25, 25, 0, 1, 1000, 60);
+    b->AddAnimalGroup({"Barn 2", "Dairy Cow", 70, 100, 25, 25, 25, 25, 0, 1, 1400, 80});
+    b->AddAnimalGroup({"Steers", "Beef Cattle", 30, 100, 25, 25, 25, 25, 0, 1, 1000, 60});
     Farm().AddAnimalManure(std::move(a));
     Farm().AddAnimalManure(std::move(b));
 
@@ -193,9 +193,9 @@ TEST_F(FarmManuresTest, LivestockAndConfinedAnimalsOverTheStorages) {
 
 TEST_F(FarmManuresTest, LivestockTotalBeyondTheIntegerRangeFails) {
     auto a = Storage("A");
-    a->AddAnimalGroup("Hens", "Layer", 2000000000, 100, 25, 25, 25, 25, 0, 1, 4, 20);
+    a->AddAnimalGroup({"Hens", "Layer", 2000000000, 100, 25, 25, 25, 25, 0, 1, 4, 20});
     auto b = Storage("B");
-    b->AddAnimalGroup("Hens", "Layer", 2000000000, 100, 25, 25, 25, 25, 0, 1, 4, 20);
+    b->AddAnimalGroup({"Hens", "Layer", 2000000000, 100, 25, 25, 25, 25, 0, 1, 4, 20});
     Farm().AddAnimalManure(std::move(a));
     Farm().AddAnimalManure(std::move(b));
     std::int32_t beef = 0, dairy = 0, poultry = 0, swine = 0, other = 0;
@@ -206,7 +206,7 @@ TEST_F(FarmManuresTest, LivestockTotalBeyondTheIntegerRangeFails) {
 TEST_F(FarmManuresTest, ManureBalanceKeepsLiquidAndSolidApart) {
     Farm().AddAnimalManure(Storage("Lagoon", "Liquid Slurry", 40, 5, 10));
     auto stack = Storage("Stack", "Dry", 0, 30, 20);
-    stack->AddAnimalGroup("Hens", "Layer", 10000, 100, 25, 25, 25, 25, 0, 1, 1, 10);  // 100 tons a year
+    stack->AddAnimalGroup({"Hens", "Layer", 10000, 100, 25, 25, 25, 25, 0, 1, 1, 10});  // 100 tons a year
     Farm().AddAnimalManure(std::move(stack));
     const ManureBalance m = Farm().CalcLiquidAndSolidManureBalance();
     EXPECT_DOUBLE_EQ(m.liquidProduced, 40);
@@ -383,7 +383,7 @@ TEST_F(FarmManuresTest, CropGroupsPlantedEachOnce) {
 
 TEST_F(FarmManuresTest, StoragesTravelWithTheFarmRecord) {
     auto storage = Storage("Lagoon", "Liquid Lagoon", 40, 5, 10);
-    storage->AddAnimalGroup("Sows", "Sow and Litter", 200, 100, 25, 25, 25, 25, 0, 1, 400, 5.2);
+    storage->AddAnimalGroup({"Sows", "Sow and Litter", 200, 100, 25, 25, 25, 25, 0, 1, 400, 5.2});
     storage->AddManureTest(2006, "Fall", 5.5, 4.5, 3, 6.5);
     Farm().AddAnimalManure(std::move(storage));
     Farm().AddAnimalManure(Storage("Stack"));

@@ -141,16 +141,16 @@ protected:
         plan.AddTract("Tract 10", "T-9", "Tidemoor", "0207", "Ostrander", 3);
 
         auto storage = std::make_unique<CManureStorage>();
-        storage->SetData("Dairy", "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0);
+        storage->SetData({"Dairy", "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0});
         farm.AddAnimalManure(std::move(storage));
         CManureStorage& dairy = *farm.GetManureStorage("Dairy");
-        dairy.AddAnimalGroup("Milking\ncows", "Dairy Cow", 120, 90, 25, 25, 25, 25, 0, 1, 1400, 80);
+        dairy.AddAnimalGroup({"Milking\ncows", "Dairy Cow", 120, 90, 25, 25, 25, 25, 0, 1, 1400, 80});
         dairy.SetAnimalGroupSolidManureProdData("Milking cows", 1400, 80, 2044);
         dairy.AddManureTest(2006, "Spring", 10, 4, 6, 8);
         dairy.AddManureTest(2007, "Fall", 11, 5, 6.5, 8.25);
         auto spare = std::make_unique<CManureStorage>();
-        spare->SetData("Spare\rpit", "Lagoon", "Liquid Slurry", 500, 1200, 2, 50, "Fall", true, 0, 0, 0, 0, 0, 0, 0, 0,
-                       "Swine", 0.4);
+        spare->SetData({"Spare\rpit", "Lagoon", "Liquid Slurry", 500, 1200, 2, 50, "Fall", true, 0, 0, 0, 0, 0, 0, 0, 0,
+                        "Swine", 0.4});
         farm.AddAnimalManure(std::move(spare));
         farm.AddBiosolid(
             {"Cake", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, true, 300, true});

@@ -28,7 +28,7 @@ protected:
     // A storage of capacity 100 at 50 in Spring 2028, 30 coming in a season.
     void AddSetPointStorage() {
         auto storage = std::make_unique<CManureStorage>();
-        storage->SetData("Pit", "Pit", "Dry", 100, 0, 1, 50, "Winter", false, 0, 0, 0, 0, 0, 120, 0, 0, "Poultry", 0);
+        storage->SetData({"Pit", "Pit", "Dry", 100, 0, 1, 50, "Winter", false, 0, 0, 0, 0, 0, 120, 0, 0, "Poultry", 0});
         Plan().GetFarm().AddAnimalManure(std::move(storage));
     }
     void HistoryStart(std::int32_t& year, std::string& season) {
@@ -162,7 +162,7 @@ TEST_F(PlanSpanTest, ManureAvailableInAStorageAtADate) {
 TEST_F(PlanSpanTest, RunningLevelStopsAtZero) {
     auto storage = std::make_unique<CManureStorage>();
     // 40 % of 100 at Spring 2028, 30 sold more than made each season.
-    storage->SetData("Pit", "Pit", "Dry", 100, 0, 1, 40, "Spring", true, 0, 0, 0, 0, 0, 0, 120, 0, "Poultry", 0);
+    storage->SetData({"Pit", "Pit", "Dry", 100, 0, 1, 40, "Spring", true, 0, 0, 0, 0, 0, 0, 120, 0, "Poultry", 0});
     Plan().GetFarm().AddAnimalManure(std::move(storage));
     EXPECT_DOUBLE_EQ(Plan().CalcAvailManureAtDate("Pit", 2028, "Spring"), 10);
     EXPECT_DOUBLE_EQ(Plan().CalcAvailManureAtDate("Pit", 2028, "Summer"), -20);
@@ -171,12 +171,12 @@ TEST_F(PlanSpanTest, RunningLevelStopsAtZero) {
 
 TEST_F(PlanSpanTest, UnitP2O5AndPhosphorusSourceCoefficient) {
     auto dairy = std::make_unique<CManureStorage>();
-    dairy->SetData("Stack", "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0);
-    dairy->AddAnimalGroup("Cows", "Dairy Cow", 100, 100, 25, 25, 25, 25, 0, 1, 1400, 80);
+    dairy->SetData({"Stack", "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0});
+    dairy->AddAnimalGroup({"Cows", "Dairy Cow", 100, 100, 25, 25, 25, 25, 0, 1, 1400, 80});
     dairy->AddManureTest(2028, "Spring", 10, 4, 5, 10);
     Plan().GetFarm().AddAnimalManure(std::move(dairy));
     auto hens = std::make_unique<CManureStorage>();
-    hens->SetData("Litter", "None", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 10, "Poultry", 0.5);
+    hens->SetData({"Litter", "None", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 10, "Poultry", 0.5});
     Plan().GetFarm().AddAnimalManure(std::move(hens));
 
     EXPECT_DOUBLE_EQ(Plan().GetUnitAppP2O5("Stack", 2028, "Summer", "Injection"), 5);
@@ -199,14 +199,14 @@ protected:
         PlanSpanTest::SetUp();
         AddSetPointStorage();  // "Pit": set point Spring 2028
         auto lagoon = std::make_unique<CManureStorage>();
-        lagoon->SetData("Lagoon", "Lagoon", "Liquid Lagoon", 40, 0, 1, 25, "Fall", true, 0, 0, 0, 0, 0, 0, 0, 0,
-                        "Swine", 0);
-        lagoon->AddAnimalGroup("Sows", "Sow and Litter", 20, 100, 10, 20, 30, 40, 0, 1, 400, 5.2);
+        lagoon->SetData(
+            {"Lagoon", "Lagoon", "Liquid Lagoon", 40, 0, 1, 25, "Fall", true, 0, 0, 0, 0, 0, 0, 0, 0, "Swine", 0});
+        lagoon->AddAnimalGroup({"Sows", "Sow and Litter", 20, 100, 10, 20, 30, 40, 0, 1, 400, 5.2});
         lagoon->CalcAnnualProduction();
         Plan().GetFarm().AddAnimalManure(std::move(lagoon));
         auto tank = std::make_unique<CManureStorage>();
-        tank->SetData("Tank", "Pit", "Liquid Slurry", 1000, 0, 1, 80, "Summer", true, 0, 0, 0, 0, 0, 0, 200, 0, "Dairy",
-                      0);
+        tank->SetData(
+            {"Tank", "Pit", "Liquid Slurry", 1000, 0, 1, 80, "Summer", true, 0, 0, 0, 0, 0, 0, 200, 0, "Dairy", 0});
         Plan().GetFarm().AddAnimalManure(std::move(tank));
         Plan().GetFarm().AddBiosolid(
             {"Cake", "Aerobic Digestion", true, 40000, 4000, 300, 20000, 3000, 20, 7, 10, true, 10, false});

@@ -46,15 +46,12 @@ namespace {
 
 // The preferences with another default plan length.
 void SetPrefsPlanLength(std::int32_t years) {
-    std::string planner, address, county, pastManure, p, k, corn, smallGrain, alfalfa, grassHay, otherRow;
-    std::int32_t length = 0;
-    double pH = 0, maxBiosolid = 0;
-    bool soils = false, crops = false, warnings = false, narratives = false;
-    Globals::g_prefs->GetAllPrefs(planner, address, county, pastManure, length, pH, p, k, maxBiosolid, corn, smallGrain,
-                                  alfalfa, grassHay, otherRow, soils, crops, warnings, narratives);
-    Globals::g_prefs->SetAllPrefs(planner, address, county, pastManure, std::to_string(years), pH, p, k,
-                                  TextFormat::NumberToText(maxBiosolid), corn, smallGrain, alfalfa, grassHay, otherRow,
-                                  soils, crops, warnings, narratives);
+    const PrefsData p = Globals::g_prefs->GetAllPrefs();
+    Globals::g_prefs->SetAllPrefs({p.plannerName, p.plannerAddress, p.defaultCounty, p.defaultPastManure,
+                                   std::to_string(years), p.soilpH, p.pLevel, p.kLevel,
+                                   TextFormat::NumberToText(p.maxBiosolid), p.cornTillage, p.smallGrainTillage,
+                                   p.alfalfaTillage, p.grassHayTillage, p.otherRowCropTillage, p.showSoils, p.showCrops,
+                                   p.showWarnings, p.showNarratives});
 }
 
 std::string DateText(const CPlan& plan, bool last) {

@@ -120,23 +120,19 @@ const std::vector<RecordKind>& RecordKinds() {
         {"manure storage", 5,
          [](FileNumber f, const std::string& t) {
              CManureStorage storage;
-             storage.SetData(t, t, t, 100, 0, 1, 0, t, false, 0, 0, 0, 0, 0, 0, 0, 0, t, 0);
+             storage.SetData({t, t, t, 100, 0, 1, 0, t, false, 0, 0, 0, 0, 0, 0, 0, 0, t, 0});
              storage.SaveToText(f);
          },
          [](FileNumber in, FileNumber out) {
              const auto storage = Reread<CManureStorage>(in, out);
-             std::string name, manureType, storageType, season, purchased;
-             double area = 0, capacity = 0, pct = 0, sell = 0, buy = 0, production = 0, alum = 0;
-             std::int32_t cleanOut = 0;
-             bool before = false;
-             storage->GetStorageInfo(name, manureType, storageType, area, capacity, cleanOut, pct, season, before, sell,
-                                     buy, purchased, production, alum);
-             return Texts{name, storageType, manureType, season, purchased};
+             const StorageInfo info = storage->GetStorageInfo();
+             return Texts{info.name, info.storageType, info.manureType, info.startingManureSeason,
+                          info.purchasedManureAnimalType};
          }},
         {"animal group", 2,
          [](FileNumber f, const std::string& t) {
              CAnimalGroup group;
-             group.SetProperties(t, t, 0, 1, 10, 100, 25, 25, 25, 25, 1, 1, 300);
+             group.SetProperties({t, t, 10, 100, 25, 25, 25, 25, 0, 1, 1, 1, 300});
              group.SaveToText(f);
          },
          [](FileNumber in, FileNumber out) {
@@ -158,16 +154,13 @@ const std::vector<RecordKind>& RecordKinds() {
         {"biosolid", 2,
          [](FileNumber f, const std::string& t) {
              CBiosolid biosolid;
-             biosolid.SetData(t, t, true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, false, 0, false);
+             biosolid.SetData({t, t, true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, false, 0, false});
              biosolid.SaveToText(f);
          },
          [](FileNumber in, FileNumber out) {
              const auto biosolid = Reread<CBiosolid>(in, out);
-             std::string name, type;
-             bool solid = false, limited = false, bpr = false;
-             double tkn = 0, no3 = 0, nh4 = 0, p2o5 = 0, k2o = 0, pctSolid = 0, pH = 0, cce = 0, avail = 0;
-             biosolid->GetData(name, type, solid, tkn, no3, nh4, p2o5, k2o, pctSolid, pH, cce, limited, avail, bpr);
-             return Texts{name, type};
+             const BiosolidData data = biosolid->GetData();
+             return Texts{data.name, data.biosolidType};
          }},
         {"historical biosolid application", 2,
          [](FileNumber f, const std::string& t) {
@@ -186,7 +179,7 @@ const std::vector<RecordKind>& RecordKinds() {
         {"manure application", 4,
          [](FileNumber f, const std::string& t) {
              CManureApp app;
-             app.SetProperties(3, t, 12.5, t, 40, 20, 30, 4, 2, 1, 0);
+             app.SetProperties({3, t, 12.5, t, 40, 20, 30, 4, 2, 1, 0});
              app.AddNote(t, t);
              app.SaveToText(f);
          },
@@ -197,7 +190,7 @@ const std::vector<RecordKind>& RecordKinds() {
         {"biosolid application", 4,
          [](FileNumber f, const std::string& t) {
              CBiosolidApp app;
-             app.SetProperties(4, t, 2, t, 40, 20, 30, 4, 2, 1, 0.5);
+             app.SetProperties({4, t, 2, t, 40, 20, 30, 4, 2, 1, 0.5});
              app.AddNote(t, t);
              app.SaveToText(f);
          },

@@ -51,7 +51,7 @@ protected:
 
     void AddStorage(const std::string& name) {
         auto storage = std::make_unique<CManureStorage>();
-        storage->SetData(name, "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Dairy", 0);
+        storage->SetData({name, "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Dairy", 0});
         storage->AddManureTest(2020, "Spring", 10, 4, 10, 8);
         Farm().AddAnimalManure(std::move(storage));
     }

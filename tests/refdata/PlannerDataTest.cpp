@@ -45,24 +45,20 @@ protected:
 TEST_F(PlannerDataTest, PreferencesLoadWithValuesFromTheFixedLists) {
     CPrefsFile prefs;
     prefs.LoadFromFile();
-    std::string name, address, county, pastManure, pLevel, kLevel, corn, smallGrain, alfalfa, grassHay, other;
-    std::int32_t planLength = 0;
-    double soilpH = 0, maxBiosolid = 0;
-    bool soils = false, crops = false, warnings = false, narratives = false;
-    prefs.GetAllPrefs(name, address, county, pastManure, planLength, soilpH, pLevel, kLevel, maxBiosolid, corn,
-                      smallGrain, alfalfa, grassHay, other, soils, crops, warnings, narratives);
-    EXPECT_FALSE(name.empty());
-    EXPECT_THAT(address, testing::EndsWith("\r\n"));
-    EXPECT_THAT(pastManure, AnyOf(Eq("Dairy/Beef"), Eq("Poultry"), Eq("Swine")));
+    const PrefsData p = prefs.GetAllPrefs();
+    EXPECT_FALSE(p.plannerName.empty());
+    EXPECT_THAT(p.plannerAddress, testing::EndsWith("\r\n"));
+    EXPECT_THAT(p.defaultPastManure, AnyOf(Eq("Dairy/Beef"), Eq("Poultry"), Eq("Swine")));
     const std::vector<std::string> levels = {"L-", "L", "L+", "M-", "M", "M+", "H-", "H", "H+", "VH"};
-    EXPECT_THAT(levels, testing::Contains(pLevel));
-    EXPECT_THAT(levels, testing::Contains(kLevel));
-    for (const auto& tillage : {corn, smallGrain, alfalfa, grassHay, other}) {
+    EXPECT_THAT(levels, testing::Contains(p.pLevel));
+    EXPECT_THAT(levels, testing::Contains(p.kLevel));
+    for (const auto& tillage :
+         {p.cornTillage, p.smallGrainTillage, p.alfalfaTillage, p.grassHayTillage, p.otherRowCropTillage}) {
         EXPECT_THAT(tillage, AnyOf(Eq("Tilled"), Eq("No Till")));
     }
-    EXPECT_GT(planLength, 0);
-    EXPECT_GT(soilpH, 0);
-    EXPECT_GE(maxBiosolid, 0);
+    EXPECT_GT(p.planLength, 0);
+    EXPECT_GT(p.soilpH, 0);
+    EXPECT_GE(p.maxBiosolid, 0);
     // Every line ends with CR LF.
     testsupport::ReadCrlfLines(m_dir.Path() / "UserPrefs.txt");
 
@@ -70,10 +66,11 @@ TEST_F(PlannerDataTest, PreferencesLoadWithValuesFromTheFixedLists) {
     const fs::path values = fs::path(TILVAR_DATA_DIR) / "Values.mdb";
     if (!fs::is_regular_file(values)) GTEST_SKIP() << "Values.mdb is not built";
     auto valuesDb = db::Database::Open(values.string(), db::OpenMode::ReadOnly);
-    EXPECT_EQ(valuesDb->OpenSql("SELECT CountyName FROM CountyTbl WHERE CountyName = :county", {{"county", county}})
-                  .RecordCount(),
-              1)
-        << county;
+    EXPECT_EQ(
+        valuesDb->OpenSql("SELECT CountyName FROM CountyTbl WHERE CountyName = :county", {{"county", p.defaultCounty}})
+            .RecordCount(),
+        1)
+        << p.defaultCounty;
 }
 
 TEST_F(PlannerDataTest, UserCropsLoadAndSaveUnchanged) {

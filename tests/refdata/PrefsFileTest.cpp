@@ -31,11 +31,25 @@ struct AllPrefs {
 };
 
 AllPrefs Get(const CPrefsFile& prefs) {
-    AllPrefs p;
-    prefs.GetAllPrefs(p.plannerName, p.plannerAddress, p.county, p.pastManure, p.planLength, p.soilpH, p.pLevel,
-                      p.kLevel, p.maxBiosolid, p.corn, p.smallGrain, p.alfalfa, p.grassHay, p.otherRowCrops,
-                      p.showSoils, p.showCrops, p.showWarnings, p.showNarratives);
-    return p;
+    const PrefsData d = prefs.GetAllPrefs();
+    return {d.plannerName,
+            d.plannerAddress,
+            d.defaultCounty,
+            d.defaultPastManure,
+            d.planLength,
+            d.soilpH,
+            d.pLevel,
+            d.kLevel,
+            d.maxBiosolid,
+            d.cornTillage,
+            d.smallGrainTillage,
+            d.alfalfaTillage,
+            d.grassHayTillage,
+            d.otherRowCropTillage,
+            d.showSoils,
+            d.showCrops,
+            d.showWarnings,
+            d.showNarratives};
 }
 
 void ExpectSame(const AllPrefs& a, const AllPrefs& b) {
@@ -60,8 +74,8 @@ void ExpectSame(const AllPrefs& a, const AllPrefs& b) {
 }
 
 void SetSample(CPrefsFile& prefs, const std::string& name, const std::string& address) {
-    prefs.SetAllPrefs(name, address, "Brennock", "Dairy/Beef", "3", 6.2, "M", "M+", "2.5", "No Till", "Tilled",
-                      "Tilled", "No Till", "Tilled", true, false, true, false);
+    prefs.SetAllPrefs({name, address, "Brennock", "Dairy/Beef", "3", 6.2, "M", "M+", "2.5", "No Till", "Tilled",
+                       "Tilled", "No Till", "Tilled", true, false, true, false});
 }
 
 // A file as the program writes it, with the given planner lines and tillages.
@@ -172,8 +186,8 @@ TEST_F(PrefsFileTest, SavedValuesReadBackWhateverTheyBeginWith) {
 
 TEST_F(PrefsFileTest, LineBreaksInOneLineValuesBecomeBlanks) {
     CPrefsFile prefs;
-    prefs.SetAllPrefs("Dana\r\nWhitcombe", "", "Bren\nnock", "Dairy/Beef", "3", 6.2, "M", "M", "0", "Tilled", "Tilled",
-                      "Tilled", "Tilled", "Tilled", true, true, true, true);
+    prefs.SetAllPrefs({"Dana\r\nWhitcombe", "", "Bren\nnock", "Dairy/Beef", "3", 6.2, "M", "M", "0", "Tilled", "Tilled",
+                       "Tilled", "Tilled", "Tilled", true, true, true, true});
     prefs.SaveToFile();
     CPrefsFile loaded;
     loaded.LoadFromFile();
@@ -303,8 +317,8 @@ TEST_F(PrefsFileTest, FailedSaveLeavesTheOldFile) {
     WriteFileBytes(m_path, good);
     CPrefsFile prefs;
     prefs.LoadFromFile();
-    prefs.SetAllPrefs("Dana", "", "Brennock", "Swine", "3", std::numeric_limits<double>::infinity(), "M", "M", "1",
-                      "Tilled", "Tilled", "Tilled", "Tilled", "Tilled", true, true, true, true);
+    prefs.SetAllPrefs({"Dana", "", "Brennock", "Swine", "3", std::numeric_limits<double>::infinity(), "M", "M", "1",
+                       "Tilled", "Tilled", "Tilled", "Tilled", "Tilled", true, true, true, true});
     EXPECT_THROW(prefs.SaveToFile(), RunTimeError);
     EXPECT_EQ(g_logFile.UserMessage(), "There was a problem saving the user preferences file: Overflow");
     EXPECT_EQ(ReadFileBytes(m_path), good);
@@ -322,8 +336,8 @@ TEST_F(PrefsFileTest, SetAllPrefsConvertsTextsOrChangesNothing) {
     EXPECT_EQ(maxBiosolid, 2.5);
 
     const AllPrefs before = Get(prefs);
-    EXPECT_THROW(prefs.SetAllPrefs("Other", "", "Ashvale", "Swine", "three", 6.0, "L", "L", "1", "Tilled", "Tilled",
-                                   "Tilled", "Tilled", "Tilled", false, false, false, false),
+    EXPECT_THROW(prefs.SetAllPrefs({"Other", "", "Ashvale", "Swine", "three", 6.0, "L", "L", "1", "Tilled", "Tilled",
+                                    "Tilled", "Tilled", "Tilled", false, false, false, false}),
                  RunTimeError);
     ExpectSame(Get(prefs), before);
 }

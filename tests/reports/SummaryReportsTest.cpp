@@ -99,8 +99,8 @@ TEST_F(SummaryReportsTest, SpreadingSummaryShowsTotalsAndRunningTotals) {
     CFarm& farm = Globals::g_curPlan->GetFarm();
     farm.AddTract("T1", "1", "Tidemoor", "0", "owner", 0);
     auto storage = std::make_unique<CManureStorage>();
-    storage->SetData("Lagoon", "Lagoon", "Liquid Slurry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0,
-                     "Dairy", 0);
+    storage->SetData(
+        {"Lagoon", "Lagoon", "Liquid Slurry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Dairy", 0});
     storage->AddManureTest(2020, "Spring", 10, 4, 10, 8);
     farm.AddAnimalManure(std::move(storage));
     for (const auto& [name, acres, rate] : {std::tuple{"North", 12.0, 10.0}, std::tuple{"South", 20.0, 5.0}}) {

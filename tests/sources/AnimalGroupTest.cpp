@@ -45,17 +45,16 @@ struct GroupData {
 };
 
 GroupData DataOf(const CAnimalGroup& group) {
-    GroupData d;
-    group.GetData(d.name, d.animal, d.numAnimals, d.percentConfined, d.annualProduction, d.spring, d.summer, d.fall,
-                  d.winter, d.prodFactor, d.avgWeight, d.numCycles, d.wasteWater);
-    return d;
+    const AnimalGroupData g = group.GetData();
+    return {g.name,    g.animal,    g.numAnimals, g.percentConfined, g.annualProduction, g.springPct, g.summerPct,
+            g.fallPct, g.winterPct, g.prodFactor, g.avgWeight,       g.numCycles,        g.wasteWater};
 }
 
 // A group as the storage adds it: SetData, then the default wastewater.
 CAnimalGroup MakeGroup(const std::string& animal, std::int32_t numAnimals, double percentConfined, double avgWeight,
                        double prodFactor, double numCycles = 1) {
     CAnimalGroup group;
-    group.SetData("Group", animal, numAnimals, percentConfined, 25, 25, 25, 25, 99, numCycles, avgWeight, prodFactor);
+    group.SetData({"Group", animal, numAnimals, percentConfined, 25, 25, 25, 25, 99, numCycles, avgWeight, prodFactor});
     group.SetWasteWaterAmtToDefault();
     return group;
 }
@@ -79,7 +78,7 @@ TEST_F(AnimalGroupTest, CalcTypeFollowsPoultryAndLiquidManureType) {
     };
     for (const Case& c : cases) {
         CAnimalGroup group;
-        group.SetData("G", c.animal, 1, 100, 25, 25, 25, 25, 0, 1, 1, 1);
+        group.SetData({"G", c.animal, 1, 100, 25, 25, 25, 25, 0, 1, 1, 1});
         EXPECT_EQ(group.GetCalcType(c.manureType), c.type) << c.animal << " / " << c.manureType;
         EXPECT_EQ(Globals::GetCalcType(c.animal, c.manureType), c.type);
     }
@@ -140,7 +139,7 @@ TEST_F(AnimalGroupTest, LiquidComponentsAreComputedWhateverTheManureType) {
 
 TEST_F(AnimalGroupTest, SeasonShareUsesPercentsAsGivenAndTheStoredProduction) {
     CAnimalGroup group;
-    group.SetData("G", "Dairy Cow", 100, 100, 50, 0, 0, 0, 0, 1, 1400, 80);
+    group.SetData({"G", "Dairy Cow", 100, 100, 50, 0, 0, 0, 0, 1, 1400, 80});
     group.CalcManureProduction("Dry");
     EXPECT_NEAR(group.CalcAmountProducedInSeason("Spring"), 1022, 1e-9);
     EXPECT_EQ(group.CalcAmountProducedInSeason("Summer"), 0);
@@ -168,7 +167,7 @@ TEST_F(AnimalGroupTest, UnknownSeasonFailsWithItsOwnSentence) {
 
 TEST_F(AnimalGroupTest, UnknownAnimalFailsTheCalculationAndKeepsTheProduction) {
     CAnimalGroup group;
-    group.SetData("Herd", "Unicorn", 10, 100, 25, 25, 25, 25, 0, 1, 1000, 50);
+    group.SetData({"Herd", "Unicorn", 10, 100, 25, 25, 25, 25, 0, 1, 1000, 50});
     group.SetSolidManureProdData(1000, 50, 77);
     try {
         group.CalcManureProduction("Dry");
@@ -202,7 +201,7 @@ TEST_F(AnimalGroupTest, ConfinedNumberRoundsHalvesToEven) {
     };
     for (const Case& c : {Case{50, 25, 12}, Case{70, 50, 35}, Case{30, 25, 8}, Case{70, 100, 70}, Case{70, 0, 0}}) {
         CAnimalGroup group;
-        group.SetData("G", "Dairy Cow", c.numAnimals, c.percentConfined, 25, 25, 25, 25, 0, 1, 1, 1);
+        group.SetData({"G", "Dairy Cow", c.numAnimals, c.percentConfined, 25, 25, 25, 25, 0, 1, 1, 1});
         std::string animal;
         std::int32_t confined = -1;
         double percent = -1;
@@ -233,7 +232,7 @@ TEST_F(AnimalGroupTest, DefaultManureTestComesFromTheManuresDatabase) {
 
 TEST_F(AnimalGroupTest, CloneKeepsEveryFieldWithCyclesAndProduction) {
     CAnimalGroup group;
-    group.SetProperties("Flock", "Broiler", 0.5, 5.5, 20000, 90, 10, 20, 30, 40, 4.5, 1.2, 132);
+    group.SetProperties({"Flock", "Broiler", 20000, 90, 10, 20, 30, 40, 0.5, 5.5, 4.5, 1.2, 132});
     const auto copy = group.Clone();
     EXPECT_EQ(DataOf(*copy), DataOf(group));
     EXPECT_EQ(DataOf(*copy).numCycles, 5.5);
@@ -242,7 +241,7 @@ TEST_F(AnimalGroupTest, CloneKeepsEveryFieldWithCyclesAndProduction) {
 
 TEST_F(AnimalGroupTest, RecordIsWrittenInItsFixedFormAndReadBack) {
     CAnimalGroup group;
-    group.SetProperties("Milking herd", "Dairy Cow", 6, 1, 120, 87.5, 25, 25, 30, 20, 1400, 80, 2146.2);
+    group.SetProperties({"Milking herd", "Dairy Cow", 120, 87.5, 25, 25, 30, 20, 6, 1, 1400, 80, 2146.2});
     const std::string path = Save(group);
     const std::string banner(30, '#');
     EXPECT_THAT(testsupport::ReadCrlfLines(path),
@@ -284,7 +283,7 @@ TEST_F(AnimalGroupTest, VersionTwoRecordReadsTheSameFourteenValues) {
 
 TEST_F(AnimalGroupTest, TextWhereANumberBelongsFailsTheLoad) {
     CAnimalGroup group;
-    group.SetProperties("Milking herd", "Dairy Cow", 6, 1, 120, 100, 25, 25, 25, 25, 1400, 80, 2044);
+    group.SetProperties({"Milking herd", "Dairy Cow", 120, 100, 25, 25, 25, 25, 6, 1, 1400, 80, 2044});
     const std::string path = Save(group);
     std::string bytes = testsupport::ReadFileBytes(path);
     bytes.replace(bytes.find("numAnimals: 120"), 15, "numAnimals: many");
@@ -301,7 +300,7 @@ TEST_F(AnimalGroupTest, TextWhereANumberBelongsFailsTheLoad) {
 
 TEST_F(AnimalGroupTest, LineBreaksInNamesBecomeBlanksSoTheRecordStaysReadable) {
     CAnimalGroup group;
-    group.SetData("Barn\r\nNorth", "Dairy Cow", 10, 100, 25, 25, 25, 25, 0, 1, 1400, 80);
+    group.SetData({"Barn\r\nNorth", "Dairy Cow", 10, 100, 25, 25, 25, 25, 0, 1, 1400, 80});
     EXPECT_EQ(group.GetName(), "Barn North");
     CAnimalGroup read;
     LoadRecord(read, Save(group));

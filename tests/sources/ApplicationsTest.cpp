@@ -35,14 +35,15 @@ protected:
 
     CManureStorage& AddStorage(const std::string& name, const std::string& manureType = "Dry") {
         auto storage = std::make_unique<CManureStorage>();
-        storage->SetData(name, "Pit", manureType, 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0);
+        storage->SetData(
+            {name, "Pit", manureType, 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0});
         Farm().AddAnimalManure(std::move(storage));
         return *Farm().GetManureStorage(name);
     }
     // A dry dairy storage (PSC 0.2) with one test: TKN 10, NH4 4, P2O5 6, K2O 8.
     CManureStorage& AddDairyStorage(const std::string& name) {
         CManureStorage& storage = AddStorage(name);
-        storage.AddAnimalGroup("Cows", "Dairy Cow", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1);
+        storage.AddAnimalGroup({"Cows", "Dairy Cow", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1});
         storage.SetAnimalGroupSolidManureProdData("Cows", 1, 1, 300);
         storage.AddManureTest(2006, "Spring", 10, 4, 6, 8);
         return storage;
@@ -93,7 +94,7 @@ TEST_F(ApplicationsTest, NewManureApplicationHasNoIdNoNotesAndNoResiduals) {
 // coefficients and moves its residuals one year on.
 TEST_F(ApplicationsTest, ManureNutrientsFollowTheMixTheTestAndTheSeason) {
     CManureStorage& storage = AddDairyStorage("Dairy Barn");
-    storage.AddAnimalGroup("Sows", "Sow and Litter", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1);
+    storage.AddAnimalGroup({"Sows", "Sow and Litter", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1});
     storage.SetAnimalGroupSolidManureProdData("Sows", 1, 1, 100);
     struct Case {
         const char* season;
@@ -116,7 +117,7 @@ TEST_F(ApplicationsTest, ManureNutrientsFollowTheMixTheTestAndTheSeason) {
 
 TEST_F(ApplicationsTest, ManureCalculationFailureKeepsThePreviousNutrients) {
     CManureApp app;
-    app.SetProperties(3, k24Hours, 10, "Gone", 40, 50, 60, 1, 2, 3, 4);
+    app.SetProperties({3, k24Hours, 10, "Gone", 40, 50, 60, 1, 2, 3, 4});
     EXPECT_EQ(MessageOf([&] { app.CalcNPK(2006, "Spring"); }), "Gone is not defined in the farm.");
     EXPECT_THAT(ManureValues(app), ElementsAre(40, 50, 60, 1, 2, 3, 4));
 
@@ -128,9 +129,9 @@ TEST_F(ApplicationsTest, ManureCalculationFailureKeepsThePreviousNutrients) {
 
 TEST_F(ApplicationsTest, ResidualForYearGivesOnlyTheStoredYears) {
     CManureApp manure;
-    manure.SetProperties(1, k24Hours, 10, "Pit", 40, 50, 60, 1, 2, 3, 4);
+    manure.SetProperties({1, k24Hours, 10, "Pit", 40, 50, 60, 1, 2, 3, 4});
     CBiosolidApp biosolid;
-    biosolid.SetProperties(1, k24Hours, 10, "Cake", 40, 50, 60, 1, 2, 3, 0.5);
+    biosolid.SetProperties({1, k24Hours, 10, "Cake", 40, 50, 60, 1, 2, 3, 0.5});
     const struct {
         std::int32_t year;
         double manure;
@@ -216,7 +217,7 @@ TEST_F(ApplicationsTest, UnitsAndAppDataComeFromTheNamedSource) {
 TEST_F(ApplicationsTest, ManureRunoffTermWritesNineLogLines) {
     AddDairyStorage("Dairy Barn");
     CManureApp app;
-    app.SetProperties(1, k24Hours, 10, "Dairy Barn", 0, 50, 0, 0, 0, 0, 0);
+    app.SetProperties({1, k24Hours, 10, "Dairy Barn", 0, 50, 0, 0, 0, 0, 0});
     CMemLog log;
     log.Init(100);
     EXPECT_NEAR(app.CalcAFDRPF(log), 0.437, 1e-12);
@@ -229,17 +230,17 @@ TEST_F(ApplicationsTest, ManureRunoffTermWritesNineLogLines) {
                                    "AFDRPF = 0.437 * applied P2O5 * PSC  * MAF = 0.437"));
 
     CManureApp none;
-    none.SetProperties(1, k24Hours, 10, "Dairy Barn", 0, 0, 0, 0, 0, 0, 0);
+    none.SetProperties({1, k24Hours, 10, "Dairy Barn", 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(none.CalcAFDRPF(log), 0);
 
     CManureApp badMethod;
-    badMethod.SetProperties(1, "Sprayed", 10, "Dairy Barn", 0, 50, 0, 0, 0, 0, 0);
+    badMethod.SetProperties({1, "Sprayed", 10, "Dairy Barn", 0, 50, 0, 0, 0, 0, 0});
     EXPECT_THAT(MessageOf([&] { badMethod.CalcAFDRPF(log); }), HasSubstr("Sprayed is unrecognized application method"));
 }
 
 TEST_F(ApplicationsTest, ManureRecordRoundTripsWithItsNotes) {
     CManureApp app;
-    app.SetProperties(7, k24Hours, 12.5, "Dairy Barn", 51.75, 60, 80, 7.2, 3, 1.2, 0.5);
+    app.SetProperties({7, k24Hours, 12.5, "Dairy Barn", 51.75, 60, 80, 7.2, 3, 1.2, 0.5});
     app.AddNote("Timing", "Spread before rain");
     app.AddNote("Rate", "Check the spreader");
     const std::string first = Save(app, "first.txt");
@@ -314,11 +315,11 @@ TEST_F(ApplicationsTest, BiosolidNutrientsResidualsAndLime) {
 
 TEST_F(ApplicationsTest, BiosolidCalculationFailuresKeepTheStoredValues) {
     CBiosolidApp app;
-    app.SetProperties(2, "Injection", 4, "Gone", 1, 2, 3, 4, 5, 6, 7);
+    app.SetProperties({2, "Injection", 4, "Gone", 1, 2, 3, 4, 5, 6, 7});
     EXPECT_EQ(MessageOf([&] { app.CalcNPK(); }), "There is no biosolid named Gone");
     Farm().AddBiosolid({"Odd", "Sun Dried", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, false, 0, false});
     CBiosolidApp odd;
-    odd.SetProperties(2, "Injection", 4, "Odd", 1, 2, 3, 4, 5, 6, 7);
+    odd.SetProperties({2, "Injection", 4, "Odd", 1, 2, 3, 4, 5, 6, 7});
     EXPECT_THAT(MessageOf([&] { odd.CalcNPK(); }), HasSubstr("There is no mineralization coefficient"));
     for (const CBiosolidApp* a : {&app, &odd}) {
         double n = 0, p = 0, k = 0, r1 = 0, r2 = 0, r3 = 0;
@@ -337,7 +338,7 @@ TEST_F(ApplicationsTest, BiosolidRunoffTermUsesTheBprCoefficient) {
     } cases[] = {{"BPR Cake", 0.2}, {"Plain Cake", 0.1}};
     for (const auto& c : cases) {
         CBiosolidApp app;
-        app.SetProperties(1, "Injection", 4, c.name, 0, 40, 0, 0, 0, 0, 0);
+        app.SetProperties({1, "Injection", 4, c.name, 0, 40, 0, 0, 0, 0, 0});
         EXPECT_DOUBLE_EQ(app.GetPSourceCoef(), c.coef) << c.name;
         EXPECT_NEAR(app.CalcAFDRPF(), 40 * 0.437 * c.coef * 0.05, 1e-12) << c.name;
     }
@@ -348,7 +349,7 @@ TEST_F(ApplicationsTest, BiosolidRunoffTermUsesTheBprCoefficient) {
 
 TEST_F(ApplicationsTest, BiosolidRecordsOfBothVersions) {
     CBiosolidApp app;
-    app.SetProperties(4, "Injection", 4, "Cake", 39, 40, 10, 6, 3, 1.8, 0.4);
+    app.SetProperties({4, "Injection", 4, "Cake", 39, 40, 10, 6, 3, 1.8, 0.4});
     app.AddNote("Haul", "Two loads");
     const std::string path = Save(app, "bio.txt");
     const auto lines = testsupport::ReadCrlfLines(path);
@@ -401,7 +402,7 @@ TEST_F(ApplicationsTest, OlderBiosolidMethodNames) {
 
 TEST_F(ApplicationsTest, ClonesShareNothingAndKeepTheId) {
     CManureApp manure;
-    manure.SetProperties(7, k24Hours, 10, "Pit", 1, 2, 3, 4, 5, 6, 7);
+    manure.SetProperties({7, k24Hours, 10, "Pit", 1, 2, 3, 4, 5, 6, 7});
     manure.AddNote("A", "a");
     auto manureCopy = manure.Clone();
     manureCopy->SetNoteText("A", "changed");
@@ -412,7 +413,7 @@ TEST_F(ApplicationsTest, ClonesShareNothingAndKeepTheId) {
     EXPECT_EQ(manure.GetNotes()[0]->GetText(), "a");
 
     CBiosolidApp biosolid;
-    biosolid.SetProperties(8, k24Hours, 4, "Cake", 1, 2, 3, 4, 5, 6, 0.5);
+    biosolid.SetProperties({8, k24Hours, 4, "Cake", 1, 2, 3, 4, 5, 6, 0.5});
     biosolid.AddNote("A", "a");
     auto biosolidCopy = biosolid.Clone();
     biosolidCopy->RemoveNote("A");

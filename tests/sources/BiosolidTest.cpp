@@ -28,8 +28,8 @@ protected:
     static std::unique_ptr<CBiosolid> Biosolid(bool solid, double percentSolid, double percentCCE = 0,
                                                bool bpr = false) {
         auto biosolid = std::make_unique<CBiosolid>();
-        biosolid->SetData("Cake", "Aerobic Digestion", solid, 40000, 10000, 1000, 20000, 5000, percentSolid, 7,
-                          percentCCE, true, 250, bpr);
+        biosolid->SetData({"Cake", "Aerobic Digestion", solid, 40000, 10000, 1000, 20000, 5000, percentSolid, 7,
+                           percentCCE, true, 250, bpr});
         return biosolid;
     }
     template <class T>
@@ -78,15 +78,12 @@ TEST_F(BiosolidTest, NoSolidsCannotBeConvertedFromDryTons) {
 
 TEST_F(BiosolidTest, DataKeepsItsTwoOrdersAndTheFlags) {
     auto biosolid = Biosolid(true, 25, 40, true);
-    std::string name, type;
-    bool solid = false, limited = false, bpr = false;
-    double tkn = 0, no3 = 0, nh4 = 0, p2o5 = 0, k2o = 0, pct = 0, pH = 0, cce = 0, annual = 0;
-    biosolid->GetData(name, type, solid, tkn, no3, nh4, p2o5, k2o, pct, pH, cce, limited, annual, bpr);
-    EXPECT_EQ(no3, 1000);
-    EXPECT_EQ(nh4, 10000);
-    EXPECT_THAT((std::vector<double>{tkn, p2o5, k2o, pct, pH, cce, annual}),
+    const BiosolidData d = biosolid->GetData();
+    EXPECT_EQ(d.no3, 1000);
+    EXPECT_EQ(d.nh4mN, 10000);
+    EXPECT_THAT((std::vector<double>{d.tkn, d.p2o5, d.k2o, d.percentSolid, d.pH, d.percentCCE, d.annualAvailAmount}),
                 ElementsAre(40000, 20000, 5000, 25, 7, 40, 250));
-    EXPECT_TRUE(solid && limited && bpr);
+    EXPECT_TRUE(d.solid && d.limited && d.bpr);
     EXPECT_TRUE(biosolid->IsLimited());
     EXPECT_EQ(biosolid->GetAnnualAvailAmount(), 250);
     EXPECT_EQ(biosolid->GetPIFertilizerType(), PIndex::kFertBPRBiosolid);
@@ -118,7 +115,7 @@ TEST_F(BiosolidTest, CopiesAreEqualAndIndependent) {
         const std::string original = Save(*biosolid, "original.txt");
         const std::string copied = Save(*copy, "copy.txt");
         EXPECT_EQ(testsupport::ReadFileBytes(copied), testsupport::ReadFileBytes(original));
-        copy->SetData("Other", "Composted", true, 1, 1, 1, 1, 1, 1, 1, 1, false, 1, false);
+        copy->SetData({"Other", "Composted", true, 1, 1, 1, 1, 1, 1, 1, 1, false, 1, false});
         EXPECT_EQ(biosolid->GetName(), "Cake");
     }
 }

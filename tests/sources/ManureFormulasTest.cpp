@@ -43,6 +43,38 @@ constexpr double kUntouched = -999;
 struct ManureResult {
     double n = kUntouched, p2o5 = kUntouched, k2o = kUntouched;
     std::array<double, 4> residuals{kUntouched, kUntouched, kUntouched, kUntouched};
+
+    // Runs a calculation on the result's values and takes back what it left.
+    template <typename Calc>
+    auto Into(Calc calc) {
+        ManureNutrients out{n, p2o5, k2o, residuals[0], residuals[1], residuals[2], residuals[3]};
+        struct TakeBack {
+            ManureResult& r;
+            ManureNutrients& out;
+            ~TakeBack() {
+                r.n = out.n;
+                r.p2o5 = out.p2o5;
+                r.k2o = out.k2o;
+                r.residuals = {out.residual1, out.residual2, out.residual3, out.residual4};
+            }
+        } takeBack{*this, out};
+        return calc(out);
+    }
+};
+
+// 10 tons of a manure with TKN 10, NH4 4, P2O5 6 and K2O 8.
+ManureSpreading TenTons(const std::string& method, const std::string& season) {
+    return {"Dry", method, season, 10, {10, 4, 6, 8}};
+}
+
+// A biosolid with TKN 5000, NH4 1000, NO3 100, P2O5 2000 and K2O 1500 ppm.
+BiosolidData Biosolid(const std::string& type) {
+    return {"Cake", type, true, 5000, 1000, 100, 2000, 1500, 25, 7, 40, false, 0, false};
+}
+
+// The seven results of a biosolid calculation, each untouched until set.
+struct BiosolidResult {
+    BiosolidNutrients out{kUntouched, kUntouched, kUntouched, kUntouched, kUntouched, kUntouched, kUntouched};
 };
 
 class ManureFormulasTest : public testsupport::LoggedTest {
@@ -72,14 +104,16 @@ protected:
     // 10 tons of a manure with TKN 10, NH4 4, P2O5 6 and K2O 8.
     static bool Manure(const std::string& animalType, const std::string& season, ManureResult& r,
                        const std::string& method = "Broadcast") {
-        return Values::CalcNutrientsFromManure(animalType, "Dry", method, season, 10, 10, 4, 6, 8, r.n, r.p2o5, r.k2o,
-                                               r.residuals[0], r.residuals[1], r.residuals[2], r.residuals[3]);
+        return r.Into([&](ManureNutrients& out) {
+            return Values::CalcNutrientsFromManure(animalType, TenTons(method, season), out);
+        });
     }
     static void Mix(const std::vector<std::string>& types, const std::vector<double>& fractions, ManureResult& r,
                     const std::string& method = "Broadcast") {
-        Values::CalcNutrientsFromManureMix(types, fractions, static_cast<std::int32_t>(types.size()), "Dry", method,
-                                           "Spring", 10, 10, 4, 6, 8, r.n, r.p2o5, r.k2o, r.residuals[0],
-                                           r.residuals[1], r.residuals[2], r.residuals[3]);
+        r.Into([&](ManureNutrients& out) {
+            Values::CalcNutrientsFromManureMix(types, fractions, static_cast<std::int32_t>(types.size()),
+                                               TenTons(method, "Spring"), out);
+        });
     }
 };
 
@@ -226,9 +260,9 @@ TEST_F(ManureFormulasTest, MissingAmmoniumCoefficientInsideMixRaises) {
 
 TEST_F(ManureFormulasTest, MixCountBeyondItsListsFailsInsteadOfReadingPastThem) {
     ManureResult r;
-    EXPECT_THROW(Values::CalcNutrientsFromManureMix({"Dairy"}, {1}, 2, "Dry", "Broadcast", "Spring", 10, 10, 4, 6, 8,
-                                                    r.n, r.p2o5, r.k2o, r.residuals[0], r.residuals[1], r.residuals[2],
-                                                    r.residuals[3]),
+    EXPECT_THROW(r.Into([](ManureNutrients& out) {
+        Values::CalcNutrientsFromManureMix({"Dairy"}, {1}, 2, TenTons("Broadcast", "Spring"), out);
+    }),
                  RunTimeError);
     EXPECT_DOUBLE_EQ(r.n, 38);  // the first type was added
 }
@@ -261,26 +295,26 @@ TEST_F(ManureFormulasTest, BiosolidFirstYearNitrogenAndThePhBoundary) {
 }
 
 TEST_F(ManureFormulasTest, BiosolidApplicationGivesEveryNutrientAndLime) {
-    double n = kUntouched, p = kUntouched, k = kUntouched, r1 = kUntouched, r2 = kUntouched, r3 = kUntouched,
-           lime = kUntouched;
+    BiosolidResult r;
+    const BiosolidNutrients& out = r.out;
     // 8 tons at 25 % solids = 2 dry tons.
-    ASSERT_TRUE(Values::CalcNutrientsFromBiosolids("Aerobic Digestion", 7, 25, 40, true, 5000, 1000, 100, 2000, 1500,
-                                                   "Injection", 8, n, p, k, r1, r2, r3, lime));
-    EXPECT_DOUBLE_EQ(n, 7.2);
-    EXPECT_DOUBLE_EQ(p, 8);
-    EXPECT_DOUBLE_EQ(k, 6);
-    EXPECT_DOUBLE_EQ(r1, 1.6);  // 4000 x 0.1 x 0.002 x 2
-    EXPECT_DOUBLE_EQ(r2, 0.8);
-    EXPECT_DOUBLE_EQ(r3, 0.32);
-    EXPECT_DOUBLE_EQ(lime, 0.8);
+    ASSERT_TRUE(Values::CalcNutrientsFromBiosolids(Biosolid("Aerobic Digestion"), "Injection", 8, r.out));
+    EXPECT_DOUBLE_EQ(out.n, 7.2);
+    EXPECT_DOUBLE_EQ(out.p2o5, 8);
+    EXPECT_DOUBLE_EQ(out.k2o, 6);
+    EXPECT_DOUBLE_EQ(out.residual1, 1.6);  // 4000 x 0.1 x 0.002 x 2
+    EXPECT_DOUBLE_EQ(out.residual2, 0.8);
+    EXPECT_DOUBLE_EQ(out.residual3, 0.32);
+    EXPECT_DOUBLE_EQ(out.lime, 0.8);
 }
 
 TEST_F(ManureFormulasTest, FailedBiosolidNitrogenStepLeavesEveryResultUnchanged) {
-    double n = kUntouched, p = kUntouched, k = kUntouched, r1 = kUntouched, r2 = kUntouched, r3 = kUntouched,
-           lime = kUntouched;
-    EXPECT_FALSE(Values::CalcNutrientsFromBiosolids("Aerobic Digestion", 7, 25, 40, true, 5000, 1000, 100, 2000, 1500,
-                                                    "Broadcast", 8, n, p, k, r1, r2, r3, lime));
-    for (double v : {n, p, k, r1, r2, r3, lime}) EXPECT_EQ(v, kUntouched);
+    BiosolidResult r;
+    const BiosolidNutrients& out = r.out;
+    EXPECT_FALSE(Values::CalcNutrientsFromBiosolids(Biosolid("Aerobic Digestion"), "Broadcast", 8, r.out));
+    for (double v : {out.n, out.p2o5, out.k2o, out.residual1, out.residual2, out.residual3, out.lime}) {
+        EXPECT_EQ(v, kUntouched);
+    }
     const auto log = LogTexts();
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log[log.size() - 3],
@@ -291,13 +325,12 @@ TEST_F(ManureFormulasTest, FailedBiosolidNitrogenStepLeavesEveryResultUnchanged)
 }
 
 TEST_F(ManureFormulasTest, MissingMineralizationYearFailsTheResidualStep) {
-    double n = kUntouched, p = kUntouched, k = kUntouched, r1 = kUntouched, r2 = kUntouched, r3 = kUntouched,
-           lime = kUntouched;
-    EXPECT_FALSE(Values::CalcNutrientsFromBiosolids("Composted", 7, 25, 40, true, 5000, 1000, 100, 2000, 1500,
-                                                    "Injection", 8, n, p, k, r1, r2, r3, lime));
-    EXPECT_DOUBLE_EQ(n, 7.2);  // the steps before it stand
-    EXPECT_DOUBLE_EQ(p, 8);
-    for (double v : {r1, r2, r3, lime}) EXPECT_EQ(v, kUntouched);
+    BiosolidResult r;
+    const BiosolidNutrients& out = r.out;
+    EXPECT_FALSE(Values::CalcNutrientsFromBiosolids(Biosolid("Composted"), "Injection", 8, r.out));
+    EXPECT_DOUBLE_EQ(out.n, 7.2);  // the steps before it stand
+    EXPECT_DOUBLE_EQ(out.p2o5, 8);
+    for (double v : {out.residual1, out.residual2, out.residual3, out.lime}) EXPECT_EQ(v, kUntouched);
     const auto log = LogTexts();
     EXPECT_THAT(log, Contains("Values.CalcBiosolidOrganicNitrogen: error getting mineralization coef from the manures "
                               "database for Composted, year 1"));
@@ -321,8 +354,10 @@ TEST_F(ManureFormulasTest, OverflowIsTrappedAndLoggedNeverReturned) {
          "Values.CalcAppliedNitrogen: runtime exception = Overflow"},
         {"residuals",
          [](double& out) {
-             double r2 = 0, r3 = 0, r4 = 0;
-             return Values::CalcNitrogenResiduals(1e300, 4, 1e300, "Spring", "Dairy", out, r2, r3, r4);
+             NitrogenResiduals residuals{out, 0, 0, 0};
+             const bool ok = Values::CalcNitrogenResiduals(1e300, 4, 1e300, "Spring", "Dairy", residuals);
+             out = residuals.residual1;
+             return ok;
          },
          "Values.CalcNitrogenResiduals: runtime exception = Overflow"},
         {"dry tons", [](double& out) { return Values::CalcDryTonsPerAcre(1e308, 100, false, out); },

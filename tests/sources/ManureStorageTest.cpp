@@ -47,9 +47,9 @@ struct StorageValues {
 };
 
 void Apply(CManureStorage& storage, const StorageValues& v) {
-    storage.SetData(v.name, v.storageType, v.manureType, v.capacity, v.topSurfaceArea, v.cleanOutFrequency,
-                    v.startingPct, v.startingSeason, v.beforeSeason, v.feedlotArea, v.feedlotPctPaved, v.feedlotRunoff,
-                    v.precip, v.evap, v.npe, v.amtToSell, v.amtToBuy, v.purchasedType, v.alumPRatio);
+    storage.SetData({v.name, v.storageType, v.manureType, v.capacity, v.topSurfaceArea, v.cleanOutFrequency,
+                     v.startingPct, v.startingSeason, v.beforeSeason, v.feedlotArea, v.feedlotPctPaved, v.feedlotRunoff,
+                     v.precip, v.evap, v.npe, v.amtToSell, v.amtToBuy, v.purchasedType, v.alumPRatio});
 }
 
 class ManureStorageTest : public testsupport::ModelTest {
@@ -63,7 +63,7 @@ protected:
 // head x cycles x factor x 0.001, so the amount is computed again the same).
 void AddGroupProducing(CManureStorage& storage, const std::string& name, const std::string& animal,
                        double annualProduction, double seasonPct = 25) {
-    storage.AddAnimalGroup(name, animal, 10000, 100, seasonPct, seasonPct, seasonPct, seasonPct, 0, 1, 1, 1);
+    storage.AddAnimalGroup({name, animal, 10000, 100, seasonPct, seasonPct, seasonPct, seasonPct, 0, 1, 1, 1});
     storage.SetAnimalGroupPoultryManureProdData(name, 1, annualProduction / 10, annualProduction);
 }
 
@@ -111,19 +111,16 @@ TEST_F(ManureStorageTest, DefaultNamesCountUpAndAClonedStorageUsesUpANumber) {
 
 TEST_F(ManureStorageTest, NewStorageDefaults) {
     CManureStorage storage;
-    std::string name, manureType, storageType, season, purchased;
-    double area = 1, capacity = 1, pct = 1, sell = 1, buy = 1, production = 1, alum = 1;
-    std::int32_t cleanOut = 0;
-    bool before = true;
-    storage.GetStorageInfo(name, manureType, storageType, area, capacity, cleanOut, pct, season, before, sell, buy,
-                           purchased, production, alum);
-    EXPECT_EQ(manureType, "Dry");
-    EXPECT_EQ(storageType, "Pit");
-    EXPECT_EQ(cleanOut, 1);
-    EXPECT_EQ(season, "Spring");
-    EXPECT_FALSE(before);
-    EXPECT_EQ(purchased, "Poultry");
-    EXPECT_EQ(area + capacity + pct + sell + buy + production + alum, 0);
+    const StorageInfo info = storage.GetStorageInfo();
+    EXPECT_EQ(info.manureType, "Dry");
+    EXPECT_EQ(info.storageType, "Pit");
+    EXPECT_EQ(info.cleanOutFrequency, 1);
+    EXPECT_EQ(info.startingManureSeason, "Spring");
+    EXPECT_FALSE(info.beforeSeason);
+    EXPECT_EQ(info.purchasedManureAnimalType, "Poultry");
+    EXPECT_EQ(info.topSurfaceArea + info.capacity + info.startingManurePct + info.amtToSell + info.amtToBuy +
+                  info.annualProduction + info.alumPRatio,
+              0);
     EXPECT_EQ(storage.GetUnits(), "tons");
     EXPECT_FALSE(storage.IsLiquid());
 }
@@ -134,13 +131,7 @@ TEST_F(ManureStorageTest, StartingPercentIsRoundedHalvesToEven) {
         StorageValues v;
         v.startingPct = given;
         Apply(storage, v);
-        std::string name, manureType, storageType, season, purchased;
-        double area = 0, capacity = 0, pct = 0, sell = 0, buy = 0, production = 0, alum = 0;
-        std::int32_t cleanOut = 0;
-        bool before = false;
-        storage.GetStorageInfo(name, manureType, storageType, area, capacity, cleanOut, pct, season, before, sell, buy,
-                               purchased, production, alum);
-        EXPECT_EQ(pct, kept) << given;
+        EXPECT_EQ(storage.GetStorageInfo().startingManurePct, kept) << given;
     }
 }
 
@@ -203,7 +194,7 @@ TEST_F(ManureStorageTest, ChangingATestKeepsTheListWhenRefused) {
 TEST_F(ManureStorageTest, ChangingATestInPlaceClearsTheCarriedValues) {
     CManureStorage storage;
     auto test = std::make_unique<CManureTest>();
-    test->SetProperties(2004, "Spring", 1, 1, 1, 1, 5, 6, 70);
+    test->SetProperties({2004, "Spring", 1, 1, 1, 1, 5, 6, 70});
     storage.AddManureTestObject(std::move(test));
     storage.AddManureTest(2005, "Summer", 2, 1, 2, 3);
 
@@ -219,7 +210,7 @@ TEST_F(ManureStorageTest, ChangingATestInPlaceClearsTheCarriedValues) {
 TEST_F(ManureStorageTest, RemovingWhatIsNotThereChangesNothing) {
     CManureStorage storage;
     storage.AddManureTest(2005, "Summer", 2, 1, 2, 3);
-    storage.AddAnimalGroup("Cows", "Dairy Cow", 10, 100, 25, 25, 25, 25, 0, 1, 1400, 80);
+    storage.AddAnimalGroup({"Cows", "Dairy Cow", 10, 100, 25, 25, 25, 25, 0, 1, 1400, 80});
     storage.RemoveManureTest(2005, "Fall");
     storage.RemoveAnimalGroup("cows");
     EXPECT_THAT(TestDates(storage), ElementsAre("Summer 2005"));
@@ -235,46 +226,46 @@ TEST_F(ManureStorageTest, RemovingWhatIsNotThereChangesNothing) {
 
 TEST_F(ManureStorageTest, GroupNamesAreUniqueExactlyAlsoOnRenaming) {
     CManureStorage storage;
-    storage.AddAnimalGroup("Herd", "Dairy Cow", 10, 100, 25, 25, 25, 25, 0, 1, 1400, 80);
+    storage.AddAnimalGroup({"Herd", "Dairy Cow", 10, 100, 25, 25, 25, 25, 0, 1, 1400, 80});
     const std::string duplicate =
         "An animal group named Herd is already defined in this manure storage. New animal groups need a different "
         "name.";
-    EXPECT_EQ(RefusalOf([&] { storage.AddAnimalGroup("Herd", "Beef Cattle", 5, 100, 25, 25, 25, 25, 0, 1, 1, 1); }),
+    EXPECT_EQ(RefusalOf([&] {
+                  storage.AddAnimalGroup({"Herd", "Beef Cattle", 5, 100, 25, 25, 25, 25, 0, 1, 1, 1});
+              }),
               duplicate);
-    storage.AddAnimalGroup("herd", "Beef Cattle", 5, 100, 25, 25, 25, 25, 0, 1, 1000, 60);
+    storage.AddAnimalGroup({"herd", "Beef Cattle", 5, 100, 25, 25, 25, 25, 0, 1, 1000, 60});
     EXPECT_THAT(GroupNames(storage), ElementsAre("Herd", "herd"));
 
-    EXPECT_EQ(
-        RefusalOf([&] { storage.SetSummaryAnimalGroupData("herd", "Herd", "Beef Cattle", 5, 100, 0, 25, 25, 25, 25); }),
-        duplicate);
+    EXPECT_EQ(RefusalOf([&] {
+                  storage.SetSummaryAnimalGroupData("herd", {"Herd", "Beef Cattle", 5, 100, 25, 25, 25, 25});
+              }),
+              duplicate);
     EXPECT_THAT(GroupNames(storage), ElementsAre("Herd", "herd"));
 
     // Keeping its own name, or taking a free one, is allowed.
-    storage.SetSummaryAnimalGroupData("herd", "herd", "Beef Cattle", 6, 100, 0, 25, 25, 25, 25);
-    storage.SetSummaryAnimalGroupData("herd", "Steers", "Beef Cattle", 6, 100, 0, 25, 25, 25, 25);
+    storage.SetSummaryAnimalGroupData("herd", {"herd", "Beef Cattle", 6, 100, 25, 25, 25, 25});
+    storage.SetSummaryAnimalGroupData("herd", {"Steers", "Beef Cattle", 6, 100, 25, 25, 25, 25});
     EXPECT_THAT(GroupNames(storage), ElementsAre("Herd", "Steers"));
 
     // Names are compared as stored, a line break being a blank.
-    storage.AddAnimalGroup("Barn\nA", "Beef Cattle", 5, 100, 25, 25, 25, 25, 0, 1, 1000, 60);
-    EXPECT_THROW(storage.AddAnimalGroup("Barn A", "Beef Cattle", 5, 100, 25, 25, 25, 25, 0, 1, 1, 1), RunTimeError);
-    EXPECT_THROW(storage.SetSummaryAnimalGroupData("Steers", "Barn\r\nA", "Beef Cattle", 6, 100, 0, 25, 25, 25, 25),
+    storage.AddAnimalGroup({"Barn\nA", "Beef Cattle", 5, 100, 25, 25, 25, 25, 0, 1, 1000, 60});
+    EXPECT_THROW(storage.AddAnimalGroup({"Barn A", "Beef Cattle", 5, 100, 25, 25, 25, 25, 0, 1, 1, 1}), RunTimeError);
+    EXPECT_THROW(storage.SetSummaryAnimalGroupData("Steers", {"Barn\r\nA", "Beef Cattle", 6, 100, 25, 25, 25, 25}),
                  RunTimeError);
     EXPECT_THAT(GroupNames(storage), ElementsAre("Herd", "Steers", "Barn A"));
 }
 
 TEST_F(ManureStorageTest, AddedGroupGetsDefaultWastewaterAndItsProduction) {
     CManureStorage storage;
-    storage.AddAnimalGroup("Cows", "Dairy Cow", 100, 100, 25, 25, 25, 25, 99, 1, 1400, 80);
-    std::string animal;
-    std::int32_t num = 0;
-    double pct = 0, production = 0, sp = 0, su = 0, fa = 0, wi = 0, factor = 0, weight = 0, cycles = 0, water = 0;
-    storage.GetAnimalGroupData("Cows", animal, num, pct, production, sp, su, fa, wi, factor, weight, cycles, water);
-    EXPECT_EQ(water, 6.0);
-    EXPECT_NEAR(production, 2044, 1e-9);
+    storage.AddAnimalGroup({"Cows", "Dairy Cow", 100, 100, 25, 25, 25, 25, 99, 1, 1400, 80});
+    const AnimalGroupData data = storage.GetAnimalGroupData("Cows");
+    EXPECT_EQ(data.wasteWater, 6.0);
+    EXPECT_NEAR(data.annualProduction, 2044, 1e-9);
     EXPECT_NEAR(storage.CalcAnimalGroupManureProduction("Cows"), 2044, 1e-9);
 
     // An unknown animal adds nothing.
-    EXPECT_THROW(storage.AddAnimalGroup("Odd", "Unicorn", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1), RunTimeError);
+    EXPECT_THROW(storage.AddAnimalGroup({"Odd", "Unicorn", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1}), RunTimeError);
     EXPECT_THAT(GroupNames(storage), ElementsAre("Cows"));
 }
 
@@ -285,17 +276,16 @@ TEST_F(ManureStorageTest, GroupOperationsOnAMissingGroupFailWithTheirSentence) {
     v.manureType = "Liquid Slurry";
     Apply(storage, v);
     double a = 0, b = 0, c = 0, d = 0;
-    std::string animal;
-    std::int32_t num = 0;
-    double e = 0, f = 0, g = 0, h = 0, i = 0, j = 0, k = 0, l = 0, m = 0;
+    double k = 0, l = 0, m = 0;
     struct Case {
         std::function<void()> call;
         std::string text;
     };
     const Case cases[] = {
-        {[&] { storage.GetAnimalGroupData("Ghost", animal, num, a, b, c, d, e, f, g, h, i, j); },
-         "There is no animal group named Ghost in Pit A"},
-        {[&] { storage.SetSummaryAnimalGroupData("Ghost", "New", "Dairy Cow", 1, 1, 0, 25, 25, 25, 25); },
+        {[&] { storage.GetAnimalGroupData("Ghost"); }, "There is no animal group named Ghost in Pit A"},
+        {[&] {
+             storage.SetSummaryAnimalGroupData("Ghost", {"New", "Dairy Cow", 1, 1, 25, 25, 25, 25});
+         },
          "Ghost is not defined in manure Pit A"},
         {[&] { storage.CalcAnimalGroupManureProduction("Ghost"); }, "Ghost is not defined in this manure store."},
         {[&] { storage.SetAnimalGroupSolidManureProdData("Ghost", 1, 1, 1); },
@@ -314,7 +304,7 @@ TEST_F(ManureStorageTest, GroupOperationsOnAMissingGroupFailWithTheirSentence) {
 
 TEST_F(ManureStorageTest, LiquidComponentsOnlyForALiquidStorage) {
     CManureStorage storage;
-    storage.AddAnimalGroup("Cows", "Dairy Cow", 100, 50, 25, 25, 25, 25, 0, 1, 1400, 4);
+    storage.AddAnimalGroup({"Cows", "Dairy Cow", 100, 50, 25, 25, 25, 25, 0, 1, 1400, 4});
     double water = 0, animals = 0, total = 0;
     EXPECT_EQ(RefusalOf([&] { storage.CalcAnimalGroupLiquidManureComponents("Cows", water, animals, total); }),
               "This manure storage does not hold liquid manure.");
@@ -329,9 +319,9 @@ TEST_F(ManureStorageTest, LiquidComponentsOnlyForALiquidStorage) {
 
 TEST_F(ManureStorageTest, AnimalsAreMergedByName) {
     CManureStorage storage;
-    storage.AddAnimalGroup("Barn 1", "Dairy Cow", 50, 50, 25, 25, 25, 25, 0, 1, 1400, 80);
-    storage.AddAnimalGroup("Layers", "Layer", 1000, 100, 25, 25, 25, 25, 0, 1, 4, 20);
-    storage.AddAnimalGroup("Barn 2", "Dairy Cow", 70, 100, 25, 25, 25, 25, 0, 1, 1400, 80);
+    storage.AddAnimalGroup({"Barn 1", "Dairy Cow", 50, 50, 25, 25, 25, 25, 0, 1, 1400, 80});
+    storage.AddAnimalGroup({"Layers", "Layer", 1000, 100, 25, 25, 25, 25, 0, 1, 4, 20});
+    storage.AddAnimalGroup({"Barn 2", "Dairy Cow", 70, 100, 25, 25, 25, 25, 0, 1, 1400, 80});
     std::vector<std::string> names;
     std::vector<std::int32_t> numbers;
     std::int32_t count = -1;
@@ -375,11 +365,11 @@ TEST_F(ManureStorageTest, RecordRoundTripsWithGroupsAndTests) {
     v.purchasedType = "Swine";
     v.alumPRatio = 0.55;
     Apply(storage, v);
-    storage.AddAnimalGroup("Sows", "Sow and Litter", 200, 100, 25, 25, 25, 25, 0, 1, 400, 5.2);
-    storage.AddAnimalGroup("Cows", "Dairy Cow", 50, 80, 30, 20, 20, 30, 0, 1, 1400, 8);
+    storage.AddAnimalGroup({"Sows", "Sow and Litter", 200, 100, 25, 25, 25, 25, 0, 1, 400, 5.2});
+    storage.AddAnimalGroup({"Cows", "Dairy Cow", 50, 80, 30, 20, 20, 30, 0, 1, 1400, 8});
     storage.AddManureTest(2006, "Spring", 7, 4, 3.5, 8);
     auto test = std::make_unique<CManureTest>();
-    test->SetProperties(2007, "Fall", 6, 3, 2, 7, 1.5, 0.5, 97);
+    test->SetProperties({2007, "Fall", 6, 3, 2, 7, 1.5, 0.5, 97});
     storage.AddManureTestObject(std::move(test));
 
     const std::string first = Save(storage, "first.txt");
@@ -419,7 +409,7 @@ TEST_F(ManureStorageTest, OlderRecordsAndBooleanForms) {
         "pctMoisture: 0\r\n";
     testsupport::WriteFileBytes(m_dir.Path() / "v1.txt", version1);
     CManureStorage storage;
-    storage.SetData("X", "Pit", "Dry", 0, 0, 1, 0, "Spring", true, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0.9);
+    storage.SetData({"X", "Pit", "Dry", 0, 0, 1, 0, "Spring", true, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0.9});
     LoadRecord(storage, m_dir.File("v1.txt"));
     EXPECT_EQ(storage.GetName(), "Old");
     EXPECT_THAT(TestDates(storage), ElementsAre("Spring 2006"));
@@ -435,13 +425,7 @@ TEST_F(ManureStorageTest, OlderRecordsAndBooleanForms) {
         testsupport::WriteFileBytes(m_dir.Path() / "flag.txt", record);
         CManureStorage flagged;
         LoadRecord(flagged, m_dir.File("flag.txt"));
-        std::string name, manureType, storageType, season, purchased;
-        double area = 0, capacity = 0, pct = 0, sell = 0, buy = 0, production = 0, alum = 0;
-        std::int32_t cleanOut = 0;
-        bool before = !flag;
-        flagged.GetStorageInfo(name, manureType, storageType, area, capacity, cleanOut, pct, season, before, sell, buy,
-                               purchased, production, alum);
-        EXPECT_EQ(before, flag) << text;
+        EXPECT_EQ(flagged.GetStorageInfo().beforeSeason, flag) << text;
     }
 }
 
@@ -463,7 +447,7 @@ TEST_F(ManureStorageTest, CloneSharesNothing) {
     v.name = "Shed";
     v.capacity = 500;
     Apply(storage, v);
-    storage.AddAnimalGroup("Cows", "Dairy Cow", 10, 100, 25, 25, 25, 25, 0, 1, 1400, 80);
+    storage.AddAnimalGroup({"Cows", "Dairy Cow", 10, 100, 25, 25, 25, 25, 0, 1, 1400, 80});
     storage.AddManureTest(2006, "Spring", 7, 4, 3.5, 8);
     const auto copy = storage.Clone();
     EXPECT_EQ(copy->GetName(), "Shed");
@@ -575,7 +559,7 @@ TEST_F(ManureStorageTest, SeasonalPercentsOfTheGroupsAreKeptButBoughtManureIsSpr
     StorageValues v;
     v.amtToBuy = 40;
     Apply(storage, v);
-    storage.AddAnimalGroup("Layers", "Layer", 10000, 100, 70, 10, 10, 10, 0, 1, 1, 10);
+    storage.AddAnimalGroup({"Layers", "Layer", 10000, 100, 70, 10, 10, 10, 0, 1, 1, 10});
     SeasonAmounts amounts{};
     storage.CalcAmountProducedEachSeason(amounts);
     EXPECT_NEAR(amounts[0], 80, 1e-9);
@@ -585,15 +569,9 @@ TEST_F(ManureStorageTest, SeasonalPercentsOfTheGroupsAreKeptButBoughtManureIsSpr
 
 TEST_F(ManureStorageTest, StorageInfoComputesTheProductionAgain) {
     CManureStorage storage;
-    storage.AddAnimalGroup("Cows", "Dairy Cow", 100, 100, 25, 25, 25, 25, 0, 1, 1400, 80);
-    storage.SetSummaryAnimalGroupData("Cows", "Cows", "Dairy Cow", 200, 100, 0, 25, 25, 25, 25);
-    std::string name, manureType, storageType, season, purchased;
-    double area = 0, capacity = 0, pct = 0, sell = 0, buy = 0, production = 0, alum = 0;
-    std::int32_t cleanOut = 0;
-    bool before = false;
-    storage.GetStorageInfo(name, manureType, storageType, area, capacity, cleanOut, pct, season, before, sell, buy,
-                           purchased, production, alum);
-    EXPECT_NEAR(production, 4088, 1e-9);
+    storage.AddAnimalGroup({"Cows", "Dairy Cow", 100, 100, 25, 25, 25, 25, 0, 1, 1400, 80});
+    storage.SetSummaryAnimalGroupData("Cows", {"Cows", "Dairy Cow", 200, 100, 25, 25, 25, 25});
+    EXPECT_NEAR(storage.GetStorageInfo().annualProduction, 4088, 1e-9);
 }
 
 TEST_F(ManureStorageTest, FactorsAndLevelLimits) {
@@ -660,10 +638,10 @@ TEST_F(ManureStorageTest, AnalysisInForceAtADate) {
 
 TEST_F(ManureStorageTest, DefaultAnalysisIsWeightedByTheGroupsProduction) {
     CManureStorage storage;
-    storage.AddAnimalGroup("Cows", "Dairy Cow", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1);
-    storage.AddAnimalGroup("Steers", "Beef Cattle", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1);
+    storage.AddAnimalGroup({"Cows", "Dairy Cow", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1});
+    storage.AddAnimalGroup({"Steers", "Beef Cattle", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1});
     // A group without a default test of this manure type is left out.
-    storage.AddAnimalGroup("Sows", "Sow and Litter", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1);
+    storage.AddAnimalGroup({"Sows", "Sow and Litter", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1});
     storage.SetAnimalGroupSolidManureProdData("Cows", 1, 1, 300);
     storage.SetAnimalGroupSolidManureProdData("Steers", 1, 1, 100);
     storage.SetAnimalGroupSolidManureProdData("Sows", 1, 1, 5000);
@@ -722,8 +700,8 @@ TEST_F(ManureStorageTest, AnimalMixAndPIndexType) {
     v.amtToBuy = 100;
     v.purchasedType = "Poultry";
     Apply(storage, v);
-    storage.AddAnimalGroup("Cows", "Dairy Cow", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1);
-    storage.AddAnimalGroup("Sows", "Sow and Litter", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1);
+    storage.AddAnimalGroup({"Cows", "Dairy Cow", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1});
+    storage.AddAnimalGroup({"Sows", "Sow and Litter", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1});
     storage.SetAnimalGroupSolidManureProdData("Cows", 1, 1, 300);
     storage.SetAnimalGroupSolidManureProdData("Sows", 1, 1, 100);
 
@@ -831,30 +809,28 @@ TEST_F(ManureStorageTest, UnitNitrogenAndReportNutrients) {
               "Outside Pit is not defined in the farm.");
 
     storage.CalcUnitNitrogen(2006, "Winter", "anything", n, r1, r2, r3, r4);
-    double en = 0, ep = 0, ek = 0, e1 = 0, e2 = 0, e3 = 0, e4 = 0;
-    ASSERT_TRUE(Values::CalcNutrientsFromManure("Dairy", "Dry", "Incorporated after 7 days or no incorporation",
-                                                "Winter", 1.0, 10, 4, 5, 10, en, ep, ek, e1, e2, e3, e4));
-    EXPECT_DOUBLE_EQ(n, en);
-    EXPECT_DOUBLE_EQ(r1, e1);
-    EXPECT_DOUBLE_EQ(r4, e4);
+    ManureNutrients expected;
+    const std::string late = "Incorporated after 7 days or no incorporation";
+    ASSERT_TRUE(Values::CalcNutrientsFromManure("Dairy", {"Dry", late, "Winter", 1.0, {10, 4, 5, 10}}, expected));
+    EXPECT_DOUBLE_EQ(n, expected.n);
+    EXPECT_DOUBLE_EQ(r1, expected.residual1);
+    EXPECT_DOUBLE_EQ(r4, expected.residual4);
     EXPECT_GT(r1, 0);
 
-    double n1 = 0, p1 = 0, k1 = 0, n2 = 0, p2 = 0, k2 = 0;
-    storage.CalcManureReportNutrients(10, 4, 5, 10, n1, p1, k1, n2, p2, k2, r1, r2, r3);
-    EXPECT_DOUBLE_EQ(n1, 0.8 * 4 + 6 * 0.35);
-    EXPECT_DOUBLE_EQ(n2, 0.35 * 4 + 6 * 0.35);
-    EXPECT_DOUBLE_EQ(p1, 5);
-    EXPECT_DOUBLE_EQ(k2, 10);
-    ASSERT_TRUE(Values::CalcNutrientsFromManure("Dairy", "Dry", "Incorporated after 7 days or no incorporation",
-                                                "Spring", 1.0, 10, 4, 5, 10, en, ep, ek, e1, e2, e3, e4));
-    EXPECT_DOUBLE_EQ(r1, e1);
-    EXPECT_DOUBLE_EQ(r3, e3);
+    const ManureReportNutrients report = storage.CalcManureReportNutrients({10, 4, 5, 10});
+    EXPECT_DOUBLE_EQ(report.immediateN, 0.8 * 4 + 6 * 0.35);
+    EXPECT_DOUBLE_EQ(report.lateN, 0.35 * 4 + 6 * 0.35);
+    EXPECT_DOUBLE_EQ(report.immediateP2O5, 5);
+    EXPECT_DOUBLE_EQ(report.lateK2O, 10);
+    ASSERT_TRUE(Values::CalcNutrientsFromManure("Dairy", {"Dry", late, "Spring", 1.0, {10, 4, 5, 10}}, expected));
+    EXPECT_DOUBLE_EQ(report.residual1, expected.residual1);
+    EXPECT_DOUBLE_EQ(report.residual3, expected.residual3);
 }
 
 TEST_F(ManureStorageTest, EachRecalculationWorksTheAnimalMixOutAgain) {
     auto owned = std::make_unique<CManureStorage>();
     Apply(*owned, StorageValues{});
-    owned->AddAnimalGroup("Cows", "Dairy Cow", 100, 100, 25, 25, 25, 25, 0, 1, 1400, 80);
+    owned->AddAnimalGroup({"Cows", "Dairy Cow", 100, 100, 25, 25, 25, 25, 0, 1, 1400, 80});
     owned->AddManureTest(2006, "Spring", 10, 4, 5, 10);
     CManureStorage& storage = *owned;
     Globals::g_curPlan->GetFarm().AddAnimalManure(std::move(owned));
@@ -880,7 +856,7 @@ TEST_F(ManureStorageTest, EachRecalculationWorksTheAnimalMixOutAgain) {
     const double dairyOnly = appliedN();
     // Hens come into the storage: the next recalculation uses the new mix,
     // as the application worked out on its own does.
-    storage.AddAnimalGroup("Hens", "Layer", 5000, 100, 25, 25, 25, 25, 0, 1, 4, 0.06);
+    storage.AddAnimalGroup({"Hens", "Layer", 5000, 100, 25, 25, 25, 25, 0, 1, 4, 0.06});
     Globals::g_curPlan->CalcAllNutrientsAndBalances();
     EXPECT_NE(appliedN(), dairyOnly);
     CManureApp alone;

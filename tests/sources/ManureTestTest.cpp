@@ -51,7 +51,7 @@ TEST_F(ManureTestTest, NewTestHoldsZerosAndNoSeason) {
 
 TEST_F(ManureTestTest, RecordKeepsCalciumMagnesiumAndMoisture) {
     CManureTest test;
-    test.SetProperties(2005, "Summer", 27.5, 12, 12.25, 23, 3.1, 1.4, 92.5);
+    test.SetProperties({2005, "Summer", 27.5, 12, 12.25, 23, 3.1, 1.4, 92.5});
     const std::string path = Save(test, "test.txt");
     const std::string banner(33, '#');
     EXPECT_THAT(
@@ -67,7 +67,7 @@ TEST_F(ManureTestTest, RecordKeepsCalciumMagnesiumAndMoisture) {
 
 TEST_F(ManureTestTest, SetDataLeavesCalciumMagnesiumAndMoisture) {
     CManureTest test;
-    test.SetProperties(2005, "Summer", 27, 12, 12, 23, 3, 2, 90);
+    test.SetProperties({2005, "Summer", 27, 12, 12, 23, 3, 2, 90});
     test.SetData(2006, "Fall", 30, 10, 11, 20);
     EXPECT_THAT(Values(test), ElementsAre("year: 2006", "season: Fall", "TKN: 30", "NH4: 10", "P2O5: 11", "K2O: 20",
                                           "Ca: 3", "Mg: 2", "pctMoisture: 90"));

@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         ModelTest::SetUp();
         auto storage = std::make_unique<CManureStorage>();
-        storage->SetData("Dairy", "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0);
+        storage->SetData({"Dairy", "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0});
         Globals::g_curPlan->GetFarm().AddAnimalManure(std::move(storage));
         Globals::g_curPlan->GetFarm().GetManureStorage("Dairy")->AddManureTest(2006, "Spring", 10, 4, 6, 8);
         m_plan.SetData(2006, "Fall");

@@ -79,6 +79,9 @@ struct SavedQuery {
     // it "_rowid_ AS _rowid_", as SQLite does not call a bare rowid that.
     // The other fields are the table's columns by name.
     std::string baseTable;
+    // The names of the :name parameters of the SQL, in the order of the
+    // query's definition.
+    std::vector<std::string> parameters;
 };
 
 // The saved queries of one kind of database.

@@ -182,11 +182,12 @@ class DbQueryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_registry.Add(
-            {"NoteQry", "SELECT _rowid_ AS _rowid_, noteName, noteText FROM NoteTbl ORDER BY noteName", "NoteTbl"});
-        m_registry.Add({"NoteByNameQry", "SELECT noteText FROM NoteTbl WHERE noteName = :prmName", ""});
+            {"NoteQry", "SELECT _rowid_ AS _rowid_, noteName, noteText FROM NoteTbl ORDER BY noteName", "NoteTbl", {}});
+        m_registry.Add({"NoteByNameQry", "SELECT noteText FROM NoteTbl WHERE noteName = :prmName", "", {"prmName"}});
         m_registry.Add({"YieldQry",
                         "SELECT CropName FROM CropTbl WHERE Yield >= :prmLow AND Yield <= :prmHigh ORDER BY CropName",
-                        ""});
+                        "",
+                        {"prmLow", "prmHigh"}});
         m_database = MakeCropDb(m_dir.File("NoteBook.mdb"), &m_registry);
         m_database->CreateTable("NoteTbl",
                                 {{"noteName", db::ColumnType::Text, {}}, {"noteText", db::ColumnType::Memo, {}}});

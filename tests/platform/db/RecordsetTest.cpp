@@ -19,8 +19,8 @@ class DbRecordsetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_registry.Add(
-            {"NoteQry", "SELECT _rowid_ AS _rowid_, noteName, noteText FROM NoteTbl ORDER BY noteName", "NoteTbl"});
-        m_registry.Add({"CropNameQry", "SELECT CropName FROM CropTbl", ""});
+            {"NoteQry", "SELECT _rowid_ AS _rowid_, noteName, noteText FROM NoteTbl ORDER BY noteName", "NoteTbl", {}});
+        m_registry.Add({"CropNameQry", "SELECT CropName FROM CropTbl", "", {}});
         m_database = dbtest::MakeCropDb(m_dir.File("Farm.tvf"), &m_registry);
         m_database->CreateTable("NoteTbl",
                                 {{"noteName", db::ColumnType::Text, {}}, {"noteText", db::ColumnType::Memo, {}}});
@@ -183,7 +183,7 @@ TEST_F(DbRecordsetTest, UpdatableSavedQueryEditsItsTable) {
 }
 
 TEST_F(DbRecordsetTest, SetsThatAreNotUpdatableRefuseChanges) {
-    m_registry.Add({"RowidNotNamedQry", "SELECT _rowid_, noteName FROM NoteTbl", "NoteTbl"});
+    m_registry.Add({"RowidNotNamedQry", "SELECT _rowid_, noteName FROM NoteTbl", "NoteTbl", {}});
     Recordset fromSql = m_database->OpenSql("SELECT _rowid_ AS _rowid_, CropName FROM CropTbl");
     Recordset fromQuery = m_database->OpenQuery("CropNameQry");
     for (Recordset* rs : {&fromSql, &fromQuery}) {
