@@ -113,11 +113,17 @@ void CField::RecalcErosion() {
     try {
         if (m_ErosionMethod == 1) {
             m_ErosionMemLog = NewLog(2000);
-            double cmax = 0, erosion = 0, lS = 0;
-            Values::CalcCmaxAndErosion(m_SlopeLen, m_PctSlope, m_Rfactor, m_Kfactor, m_Tfactor, m_Cfactor, m_Pfactor,
-                                       m_MaxErosionFactor, cmax, erosion, lS, *m_ErosionMemLog);
-            m_Cmax = cmax;
-            m_erosion = erosion;
+            const Values::SoilLossResult result = Values::CalcCmaxAndErosion({.slopeLen = m_SlopeLen,
+                                                                              .pctSlope = m_PctSlope,
+                                                                              .rFactor = m_Rfactor,
+                                                                              .kFactor = m_Kfactor,
+                                                                              .tFactor = m_Tfactor,
+                                                                              .cFactor = m_Cfactor,
+                                                                              .pFactor = m_Pfactor,
+                                                                              .maxErosionFactor = m_MaxErosionFactor},
+                                                                             *m_ErosionMemLog);
+            m_Cmax = result.cmax;
+            m_erosion = result.erosion;
         } else if (m_ErosionMethod == 2) {
             CalcERASoilLoss();
         } else {

@@ -21,10 +21,20 @@ void CCrop::BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, const CFie
                           std::int32_t fieldIndex, std::int32_t yearIndex, bool isNbased, bool needsLimeWarning) const {
     constexpr const char* kProc = "CCrop.BuildJobSheet";
     try {
-        const std::int32_t cropIndex =
-            jobSheet.AddCropRecord(tractIndex, fieldIndex, yearIndex, Values::GetShortCropName(m_CropName), m_Nreq,
-                                   m_Preq, m_Kreq, m_legumeCredit, m_residualNCredit, m_Nbal, m_Pbal, m_Kbal,
-                                   m_PlantYear, m_PlantSeason, isNbased ? -1.0 : m_P2O5RemovalSum, needsLimeWarning);
+        const std::int32_t cropIndex = jobSheet.AddCropRecord(tractIndex, fieldIndex, yearIndex,
+                                                              {.cropName = Values::GetShortCropName(m_CropName),
+                                                               .neededN = m_Nreq,
+                                                               .neededP = m_Preq,
+                                                               .neededK = m_Kreq,
+                                                               .legumeCredit = m_legumeCredit,
+                                                               .residualCredit = m_residualNCredit,
+                                                               .netN = m_Nbal,
+                                                               .netP = m_Pbal,
+                                                               .netK = m_Kbal,
+                                                               .plantSeason = m_PlantSeason,
+                                                               .plantYear = m_PlantYear,
+                                                               .P2O5RemovalSum = isNbased ? -1.0 : m_P2O5RemovalSum,
+                                                               .needsLimeWarning = needsLimeWarning});
         // The seasons from planting up to (not including) the harvest season
         // that lie in the year.
         std::int32_t curYear = m_PlantYear;

@@ -131,30 +131,27 @@ constexpr const char* kLimeMessages[4] = {"failed to find year record", "failed 
 }  // namespace
 
 void CAppReportData::AddManureApp(std::int32_t planYear, const std::string& cropName, const std::string& tractName,
-                                  const std::string& fieldName, const std::string& season, double amount,
-                                  const std::string& units, const std::string& manureName, const std::string& method) {
+                                  const std::string& fieldName, const AppReportManureAppRec& app) {
     constexpr const char* kProc = "CAppReport.AddManureApp";
     try {
-        FieldRecord(kProc, planYear, cropName, tractName, fieldName, kFindingMessages)
-            .manureApps.push_back({amount, units, manureName, season, method});
+        FieldRecord(kProc, planYear, cropName, tractName, fieldName, kFindingMessages).manureApps.push_back(app);
     } catch (...) {
-        Rethrow(kProc, "There was a problem adding an application summary manure application record",
-                {"planYear", planYear, "cropName", cropName, "tractName", tractName, "fieldName", fieldName, "season",
-                 season, "amount", amount, "units", units, "manureName", manureName, "method", method});
+        Rethrow(
+            kProc, "There was a problem adding an application summary manure application record",
+            {"planYear", planYear, "cropName", cropName, "tractName", tractName, "fieldName", fieldName, "season",
+             app.season, "amount", app.amount, "units", app.units, "manureName", app.manureName, "method", app.method});
     }
 }
 
 void CAppReportData::AddCommercialApp(std::int32_t planYear, const std::string& cropName, const std::string& tractName,
-                                      const std::string& fieldName, double Namt, double Pamt, double Kamt,
-                                      const std::string& season, const std::string& method) {
+                                      const std::string& fieldName, const AppReportCommAppRec& app) {
     constexpr const char* kProc = "CAppReport.AddCommercialApp";
     try {
-        FieldRecord(kProc, planYear, cropName, tractName, fieldName, kFindingMessages)
-            .commApps.push_back({Namt, Pamt, Kamt, season, method});
+        FieldRecord(kProc, planYear, cropName, tractName, fieldName, kFindingMessages).commApps.push_back(app);
     } catch (...) {
         Rethrow(kProc, "There was a problem adding an application summary commercial application record",
                 {"planYear", planYear, "cropName", cropName, "tractName", tractName, "fieldName", fieldName, "Namt",
-                 Namt, "Pamt", Pamt, "Kamt", Kamt, "season", season, "method", method});
+                 app.Namt, "Pamt", app.Pamt, "Kamt", app.Kamt, "season", app.season, "method", app.method});
     }
 }
 

@@ -63,11 +63,9 @@ public:
     void AddField(std::int32_t planYear, const std::string& cropName, const std::string& tractName,
                   const std::string& fieldName, double acres);
     void AddManureApp(std::int32_t planYear, const std::string& cropName, const std::string& tractName,
-                      const std::string& fieldName, const std::string& season, double amount, const std::string& units,
-                      const std::string& manureName, const std::string& method);
+                      const std::string& fieldName, const AppReportManureAppRec& app);
     void AddCommercialApp(std::int32_t planYear, const std::string& cropName, const std::string& tractName,
-                          const std::string& fieldName, double Namt, double Pamt, double Kamt,
-                          const std::string& season, const std::string& method);
+                          const std::string& fieldName, const AppReportCommAppRec& app);
     void AddLimeApp(std::int32_t planYear, const std::string& cropName, const std::string& tractName,
                     const std::string& fieldName, const std::string& season, double amount);
 

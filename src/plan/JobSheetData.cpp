@@ -103,51 +103,37 @@ std::int32_t CJobSheetData::AddYearRecord(std::int32_t tractIndex, std::int32_t 
 }
 
 std::int32_t CJobSheetData::AddCropRecord(std::int32_t tractIndex, std::int32_t fieldIndex, std::int32_t yearIndex,
-                                          const std::string& cropName, double neededN, double neededP, double neededK,
-                                          double legumeCredit, double residualCredit, double netN, double netP,
-                                          double netK, std::int32_t plantYear, const std::string& plantSeason,
-                                          double P2O5RemovalSum, bool needsLimeWarning) {
+                                          const JobSheetCropRec& crop) {
     constexpr const char* kProc = "CJobSheet.AddCropRecord";
     try {
         JobSheetYearRec& year = Year(tractIndex, fieldIndex, yearIndex);
         // Four slots a year; there is no fifth.
         if (year.numCrops >= JobSheetYearRec::kMaxCrops) RaiseRuntimeFailure(ErrorNumber::kSubscriptOutOfRange, kProc);
-        JobSheetCropRec& crop = year.crops[static_cast<std::size_t>(year.numCrops)];
-        crop = {};
-        crop.cropName = needsLimeWarning ? cropName + " *" : cropName;
-        crop.neededN = neededN;
-        crop.neededP = neededP;
-        crop.neededK = neededK;
-        crop.legumeCredit = legumeCredit;
-        crop.residualCredit = residualCredit;
-        crop.netN = netN;
-        crop.netP = netP;
-        crop.netK = netK;
-        crop.plantYear = plantYear;
-        crop.plantSeason = plantSeason;
-        crop.P2O5RemovalSum = P2O5RemovalSum;
-        crop.needsLimeWarning = needsLimeWarning;
+        JobSheetCropRec& slot = year.crops[static_cast<std::size_t>(year.numCrops)];
+        slot = crop;
+        slot.cropName = crop.needsLimeWarning ? crop.cropName + " *" : crop.cropName;
+        slot.manureApps.clear();
+        slot.commApps.clear();
         return year.numCrops++;
     } catch (...) {
-        Rethrow(kProc, "There was a problem adding a crop record to the job sheet data",
-                {"tractIndex", tractIndex, "fieldIndex",   fieldIndex,   "yearIndex",      yearIndex,
-                 "cropName",   cropName,   "neededN",      neededN,      "neededP",        neededP,
-                 "neededK",    neededK,    "legumeCredit", legumeCredit, "residualCredit", residualCredit,
-                 "netN",       netN,       "netP",         netP,         "netK",           netK,
-                 "plantYear",  plantYear,  "plantSeason",  plantSeason,  "P2O5RemovalSum", P2O5RemovalSum});
+        Rethrow(
+            kProc, "There was a problem adding a crop record to the job sheet data",
+            {"tractIndex", tractIndex,     "fieldIndex",   fieldIndex,        "yearIndex",      yearIndex,
+             "cropName",   crop.cropName,  "neededN",      crop.neededN,      "neededP",        crop.neededP,
+             "neededK",    crop.neededK,   "legumeCredit", crop.legumeCredit, "residualCredit", crop.residualCredit,
+             "netN",       crop.netN,      "netP",         crop.netP,         "netK",           crop.netK,
+             "plantYear",  crop.plantYear, "plantSeason",  crop.plantSeason,  "P2O5RemovalSum", crop.P2O5RemovalSum});
     }
 }
 
 std::int32_t CJobSheetData::AddManureRecord(std::int32_t tractIndex, std::int32_t fieldIndex, std::int32_t yearIndex,
-                                            std::int32_t cropIndex, const std::string& manureOrBiosolidName,
-                                            std::int32_t appYear, const std::string& appSeason,
-                                            const std::string& method, double amount, const std::string& units,
-                                            double appliedN, double appliedP, double appliedK, const NoteList& notes) {
+                                            std::int32_t cropIndex, const JobSheetManureAppRec& app,
+                                            const NoteList& notes) {
     constexpr const char* kProc = "CJobSheet.AddManureRecord";
     try {
         auto& apps = Crop(tractIndex, fieldIndex, yearIndex, cropIndex).manureApps;
-        apps.push_back({manureOrBiosolidName, appSeason, method, amount, units, appliedN, appliedP, appliedK, appYear,
-                        NoteTexts(notes)});
+        apps.push_back(app);
+        apps.back().notes = NoteTexts(notes);
         return LastIndex(apps, kProc);
     } catch (...) {
         Rethrow(kProc, "There was a problem adding a manure record to the job sheet data",
@@ -160,40 +146,40 @@ std::int32_t CJobSheetData::AddManureRecord(std::int32_t tractIndex, std::int32_
                  "cropIndex",
                  cropIndex,
                  "manureOrBiosolidName",
-                 manureOrBiosolidName,
+                 app.manureOrBiosolidName,
                  "appYear",
-                 appYear,
+                 app.appYear,
                  "appSeason",
-                 appSeason,
+                 app.appSeason,
                  "method",
-                 method,
+                 app.method,
                  "amount",
-                 amount,
+                 app.amount,
                  "units",
-                 units,
+                 app.units,
                  "appliedN",
-                 appliedN,
+                 app.appliedN,
                  "appliedP",
-                 appliedP,
+                 app.appliedP,
                  "appliedK",
-                 appliedK});
+                 app.appliedK});
     }
 }
 
 std::int32_t CJobSheetData::AddCommercialAppRecord(std::int32_t tractIndex, std::int32_t fieldIndex,
-                                                   std::int32_t yearIndex, std::int32_t cropIndex, std::int32_t appYear,
-                                                   const std::string& appMethod, double appliedN, double appliedP,
-                                                   double appliedK, const NoteList& notes) {
+                                                   std::int32_t yearIndex, std::int32_t cropIndex,
+                                                   const JobSheetCommAppRec& app, const NoteList& notes) {
     constexpr const char* kProc = "CJobSheet.AddCommercialAppRecord";
     try {
         auto& apps = Crop(tractIndex, fieldIndex, yearIndex, cropIndex).commApps;
-        apps.push_back({appliedN, appliedP, appliedK, appMethod, appYear, NoteTexts(notes)});
+        apps.push_back(app);
+        apps.back().notes = NoteTexts(notes);
         return LastIndex(apps, kProc);
     } catch (...) {
         Rethrow(kProc, "There was a problem adding a commercial application record to the job sheet",
                 {"tractIndex", tractIndex, "fieldIndex", fieldIndex, "yearIndex", yearIndex, "cropIndex", cropIndex,
-                 "appYear", appYear, "appMethod", appMethod, "appliedN", appliedN, "appliedP", appliedP, "appliedK",
-                 appliedK});
+                 "appYear", app.appYear, "appMethod", app.appMethod, "appliedN", app.appliedN, "appliedP", app.appliedP,
+                 "appliedK", app.appliedK});
     }
 }
 

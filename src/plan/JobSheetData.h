@@ -102,19 +102,13 @@ public:
                                 const std::string& modeText, double totalAcres, double usableAcres,
                                 double P2O5RemBalance, double P2O5NetBalance);
     std::int32_t AddYearRecord(std::int32_t tractIndex, std::int32_t fieldIndex, std::int32_t year);
+    // The record's cropName is the plain short name; " *" is appended when it needs the lime warning.
     std::int32_t AddCropRecord(std::int32_t tractIndex, std::int32_t fieldIndex, std::int32_t yearIndex,
-                               const std::string& cropName, double neededN, double neededP, double neededK,
-                               double legumeCredit, double residualCredit, double netN, double netP, double netK,
-                               std::int32_t plantYear, const std::string& plantSeason, double P2O5RemovalSum,
-                               bool needsLimeWarning);
+                               const JobSheetCropRec& crop);
     std::int32_t AddManureRecord(std::int32_t tractIndex, std::int32_t fieldIndex, std::int32_t yearIndex,
-                                 std::int32_t cropIndex, const std::string& manureOrBiosolidName, std::int32_t appYear,
-                                 const std::string& appSeason, const std::string& method, double amount,
-                                 const std::string& units, double appliedN, double appliedP, double appliedK,
-                                 const NoteList& notes);
+                                 std::int32_t cropIndex, const JobSheetManureAppRec& app, const NoteList& notes);
     std::int32_t AddCommercialAppRecord(std::int32_t tractIndex, std::int32_t fieldIndex, std::int32_t yearIndex,
-                                        std::int32_t cropIndex, std::int32_t appYear, const std::string& appMethod,
-                                        double appliedN, double appliedP, double appliedK, const NoteList& notes);
+                                        std::int32_t cropIndex, const JobSheetCommAppRec& app, const NoteList& notes);
 
     const std::string& FarmName() const { return m_farmName; }
     const std::string& PlanName() const { return m_planName; }

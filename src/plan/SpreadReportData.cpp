@@ -84,8 +84,7 @@ void CSpreadReportData::AddManureRecordIfNeeded(std::int32_t planYear, const std
 }
 
 void CSpreadReportData::AddAppRecord(std::int32_t planYear, const std::string& season, const std::string& manureName,
-                                     double rate, const std::string& units, const std::string& tractName,
-                                     const std::string& fieldName, double acres, const std::string& cropName) {
+                                     const SpreadAppRec& app) {
     constexpr const char* kProc = "CSpreadReport.AddAppRecord";
     try {
         SpreadManureRec* manure = FindManureRecord(planYear, season, manureName);
@@ -94,7 +93,8 @@ void CSpreadReportData::AddAppRecord(std::int32_t planYear, const std::string& s
                                                    std::to_string(planYear) + " in the spreading summary.");
         }
         const double previous = manure->apps.empty() ? 0 : manure->apps.back().runningTotal;
-        manure->apps.push_back({rate, units, tractName, fieldName, acres, cropName, previous + rate * acres});
+        manure->apps.push_back(app);
+        manure->apps.back().runningTotal = previous + app.rate * app.acres;
     } catch (...) {
         Rethrow(kProc, "There was a problem adding an application record to the spreading summary",
                 {"planYear", planYear, "season", season, "manureName", manureName});
@@ -110,8 +110,13 @@ void CSpreadReportData::BuildAppRecord(std::int32_t planYear, const std::string&
         std::visit([&](const auto* application) { application->GetAppData(name, method, amount, units, appId); }, app);
         const std::string cropName = crop ? crop->GetCropName() : std::string();
         AddManureRecordIfNeeded(planYear, season, name);
-        AddAppRecord(planYear, season, name, amount, units, field.GetTractName(), field.GetFieldName(),
-                     field.GetUsableAcres(), cropName);
+        AddAppRecord(planYear, season, name,
+                     {.rate = amount,
+                      .units = units,
+                      .tractName = field.GetTractName(),
+                      .fieldName = field.GetFieldName(),
+                      .acres = field.GetUsableAcres(),
+                      .cropName = cropName});
     } catch (...) {
         Rethrow("CSpreadReport.BuildAppRecord",
                 "There was a problem building an application record for the spreading summary",

@@ -57,9 +57,9 @@ private:
     std::int32_t FindYearRecord(std::int32_t planYear) const;
     SpreadSeasonRec* FindSeasonRecord(std::int32_t planYear, const std::string& season);
     SpreadManureRec* FindManureRecord(std::int32_t planYear, const std::string& season, const std::string& manureName);
-    void AddAppRecord(std::int32_t planYear, const std::string& season, const std::string& manureName, double rate,
-                      const std::string& units, const std::string& tractName, const std::string& fieldName,
-                      double acres, const std::string& cropName);
+    // The record's running total is worked out here.
+    void AddAppRecord(std::int32_t planYear, const std::string& season, const std::string& manureName,
+                      const SpreadAppRec& app);
 
     std::vector<SpreadYearRec> m_years;
 };

@@ -48,13 +48,29 @@ std::string GetSoilMgtGroup(const std::string& soilSeries, bool drained);
 // Summer and Fall, and is not planted in Winter.
 bool IsRepeatableCrop(const std::string& cropName);
 
-// The soil-loss equation: the allowable cover factor Cmax, the erosion (tons
-// per acre per year) and LS from the slope length (feet), the slope as a
-// fraction and the factors R, K, T, C, P and N; every step is appended to the
-// log. R, K, P or a slope length of 0 fails with "Division by zero".
-void CalcCmaxAndErosion(double slopeLen, double pctSlope, double rFactor, double kFactor, double tFactor,
-                        double cFactor, double pFactor, double maxErosionFactor, double& cmax, double& erosion,
-                        double& lS, CMemLog& log);
+// The inputs of the soil-loss equation: the slope length (feet), the slope
+// as a fraction and the factors R, K, T, C, P and N.
+struct SoilLossInputs {
+    double slopeLen = 0;
+    double pctSlope = 0;
+    double rFactor = 0;
+    double kFactor = 0;
+    double tFactor = 0;
+    double cFactor = 0;
+    double pFactor = 0;
+    double maxErosionFactor = 0;
+};
+
+// The allowable cover factor Cmax, the erosion (tons per acre per year) and LS.
+struct SoilLossResult {
+    double cmax = 0;
+    double erosion = 0;
+    double lS = 0;
+};
+
+// The soil-loss equation; every step is appended to the log. R, K, P or a
+// slope length of 0 fails with "Division by zero".
+SoilLossResult CalcCmaxAndErosion(const SoilLossInputs& in, CMemLog& log);
 // The slope-length exponent m of a slope given as a fraction.
 double CalcSlopeLengthExponent(double pctSlope);
 // The hydrologic group "A" to "D" whose county leaching index is nearest the

@@ -32,10 +32,9 @@ double CalcSlopeLengthExponent(double pctSlope) {
     return 0.5;
 }
 
-void CalcCmaxAndErosion(double slopeLen, double pctSlope, double rFactor, double kFactor, double tFactor,
-                        double cFactor, double pFactor, double maxErosionFactor, double& cmax, double& erosion,
-                        double& lS, CMemLog& log) {
+SoilLossResult CalcCmaxAndErosion(const SoilLossInputs& in, CMemLog& log) {
     constexpr const char* kProc = "Values.CalcCmaxAndErosion";
+    const auto& [slopeLen, pctSlope, rFactor, kFactor, tFactor, cFactor, pFactor, maxErosionFactor] = in;
     double newCmax = 0;
     try {
         const double m = CalcSlopeLengthExponent(pctSlope);
@@ -66,9 +65,7 @@ void CalcCmaxAndErosion(double slopeLen, double pctSlope, double rFactor, double
         log.AddLine("erosion = " + n(rFactor) + " * " + n(kFactor) + " * " + n(l) + " * " + n(s) + " * " + n(cFactor) +
                         " * " + n(pFactor) + " = " + n(newErosion),
                     false, false);
-        cmax = newCmax;
-        erosion = newErosion;
-        lS = s * l;
+        return {.cmax = newCmax, .erosion = newErosion, .lS = s * l};
     } catch (...) {
         Rethrow(kProc, "There was a problem calculating Cmax and Erosion",
                 {"pctSlope", pctSlope, "Cmax", newCmax, "rFactor", rFactor, "tFactor", tFactor, "kFactor", kFactor});

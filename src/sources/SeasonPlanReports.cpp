@@ -11,8 +11,17 @@ void CManureApp::BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, const
     try {
         double n = 0, p2o5 = 0, k2o = 0;
         GetAppliedNPK(n, p2o5, k2o);
-        jobSheet.AddManureRecord(tractIndex, fieldIndex, yearIndex, cropIndex, m_StorageName, year, season, m_AppMethod,
-                                 m_Amount, GetUnits(), n, p2o5, k2o, GetNotes());
+        jobSheet.AddManureRecord(tractIndex, fieldIndex, yearIndex, cropIndex,
+                                 {.manureOrBiosolidName = m_StorageName,
+                                  .appSeason = season,
+                                  .method = m_AppMethod,
+                                  .amount = m_Amount,
+                                  .units = GetUnits(),
+                                  .appliedN = n,
+                                  .appliedP = p2o5,
+                                  .appliedK = k2o,
+                                  .appYear = year},
+                                 GetNotes());
     } catch (...) {
         Rethrow("CManureApp.BuildJobSheet", "There was a problem adding a manure application to the job sheet",
                 {"m_ManureAppId", m_ManureAppId});
@@ -29,8 +38,17 @@ void CBiosolidApp::BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, con
         GetAppData(name, method, amount, units, appId);
         double n = 0, p2o5 = 0, k2o = 0;
         GetAppliedNPK(n, p2o5, k2o);
-        jobSheet.AddManureRecord(tractIndex, fieldIndex, yearIndex, cropIndex, name, year, season, method, amount,
-                                 units, n, p2o5, k2o, GetNotes());
+        jobSheet.AddManureRecord(tractIndex, fieldIndex, yearIndex, cropIndex,
+                                 {.manureOrBiosolidName = name,
+                                  .appSeason = season,
+                                  .method = method,
+                                  .amount = amount,
+                                  .units = units,
+                                  .appliedN = n,
+                                  .appliedP = p2o5,
+                                  .appliedK = k2o,
+                                  .appYear = year},
+                                 GetNotes());
     } catch (...) {
         Rethrow("CBiosolidApp.BuildJobSheet", "There was a problem adding a biosolid application to the job sheet");
     }
@@ -43,8 +61,9 @@ void CComFertilizerApp::BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year
         double n = 0, p2o5 = 0, k2o = 0;
         std::int32_t appId = -1;
         GetData(method, n, p2o5, k2o, appId);
-        jobSheet.AddCommercialAppRecord(tractIndex, fieldIndex, yearIndex, cropIndex, year, method, n, p2o5, k2o,
-                                        GetNotes());
+        jobSheet.AddCommercialAppRecord(
+            tractIndex, fieldIndex, yearIndex, cropIndex,
+            {.appliedN = n, .appliedP = p2o5, .appliedK = k2o, .appMethod = method, .appYear = year}, GetNotes());
     } catch (...) {
         Rethrow("CComFertilizerApp.BuildJobSheet",
                 "There was a problem adding a commercial application to the job sheet");
@@ -76,16 +95,21 @@ void CSeasonPlan::BuildAppSummary(std::int32_t plantYear, const std::string& cro
         std::int32_t appId = -1;
         for (const auto& app : m_ManureApps) {
             app->GetAppData(name, method, amount, units, appId);
-            report.AddManureApp(plantYear, cropName, tractName, fieldName, m_Season, amount, units, name, method);
+            report.AddManureApp(
+                plantYear, cropName, tractName, fieldName,
+                {.amount = amount, .units = units, .manureName = name, .season = m_Season, .method = method});
         }
         for (const auto& app : m_BiosolidApps) {
             app->GetAppData(name, method, amount, units, appId);
-            report.AddManureApp(plantYear, cropName, tractName, fieldName, m_Season, amount, units, name, method);
+            report.AddManureApp(
+                plantYear, cropName, tractName, fieldName,
+                {.amount = amount, .units = units, .manureName = name, .season = m_Season, .method = method});
         }
         for (const auto& app : m_CommercialApps) {
             double n = 0, p2o5 = 0, k2o = 0;
             app->GetData(method, n, p2o5, k2o, appId);
-            report.AddCommercialApp(plantYear, cropName, tractName, fieldName, n, p2o5, k2o, m_Season, method);
+            report.AddCommercialApp(plantYear, cropName, tractName, fieldName,
+                                    {.Namt = n, .Pamt = p2o5, .Kamt = k2o, .season = m_Season, .method = method});
         }
         for (const auto& app : m_LimeApps) {
             report.AddLimeApp(plantYear, cropName, tractName, fieldName, m_Season, app->GetAmount());

@@ -246,17 +246,22 @@ TEST_F(ReportWalksTest, JobSheetCollectorRefusesAFifthCropAndBadIndices) {
     const std::int32_t f = sheet.AddFieldRecord(t, "F1", "2", "N", 10, 10, 0, 0);
     const std::int32_t y = sheet.AddYearRecord(t, f, 2024);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(sheet.AddCropRecord(t, f, y, "Corn", 0, 0, 0, 0, 0, 0, 0, 0, 2024, "Spring", 0, i == 1), i);
+        EXPECT_EQ(
+            sheet.AddCropRecord(
+                t, f, y, {.cropName = "Corn", .plantSeason = "Spring", .plantYear = 2024, .needsLimeWarning = i == 1}),
+            i);
     }
     EXPECT_EQ(sheet.Tracts()[0].fields[0].years[0].crops[1].cropName, "Corn *");
     EXPECT_EQ(sheet.Tracts()[0].fields[0].years[0].crops[0].cropName, "Corn");
-    EXPECT_THAT(
-        MessageOf([&] { sheet.AddCropRecord(t, f, y, "Oats", 0, 0, 0, 0, 0, 0, 0, 0, 2024, "Fall", 0, false); }),
-        HasSubstr("There was a problem adding a crop record to the job sheet data"));
+    EXPECT_THAT(MessageOf([&] {
+                    sheet.AddCropRecord(t, f, y, {.cropName = "Oats", .plantSeason = "Fall", .plantYear = 2024});
+                }),
+                HasSubstr("There was a problem adding a crop record to the job sheet data"));
     EXPECT_THAT(MessageOf([&] { sheet.AddYearRecord(t, 3, 2025); }),
                 HasSubstr("There was a problem adding a year record to the job sheet data"));
-    EXPECT_THAT(MessageOf([&] { sheet.AddCommercialAppRecord(t, f, y, 7, 2024, "Banded", 0, 0, 0, {}); }),
-                HasSubstr("There was a problem adding a commercial application record to the job sheet"));
+    EXPECT_THAT(
+        MessageOf([&] { sheet.AddCommercialAppRecord(t, f, y, 7, {.appMethod = "Banded", .appYear = 2024}, {}); }),
+        HasSubstr("There was a problem adding a commercial application record to the job sheet"));
 }
 
 TEST_F(ReportWalksTest, NoteListSharesNumbersAndHoldsFiftyTexts) {

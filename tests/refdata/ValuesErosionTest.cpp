@@ -37,8 +37,15 @@ TEST_F(SoilLossTest, SlopeLengthExponentBySlope) {
 TEST_F(SoilLossTest, EquationAndItsLog) {
     CMemLog log;
     log.Init(2000);
-    double cmax = 0, erosion = 0, lS = 0;
-    Values::CalcCmaxAndErosion(72.6, 0.05, 200, 0.3, 5, 0.1, 1, 1, cmax, erosion, lS, log);
+    const auto [cmax, erosion, lS] = Values::CalcCmaxAndErosion({.slopeLen = 72.6,
+                                                                 .pctSlope = 0.05,
+                                                                 .rFactor = 200,
+                                                                 .kFactor = 0.3,
+                                                                 .tFactor = 5,
+                                                                 .cFactor = 0.1,
+                                                                 .pFactor = 1,
+                                                                 .maxErosionFactor = 1},
+                                                                log);
     EXPECT_NEAR(lS, 0.456525, 1e-12);
     EXPECT_NEAR(erosion, 2.73915, 1e-12);
     EXPECT_NEAR(cmax, 5 / (200 * 0.3 * 0.456525), 1e-12);
@@ -61,9 +68,18 @@ TEST_F(SoilLossTest, AZeroFactorFailsAndLogsNothing) {
     for (const Case c : {Case{72.6, 0, 0.3, 1}, Case{72.6, 200, 0, 1}, Case{72.6, 200, 0.3, 0}, Case{0, 200, 0.3, 1}}) {
         CMemLog log;
         log.Init(2000);
-        double cmax = -1, erosion = -1, lS = -1;
+        double cmax = -1;
         EXPECT_EQ(MessageOf([&] {
-                      Values::CalcCmaxAndErosion(c.slopeLen, 0.05, c.r, c.k, 5, 0.1, c.p, 1, cmax, erosion, lS, log);
+                      cmax = Values::CalcCmaxAndErosion({.slopeLen = c.slopeLen,
+                                                         .pctSlope = 0.05,
+                                                         .rFactor = c.r,
+                                                         .kFactor = c.k,
+                                                         .tFactor = 5,
+                                                         .cFactor = 0.1,
+                                                         .pFactor = c.p,
+                                                         .maxErosionFactor = 1},
+                                                        log)
+                                 .cmax;
                   }),
                   "There was a problem calculating Cmax and Erosion: Division by zero");
         EXPECT_EQ(cmax, -1);

@@ -36,8 +36,16 @@ protected:
     std::int32_t AddFieldOfRows(std::int32_t tract, const std::string& name, int rows) {
         const std::int32_t f = sheet.AddFieldRecord(tract, name, "7", "N", 20, 18, 0, 0);
         const std::int32_t y = sheet.AddYearRecord(tract, f, 2021);
-        sheet.AddCropRecord(tract, f, y, "Corn", 150, 0, 60, 0, 0, 0, 0, 0, 2021, "Spring", -1, false);
-        for (int i = 0; i < rows; ++i) sheet.AddCommercialAppRecord(tract, f, y, 0, 2021, "Broadcast", 30, 0, 0, {});
+        sheet.AddCropRecord(tract, f, y,
+                            {.cropName = "Corn",
+                             .neededN = 150,
+                             .neededK = 60,
+                             .plantSeason = "Spring",
+                             .plantYear = 2021,
+                             .P2O5RemovalSum = -1});
+        for (int i = 0; i < rows; ++i)
+            sheet.AddCommercialAppRecord(tract, f, y, 0, {.appliedN = 30, .appMethod = "Broadcast", .appYear = 2021},
+                                         {});
         return f;
     }
 
@@ -96,10 +104,29 @@ TEST_F(JobSheetTest, RowsShowFieldCropManureAndCommercialLines) {
     const std::int32_t t = sheet.AddTractRecord("North", "12", "Tidemoor");
     const std::int32_t f = sheet.AddFieldRecord(t, "F1", "7", "1P", 20, 18.4, 0, 0);
     const std::int32_t y = sheet.AddYearRecord(t, f, 2021);
-    sheet.AddCropRecord(t, f, y, "Corn", 150, 0, 60.5, 10, 20, -32.5, 0, 25, 2021, "Spring", 0, false);
-    sheet.AddManureRecord(t, f, y, 0, "Dairy Lagoon", 2021, "Spring", "Incorporated after 7 days or no incorporation",
-                          15, "tons", 40, 20, 30, Notes({"Spread before rain"}));
-    sheet.AddCommercialAppRecord(t, f, y, 0, 2021, "Broadcast", 30, 0, 0, Notes({"Side note"}));
+    sheet.AddCropRecord(t, f, y,
+                        {.cropName = "Corn",
+                         .neededN = 150,
+                         .neededK = 60.5,
+                         .legumeCredit = 10,
+                         .residualCredit = 20,
+                         .netN = -32.5,
+                         .netK = 25,
+                         .plantSeason = "Spring",
+                         .plantYear = 2021});
+    sheet.AddManureRecord(t, f, y, 0,
+                          {.manureOrBiosolidName = "Dairy Lagoon",
+                           .appSeason = "Spring",
+                           .method = "Incorporated after 7 days or no incorporation",
+                           .amount = 15,
+                           .units = "tons",
+                           .appliedN = 40,
+                           .appliedP = 20,
+                           .appliedK = 30,
+                           .appYear = 2021},
+                          Notes({"Spread before rain"}));
+    sheet.AddCommercialAppRecord(t, f, y, 0, {.appliedN = 30, .appMethod = "Broadcast", .appYear = 2021},
+                                 Notes({"Side note"}));
     Write(false);
 
     const auto tables = Tables();
@@ -139,10 +166,16 @@ TEST_F(JobSheetTest, RemovalExcessAddsARedRow) {
     const std::int32_t t = sheet.AddTractRecord("North", "12", "Tidemoor");
     const std::int32_t f = sheet.AddFieldRecord(t, "F1", "7", "1P", 20, 18, -37.4, 0);
     const std::int32_t y = sheet.AddYearRecord(t, f, 2021);
-    sheet.AddCropRecord(t, f, y, "Corn", 150, 0, 60, 0, 0, 0, 0, 0, 2021, "Spring", -1, false);
+    sheet.AddCropRecord(t, f, y,
+                        {.cropName = "Corn",
+                         .neededN = 150,
+                         .neededK = 60,
+                         .plantSeason = "Spring",
+                         .plantYear = 2021,
+                         .P2O5RemovalSum = -1});
     const std::int32_t f2 = sheet.AddFieldRecord(t, "F2", "8", "1P", 20, 18, 0, -12);
-    sheet.AddCropRecord(t, f2, sheet.AddYearRecord(t, f2, 2021), "Oats", 0, 0, 0, 0, 0, 0, 0, 0, 2021, "Fall", 4,
-                        false);
+    sheet.AddCropRecord(t, f2, sheet.AddYearRecord(t, f2, 2021),
+                        {.cropName = "Oats", .plantSeason = "Fall", .plantYear = 2021, .P2O5RemovalSum = 4});
     Write(false);
 
     const auto table = Tables().at(0);
@@ -161,9 +194,22 @@ TEST_F(JobSheetTest, SameNoteTextSharesANumberAndEachTractNumbersAfresh) {
     for (const std::string tractName : {"A", "B"}) {
         const std::int32_t t = sheet.AddTractRecord(tractName, "1", "Tidemoor");
         const std::int32_t f = AddFieldOfRows(t, "F", 0);
-        sheet.AddManureRecord(t, f, 0, 0, "Pit", 2021, "Spring", "Injection", 1, "kgals", 0, 0, 0,
+        sheet.AddManureRecord(t, f, 0, 0,
+                              {.manureOrBiosolidName = "Pit",
+                               .appSeason = "Spring",
+                               .method = "Injection",
+                               .amount = 1,
+                               .units = "kgals",
+                               .appYear = 2021},
                               Notes({"First", "Shared"}));
-        sheet.AddManureRecord(t, f, 0, 0, "Pit", 2021, "Summer", "Injection", 1, "kgals", 0, 0, 0, Notes({"Shared"}));
+        sheet.AddManureRecord(t, f, 0, 0,
+                              {.manureOrBiosolidName = "Pit",
+                               .appSeason = "Summer",
+                               .method = "Injection",
+                               .amount = 1,
+                               .units = "kgals",
+                               .appYear = 2021},
+                              Notes({"Shared"}));
     }
     Write(false);
     const auto tables = Tables();
@@ -184,7 +230,14 @@ TEST_F(JobSheetTest, LaterYearsOfACropHideNameAndFallNeeds) {
     const std::int32_t f = sheet.AddFieldRecord(t, "F1", "7", "N", 20, 18, 0, 0);
     for (std::int32_t year : {2021, 2022}) {
         const std::int32_t y = sheet.AddYearRecord(t, f, year);
-        sheet.AddCropRecord(t, f, y, "Wheat", 90, 0, 0, 0, 0, 5, 0, 0, 2021, "Fall", -1, true);
+        sheet.AddCropRecord(t, f, y,
+                            {.cropName = "Wheat",
+                             .neededN = 90,
+                             .netN = 5,
+                             .plantSeason = "Fall",
+                             .plantYear = 2021,
+                             .P2O5RemovalSum = -1,
+                             .needsLimeWarning = true});
     }
     Write(false);
     const auto table = Tables().at(0);
@@ -198,7 +251,8 @@ TEST_F(JobSheetTest, LaterYearsOfACropHideNameAndFallNeeds) {
 TEST_F(JobSheetTest, UnknownCommercialMethodFailsTheWriting) {
     const std::int32_t t = sheet.AddTractRecord("North", "12", "Tidemoor");
     const std::int32_t f = AddFieldOfRows(t, "F1", 0);
-    sheet.AddCommercialAppRecord(t, f, 0, 0, 2021, "Injected", 1, 1, 1, {});
+    sheet.AddCommercialAppRecord(
+        t, f, 0, 0, {.appliedN = 1, .appliedP = 1, .appliedK = 1, .appMethod = "Injected", .appYear = 2021}, {});
     sheet.SetReportWindow(window);
     EXPECT_THAT(MessageOf([&] { sheet.DisplayJobSheet2(false); }),
                 HasSubstr("Injected is not a valid commercial application method"));
@@ -226,9 +280,11 @@ TEST_F(JobSheetTest, PrintModeMovesAFieldThatWouldPassThirtyRows) {
     for (const char* name : {"F1", "F2"}) {
         const std::int32_t f = screen.AddFieldRecord(t2, name, "7", "N", 20, 18, 0, 0);
         screen.AddYearRecord(t2, f, 2021);
-        screen.AddCropRecord(t2, f, 0, "Corn", 0, 0, 0, 0, 0, 0, 0, 0, 2021, "Spring", -1, false);
+        screen.AddCropRecord(t2, f, 0,
+                             {.cropName = "Corn", .plantSeason = "Spring", .plantYear = 2021, .P2O5RemovalSum = -1});
         for (int i = 0; i < (name[1] == '1' ? 24 : 6); ++i) {
-            screen.AddCommercialAppRecord(t2, f, 0, 0, 2021, "Banded", 1, 1, 1, {});
+            screen.AddCommercialAppRecord(
+                t2, f, 0, 0, {.appliedN = 1, .appliedP = 1, .appliedK = 1, .appMethod = "Banded", .appYear = 2021}, {});
         }
     }
     screen.SetReportWindow(window);
@@ -256,8 +312,12 @@ TEST_F(JobSheetTest, PrintModeKeepsFieldsThatFitOrCannotFit) {
         for (int rows : c.fields) {
             const std::int32_t f = printed.AddFieldRecord(t, "F" + std::to_string(++n), "7", "N", 20, 18, 0, 0);
             printed.AddYearRecord(t, f, 2021);
-            printed.AddCropRecord(t, f, 0, "Corn", 0, 0, 0, 0, 0, 0, 0, 0, 2021, "Spring", -1, false);
-            for (int i = 0; i < rows; ++i) printed.AddCommercialAppRecord(t, f, 0, 0, 2021, "Banded", 1, 1, 1, {});
+            printed.AddCropRecord(
+                t, f, 0, {.cropName = "Corn", .plantSeason = "Spring", .plantYear = 2021, .P2O5RemovalSum = -1});
+            for (int i = 0; i < rows; ++i)
+                printed.AddCommercialAppRecord(
+                    t, f, 0, 0, {.appliedN = 1, .appliedP = 1, .appliedK = 1, .appMethod = "Banded", .appYear = 2021},
+                    {});
         }
         printed.SetReportWindow(window);
         printed.DisplayJobSheet2(true);

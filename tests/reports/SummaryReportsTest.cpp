@@ -54,12 +54,21 @@ TEST_F(SummaryReportsTest, YearSummaryWritesCellsOfEveryKind) {
     report.AddCrop(2006, "Bare");  // no applications: no heading, no table
     report.AddTract(2006, "Soybeans", "North");
     report.AddField(2006, "Soybeans", "North", "F1", 12.5);
-    report.AddManureApp(2006, "Soybeans", "North", "F1", "Spring", 12.34, "tons", "Dairy Pit", "Injection");
-    report.AddManureApp(2006, "Soybeans", "North", "F1", "Fall", 4, "kgals", "Swine Lagoon", "Injection");
-    report.AddManureApp(2006, "Soybeans", "North", "F1", "Summer", 0.46, "tons", "Beef", "Injection");
-    report.AddCommercialApp(2006, "Soybeans", "North", "F1", 40, 0, 60, "Fall", "Broadcast");
-    report.AddCommercialApp(2006, "Soybeans", "North", "F1", 10, 0, 0, "Summer", "Sidedress");
-    report.AddCommercialApp(2006, "Soybeans", "North", "F1", 20, 0, 0, "Summer", "Topdress");
+    report.AddManureApp(
+        2006, "Soybeans", "North", "F1",
+        {.amount = 12.34, .units = "tons", .manureName = "Dairy Pit", .season = "Spring", .method = "Injection"});
+    report.AddManureApp(
+        2006, "Soybeans", "North", "F1",
+        {.amount = 4, .units = "kgals", .manureName = "Swine Lagoon", .season = "Fall", .method = "Injection"});
+    report.AddManureApp(
+        2006, "Soybeans", "North", "F1",
+        {.amount = 0.46, .units = "tons", .manureName = "Beef", .season = "Summer", .method = "Injection"});
+    report.AddCommercialApp(2006, "Soybeans", "North", "F1",
+                            {.Namt = 40, .Pamt = 0, .Kamt = 60, .season = "Fall", .method = "Broadcast"});
+    report.AddCommercialApp(2006, "Soybeans", "North", "F1",
+                            {.Namt = 10, .Pamt = 0, .Kamt = 0, .season = "Summer", .method = "Sidedress"});
+    report.AddCommercialApp(2006, "Soybeans", "North", "F1",
+                            {.Namt = 20, .Pamt = 0, .Kamt = 0, .season = "Summer", .method = "Topdress"});
     report.AddLimeApp(2006, "Soybeans", "North", "F1", "Winter", 2);
     report.ShowReport(window);
 
@@ -87,7 +96,8 @@ TEST_F(SummaryReportsTest, YearSummaryRefusesAnUnknownCommercialMethod) {
     report.AddCrop(2006, "Corn");
     report.AddTract(2006, "Corn", "T");
     report.AddField(2006, "Corn", "T", "F", 1);
-    report.AddCommercialApp(2006, "Corn", "T", "F", 1, 1, 1, "Spring", "Injected");
+    report.AddCommercialApp(2006, "Corn", "T", "F",
+                            {.Namt = 1, .Pamt = 1, .Kamt = 1, .season = "Spring", .method = "Injected"});
     EXPECT_THAT(MessageOf([&] { report.ShowReport(window); }),
                 HasSubstr("Invalid commercial application method: Injected"));
     EXPECT_THAT(MessageOf([&] { report.AddYearRecord(2006); }),
