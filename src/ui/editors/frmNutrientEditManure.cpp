@@ -333,10 +333,7 @@ void frmNutrientEdit::UpdateavailAmountLabels() {
         SetText(lblExcess, "N/A");
         const CBiosolid& biosolid = *plan.GetFarm().GetBiosolid(source);
         // Without solids no dry amount converts to a wet one.
-        std::string name, digestion;
-        bool solid = false, limited = false, bpr = false;
-        double tkn = 0, no3 = 0, nh4 = 0, p2o5 = 0, k2o = 0, percentSolid = 0, pH = 0, cce = 0, annual = 0;
-        biosolid.GetData(name, digestion, solid, tkn, no3, nh4, p2o5, k2o, percentSolid, pH, cce, limited, annual, bpr);
+        const double percentSolid = biosolid.GetData().percentSolid;
         SetText(lblAllowed,
                 percentSolid == 0
                     ? std::string("N/A")

@@ -47,7 +47,7 @@ protected:
         AddField("F2", 0);
         m_f1->AddSingleCrop({{2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 150, 150, 60, 40, 0, false}, 0});
         auto storage = std::make_unique<CManureStorage>();
-        storage->SetData("Dairy", "Pit", "Dry", 1000, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 500, 0, "Dairy", 0);
+        storage->SetData({"Dairy", "Pit", "Dry", 1000, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 500, 0, "Dairy", 0});
         storage->AddManureTest(2006, "Spring", 10, 4, 6, 8);
         plan.AddAnimalManure(std::move(storage));
         plan.GetFarm().AddBiosolid(

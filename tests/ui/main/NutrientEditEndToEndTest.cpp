@@ -74,7 +74,7 @@ void EnterFarm(frmFarmEdit& editor, std::int32_t cornYear, testsupport::Scripted
 // analysis joins the farm as a plan file would bring it.
 void AddStorage(std::int32_t testYear) {
     auto storage = std::make_unique<CManureStorage>();
-    storage->SetData("Dairy", "Pit", "Dry", 1000, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 500, 0, "Dairy", 0);
+    storage->SetData({"Dairy", "Pit", "Dry", 1000, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 500, 0, "Dairy", 0});
     storage->AddManureTest(testYear, "Spring", 10, 4, 6, 8);
     Globals::g_curPlan->AddAnimalManure(std::move(storage));
 }
