@@ -624,9 +624,19 @@ void frmNutrientEdit::UpdateLimeRecLabel() {
 }
 
 void frmNutrientEdit::ShowCurFieldEnvMsgs() {
-    // The field's environmental sensitivity and its sentences come from the
-    // field's sensitivity calculation (CField::GetSensitivity); until the
-    // field offers it the label keeps its text.
+    if (m_curField == nullptr) return;
+    FieldSensitivity sensitivity;
+    std::vector<std::string> reasons;
+    std::int32_t count = 0;
+    m_curField->GetSensitivity(sensitivity, reasons, count);
+    if (!sensitivity.sensitive) {
+        lblEnvWarnings->setText("Field is not environmentally sensitive.");
+        return;
+    }
+    // The heading first, then each reason on a line of its own.
+    std::string text;
+    for (std::int32_t i = 0; i < count; ++i) text += "*" + reasons[static_cast<std::size_t>(i)] + "\n";
+    lblEnvWarnings->setText(QString::fromStdString(text));
 }
 
 // Purge, OK and Cancel.

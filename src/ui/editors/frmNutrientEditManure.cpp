@@ -10,6 +10,7 @@
 #include "core/UserDialogs.h"
 #include "field/Field.h"
 #include "plan/Plan.h"
+#include "refdata/PIndexCodes.h"
 #include "refdata/Values.h"
 #include "sources/Biosolid.h"
 #include "sources/BiosolidApp.h"
@@ -333,9 +334,8 @@ void frmNutrientEdit::UpdateavailAmountLabels() {
         SetText(lblExcess, "N/A");
         const CBiosolid& biosolid = *plan.GetFarm().GetBiosolid(source);
         // Without solids no dry amount converts to a wet one.
-        const double percentSolid = biosolid.GetData().percentSolid;
         SetText(lblAllowed,
-                percentSolid == 0
+                biosolid.GetData().percentSolid == 0
                     ? std::string("N/A")
                     : TextFormat::Format(biosolid.ConvertDryTonsToWetAmount(plan.GetMaxBiosolid()), "####0.##"));
     }
@@ -356,10 +356,12 @@ void frmNutrientEdit::UpdateAmtToMeetPLabels() {
 
 double frmNutrientEdit::CalcToPAmt(const std::string& source, std::int32_t year, const std::string& season,
                                    const std::string& method) const {
-    const CField& field = CurField();
+    CField& field = CurField();
     // A field on the phosphorus index that screens into the index takes its
-    // limit from the index (the field's P-index limit of an application);
-    // the other fields follow their P2O5 removal mode.
+    // limit from the index; the other fields follow their P2O5 removal mode.
+    if (field.GetPIndexMethod() == 1 && field.PIScreen() == PIndex::kScreenCalcPIndex) {
+        return field.CalcMaxManureOrBioAmtBasedOnPI(source, year, season, method);
+    }
     if (field.IsNbased()) return -1;
     double rotationNeed = 0, rotationRemoval = 0, cropNeed = 0, cropRemoval = 0;
     field.CalcNutrientAmtsForP2O5(source, year, season, method, rotationNeed, rotationRemoval, cropNeed, cropRemoval);

@@ -8,8 +8,12 @@
 #include "plan/Plan.h"
 #include "reports/AppReport.h"
 #include "reports/CoverSheet.h"
+#include "reports/FarmReport.h"
 #include "reports/JobSheet.h"
+#include "reports/ManureReport.h"
+#include "reports/ProdReport.h"
 #include "reports/RichTextRoutines.h"
+#include "reports/SoilTestReport.h"
 #include "reports/SpreadReport.h"
 
 #include <string>
@@ -77,6 +81,19 @@ ReportBuilder DefaultBuilder(int tab) {
             };
         case kFarmNarrative:
             return BuildFarmNarrativeReport;
+        case kSoilTests:
+            return
+                [](CPlan& plan, RichText::RichTextWindow& window, bool) { Reports::ShowSoilTestReport(plan, window); };
+        case kManureProduction:
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool printMode) {
+                Reports::ShowManureProductionReport(plan, window, printMode);
+            };
+        case kProductivityReport:
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool) {
+                Reports::ShowProductivityReport(plan, window);
+            };
+        case kFarmSummary:
+            return [](CPlan& plan, RichText::RichTextWindow& window, bool) { Reports::ShowFarmSummary(plan, window); };
         case kApplicationSummary:
             return [](CPlan& plan, RichText::RichTextWindow& window, bool) { Reports::ShowAppSummary(plan, window); };
         case kSpreadingSummary:

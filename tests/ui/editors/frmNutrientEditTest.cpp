@@ -7,6 +7,7 @@
 #include "field/Field.h"
 #include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
+#include "refdata/PIndexTables.h"
 #include "refdata/Values.h"
 #include "ui/editors/frmNutrientEdit.h"
 
@@ -479,6 +480,85 @@ TEST_F(NutrientEditTest, AmountsBasedOnNitrogenAndPhosphorus) {
     EXPECT_EQ(m_dialogs.shown[0].icon, MsgIcon::Information);
     EXPECT_DOUBLE_EQ(Find<QLineEdit>("edtManureAmt")->text().toDouble(), amount);
 }
+
+// F1 moved to the Ridge and Valley with one soil and a soil test of the
+// given ppm, taking its removal mode from the phosphorus index; its stored
+// mode stays N-based.
+class NutrientEditPIndexTest : public NutrientEditTest {
+protected:
+    void SetUp() override {
+        NutrientEditTest::SetUp();
+        PIndex::LoadPercolationTables();
+        PIndex::LoadRunoffTable();
+        FieldData data = m_f1->GetData();
+        data.location = "Kestridge";
+        m_f1->SetData(data);
+        m_f1->AddSoil("51B", 100);
+        PIndexProperties p = m_f1->GetPIndexProperties();
+        p.erosion = 1;
+        p.pIndexMethod = 1;
+        m_f1->SetPIndexProperties(p);
+    }
+    void AddSoilTest(double ppm) {
+        auto test = std::make_unique<CSoilTest>();
+        test->SetTestData({2005, "Fall", 6.2, ppm * 2, 100, "Jarquell", "M", "M", false, 6.6});
+        m_f1->AddSoilTest(std::move(test));
+    }
+};
+
+TEST_F(NutrientEditPIndexTest, TheIndexLimitDecidesTheMaximumByP) {
+    AddSoilTest(100);
+    ASSERT_TRUE(m_f1->IsNbased());
+    Open();
+    const double byIndex = m_f1->CalcMaxManureOrBioAmtBasedOnPI("Dairy", 2006, "Spring", kSurface);
+    ASSERT_GT(byIndex, 0);
+    EXPECT_EQ(TextOf("lblPIMax"), TextFormat::Format(byIndex, "####0.0#"));
+    Click("cmdManureToP");
+    EXPECT_THAT(Messages(), IsEmpty());
+    EXPECT_EQ(Find<QLineEdit>("edtManureAmt")->text().toStdString(), TextFormat::Format(byIndex, "####0.0#"));
+}
+
+TEST_F(NutrientEditPIndexTest, AFieldScreenedOutOfTheIndexFollowsItsRemovalMode) {
+    // Below the screening threshold no index is computed: the N-based field
+    // has no P-based limit.
+    AddSoilTest(40);
+    Open();
+    EXPECT_EQ(TextOf("lblPIMax"), "--");
+    Click("cmdManureToP");
+    EXPECT_THAT(Messages(), ElementsAre("There is no P-based limit for N-based fields using the phosphorus "
+                                        "environmental threshold"));
+}
+
+struct EnvMsgCase {
+    const char* name;
+    bool drained, sinkHoles, floodPlain;
+    const char* shown;
+};
+
+class NutrientEditEnvMsgTest : public NutrientEditTest, public testing::WithParamInterface<EnvMsgCase> {};
+
+TEST_P(NutrientEditEnvMsgTest, TheWarningsFrameShowsTheFieldsSensitivity) {
+    FieldData data = m_f1->GetData();
+    data.artificiallyDrained = GetParam().drained;
+    data.sinkHoles = GetParam().sinkHoles;
+    data.floodPlain = GetParam().floodPlain;
+    m_f1->SetData(data);
+    Open();
+    EXPECT_EQ(TextOf("lblEnvWarnings"), GetParam().shown);
+    // The other field of the tract has none of the features.
+    Choose("cboField", "F2");
+    EXPECT_EQ(TextOf("lblEnvWarnings"), "Field is not environmentally sensitive.");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, NutrientEditEnvMsgTest,
+    testing::Values(EnvMsgCase{"NotSensitive", false, false, false, "Field is not environmentally sensitive."},
+                    EnvMsgCase{"TileDrainsAndSinkHoles", true, true, false,
+                               "*Environmentally Sensitive Soils due to: \n*Subsurface tile drains\n*Sink holes\n"},
+                    EnvMsgCase{"FloodPlain", false, false, true,
+                               "*Environmentally Sensitive Soils due to: \n*Floodplains as identified by soils "
+                               "prone to frequent flooding in county soil surveys\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NutrientEditTest, ASourceWithoutNitrogenGivesNoAmountBasedOnN) {
     Globals::g_curPlan->GetFarm().UpdateBiosolid(

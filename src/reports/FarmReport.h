@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/richtext/RichTextWindow.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CField;
+class CPlan;
+class CFarm;
+class CTract;
+struct SoilTestData;
+
+// The "Farm Summary Report" of the current plan: the plan and farm header,
+// then every tract with one block per field. Which optional sections a field
+// block holds follows the farm's five summary options.
+class CFarmReport {
+public:
+    // Builds the whole report into the window; the cursor ends at the top.
+    void Update(RichText::RichTextWindow& reportWindow);
+    // The same for the given plan.
+    void Update(const CPlan& plan, RichText::RichTextWindow& reportWindow);
+
+private:
+    RichText::RichTextWindow& h() { return *m_reportWindow; }
+    void BuildFarmSummary(const CPlan& plan);
+    void BuildAllTractSummaries(const CFarm& farm);
+    void BuildTractAndFieldSummaries(const CFarm& farm, const CTract& tract);
+    void PrintTractData(const CTract& tract);
+    void BuildFieldReport(CField& field);
+    void BuildFieldSummary(CField& field);
+    void PrintFieldSummary(const std::string& fieldName, double totalAcres, double usableAcres,
+                           const std::string& fsaNo, const std::string& tract, const std::string& location,
+                           const std::string& slopeClass, const std::string& hydroGroup,
+                           const std::vector<std::string>& conPractices, std::int32_t numPractices,
+                           double riparianBuffWidth, double distToStream);
+    void PrintPISummary(const std::string& P2O5RemovalMode, std::int32_t PIndexMethod, double avgPI);
+    void BuildSoilLossSummary(const CField& field);
+    void BuildSoilTestSummary(const CField& field);
+    void PrintSoilTestSummary(const std::vector<SoilTestData>& tests, std::int32_t numTests, std::int32_t limeYear,
+                              const std::string& limeSeason, double limeAmt);
+    void BuildSoilSummary(const CField& field);
+    void PrintSoilSummary(const std::vector<std::string>& muSyms, const std::vector<double>& percents,
+                          const std::vector<std::string>& seriesTexts, std::int32_t count);
+    void BuildWarningSummary(const CField& field);
+    void BuildRotationSummary(const CField& field);
+    void WriteNarrative(const std::string& heading, std::int32_t narrativeId);
+
+    bool showSoils = false;
+    bool showCrops = false;
+    bool showWarnings = false;
+    bool showNarratives = false;
+    bool showSoilLoss = false;
+    RichText::RichTextWindow* m_reportWindow = nullptr;
+};
+
+namespace Reports {
+// The Farm Summary tab: the plan's farm summary, made afresh.
+void ShowFarmSummary(const CPlan& plan, RichText::RichTextWindow& window);
+}  // namespace Reports
