@@ -11,6 +11,7 @@
 #include "refdata/ValuesDb.h"
 #include "sources/HistBioApp.h"
 #include "sources/ManureStorage.h"
+#include "support/SamplePlans.h"
 
 #include <array>
 #include <chrono>
@@ -36,32 +37,12 @@ const std::string kBiosolid = "City Cake";
 
 void SetPlanData(CPlan& plan) {
     using namespace std::chrono;
-    plan.SetUserEnteredPlanAndFarmData({.plan = {.farmName = "Large Farm",
-                                                 .planName = "Benchmark Plan",
-                                                 .plannerName = "Planner",
-                                                 .maxBiosolid = 2,
-                                                 .startYear = kFirstYear,
-                                                 .startSeason = "Spring",
-                                                 .lastYear = kLastYear,
-                                                 .lastSeason = "Winter",
-                                                 .soilpH = 6.5,
-                                                 .pLevel = "M",
-                                                 .kLevel = "M",
-                                                 .clientFirstName = "First",
-                                                 .clientLastName = "Last",
-                                                 .clientNameSuffix = "",
-                                                 .clientStreetAddress = "street",
-                                                 .clientCity = "city",
-                                                 .clientState = "KE",
-                                                 .clientZipCode = 0,
-                                                 .clientPhone = "phone",
-                                                 .plannerAddress = "",
-                                                 .planType = "Voluntary",
-                                                 .newPlan = true,
-                                                 .operationType = "current",
-                                                 .planDate = 2024y / March / 1,
-                                                 .expirationDate = 2034y / March / 1,
-                                                 .integrator = "None"},
+    PlanData data = testsupport::SamplePlanData(kFirstYear, "Spring", kLastYear, "Winter");
+    data.farmName = "Large Farm";
+    data.planName = "Benchmark Plan";
+    data.planDate = 2024y / March / 1;
+    data.expirationDate = 2034y / March / 1;
+    plan.SetUserEnteredPlanAndFarmData({.plan = data,
                                         .historyStartYear = 0,
                                         .historyStartSeason = "",
                                         .farm = {"", "", kCounty, "0", true, true, true, true, true, 0, 0, 0}});
@@ -177,12 +158,15 @@ std::int32_t AddApplications(CField& field, std::int32_t index) {
 void AddField(CPlan& plan, std::int32_t index, PlanCounts& counts) {
     const std::string tract = "T" + std::to_string(index / 25 + 1);
     const std::string name = "Field " + std::to_string(index + 1);
-    auto field = std::make_unique<CField>();
     const bool history = index % 5 == 0;
-    field->InitNewFieldData(
-        "Large Farm", "Benchmark Plan", name, tract, kCounty,
-        {history ? "Dairy/Beef" : "None", history ? 10.0 : 0.0, history ? "frequent (2-3x)" : "rare (0-1x)",
-         history ? 10.0 : 0.0, history ? 4.0 : 0.0, 0, 0});
+    auto field = testsupport::SampleField(
+        {.farmName = "Large Farm",
+         .planName = "Benchmark Plan",
+         .fieldName = name,
+         .tractName = tract,
+         .county = kCounty,
+         .prevManure = {history ? "Dairy/Beef" : "None", history ? 10.0 : 0.0,
+                        history ? "frequent (2-3x)" : "rare (0-1x)", history ? 10.0 : 0.0, history ? 4.0 : 0.0, 0, 0}});
     field->SetData({.fieldName = name,
                     .fieldNumber = std::to_string(index + 100),
                     .farmName = "Large Farm",

@@ -1,5 +1,6 @@
 #include "support/Failures.h"
 #include "support/ModelFixture.h"
+#include "support/SamplePlans.h"
 #include "support/SqlFixture.h"
 
 #include "core/PlanDates.h"
@@ -28,9 +29,8 @@ protected:
         ModelTest::SetUp();
         Globals::g_userCrops->AddCropToList("Peppers, bell", "bushels", 0.25);
         SetPlanSpan(2020, "Spring", 2025, "Winter");
-        m_field = std::make_unique<CField>();
-        m_field->InitNewFieldData("Home Farm", "2020 Plan", "F1", "T1", "Tidemoor",
-                                  {"Dairy/Beef", 10, "rare (0-1x)", 9, 4, 5, 10});
+        m_field = testsupport::SampleField(
+            {.planName = "2020 Plan", .prevManure = {"Dairy/Beef", 10, "rare (0-1x)", 9, 4, 5, 10}});
     }
 
     // Adds one crop as the crop dialog does, with a yield of 100 and the

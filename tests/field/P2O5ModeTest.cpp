@@ -1,5 +1,6 @@
 #include "support/Failures.h"
 #include "support/ModelFixture.h"
+#include "support/SamplePlans.h"
 #include "support/SqlFixture.h"
 
 #include "core/RunTimeError.h"
@@ -30,10 +31,8 @@ protected:
     }
 
     static std::unique_ptr<CField> NewField(const std::string& county) {
-        auto field = std::make_unique<CField>();
-        field->InitNewFieldData("Home Farm", "2024 Plan", "F1", "T1", county,
-                                {"Dairy/Beef", 0, "rare (0-1x)", 0, 0, 0, 0});
-        return field;
+        return testsupport::SampleField(
+            {.planName = "2024 Plan", .county = county, .prevManure = {"Dairy/Beef", 0, "rare (0-1x)", 0, 0, 0, 0}});
     }
 
     // A Jarquell test: its reference ppm is half the P value.
@@ -165,32 +164,12 @@ TEST_F(P2O5ModeTest, DefaultModeIsPBasedOnlyForAQRMPoultryFarm) {
     EXPECT_EQ(m_field->GetP2O5RemovalMode(), "N-based");
     // A QRM plan without poultry stays N-based.
     using namespace std::chrono;
-    Globals::g_curPlan->SetUserEnteredPlanData({.farmName = "Home Farm",
-                                                .planName = "2024 Plan",
-                                                .plannerName = "Planner",
-                                                .maxBiosolid = 2,
-                                                .startYear = 2024,
-                                                .startSeason = "Spring",
-                                                .lastYear = 2026,
-                                                .lastSeason = "Fall",
-                                                .soilpH = 6.5,
-                                                .pLevel = "M",
-                                                .kLevel = "M",
-                                                .clientFirstName = "First",
-                                                .clientLastName = "Last",
-                                                .clientNameSuffix = "",
-                                                .clientStreetAddress = "street",
-                                                .clientCity = "city",
-                                                .clientState = "KE",
-                                                .clientZipCode = 0,
-                                                .clientPhone = "phone",
-                                                .plannerAddress = "",
-                                                .planType = "Voluntary-QRM",
-                                                .newPlan = true,
-                                                .operationType = "current",
-                                                .planDate = 2024y / March / 1,
-                                                .expirationDate = 2027y / March / 1,
-                                                .integrator = "None"});
+    PlanData qrm = testsupport::SamplePlanData(2024, "Spring", 2026, "Fall");
+    qrm.planName = "2024 Plan";
+    qrm.planType = "Voluntary-QRM";
+    qrm.planDate = 2024y / March / 1;
+    qrm.expirationDate = 2027y / March / 1;
+    Globals::g_curPlan->SetUserEnteredPlanData(qrm);
     m_field->SetDefaultP2O5RemovalMode();
     EXPECT_EQ(m_field->GetP2O5RemovalMode(), "N-based");
     auto storage = std::make_unique<CManureStorage>();

@@ -1,4 +1,5 @@
 #include "support/ModelFixture.h"
+#include "support/SamplePlans.h"
 
 #include "core/PlanDates.h"
 #include "core/RunTimeError.h"
@@ -130,9 +131,7 @@ TEST_F(PlanTest, NarrativeIdsAreHandedOutInOrder) {
 TEST_F(PlanTest, PlanAndFarmDataFromTheUser) {
     CPlan plan(2026y / May / 1);
     plan.AddTract("T1", "", "Brennock", "", "not specified", 2);
-    auto field = std::make_unique<CField>();
-    field->InitNewFieldData("New Farm", "New Plan", "F1", "T1", "Brennock", {});
-    plan.AddField(std::move(field));
+    plan.AddField(testsupport::SampleField({.farmName = "New Farm", .planName = "New Plan", .county = "Brennock"}));
     PlanAndFarmData entered;
     entered.plan = {.farmName = "Ridgeway Dairy",
                     .planName = "2027 Plan",
@@ -206,32 +205,9 @@ TEST_F(PlanTest, IsForQRMTestsWholePlanTypes) {
     };
     CPlan plan;
     for (const auto& [planType, expected] : cases) {
-        plan.SetUserEnteredPlanData({.farmName = "F",
-                                     .planName = "P",
-                                     .plannerName = "N",
-                                     .maxBiosolid = 0,
-                                     .startYear = 2027,
-                                     .startSeason = "Spring",
-                                     .lastYear = 2028,
-                                     .lastSeason = "Fall",
-                                     .soilpH = 6,
-                                     .pLevel = "M",
-                                     .kLevel = "M",
-                                     .clientFirstName = "",
-                                     .clientLastName = "",
-                                     .clientNameSuffix = "",
-                                     .clientStreetAddress = "",
-                                     .clientCity = "",
-                                     .clientState = "",
-                                     .clientZipCode = 0,
-                                     .clientPhone = "",
-                                     .plannerAddress = "",
-                                     .planType = planType,
-                                     .newPlan = true,
-                                     .operationType = "current",
-                                     .planDate = 2027y / March / 1,
-                                     .expirationDate = 2028y / March / 1,
-                                     .integrator = "None"});
+        PlanData data = testsupport::SamplePlanData(2027, "Spring", 2028, "Fall");
+        data.planType = planType;
+        plan.SetUserEnteredPlanData(data);
         EXPECT_EQ(plan.IsForQRM(), expected) << planType;
     }
 }
@@ -324,8 +300,11 @@ TEST_F(PlanTest, FarmFailuresReachTheUserWithThePlansBlockLogged) {
 TEST_F(PlanTest, FieldsWithDeprecatedSoilsAreListedOnceByName) {
     CPlan plan;
     const auto addField = [&](const std::string& tract, const std::string& name, const char* muSym) {
-        auto field = std::make_unique<CField>();
-        field->InitNewFieldData("New Farm", "New Plan", name, tract, "Brennock", {});
+        auto field = testsupport::SampleField({.farmName = "New Farm",
+                                               .planName = "New Plan",
+                                               .fieldName = name,
+                                               .tractName = tract,
+                                               .county = "Brennock"});
         field->AddSoil(muSym, 100);
         return field;
     };

@@ -1,5 +1,7 @@
 #include "ModelFixture.h"
 
+#include "SamplePlans.h"
+
 #include "core/SharedState.h"
 #include "plan/Plan.h"
 #include "refdata/ManuresDb.h"
@@ -42,33 +44,7 @@ void ModelTest::TearDown() {
 
 void ModelTest::SetPlanSpan(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
                             const std::string& lastSeason) {
-    using namespace std::chrono;
-    Globals::g_curPlan->SetUserEnteredPlanData({.farmName = "Home Farm",
-                                                .planName = "2006 Plan",
-                                                .plannerName = "Planner",
-                                                .maxBiosolid = 2,
-                                                .startYear = firstYear,
-                                                .startSeason = firstSeason,
-                                                .lastYear = lastYear,
-                                                .lastSeason = lastSeason,
-                                                .soilpH = 6.5,
-                                                .pLevel = "M",
-                                                .kLevel = "M",
-                                                .clientFirstName = "First",
-                                                .clientLastName = "Last",
-                                                .clientNameSuffix = "",
-                                                .clientStreetAddress = "street",
-                                                .clientCity = "city",
-                                                .clientState = "KE",
-                                                .clientZipCode = 0,
-                                                .clientPhone = "phone",
-                                                .plannerAddress = "",
-                                                .planType = "Voluntary",
-                                                .newPlan = true,
-                                                .operationType = "current",
-                                                .planDate = 2006y / March / 1,
-                                                .expirationDate = 2009y / March / 1,
-                                                .integrator = "None"});
+    Globals::g_curPlan->SetUserEnteredPlanData(SamplePlanData(firstYear, firstSeason, lastYear, lastSeason));
 }
 
 }  // namespace testsupport

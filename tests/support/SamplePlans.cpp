@@ -1,0 +1,44 @@
+#include "SamplePlans.h"
+
+#include <chrono>
+
+namespace testsupport {
+
+PlanData SamplePlanData(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
+                        const std::string& lastSeason) {
+    using namespace std::chrono;
+    return {.farmName = "Home Farm",
+            .planName = "2006 Plan",
+            .plannerName = "Planner",
+            .maxBiosolid = 2,
+            .startYear = firstYear,
+            .startSeason = firstSeason,
+            .lastYear = lastYear,
+            .lastSeason = lastSeason,
+            .soilpH = 6.5,
+            .pLevel = "M",
+            .kLevel = "M",
+            .clientFirstName = "First",
+            .clientLastName = "Last",
+            .clientNameSuffix = "",
+            .clientStreetAddress = "street",
+            .clientCity = "city",
+            .clientState = "KE",
+            .clientZipCode = 0,
+            .clientPhone = "phone",
+            .plannerAddress = "",
+            .planType = "Voluntary",
+            .newPlan = true,
+            .operationType = "current",
+            .planDate = 2006y / March / 1,
+            .expirationDate = 2009y / March / 1,
+            .integrator = "None"};
+}
+
+std::unique_ptr<CField> SampleField(const SampleFieldSpec& spec) {
+    auto field = std::make_unique<CField>();
+    field->InitNewFieldData(spec.farmName, spec.planName, spec.fieldName, spec.tractName, spec.county, spec.prevManure);
+    return field;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "field/Field.h"
+#include "plan/Plan.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace testsupport {
+
+// The plan values of a voluntary plan of Home Farm over the given span,
+// written on 1 March 2006 and running out three years later.
+PlanData SamplePlanData(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
+                        const std::string& lastSeason);
+
+// What a new sample field is made of; each member may be set by name.
+struct SampleFieldSpec {
+    std::string farmName = "Home Farm";
+    std::string planName = "2006 Plan";
+    std::string fieldName = "F1";
+    std::string tractName = "T1";
+    std::string county = "Tidemoor";
+    PrevManureData prevManure;
+};
+
+// A new field with its season plans made over the current plan's span.
+std::unique_ptr<CField> SampleField(const SampleFieldSpec& spec);
+
+}  // namespace testsupport
