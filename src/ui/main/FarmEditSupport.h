@@ -21,6 +21,13 @@ inline std::string Text(const QPlainTextEdit* edit) { return edit->toPlainText()
 inline void SetText(QLineEdit* edit, const std::string& text) { edit->setText(QString::fromStdString(text)); }
 inline void SetText(QLabel* label, const std::string& text) { label->setText(QString::fromStdString(text)); }
 
+// Gives a new control its object name and hands it back.
+template <class W>
+W* Named(W* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
 // Replaces a combo's items without running its handlers; no item is chosen
 // afterwards (an editable combo's text is emptied).
 inline void FillCombo(QComboBox* combo, const std::vector<std::string>& items) {

@@ -34,12 +34,6 @@ constexpr std::array<const char*, 11> kPlanTypes = {
 const std::vector<std::string> kSeasons = {"Spring", "Summer", "Fall", "Winter"};
 const std::vector<std::string> kSoilLevels = {"L-", "L", "L+", "M-", "M", "M+", "H-", "H", "H+", "VH"};
 
-template <class W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
 QComboBox* DropDown(const char* name, const std::vector<std::string>& items = {}) {
     auto* combo = Named(new QComboBox, name);
     FillCombo(combo, items);

@@ -38,12 +38,6 @@ CPlan& Plan() {
     return *g_curPlan;
 }
 
-template <class W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
 void AddRow(QFormLayout* form, const char* caption, QWidget* field) {
     auto* label = new QLabel(QString::fromUtf8(caption));
     label->setBuddy(field);

@@ -27,12 +27,6 @@ using namespace FarmEdit;
 
 namespace {
 
-template <class W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
 std::string SeasonAbbrev(const std::string& season) { return season.substr(0, 2); }
 
 double Number(const QLineEdit* edit) { return TextFormat::TextToDouble(Text(edit)); }

@@ -35,12 +35,6 @@ CValuesDb& ValuesDb() {
     return *Globals::g_valuesDb;
 }
 
-template <class W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
 // A whole number of a percent as the total check compares them.
 std::int32_t WholePercent(const std::string& text) { return TextFormat::ToLong(TextFormat::TextToDouble(text)); }
 

@@ -35,12 +35,6 @@ using namespace FarmEdit;
 
 namespace {
 
-template <class W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
 CPlan& Plan() {
     if (!g_curPlan) g_logFile.RaiseRunTimeError("frmPlantCropDlg", "There is no current plan.");
     return *g_curPlan;
