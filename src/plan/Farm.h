@@ -130,6 +130,10 @@ public:
     CManureStorage* GetManureStorage(const std::string& name) const;
     void RemoveManureStore(const std::string& name);
     void PurgeManureStores();
+    // Refuses a new name that another storage has (the duplicate message of
+    // adding) and any new name for a storage that applications use (the
+    // in-use message of removing), so no application loses its source.
+    void CheckManureRename(const std::string& oldName, const std::string& newName) const;
     // A storage wins over a biosolid of the same name.
     std::string GetUnitsForManureOrBiosolid(const std::string& name) const;
     SourceKind IDManureOrBiosolid(const std::string& name) const;

@@ -1,5 +1,6 @@
 #include "Farm.h"
 
+#include "core/Lists.h"
 #include "core/LogFile.h"
 #include "core/SharedState.h"
 #include "refdata/Values.h"
@@ -28,15 +29,27 @@ bool CFarm::IsAnimalManurePresent(const std::string& name) const {
     }
 }
 
+namespace {
+
+std::string DuplicateManureMessage(const std::string& name) {
+    return "There is already an animal manure named " + name +
+           " defined for the farm. The new manure needs a different name.";
+}
+
+std::string ManureInUseMessage(const std::string& name) {
+    return "Manure " + name +
+           " cannot be removed while the plan includes applications of this manure. Remove all manure "
+           "applications using this manure first.";
+}
+
+}  // namespace
+
 void CFarm::AddAnimalManure(std::unique_ptr<CManureStorage> storage) {
     constexpr const char* kProc = "CFarm.AddAnimalManure";
     const std::string name = storage ? storage->GetName() : std::string();
     try {
         if (!storage) g_logFile.RaiseRunTimeError(kProc, "There is no manure storage to add.");
-        if (IsAnimalManurePresent(name)) {
-            g_logFile.RaiseRunTimeError(kProc, "There is already an animal manure named " + name +
-                                                   " defined for the farm. The new manure needs a different name.");
-        }
+        if (IsAnimalManurePresent(name)) g_logFile.RaiseRunTimeError(kProc, DuplicateManureMessage(name));
         // The climate comes first, so that a failed look-up adds nothing.
         double precip = 0;
         double evap = 0;
@@ -76,11 +89,7 @@ CManureStorage* CFarm::GetManureStorage(const std::string& name) const {
 void CFarm::RemoveManureStore(const std::string& name) {
     constexpr const char* kProc = "CFarm.RemoveManureStore";
     try {
-        if (IsManureUsed(name)) {
-            g_logFile.RaiseRunTimeError(kProc, "Manure " + name +
-                                                   " cannot be removed while the plan includes applications of this "
-                                                   "manure. Remove all manure applications using this manure first.");
-        }
+        if (IsManureUsed(name)) g_logFile.RaiseRunTimeError(kProc, ManureInUseMessage(name));
         for (auto it = m_manureStorages.begin(); it != m_manureStorages.end(); ++it) {
             if ((*it)->GetName() == name) {
                 m_manureStorages.erase(it);
@@ -98,6 +107,21 @@ void CFarm::PurgeManureStores() {
         while (!m_manureStorages.empty()) RemoveManureStore(m_manureStorages.front()->GetName());
     } catch (...) {
         Rethrow("CFarm.PurgeManureStores", "There was an unexpected problem purging the manures");
+    }
+}
+
+void CFarm::CheckManureRename(const std::string& oldName, const std::string& newName) const {
+    constexpr const char* kProc = "CFarm.CheckManureRename";
+    try {
+        // Compared as the storage will hold it, line breaks made blanks.
+        const std::string storedName = Globals::ReplaceLineBreaksWithSpaces(newName);
+        if (storedName == oldName) return;
+        if (GetManureStorage(storedName) != nullptr)
+            g_logFile.RaiseRunTimeError(kProc, DuplicateManureMessage(newName));
+        if (IsManureUsed(oldName)) g_logFile.RaiseRunTimeError(kProc, ManureInUseMessage(oldName));
+    } catch (...) {
+        Rethrow(kProc, "There was an unexpected problem checking the new name of the manure store",
+                {"oldName", oldName, "newName", newName});
     }
 }
 

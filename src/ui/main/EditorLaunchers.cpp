@@ -1,6 +1,8 @@
 #include "EditorLaunchers.h"
 
 #include "frmFarmEdit.h"
+#include "plan/CurrentPlan.h"
+#include "ui/editors/frmManureEdit.h"
 #include "ui/editors/frmNutrientEdit.h"
 
 namespace EditorLaunchers {
@@ -17,6 +19,10 @@ Launcher DefaultLauncher(Editor editor) {
                 farmEdit.exec();
             };
         case Editor::AnimalManures:
+            // The main window has made the backup; the editor works on the current plan.
+            return [](QWidget* owner) {
+                frmManureEdit::ShowModal(CurrentPlan("frmTilvar.mnuEditAnimalManures_Click"), owner);
+            };
         case Editor::Biosolids:
         case Editor::GlobalNotebook:
         case Editor::Preferences:

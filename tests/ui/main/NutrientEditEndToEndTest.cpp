@@ -3,6 +3,7 @@
 #include "field/Field.h"
 #include "refdata/Values.h"
 #include "reports/JobSheet.h"
+#include "ui/editors/frmManureEdit.h"
 #include "ui/editors/frmNutrientEdit.h"
 #include "ui/main/ReportTabs.h"
 #include "ui/main/frmFarmEdit.h"
@@ -70,18 +71,38 @@ void EnterFarm(frmFarmEdit& editor, std::int32_t cornYear, testsupport::Scripted
     editor.cmdOK->click();
 }
 
-// The storage editor is not there yet: a dry dairy storage with a manure
-// analysis joins the farm as a plan file would bring it.
-void AddStorage(std::int32_t testYear) {
-    auto storage = std::make_unique<CManureStorage>();
-    storage->SetData({"Dairy", "Pit", "Dry", 1000, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 500, 0, "Dairy", 0});
-    storage->AddManureTest(testYear, "Spring", 10, 4, 6, 8);
-    Globals::g_curPlan->AddAnimalManure(std::move(storage));
+// Enters in the manure-storage editor: the farm's first storage becomes a
+// dry dairy storage "Dairy" of 1000 tons that sells 500 tons a year, with a
+// manure analysis in Spring of the test year; then OK.
+void EnterStorage(frmManureEdit& editor, std::int32_t testYear) {
+    auto find = [&](const char* name) { return editor.findChild<QWidget*>(name); };
+    auto click = [&](const char* name) { static_cast<QPushButton*>(find(name))->click(); };
+    auto combo = [&](const char* name, const QString& text) {
+        static_cast<QComboBox*>(find(name))->setCurrentText(text);
+    };
+    auto type = [&](const char* name, const QString& text) { static_cast<QLineEdit*>(find(name))->setText(text); };
+    type("edtManureName", "Dairy");
+    combo("cboManureType", "Dry");
+    combo("cboStorageType", "Pit");
+    type("edtCapacity", "1000");
+    type("edtAmtToSell", "500");
+    combo("cboPurchManType", "Dairy");
+    click("cmdUpdateManure");
+    editor.tabManures->setCurrentIndex(2);
+    combo("cboTestYear", QString::number(testYear));
+    combo("cboTestSeason", "Spring");
+    type("edtTestTKN", "10");
+    type("edtTestNH4", "4");
+    type("edtTestP2O5", "6");
+    type("edtTestK2O", "8");
+    click("cmdAddTest");
+    click("cmdOk");
 }
 
 class NutrientEditEndToEndTest : public frmTilvarTest {};
 
-// Start, New with the farm entered in the farm editor, a manure application planned in the
+// Start, New with the farm entered in the farm editor, a storage with its
+// analysis entered in the manure-storage editor, a manure application planned in the
 // nutrient-application editor and kept with OK: the balance sheet shows the
 // field's row with the applied nutrients and the balances, and shows the
 // same after Save and Open.
@@ -101,7 +122,25 @@ TEST_F(NutrientEditEndToEndTest, AManureApplicationReachesTheBalanceSheetAndTheS
     Trigger("mnuFileNew");
     ASSERT_TRUE(farmEntered);
     ASSERT_NE(Globals::g_curPlan->GetField("Default Tract", "F1"), nullptr);
-    AddStorage(cornYear);
+
+    // The storage and its analysis come from the manure-storage editor.
+    Window().SetEditorLauncher(Editor::AnimalManures, EditorLaunchers::DefaultLauncher(Editor::AnimalManures));
+    bool storageEntered = false;
+    QTimer::singleShot(0, [&] {
+        auto* editor = dynamic_cast<frmManureEdit*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        EnterStorage(*editor, cornYear);
+        storageEntered = !editor->isVisible();
+    });
+    Trigger("mnuEditAnimalManures");
+    ASSERT_TRUE(storageEntered);
+    EXPECT_TRUE(m_dialogs.shown.empty()) << m_dialogs.shown.back().text;
+    const CManureStorage* storage = Globals::g_curPlan->GetAnimalManure("Dairy");
+    ASSERT_NE(storage, nullptr);
+    double testN = 0, testNH4 = 0, testP = 0, testK = 0;
+    storage->GetTestData(cornYear, "Spring", testN, testNH4, testP, testK);
+    EXPECT_DOUBLE_EQ(testN, 10);
+    EXPECT_DOUBLE_EQ(storage->GetAnnualSoldAmt(), 500);
 
     // The editor is modal: it is driven once it shows.
     bool driven = false;
