@@ -48,11 +48,16 @@ inline QLabel* NewLabel(QWidget* parent, const char* name, const char* text) {
 }
 
 // A text box wide enough for the sample text, the largest value its check
-// accepts.
-inline QLineEdit* NewEdit(QWidget* parent, const char* name, const char* widest) {
+// accepts; a number box keeps that width, a name box may grow.
+inline QLineEdit* NewEdit(QWidget* parent, const char* name, const char* widest, bool grows = false) {
     auto* edit = Named(new QLineEdit(parent), name);
     const QFontMetrics metrics(edit->font());
-    edit->setMinimumWidth(metrics.horizontalAdvance(QString::fromUtf8(widest)) + 18);
+    const int width = metrics.horizontalAdvance(QString::fromUtf8(widest)) + 18;
+    if (grows) {
+        edit->setMinimumWidth(width);
+    } else {
+        edit->setFixedWidth(width);
+    }
     return edit;
 }
 
@@ -89,8 +94,14 @@ public:
         m_grid->addWidget(value, m_row, m_column);
         if (caption != nullptr) {
             QLabel* label = NewLabel(m_parent, nullptr, caption);
-            label->setWordWrap(true);
             label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            // A long caption wraps under its value, its lines all shown.
+            const int captionWidth = QFontMetrics(label->font()).horizontalAdvance(label->text());
+            if (captionWidth > kCaptionWidth) {
+                label->setWordWrap(true);
+                label->setMinimumWidth(kCaptionWidth);
+                label->setMinimumHeight(label->heightForWidth(kCaptionWidth));
+            }
             if (qobject_cast<QLineEdit*>(value) != nullptr) {
                 label->setBuddy(value);
                 value->setAccessibleName(label->text().remove('&'));
@@ -108,6 +119,7 @@ public:
     int Columns() const { return m_column; }
 
 private:
+    static constexpr int kCaptionWidth = 150;
     QWidget* m_parent;
     QGridLayout* m_grid;
     int m_row;

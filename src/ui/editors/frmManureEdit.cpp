@@ -130,7 +130,7 @@ QWidget* frmManureEdit::BuildStorageTab() {
     auto* layout = new QVBoxLayout(page);
     auto* grid = new QGridLayout;
 
-    edtManureName = NewEdit(page, "edtManureName", "NewManure0000000000");
+    edtManureName = NewEdit(page, "edtManureName", "NewManure0000000000", true);
     cboManureType = Named(new QComboBox(page), "cboManureType");
     cboStorageType = Named(new QComboBox(page), "cboStorageType");
     for (QComboBox* combo : {cboManureType, cboStorageType}) {
@@ -160,7 +160,6 @@ QWidget* frmManureEdit::BuildStorageTab() {
     grid->addWidget(edtCleanOutFrequency, row, 1);
     grid->addWidget(NewLabel(page, nullptr, "Times per year"), row++, 2);
     grid->setColumnStretch(3, 1);
-    layout->addLayout(grid);
 
     auto* starting = new QGroupBox("Starting Manure", page);
     auto* startingRow = new QHBoxLayout(starting);
@@ -178,9 +177,8 @@ QWidget* frmManureEdit::BuildStorageTab() {
     startingRow->addWidget(optEnd);
     startingRow->addWidget(cboStartSeason);
     startingRow->addStretch();
-    layout->addWidget(starting);
+    grid->addWidget(starting, row++, 0, 1, 4);
 
-    auto* amounts = new QGridLayout;
     edtAmtToSell = NewEdit(page, "edtAmtToSell", "99999.99");
     edtAmtToBuy = NewEdit(page, "edtAmtToBuy", "99999.99");
     cboPurchManType = Named(new QComboBox(page), "cboPurchManType");
@@ -188,20 +186,18 @@ QWidget* frmManureEdit::BuildStorageTab() {
     lblTotalProd = NewValueLabel(page, "lblTotalProd", "9999999.99");
     lblTotalUnits = NewLabel(page, "lblTotalUnits", "");
     cmdUpdateManure = NewButton(page, "cmdUpdateManure", "Up&date");
-    row = 0;
-    amounts->addWidget(Caption(page, "Amt. t&o sell:", edtAmtToSell), row, 0);
-    amounts->addWidget(edtAmtToSell, row++, 1);
-    amounts->addWidget(Caption(page, "Amt. To Buy:", edtAmtToBuy), row, 0);
-    amounts->addWidget(edtAmtToBuy, row++, 1);
-    amounts->addWidget(Caption(page, "Purc&hased manure type:", cboPurchManType), row, 0);
-    amounts->addWidget(cboPurchManType, row++, 1);
-    amounts->addWidget(Caption(page, "Aluminum P Rat&io:", edtAlumPRatio), row, 0);
-    amounts->addWidget(edtAlumPRatio, row++, 1);
-    amounts->addWidget(NewLabel(page, nullptr, "Total annual production:"), row, 0);
-    amounts->addWidget(lblTotalProd, row, 1);
-    amounts->addWidget(lblTotalUnits, row++, 2);
-    amounts->setColumnStretch(3, 1);
-    layout->addLayout(amounts);
+    grid->addWidget(Caption(page, "Amt. t&o sell:", edtAmtToSell), row, 0);
+    grid->addWidget(edtAmtToSell, row++, 1);
+    grid->addWidget(Caption(page, "Amt. To Buy:", edtAmtToBuy), row, 0);
+    grid->addWidget(edtAmtToBuy, row++, 1);
+    grid->addWidget(Caption(page, "Purc&hased manure type:", cboPurchManType), row, 0);
+    grid->addWidget(cboPurchManType, row++, 1);
+    grid->addWidget(Caption(page, "Aluminum P Rat&io:", edtAlumPRatio), row, 0);
+    grid->addWidget(edtAlumPRatio, row++, 1);
+    grid->addWidget(NewLabel(page, nullptr, "Total annual production:"), row, 0);
+    grid->addWidget(lblTotalProd, row, 1);
+    grid->addWidget(lblTotalUnits, row++, 2);
+    layout->addLayout(grid);
 
     auto* updateRow = new QHBoxLayout;
     updateRow->addStretch();

@@ -59,7 +59,7 @@ QWidget* frmManureEdit::BuildAnimalsTab() {
 
     auto* right = new QVBoxLayout;
     auto* grid = new QGridLayout;
-    edtAnimalGrpName = NewEdit(page, "edtAnimalGrpName", "Animal group name 00");
+    edtAnimalGrpName = NewEdit(page, "edtAnimalGrpName", "Animal group name 00", true);
     cboAnimals = Named(new QComboBox(page), "cboAnimals");
     cboAnimals->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     edtNumAnimals = NewEdit(page, "edtNumAnimals", "9999999");

@@ -50,6 +50,7 @@ QWidget* frmManureEdit::BuildTestsTab() {
     lstManureTests->setRootIsDecorated(false);
     lstManureTests->setAllColumnsShowFocus(true);
     lstManureTests->setUniformRowHeights(true);
+    lstManureTests->header()->setStretchLastSection(false);
     const QFontMetrics metrics(lstManureTests->font());
     lstManureTests->setColumnWidth(0, metrics.horizontalAdvance("Season-0000") + 16);
     for (int column = 1; column < 5; ++column)
