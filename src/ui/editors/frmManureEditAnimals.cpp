@@ -87,6 +87,7 @@ QWidget* frmManureEdit::BuildAnimalsTab() {
         seasonalGrid->addWidget(Caption(seasonal, captions[i], seasons[i]), 0, i);
         seasonalGrid->addWidget(seasons[i], 1, i);
     }
+    seasonalGrid->setColumnStretch(4, 1);
     right->addWidget(seasonal);
 
     auto* production = new QHBoxLayout;

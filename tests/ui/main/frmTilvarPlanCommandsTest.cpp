@@ -3,9 +3,14 @@
 #include "plan/PlanFile.h"
 #include "platform/db/Database.h"
 #include "reports/JobSheet.h"
+#include "ui/editors/frmManureEdit.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -346,6 +351,48 @@ TEST_F(frmTilvarPlanCommandsTest, AnEditorCancelledReturnsToThePlanAsItWas) {
     }
     EXPECT_TRUE(m_dialogs.shown.empty());
     EXPECT_EQ(m_dialogs.Unanswered(), 0u);
+}
+
+// Edit > "Animal Manures" opens the manure-storage editor on the current
+// plan over its backup: storages added there and cancelled leave the saved
+// plan as it was, and the visible report is rebuilt.
+TEST_F(frmTilvarPlanCommandsTest, AnimalManuresEditsTheCurrentPlanAndCancelRestoresIt) {
+    const std::string path = m_dir.File("plan.tv2");
+    std::filesystem::copy_file(Fixture("every_object_v3.tv2"), path);
+    m_dialogs.AnswerFile(path);
+    Trigger("mnuFileOpen");
+    ASSERT_NE(Globals::g_curPlan, nullptr);
+    Trigger("mnuFileSave");
+    const std::string bytes = testsupport::ReadFileBytes(path);
+    int rebuilds = 0;
+    Window().SetReportBuilder(ReportTabs::kSoilTests, [&](CPlan&, RichText::RichTextWindow&, bool) { ++rebuilds; });
+    Find<QTabWidget>("SSTabMain")->setCurrentIndex(ReportTabs::kSoilTests);
+    Window().SetEditorLauncher(Editor::AnimalManures, EditorLaunchers::DefaultLauncher(Editor::AnimalManures));
+
+    const int storagesBefore = Globals::g_curPlan->GetFarm().GetNumManures();
+    int storages = 0;
+    int storagesInPlan = 0;
+    QTimer::singleShot(0, [&] {
+        auto* editor = dynamic_cast<frmManureEdit*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->cmdNewManure->click();
+        editor->cmdNewManure->click();
+        storages = editor->lstManures->count();
+        storagesInPlan = Globals::g_curPlan->GetFarm().GetNumManures();
+        m_dialogs.Answer(MsgAnswer::Yes);
+        editor->cmdCancel->click();
+    });
+    const int before = rebuilds;
+    Trigger("mnuEditAnimalManures");
+    // The editor added to the live plan; the backup is current again.
+    EXPECT_EQ(storages, storagesBefore + 2);
+    EXPECT_EQ(storagesInPlan, storages);
+    EXPECT_EQ(Globals::g_curPlan->GetFarm().GetNumManures(), storagesBefore);
+    EXPECT_EQ(rebuilds, before + 1);
+    std::filesystem::remove(path);
+    Trigger("mnuFileSave");
+    EXPECT_EQ(testsupport::ReadFileBytes(path), bytes);
+    EXPECT_TRUE(m_dialogs.shown.empty());
 }
 
 TEST_F(frmTilvarPlanCommandsTest, TheOtherEditorsOpenWithoutAPlanAndLeaveTheReportsAlone) {
