@@ -112,6 +112,25 @@ TEST_F(FarmManuresTest, RemovingAndPurgingStorages) {
     EXPECT_TRUE(Farm().DeleteList().empty());
 }
 
+TEST_F(FarmManuresTest, ARenameKeepsNamesUniqueAndApplicationsTheirSource) {
+    Farm().AddAnimalManure(Storage("A"));
+    Farm().AddAnimalManure(Storage("B"));
+    Globals::g_curPlan->AddTract("T1", "", "", "", "", 0);
+    std::unique_ptr<CField> field = Field("T1", "F1", 10, 10);
+    CField& f1 = *field;
+    Globals::g_curPlan->AddField(std::move(field));
+    f1.AddManureApp(2006, "Spring", "B", "Incorporated after 7 days or no incorporation", 2);
+
+    Farm().CheckManureRename("A", "A");
+    Farm().CheckManureRename("A", "Stack");
+    Farm().CheckManureRename("B", "B");
+    EXPECT_EQ(testsupport::MessageOf([&] { Farm().CheckManureRename("A", "B"); }),
+              "There is already an animal manure named B defined for the farm. The new manure needs a different name.");
+    EXPECT_EQ(testsupport::MessageOf([&] { Farm().CheckManureRename("B", "Lagoon"); }),
+              "Manure B cannot be removed while the plan includes applications of this manure. Remove all manure "
+              "applications using this manure first.");
+}
+
 TEST_F(FarmManuresTest, SourceKindAndUnits) {
     Farm().AddAnimalManure(Storage("Lagoon", "Liquid Lagoon"));
     Farm().AddAnimalManure(Storage("Stack"));
