@@ -47,6 +47,17 @@ inline QLabel* NewLabel(QWidget* parent, const char* name, const char* text) {
     return label;
 }
 
+// A caption with a mnemonic for its input; the input's accessible name is
+// the caption.
+inline QLabel* Caption(QWidget* parent, const char* text, QWidget* buddy) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    if (buddy != nullptr) {
+        label->setBuddy(buddy);
+        buddy->setAccessibleName(label->text().remove('&'));
+    }
+    return label;
+}
+
 // A text box wide enough for the sample text, the largest value its check
 // accepts; a number box keeps that width, a name box may grow.
 inline QLineEdit* NewEdit(QWidget* parent, const char* name, const char* widest, bool grows = false) {
@@ -133,6 +144,9 @@ void SetUpButtons(QWidget& window, QPushButton* ok, QPushButton* cancel);
 // Runs a user action: a failure shows the pending message, after the
 // handler's own sentence when it has one (nullptr: none).
 void Act(const char* procName, const char* sentence, const std::function<void()>& body, bool critical = false);
+
+// An information box titled "Sorry".
+void Sorry(const std::string& text);
 
 // The Yes/No question of every Cancel; True for Yes.
 bool ConfirmCancel();

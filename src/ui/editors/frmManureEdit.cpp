@@ -53,6 +53,8 @@ void Act(const char* procName, const char* sentence, const std::function<void()>
     }
 }
 
+void Sorry(const std::string& text) { UserDialogs::Current().ShowMessage(text, "Sorry", MsgIcon::Information); }
+
 bool ConfirmCancel() {
     return UserDialogs::Current().AskQuestion(
                "This will undo any changes you have made on this screen.Are you sure you want to cancel?",
@@ -64,16 +66,6 @@ bool ConfirmCancel() {
 namespace {
 
 constexpr const char* kSeasons[] = {"Spring", "Summer", "Fall", "Winter"};
-
-void Sorry(const std::string& text) { UserDialogs::Current().ShowMessage(text, "Sorry", MsgIcon::Information); }
-
-// A caption with a mnemonic before its input.
-QLabel* Caption(QWidget* parent, const char* text, QWidget* buddy) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setBuddy(buddy);
-    buddy->setAccessibleName(label->text().remove('&'));
-    return label;
-}
 
 }  // namespace
 

@@ -24,19 +24,6 @@
 using Globals::g_logFile;
 using namespace ManureEdit;
 
-namespace {
-
-void Sorry(const std::string& text) { UserDialogs::Current().ShowMessage(text, "Sorry", MsgIcon::Information); }
-
-QLabel* Caption(QWidget* parent, const char* text, QWidget* buddy) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setBuddy(buddy);
-    buddy->setAccessibleName(label->text().remove('&'));
-    return label;
-}
-
-}  // namespace
-
 QWidget* frmManureEdit::BuildAnimalsTab() {
     auto* page = new QWidget;
     auto* layout = new QHBoxLayout(page);

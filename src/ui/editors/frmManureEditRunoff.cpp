@@ -22,12 +22,8 @@ namespace {
 constexpr double kKgalPerSqFtInch = 7.48 / 12000;
 
 // A caption above its input in a formula row.
-QLabel* Caption(QWidget* parent, const char* text, QWidget* buddy) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    if (buddy != nullptr) {
-        label->setBuddy(buddy);
-        buddy->setAccessibleName(label->text().remove('&'));
-    }
+QLabel* Above(QWidget* parent, const char* text, QWidget* buddy) {
+    QLabel* label = Caption(parent, text, buddy);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     return label;
 }
@@ -53,20 +49,20 @@ QWidget* frmManureEdit::BuildRunoffTab() {
     lblRunoff = NewValueLabel(feedlot, "lblRunoff", "9999999.99");
     edtPctPaved = NewEdit(feedlot, "edtPctPaved", "100.0");
     int column = 0;
-    feedlotGrid->addWidget(Caption(feedlot, "&Feedlot Area (sq. ft.)", edtFeedlotArea), 0, column);
+    feedlotGrid->addWidget(Above(feedlot, "&Feedlot Area (sq. ft.)", edtFeedlotArea), 0, column);
     feedlotGrid->addWidget(edtFeedlotArea, 1, column++);
     feedlotGrid->addWidget(Operator(feedlot, "X"), 1, column++);
-    feedlotGrid->addWidget(Caption(feedlot, "Runoff factor", nullptr), 0, column);
+    feedlotGrid->addWidget(Above(feedlot, "Runoff factor", nullptr), 0, column);
     feedlotGrid->addWidget(lblROF, 1, column++);
     feedlotGrid->addWidget(Operator(feedlot, "X"), 1, column++);
-    feedlotGrid->addWidget(Caption(feedlot, "Pre&cip. (in/yr)", edtPrecip), 0, column);
+    feedlotGrid->addWidget(Above(feedlot, "Pre&cip. (in/yr)", edtPrecip), 0, column);
     feedlotGrid->addWidget(edtPrecip, 1, column++);
     feedlotGrid->addWidget(Operator(feedlot, "X  (7.48/12 X 1000) = "), 1, column++);
     feedlotGrid->addWidget(lblRunoff, 1, column++);
     feedlotGrid->addWidget(Operator(feedlot, "kgal/yr"), 1, column++);
     feedlotGrid->setColumnStretch(column, 1);
     auto* paved = new QHBoxLayout;
-    QLabel* pavedCaption = Caption(feedlot, "% Pa&ved:", edtPctPaved);
+    QLabel* pavedCaption = Above(feedlot, "% Pa&ved:", edtPctPaved);
     paved->addWidget(pavedCaption);
     paved->addWidget(edtPctPaved);
     paved->addWidget(NewLabel(feedlot, nullptr, "%"));
@@ -83,17 +79,17 @@ QWidget* frmManureEdit::BuildRunoffTab() {
     lblNPE = NewValueLabel(fraNPE, "lblNPE", "-9999999.99");
     column = 0;
     npeGrid->addWidget(Operator(fraNPE, "("), 1, column++);
-    npeGrid->addWidget(Caption(fraNPE, "Precip. (&in/yr)", edtNPEPrecip), 0, column);
+    npeGrid->addWidget(Above(fraNPE, "Precip. (&in/yr)", edtNPEPrecip), 0, column);
     npeGrid->addWidget(edtNPEPrecip, 1, column++);
     npeGrid->addWidget(Operator(fraNPE, "-- ("), 1, column++);
-    npeGrid->addWidget(Caption(fraNPE, "Pit or Lagoon Factor", nullptr), 0, column);
+    npeGrid->addWidget(Above(fraNPE, "Pit or Lagoon Factor", nullptr), 0, column);
     npeGrid->addWidget(lblPitOrLagoonFactor, 1, column++);
     npeGrid->addWidget(Operator(fraNPE, "X"), 1, column++);
-    npeGrid->addWidget(Caption(fraNPE, "Evap. (in/&yr)", edtEvap), 0, column);
+    npeGrid->addWidget(Above(fraNPE, "Evap. (in/&yr)", edtEvap), 0, column);
     npeGrid->addWidget(edtEvap, 1, column++);
     npeGrid->addWidget(Operator(fraNPE, ")"), 1, column++);
     npeGrid->addWidget(Operator(fraNPE, ")  X"), 1, column++);
-    npeGrid->addWidget(Caption(fraNPE, "Top Surface Area(sq. ft.)", nullptr), 0, column);
+    npeGrid->addWidget(Above(fraNPE, "Top Surface Area(sq. ft.)", nullptr), 0, column);
     npeGrid->addWidget(lblTopSurfaceArea, 1, column++);
     npeGrid->addWidget(Operator(fraNPE, "X  (7.48/12 X 1000) ="), 1, column++);
     npeGrid->addWidget(lblNPE, 1, column++);

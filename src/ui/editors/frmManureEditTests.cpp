@@ -27,15 +27,6 @@ namespace {
 constexpr int kYearRole = Qt::UserRole + 1;
 constexpr int kSeasonRole = Qt::UserRole + 2;
 
-void Sorry(const std::string& text) { UserDialogs::Current().ShowMessage(text, "Sorry", MsgIcon::Information); }
-
-QLabel* Caption(QWidget* parent, const char* text, QWidget* buddy) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setBuddy(buddy);
-    buddy->setAccessibleName(label->text().remove('&'));
-    return label;
-}
-
 }  // namespace
 
 QWidget* frmManureEdit::BuildTestsTab() {
