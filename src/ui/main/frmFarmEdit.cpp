@@ -13,6 +13,7 @@
 #include "plan/Plan.h"
 #include "refdata/Values.h"
 #include "ui/common/FormHelpers.h"
+#include "ui/common/LeaveChecks.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -88,10 +89,12 @@ frmFarmEdit::frmFarmEdit(QWidget* parent) : QDialog(parent) {
     layout->addWidget(tabFarmEdit, 1);
     layout->addWidget(buttonBox);
 
-    edtSoilpH->installEventFilter(this);
-    edtAcres->installEventFilter(this);
-    edtSoilTestPval->installEventFilter(this);
-    edtSoilTestKval->installEventFilter(this);
+    const auto closing = [this] { return m_closing; };
+    LeaveChecks::OnLeave(*edtSoilpH, [this] { edtSoilpH_LostFocus(); }, closing);
+    LeaveChecks::OnLeave(*edtAcres, [this] { edtAcres_LostFocus(); }, closing);
+    LeaveChecks::OnLeave(*edtSoilTestPval, [this] { edtSoilTestPval_LostFocus(); }, closing);
+    LeaveChecks::OnLeave(*edtSoilTestKval, [this] { edtSoilTestKval_LostFocus(); }, closing);
+    LeaveChecks::KeepFocusOnClick(*buttonBox);
     connect(tabFarmEdit, &QTabWidget::currentChanged, this, [this](int tab) { tabFarmEdit_Click(tab); });
     connect(tabFieldTabs, &QTabWidget::currentChanged, this, [this](int tab) { tabFieldTabs_Click(tab); });
 
@@ -99,16 +102,6 @@ frmFarmEdit::frmFarmEdit(QWidget* parent) : QDialog(parent) {
 }
 
 frmFarmEdit::~frmFarmEdit() = default;
-
-bool frmFarmEdit::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !m_closing) {
-        if (watched == edtSoilpH) edtSoilpH_LostFocus();
-        if (watched == edtAcres) edtAcres_LostFocus();
-        if (watched == edtSoilTestPval) edtSoilTestPval_LostFocus();
-        if (watched == edtSoilTestKval) edtSoilTestKval_LostFocus();
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void frmFarmEdit::reject() { cmdCancel_Click(); }
 

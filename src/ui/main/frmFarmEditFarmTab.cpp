@@ -113,6 +113,8 @@ QWidget* frmFarmEdit::BuildFarmTab() {
     auto* utm = new QWidget;
     auto* utmRow = new QHBoxLayout(utm);
     utmRow->setContentsMargins(0, 0, 0, 0);
+    // UTM coordinates in metres, to the centimetre: seven digits north.
+    for (QLineEdit* coordinate : {edtEasting, edtNorthing}) Globals::SetMinimumWidthFor(*coordinate, "9999999.99");
     utmRow->addWidget(edtEasting);
     utmRow->addWidget(edtNorthing);
     utmRow->addWidget(cboUtmZone);
