@@ -65,6 +65,7 @@ QWidget* frmFarmEdit::BuildFarmTab() {
     auto* farm = new QFormLayout;
     edtFarmName = Edit("edtFarmName");
     cboFarmLocation = DropDown("cboFarmLocation");
+    cboFarmLocation->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cboFarmHupCode = DropDown("cboFarmHupCode");
     cboFarmHupCode->setEditable(true);
     edtPlanName = Edit("edtPlanName");
@@ -73,6 +74,7 @@ QWidget* frmFarmEdit::BuildFarmTab() {
     edtPlannerAddress->setTabChangesFocus(true);
     edtPlannerAddress->setMaximumHeight(90);
     edtMaxBiosolid = Edit("edtMaxBiosolid");
+    Globals::SetMinimumWidthFor(*edtMaxBiosolid, "99999.99");
     edtIntegrator = Edit("edtIntegrator");
     AddRow(farm, "Farm Name:", edtFarmName);
     AddRow(farm, "Farm Location:", cboFarmLocation);

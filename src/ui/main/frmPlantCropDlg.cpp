@@ -173,7 +173,8 @@ frmPlantCropDlg::frmPlantCropDlg(QWidget* parent) : QDialog(parent) {
     connect(edtLime, &QLineEdit::textChanged, this, [this] {
         if (!m_ownWrite) m_limeModified = true;
     });
-    LeaveChecks::OnLeave(*edtYield, [this] { edtYield_LostFocus(); }, [this] { return m_closing; });
+    LeaveChecks::OnLeave(
+        *edtYield, [this] { edtYield_LostFocus(); }, [this] { return m_closing; });
     // Calculate checks the yield itself.
     LeaveChecks::KeepFocusOnClick(*buttonBox);
     LeaveChecks::KeepFocusOnClick(*cmdCalculate);

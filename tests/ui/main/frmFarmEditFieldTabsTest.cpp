@@ -17,8 +17,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -204,7 +204,8 @@ protected:
         return m_editor->lstFieldNames->visualItemRect(m_editor->lstFieldNames->item(row)).center();
     }
 
-    const ShownField F1{"F1", {"21B(Pellister-Darnvale)"}, {"2004Sp\tM  (45)\tH- (120)\t6.4\tWaters"}, {"2005Sp  Corn"}};
+    const ShownField F1{
+        "F1", {"21B(Pellister-Darnvale)"}, {"2004Sp\tM  (45)\tH- (120)\t6.4\tWaters"}, {"2005Sp  Corn"}};
     const ShownField F2{"F2",
                         {"27A(Fernhock)", "21B(Pellister-Darnvale)"},
                         {"2005Sp\tM  (20)\tH- (80)\t6.4\tWaters", "2006Sp\tM  (30)\tH- (90)\t6.4\tWaters"},
@@ -540,9 +541,9 @@ TEST_F(FieldTabsTest, AUserDefinedCropGetsTheDefaultTillageOfItsPreferenceType) 
     const PrefsData kept = Globals::g_prefs->GetAllPrefs();
     Globals::g_prefs->SetAllPrefs({kept.plannerName, kept.plannerAddress, kept.defaultCounty, kept.defaultPastManure,
                                    std::to_string(kept.planLength), kept.soilpH, kept.pLevel, kept.kLevel,
-                                   TextFormat::NumberToText(kept.maxBiosolid), kept.cornTillage,
-                                   kept.smallGrainTillage, kept.alfalfaTillage, kept.grassHayTillage, "No Till",
-                                   kept.showSoils, kept.showCrops, kept.showWarnings, kept.showNarratives});
+                                   TextFormat::NumberToText(kept.maxBiosolid), kept.cornTillage, kept.smallGrainTillage,
+                                   kept.alfalfaTillage, kept.grassHayTillage, "No Till", kept.showSoils, kept.showCrops,
+                                   kept.showWarnings, kept.showNarratives});
     const std::string tillage = Globals::g_prefs->GetDefaultTillage("Other Row Crops");
     ASSERT_EQ(tillage, "No Till");
     ASSERT_TRUE(PlantCrop("2005", "Spring", "Peppers, bell", [&](frmPlantCropDlg& dialog) {

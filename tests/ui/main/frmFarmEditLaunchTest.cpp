@@ -130,8 +130,8 @@ TEST_F(FarmEditLaunchTest, ASecondNewStartsAsTheFirst) {
     start(second);
     for (std::string& row : second.fieldRows) {
         // The counter goes on: NewField1 and NewField2 are NewField3 and 4.
-        for (const auto& [from, to] : {std::pair<std::string, std::string>{"NewField3", "NewField1"},
-                                       {"NewField4", "NewField2"}}) {
+        for (const auto& [from, to] :
+             {std::pair<std::string, std::string>{"NewField3", "NewField1"}, {"NewField4", "NewField2"}}) {
             if (row.ends_with(from)) row = row.substr(0, row.size() - from.size()) + to;
         }
     }

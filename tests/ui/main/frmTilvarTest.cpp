@@ -65,9 +65,11 @@ TEST_F(frmTilvarTest, StartsWithTheReferenceDataLoadedAndNoPlanOpen) {
     EXPECT_GT(count, 0);
 }
 
-const std::map<std::string, QKeySequence::StandardKey> kStandardShortcuts = {
-    {"mnuFileNew", QKeySequence::New},     {"mnuFileOpen", QKeySequence::Open}, {"mnuFileSave", QKeySequence::Save},
-    {"mnuFilePrint", QKeySequence::Print}, {"mnuFileExit", QKeySequence::Quit}};
+const std::map<std::string, QKeySequence::StandardKey> kStandardShortcuts = {{"mnuFileNew", QKeySequence::New},
+                                                                             {"mnuFileOpen", QKeySequence::Open},
+                                                                             {"mnuFileSave", QKeySequence::Save},
+                                                                             {"mnuFilePrint", QKeySequence::Print},
+                                                                             {"mnuFileExit", QKeySequence::Quit}};
 
 TEST_F(frmTilvarTest, OnlyThePlanItemsAreDisabledAndTheTestMenuIsHidden) {
     ASSERT_TRUE(Window().StartUp());
