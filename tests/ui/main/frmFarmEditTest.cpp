@@ -148,6 +148,22 @@ TEST_F(frmFarmEditTest, OkAndCancelDoNotRunTheLeaveCheckOfTheBoxBeingTyped) {
     EXPECT_EQ(m_dialogs.shown[1].text, "The soil pH must be a number >= 0.");
 }
 
+// A stored UTM zone the zone list does not hold is named as the first
+// message, without the prefix of the procedures it passed through.
+TEST_F(frmFarmEditTest, AStoredZoneOutsideTheListIsNamedAlone) {
+    std::string text = testsupport::ReadFileBytes(std::string(TILVAR_FIXTURES_DIR) + "/plan/minimal_v3.tv2");
+    const auto at = text.find("Zone: 17");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 8, "Zone: 19");
+    const std::string path = m_dir.File("zone19.tv2");
+    testsupport::WriteFileBytes(path, text);
+    Globals::LoadPlanFromText(path);
+    Open();
+    ASSERT_EQ(m_dialogs.shown.size(), 1u);
+    EXPECT_EQ(m_dialogs.shown[0].text, "19 is not in combo cboUtmZone");
+    EXPECT_EQ(m_dialogs.shown[0].title, "Error");
+}
+
 TEST_F(frmFarmEditTest, CancelAsksOnceAndYesRestoresTheBackup) {
     Open();
     CPlan* backup = Globals::g_backupPlan.get();
