@@ -6,6 +6,7 @@
 #include "ui/common/PrintDialogPrinter.h"
 
 #include <QAction>
+#include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTabWidget>
@@ -194,6 +195,35 @@ TEST_F(frmTilvarPlanCommandsTest, AFailedSaveIsShownAndKeepsThePlanWhereItWas) {
     EXPECT_NE(Globals::g_curPlan, nullptr);
     EXPECT_TRUE(Window().isVisible());
     EXPECT_TRUE(Globals::g_logFile.IsOpen());
+}
+
+// The file dialogs start in the folder of the open plan file; with no plan
+// file, in the folder last chosen in this run; at first in the home folder.
+TEST_F(frmTilvarPlanCommandsTest, FileDialogsStartInThePlansFolder) {
+    Globals::ForgetLastFileDialogFolder();
+    const auto plans = m_dir.Path() / "plans";
+    const auto exports = m_dir.Path() / "exports";
+    std::filesystem::create_directories(plans);
+    std::filesystem::create_directories(exports);
+    const std::string path = (plans / "farm.tv2").string();
+    std::filesystem::copy_file(Fixture("minimal_v3.tv2"), path);
+    m_dialogs.AnswerFile(path);
+    Trigger("mnuFileOpen");
+    m_dialogs.CancelFile();
+    Trigger("mnuFileSaveAs");
+    m_dialogs.AnswerFile((exports / "farm.tvk").string());
+    Trigger("mnuFileExportTrackingData");
+    m_dialogs.Answer(MsgAnswer::No);  // "Save First?"
+    Trigger("mnuFileClose");
+    m_dialogs.CancelFile();
+    Trigger("mnuFileOpen");
+    Globals::ForgetLastFileDialogFolder();
+
+    ASSERT_EQ(m_dialogs.fileDialogs.size(), 4u);
+    EXPECT_EQ(m_dialogs.fileDialogs[0].folder, QDir::homePath().toStdString());
+    EXPECT_EQ(m_dialogs.fileDialogs[1].folder, plans.string());
+    EXPECT_EQ(m_dialogs.fileDialogs[2].folder, plans.string());
+    EXPECT_EQ(m_dialogs.fileDialogs[3].folder, exports.string());
 }
 
 TEST_F(frmTilvarPlanCommandsTest, SaveAndSaveAsWithoutAPlanDoNothing) {
