@@ -1,4 +1,6 @@
 #include "core/UserDialogs.h"
+#include "platform/richtext/ReportPrinter.h"
+#include "ui/common/PrintDialogPrinter.h"
 #include "ui/common/QtUserDialogs.h"
 #include "ui/main/frmTilvar.h"
 
@@ -11,6 +13,9 @@ int main(int argc, char** argv) {
 
     QtUserDialogs dialogs;
     UserDialogs::Install(&dialogs);
+    // Reports print through the desktop's print dialog.
+    PrintDialogPrinter printer;
+    RichText::ReportPrinting::Install(&printer);
 
     int result = 1;
     {
@@ -20,6 +25,7 @@ int main(int argc, char** argv) {
             result = QApplication::exec();
         }
     }
+    RichText::ReportPrinting::Install(nullptr);
     UserDialogs::Install(nullptr);
     return result;
 }

@@ -81,16 +81,19 @@ void RaiseRuntimeFailure(std::uint32_t number, const std::string& source) {
 }
 
 std::string CurrentErrorDescription() {
+    // Every failure names a reason: one raised without a description of its
+    // own reads as the runtime's text for its number.
     try {
         throw;
     } catch (const RunTimeError& e) {
-        return e.Description();
+        return e.Description().empty() ? RuntimeErrorText(e.Number()) : e.Description();
     } catch (const std::bad_alloc&) {
         return RuntimeErrorText(ErrorNumber::kOutOfMemory);
     } catch (const std::out_of_range&) {
         return RuntimeErrorText(ErrorNumber::kSubscriptOutOfRange);
     } catch (const std::exception& e) {
-        return e.what();
+        const std::string what = e.what();
+        return what.empty() ? std::string("Unknown error") : what;
     } catch (...) {
         return "Unknown error";
     }

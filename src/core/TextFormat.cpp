@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 
@@ -72,6 +73,9 @@ std::string NumberToText(double value) {
     if (value == 0.0) return "0";
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.15g", value);
+    // Next to the largest double, fifteen digits round beyond what a double
+    // holds; such a value is written in full so that it reads back.
+    if (std::isinf(std::strtod(buf, nullptr))) std::snprintf(buf, sizeof buf, "%.17g", value);
     std::string text(buf);
     const auto e = text.find('e');
     if (e != std::string::npos) text[e] = 'E';
@@ -140,8 +144,11 @@ bool TextToBool(std::string_view text) {
 }
 
 std::string DateToText(const CalendarDate& date) {
+    // The year always has four digits, as the reader takes it back.
+    char year[16];
+    std::snprintf(year, sizeof year, "%04d", static_cast<int>(date.year()));
     return std::to_string(static_cast<unsigned>(date.month())) + "/" +
-           std::to_string(static_cast<unsigned>(date.day())) + "/" + std::to_string(static_cast<int>(date.year()));
+           std::to_string(static_cast<unsigned>(date.day())) + "/" + year;
 }
 
 CalendarDate TextToDate(std::string_view text) {

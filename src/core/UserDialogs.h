@@ -20,6 +20,8 @@ struct FileDialogRequest {
     // "Rich Text files (*.rtf)|*.rtf"; several patterns are joined by ";".
     std::string filter;
     bool isSave = false;
+    // The folder the dialog starts in; empty: the implementation's choice.
+    std::string folder = {};
 };
 
 class IUserDialogs {

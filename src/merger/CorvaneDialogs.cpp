@@ -1,6 +1,7 @@
 #include "CorvaneDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -75,7 +76,12 @@ std::string CorvaneDialogs::ChooseFile(const FileDialogRequest& request) {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.isSave);
     const auto last = m_lastChoice.find(request.title);
-    if (last != m_lastChoice.end()) dialog.selectFile(QString::fromStdString(last->second));
+    if (last != m_lastChoice.end()) {
+        dialog.selectFile(QString::fromStdString(last->second));
+    } else {
+        // Never the program's working folder.
+        dialog.setDirectory(request.folder.empty() ? QDir::homePath() : QString::fromStdString(request.folder));
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     std::string chosen = dialog.selectedFiles().front().toStdString();
     m_lastChoice[request.title] = chosen;

@@ -50,9 +50,14 @@ frmCorvane::frmCorvane(std::filesystem::path programFolder, QWidget* parent)
     DriveList = new QComboBox(Frame1);
     DriveList->setObjectName("DriveList");
     DriveList->setAccessibleName("Drive");
+    DriveList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    DriveList->setMinimumContentsLength(12);
     lblDirPath = new QLabel(Frame1);
     lblDirPath->setObjectName("lblDirPath");
     lblDirPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long folder path does not widen its column: the file list keeps the
+    // same width as the folder list, so long file names show.
+    lblDirPath->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     DirList = List("DirList", "Folders", false, Frame1);
     FileList = List("FileList", "Files", true, Frame1);
     cmdAdd = Button("cmdAdd", "Add Selected Files", Frame1);

@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 
 #include <regex>
+#include <stdexcept>
+#include <string>
 
 using Globals::g_logFile;
 using testing::ElementsAre;
@@ -185,4 +187,24 @@ TEST_F(LogFileTest, RaiseRunTimeErrorRaisesAlsoWhenMessagePending) {
     g_logFile.SetUserMessage("first");
     EXPECT_THROW(g_logFile.RaiseRunTimeError("Test.A", "second"), RunTimeError);
     EXPECT_EQ(g_logFile.UserMessage(), "first");
+}
+
+// A failure raised without a description still names a reason, so a
+// refusal built from it never ends in an empty text.
+TEST(CurrentErrorDescription, AFailureWithoutADescriptionNamesItsKind) {
+    const auto describe = [](auto raise) {
+        try {
+            raise();
+        } catch (...) {
+            return CurrentErrorDescription();
+        }
+        return std::string("not raised");
+    };
+    EXPECT_EQ(describe([] { throw RunTimeError(ErrorNumber::kTypeMismatch, "Src", ""); }), "Type mismatch");
+    EXPECT_EQ(describe([] { throw RunTimeError(ErrorNumber::kProgramError, "Src", ""); }),
+              "Application-defined or object-defined error");
+    EXPECT_EQ(describe([] { throw RunTimeError(ErrorNumber::kDatabaseEngineError, "Src", ""); }),
+              "The database engine reported an error.");
+    EXPECT_EQ(describe([] { throw std::runtime_error(""); }), "Unknown error");
+    EXPECT_EQ(describe([] { throw RunTimeError(ErrorNumber::kProgramError, "Src", "Bad file"); }), "Bad file");
 }

@@ -87,6 +87,35 @@ TEST(TextFormatTest, DatesAsMonthDayYear) {
     }
 }
 
+// Every date and number the readers take is written in a form they take
+// again.
+TEST(TextFormatTest, DatesAndNumbersReadBackAsWritten) {
+    using namespace std::chrono;
+    const struct {
+        const char* read;
+        const char* written;
+    } dates[] = {{"3/1/0227", "3/1/0227"},
+                 {"12/31/0001", "12/31/0001"},
+                 {"1/5/2007", "1/5/2007"},
+                 {"01/05/2007", "1/5/2007"},
+                 {"2/29/9996", "2/29/9996"}};
+    for (const auto& date : dates) {
+        SCOPED_TRACE(date.read);
+        const std::string written = DateToText(TextToDate(date.read));
+        EXPECT_EQ(written, date.written);
+        EXPECT_EQ(TextToDate(written), TextToDate(date.read));
+    }
+    for (const char* number : {"1.7976931348623157E308", "-1.7976931348623157e+308", "4.9E-324",
+                               "2.2250738585072014E-308", "123456789012345678", "0.1", "-0", "1e-400"}) {
+        SCOPED_TRACE(number);
+        const std::string written = NumberToText(TextToDouble(number));
+        double again = 0;
+        EXPECT_TRUE(TryTextToDouble(written, again)) << written;
+    }
+    EXPECT_EQ(NumberToText(0.1), "0.1");
+    EXPECT_EQ(NumberToText(1e20), "1E+20");
+}
+
 TEST(TextFormatTest, TimeOfDayHasHoursMinutesSeconds) {
     const std::string t = TimeOfDayText();
     ASSERT_EQ(t.size(), 8u);

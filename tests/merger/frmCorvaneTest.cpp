@@ -5,6 +5,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -86,6 +87,21 @@ TEST_F(frmCorvaneTest, StartsWithNoArchiveAndTheTrackingFilesOfTheFolder) {
     EXPECT_EQ(window.CurrentFolder(), before);
     ASSERT_EQ(m_dialogs.shown.size(), 1u);
     EXPECT_THAT(m_dialogs.shown[0].text, StartsWith("There was a problem reading the folder "));
+}
+
+// A deep folder with a long path does not squeeze the file list: it is as
+// wide as the folder list.
+TEST_F(frmCorvaneTest, TheFileListIsAsWideAsTheFolderList) {
+    std::filesystem::path deep = m_dir.Path() / "sources";
+    for (int i = 0; i < 6; ++i) deep /= "a rather long folder name of the county office " + std::to_string(i);
+    std::filesystem::create_directories(deep);
+    frmCorvane& window = Start();
+    window.SetFolder(QString::fromStdString(deep.string()));
+    window.resize(1000, 520);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_GE(window.FileList->width(), window.DirList->width() - 2);
+    EXPECT_LE(window.width(), 1366);
 }
 
 TEST_F(frmCorvaneTest, AddingAndUnselectingKeepTheOrderAndSkipPathsAlreadyListed) {

@@ -247,6 +247,29 @@ TEST_F(PlanFileTest, GoldenFilesReadAndWriteBack) {
                 ElementsAre(std::string(22, '#'), "# Plan Record", std::string(22, '#'), "version: 3"));
 }
 
+// A plan date or expiration date with a year below 1000 is written with four
+// digits, so the file just saved opens again.
+TEST_F(PlanFileTest, EarlyYearsInPlanDatesSaveAndOpenAgain) {
+    std::string text = ReadFileBytes(Fixture("minimal_v3.tv2"));
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"PlanDate: 3/1/2027", "PlanDate: 3/1/0227"},
+                                   {"ExpriationDate: 2/28/2030", "ExpriationDate: 2/28/0030"}}) {
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    const std::string early = m_dir.File("early.tv2");
+    WriteFileBytes(early, text);
+    Globals::LoadPlanFromText(early);
+    const std::string saved = m_dir.File("early-saved.tv2");
+    Globals::SaveCurrentPlanToText(saved);
+    const std::string written = ReadFileBytes(saved);
+    EXPECT_NE(written.find("PlanDate: 3/1/0227\r\n"), std::string::npos);
+    EXPECT_NE(written.find("ExpriationDate: 2/28/0030\r\n"), std::string::npos);
+    Globals::LoadPlanFromText(saved);
+    EXPECT_EQ(g_curPlan->GetPlanDate(), year(227) / March / 1);
+    EXPECT_EQ(g_curPlan->GetExpirationDate(), year(30) / February / 28);
+}
+
 TEST_F(PlanFileTest, FullFileReadsEveryRecord) {
     MakeSomethingCurrent();
     Globals::LoadPlanFromText(Fixture("full_v3.tv2"));

@@ -90,6 +90,28 @@ void QPrinterReportPrinter::PrintDocument(const QTextDocument& document, const Q
     temp.RenameOver(m_pdfFile);
 }
 
+void PrintOnPrinter(QPrinter& printer, const QTextDocument& document) {
+    const QString pdf = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (pdf.isEmpty()) {
+        document.print(&printer);
+        if (printer.printerState() == QPrinter::Error) Fail("The printer reported an error");
+        return;
+    }
+    const std::filesystem::path target = pdf.toStdString();
+    TempBeside temp(target);
+    printer.setOutputFileName(QString::fromStdString(temp.Path().string()));
+    document.print(&printer);
+    const bool failed = printer.printerState() == QPrinter::Error;
+    // The document is written and the file closed; the printer names the
+    // planner's file again.
+    printer.setOutputFileName(pdf);
+    std::error_code ec;
+    if (failed || std::filesystem::file_size(temp.Path(), ec) == 0 || ec) {
+        Fail("The file " + target.string() + " could not be written");
+    }
+    temp.RenameOver(target);
+}
+
 namespace ReportPrinting {
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+class QPrinter;
 class QTextDocument;
 
 namespace RichText {
@@ -31,6 +32,11 @@ public:
 private:
     std::filesystem::path m_pdfFile;
 };
+
+// Prints the whole document on a printer set up by the caller (the print
+// dialog). Printing to a PDF file writes it beside that file, which it
+// replaces only when whole. Fails with RunTimeError.
+void PrintOnPrinter(QPrinter& printer, const QTextDocument& document);
 
 namespace ReportPrinting {
 // Installs the printer (not owned); nullptr restores the default printer.

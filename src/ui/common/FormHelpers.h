@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 
 // Globals: helpers the editor windows use for their controls and for the
 // questions and file dialogs they put to the user. The input tests that need
@@ -18,6 +19,13 @@ void SelectComboboxItem(QComboBox& combo, const std::string& itemString);
 void SelectItemBeginningWith(QComboBox& combo, const std::string& pattern);
 void SetCheckBoxState(QCheckBox& checkBox, bool state);
 
+// Makes the box at least wide enough to show `widest` (the widest value its
+// check accepts) whole.
+void SetMinimumWidthFor(QLineEdit& box, const std::string& widest);
+// The width of the box's text area; a value shows whole when its text is
+// not wider.
+int TextAreaWidth(const QLineEdit& box);
+
 // A Yes/No question without icon: 6 for Yes, 7 for No.
 int AskYesNo(const std::string& prompt, const std::string& title);
 
@@ -31,7 +39,15 @@ struct FileDialogBox {
 
 // Asks the user for a file to open, or to save when isSave; True when one
 // was chosen, its path then in dialog.FileName. A cancel, or any failure of
-// the dialog, gives False without a message.
+// the dialog, gives False without a message. The dialog starts in
+// FileDialogStartFolder().
 bool ShowFileDialog(FileDialogBox& dialog, const std::string& title, const std::string& filter, bool isSave);
+
+// Where a file dialog starts: the folder of the current plan file, else the
+// folder of the file last chosen in a file dialog of this run, else the
+// user's home folder.
+std::string FileDialogStartFolder();
+// Forgets the folder last chosen, as at the start of a run.
+void ForgetLastFileDialogFolder();
 
 }  // namespace Globals

@@ -61,8 +61,9 @@ std::string QtUserDialogs::ChooseFile(const FileDialogRequest& request) {
     const QString title = QString::fromStdString(request.title);
     const QString filter = ToQtFileFilter(request.filter);
     QWidget* parent = QApplication::activeWindow();
-    if (!request.isSave) return QFileDialog::getOpenFileName(parent, title, QString(), filter).toStdString();
-    QFileDialog dialog(parent, title, QString(), filter);
+    const QString folder = QString::fromStdString(request.folder);
+    if (!request.isSave) return QFileDialog::getOpenFileName(parent, title, folder, filter).toStdString();
+    QFileDialog dialog(parent, title, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(DefaultSuffixOf(request.filter));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};

@@ -16,14 +16,12 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -144,16 +142,12 @@ void frmNutrientEdit::BuildWindow() {
     frames->addWidget(warnings, 1);
     top->addLayout(frames);
 
-    // The crop list in a fixed-pitch font, so that its padded columns line
-    // up under the header.
+    // The crop list shows its columns under their own header; the header
+    // text of the view stays in the label, which is not shown.
     lblListHeader = NewLabel(this, "lblListHeader", "");
-    top->addWidget(lblListHeader);
-    lstCrops = new QListWidget(this);
-    lstCrops->setObjectName("lstCrops");
+    lblListHeader->setVisible(false);
+    lstCrops = NewAppList(this, "lstCrops", ByFieldColumns());
     lstCrops->setAccessibleName("Crops");
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setFamilies({"Courier", fixed.family()});
-    lstCrops->setFont(fixed);
     lstCrops->setMinimumHeight(160);
     top->addWidget(lstCrops, 1);
 
@@ -198,8 +192,8 @@ void frmNutrientEdit::ConnectHandlers() {
     connect(optBySeason, &QRadioButton::toggled, this, [this](bool on) {
         if (on) optBySeason_Click();
     });
-    connect(lstCrops, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0) lstCrops_Click();
+    connect(lstCrops, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item != nullptr) lstCrops_Click();
     });
     connect(cmdPurgeApps, &QPushButton::clicked, this, [this] { cmdPurgeApps_Click(); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
@@ -376,14 +370,22 @@ void frmNutrientEdit::optBySeason_Click() {
     });
 }
 
+QStringList frmNutrientEdit::ByFieldColumns() { return {"Season-Year", "Crop", "Balance", "Manure/Bio", "Commercial"}; }
+
+QStringList frmNutrientEdit::BySeasonColumns() {
+    return {"Tract:Field(acres)", "Crop", "Balance", "Manure/Bio", "Commercial"};
+}
+
 void frmNutrientEdit::SetByFieldListHeader() {
     lblListHeader->setText(QString::fromStdString("Season-Year" + Spaces(20) + "Crop" + Spaces(40) + "Balance" +
                                                   Spaces(29) + "Manure/Bio" + Spaces(15) + "Commercial"));
+    lstCrops->setHeaderLabels(ByFieldColumns());
 }
 
 void frmNutrientEdit::SetBySeasonListHeader() {
     lblListHeader->setText(QString::fromStdString("Tract:Field(acres)" + Spaces(66) + "Crop" + Spaces(43) + "Balance" +
                                                   Spaces(35) + "Manure/Bio" + Spaces(15) + "Commercial"));
+    lstCrops->setHeaderLabels(BySeasonColumns());
 }
 
 void frmNutrientEdit::EnableByFieldControls(bool enabled) {
@@ -445,7 +447,7 @@ void frmNutrientEdit::cboSeason_Click() {
 
 // Crop list.
 
-std::string frmNutrientEdit::FormatCropColumns(const SeasonCropSummary& season) {
+QStringList frmNutrientEdit::CropColumns(const SeasonCropSummary& season) {
     std::string crop;
     std::string balance = season.balanceText;
     if (season.cropName.empty() || season.cropName == "N/A") {
@@ -454,8 +456,26 @@ std::string frmNutrientEdit::FormatCropColumns(const SeasonCropSummary& season) 
     } else {
         crop = Globals::GetShortCropName(season.cropName).substr(0, 17);
     }
-    return Globals::PadRightWithSpaces(crop, 17) + " " + Globals::PadRightWithSpaces(balance, 18) + " " +
-           Globals::PadRightWithSpaces(season.appClue, 9) + " " + season.comClue;
+    return {QString::fromStdString(crop), QString::fromStdString(balance), QString::fromStdString(season.appClue),
+            QString::fromStdString(season.comClue)};
+}
+
+std::string frmNutrientEdit::FormatCropColumns(const SeasonCropSummary& season) {
+    const QStringList columns = CropColumns(season);
+    return Globals::PadRightWithSpaces(columns[0].toStdString(), 17) + " " +
+           Globals::PadRightWithSpaces(columns[1].toStdString(), 18) + " " +
+           Globals::PadRightWithSpaces(columns[2].toStdString(), 9) + " " + columns[3].toStdString();
+}
+
+void frmNutrientEdit::AddCropRow(const QString& first, const SeasonCropSummary& season, const std::string& rowText) {
+    auto* item = new QTreeWidgetItem(QStringList{first} + CropColumns(season));
+    item->setData(0, Qt::UserRole, QString::fromStdString(rowText));
+    lstCrops->addTopLevelItem(item);
+}
+
+int frmNutrientEdit::CurrentCropRow() const {
+    QTreeWidgetItem* item = lstCrops->currentItem();
+    return item == nullptr ? -1 : lstCrops->indexOfTopLevelItem(item);
 }
 
 void frmNutrientEdit::FillCropListByField() {
@@ -474,11 +494,13 @@ void frmNutrientEdit::FillCropListByField() {
         const QSignalBlocker block(lstCrops);
         lstCrops->clear();
         for (const CropHistoryEntry& entry : history) {
-            lstCrops->addItem(QString::fromStdString(entry.label + " " + FormatCropColumns(entry.season)));
+            AddCropRow(QString::fromStdString(entry.label), entry.season,
+                       entry.label + " " + FormatCropColumns(entry.season));
         }
-        lstCrops->setCurrentRow(-1);
+        lstCrops->setCurrentItem(nullptr);
+        FitCropColumns();
     }
-    if (lstCrops->count() > 0) SelectCropRow(0);
+    if (lstCrops->topLevelItemCount() > 0) SelectCropRow(0);
 }
 
 std::string frmNutrientEdit::FormatBySeasonListBoxRow(const FieldCropAtDate& entry) const {
@@ -495,18 +517,25 @@ void frmNutrientEdit::FillCropListBySeason() {
         const QSignalBlocker block(lstCrops);
         lstCrops->clear();
         for (const FieldCropAtDate& entry : m_seasonRows) {
-            lstCrops->addItem(QString::fromStdString(FormatBySeasonListBoxRow(entry)));
+            const std::string place =
+                entry.tractName + ":" + entry.fieldName + TextFormat::Format(entry.usableAcres, "(###.0)");
+            AddCropRow(QString::fromStdString(place), entry.season, FormatBySeasonListBoxRow(entry));
         }
-        lstCrops->setCurrentRow(-1);
+        lstCrops->setCurrentItem(nullptr);
+        FitCropColumns();
     }
-    if (lstCrops->count() > 0) SelectCropRow(0);
+    if (lstCrops->topLevelItemCount() > 0) SelectCropRow(0);
+}
+
+void frmNutrientEdit::FitCropColumns() {
+    for (int c = 0; c + 1 < lstCrops->columnCount(); ++c) lstCrops->resizeColumnToContents(c);
 }
 
 void frmNutrientEdit::SelectCropRow(int row) {
-    if (lstCrops->currentRow() == row) {
+    if (CurrentCropRow() == row) {
         lstCrops_Click();
     } else {
-        lstCrops->setCurrentRow(row);
+        lstCrops->setCurrentItem(lstCrops->topLevelItem(row));
     }
 }
 
@@ -532,8 +561,7 @@ void frmNutrientEdit::UpdateCurSelections() {
 
 void frmNutrientEdit::UpdateCurYearAndSeasonFromCropList() {
     constexpr const char* kProc = "frmNutrientEdit.UpdateCurYearAndSeasonFromCropList";
-    const QListWidgetItem* item = lstCrops->currentItem();
-    const std::string row = item == nullptr ? std::string() : item->text().toStdString();
+    const std::string row = RowText(*lstCrops, CurrentCropRow());
     if (row.empty()) g_logFile.RaiseRunTimeError(kProc, "Nothing is selected on the crop list.");
     m_curSeason = Globals::UnabbrevSeason(row.substr(0, 2));
     m_curYear = TextFormat::TextToLong(row.substr(3, 4));
@@ -543,8 +571,8 @@ void frmNutrientEdit::UpdateCurYearAndSeasonFromCropList() {
 
 void frmNutrientEdit::UpdateCurFieldFromCropList() {
     constexpr const char* kProc = "frmNutrientEdit.UpdateCurFieldFromCropList";
-    const int row = lstCrops->currentRow();
-    if (row < 0 || row >= static_cast<int>(m_seasonRows.size()) || lstCrops->currentItem()->text().isEmpty()) {
+    const int row = CurrentCropRow();
+    if (row < 0 || row >= static_cast<int>(m_seasonRows.size()) || RowText(*lstCrops, row).empty()) {
         g_logFile.RaiseRunTimeError(kProc, "Nothing is selected in the crops list.");
     }
     const FieldCropAtDate& entry = m_seasonRows[static_cast<std::size_t>(row)];
@@ -578,13 +606,13 @@ void frmNutrientEdit::UpdateAppDetailLists() {
 }
 
 void frmNutrientEdit::UpdateCropList() {
-    const int row = lstCrops->currentRow();
+    const int row = CurrentCropRow();
     if (m_viewMode == 0) {
         FillCropListByField();
     } else {
         FillCropListBySeason();
     }
-    if (row >= 0 && row < lstCrops->count()) SelectCropRow(row);
+    if (row >= 0 && row < lstCrops->topLevelItemCount()) SelectCropRow(row);
 }
 
 // Labels.

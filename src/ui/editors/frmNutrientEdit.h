@@ -15,7 +15,6 @@ class CField;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -49,7 +48,9 @@ public:
     QComboBox* cboYear = nullptr;
     QComboBox* cboSeason = nullptr;
     QLabel* lblListHeader = nullptr;
-    QListWidget* lstCrops = nullptr;
+    // One row per season (by field) or field (by season), in columns; each
+    // row keeps its whole text (RowText).
+    QTreeWidget* lstCrops = nullptr;
     QLabel* lblAcres = nullptr;
     QLabel* lblBeforeN = nullptr;
     QLabel* lblBeforeP = nullptr;
@@ -181,6 +182,13 @@ private:
     void FillCropListBySeason();
     std::string FormatBySeasonListBoxRow(const FieldCropAtDate& entry) const;
     static std::string FormatCropColumns(const SeasonCropSummary& season);
+    // The crop, balance, manure/biosolid and commercial columns of a row.
+    static QStringList CropColumns(const SeasonCropSummary& season);
+    static QStringList ByFieldColumns();
+    static QStringList BySeasonColumns();
+    void AddCropRow(const QString& first, const SeasonCropSummary& season, const std::string& rowText);
+    int CurrentCropRow() const;
+    void FitCropColumns();
     void ValidateViewSelections();
     void UpdateCurSelections();
     void UpdateCurYearAndSeasonFromCropList();

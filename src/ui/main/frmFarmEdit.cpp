@@ -13,6 +13,7 @@
 #include "plan/Plan.h"
 #include "refdata/Values.h"
 #include "ui/common/FormHelpers.h"
+#include "ui/common/LeaveChecks.h"
 
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -42,6 +44,10 @@ void PopError(std::string_view procName) {
 }  // namespace FarmEdit
 
 namespace {
+
+// The size the window opens at, where the screen allows.
+constexpr int kOpenWidth = 1280;
+constexpr int kOpenHeight = 660;
 
 frmFarmEdit::Openers& SharedOpeners() {
     static frmFarmEdit::Openers openers;
@@ -88,27 +94,27 @@ frmFarmEdit::frmFarmEdit(QWidget* parent) : QDialog(parent) {
     layout->addWidget(tabFarmEdit, 1);
     layout->addWidget(buttonBox);
 
-    edtSoilpH->installEventFilter(this);
-    edtAcres->installEventFilter(this);
-    edtSoilTestPval->installEventFilter(this);
-    edtSoilTestKval->installEventFilter(this);
+    const auto closing = [this] { return m_closing; };
+    LeaveChecks::OnLeave(
+        *edtSoilpH, [this] { edtSoilpH_LostFocus(); }, closing);
+    LeaveChecks::OnLeave(
+        *edtAcres, [this] { edtAcres_LostFocus(); }, closing);
+    LeaveChecks::OnLeave(
+        *edtSoilTestPval, [this] { edtSoilTestPval_LostFocus(); }, closing);
+    LeaveChecks::OnLeave(
+        *edtSoilTestKval, [this] { edtSoilTestKval_LostFocus(); }, closing);
+    LeaveChecks::KeepFocusOnClick(*buttonBox);
     connect(tabFarmEdit, &QTabWidget::currentChanged, this, [this](int tab) { tabFarmEdit_Click(tab); });
     connect(tabFieldTabs, &QTabWidget::currentChanged, this, [this](int tab) { tabFieldTabs_Click(tab); });
 
     Form_Load();
+    // Open with room for every box of the Farm tab, within the screen.
+    QSize size = sizeHint().expandedTo(QSize(kOpenWidth, kOpenHeight));
+    if (const QScreen* shown = screen()) size = size.boundedTo(shown->availableGeometry().size());
+    resize(size);
 }
 
 frmFarmEdit::~frmFarmEdit() = default;
-
-bool frmFarmEdit::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !m_closing) {
-        if (watched == edtSoilpH) edtSoilpH_LostFocus();
-        if (watched == edtAcres) edtAcres_LostFocus();
-        if (watched == edtSoilTestPval) edtSoilTestPval_LostFocus();
-        if (watched == edtSoilTestKval) edtSoilTestKval_LostFocus();
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 void frmFarmEdit::reject() { cmdCancel_Click(); }
 

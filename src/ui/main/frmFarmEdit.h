@@ -226,7 +226,6 @@ protected:
     // Esc and the title-bar close take the Cancel path.
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum MainTab { kFarmTab = 0, kTractsTab = 1, kFieldsTab = 2 };

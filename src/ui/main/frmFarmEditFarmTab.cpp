@@ -65,6 +65,7 @@ QWidget* frmFarmEdit::BuildFarmTab() {
     auto* farm = new QFormLayout;
     edtFarmName = Edit("edtFarmName");
     cboFarmLocation = DropDown("cboFarmLocation");
+    cboFarmLocation->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cboFarmHupCode = DropDown("cboFarmHupCode");
     cboFarmHupCode->setEditable(true);
     edtPlanName = Edit("edtPlanName");
@@ -73,6 +74,7 @@ QWidget* frmFarmEdit::BuildFarmTab() {
     edtPlannerAddress->setTabChangesFocus(true);
     edtPlannerAddress->setMaximumHeight(90);
     edtMaxBiosolid = Edit("edtMaxBiosolid");
+    Globals::SetMinimumWidthFor(*edtMaxBiosolid, "99999.99");
     edtIntegrator = Edit("edtIntegrator");
     AddRow(farm, "Farm Name:", edtFarmName);
     AddRow(farm, "Farm Location:", cboFarmLocation);
@@ -113,6 +115,8 @@ QWidget* frmFarmEdit::BuildFarmTab() {
     auto* utm = new QWidget;
     auto* utmRow = new QHBoxLayout(utm);
     utmRow->setContentsMargins(0, 0, 0, 0);
+    // UTM coordinates in metres, to the centimetre: seven digits north.
+    for (QLineEdit* coordinate : {edtEasting, edtNorthing}) Globals::SetMinimumWidthFor(*coordinate, "9999999.99");
     utmRow->addWidget(edtEasting);
     utmRow->addWidget(edtNorthing);
     utmRow->addWidget(cboUtmZone);

@@ -93,7 +93,9 @@ QWidget* frmFarmEdit::BuildFieldsTab() {
     tabFieldTabs->addTab(new QWidget, "P-Index");
     columns->addWidget(tabFieldTabs, 3);
 
-    connect(lstFieldNames, &QListWidget::currentRowChanged, this, [this] { lstFieldNames_Click(); });
+    // A click makes the row current before it selects it: the field is chosen
+    // once the selection has followed (mouse, keys or the program alike).
+    connect(lstFieldNames, &QListWidget::itemSelectionChanged, this, [this] { lstFieldNames_Click(); });
     connect(cmdAddField, &QPushButton::clicked, this, [this] { cmdAddField_Click(); });
     connect(cmdRemField, &QPushButton::clicked, this, [this] { cmdRemField_Click(); });
     connect(cmdPurgeFields, &QPushButton::clicked, this, [this] { cmdPurgeFields_Click(); });

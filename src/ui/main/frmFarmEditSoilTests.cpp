@@ -104,7 +104,7 @@ QWidget* frmFarmEdit::BuildSoilTestsTab() {
     columns->addWidget(lstSoilTests, 1);
 
     connect(cboSoilTestLab, &QComboBox::currentIndexChanged, this, [this] { cboSoilTestLab_Click(); });
-    connect(lstSoilTests, &QTreeWidget::currentItemChanged, this, [this] { lstSoilTests_Click(); });
+    connect(lstSoilTests, &QTreeWidget::itemSelectionChanged, this, [this] { lstSoilTests_Click(); });
     connect(cmdAddSoilTest, &QPushButton::clicked, this, [this] { cmdAddSoilTest_Click(); });
     connect(cmdChangeSoilTest, &QPushButton::clicked, this, [this] { cmdChangeSoilTest_Click(); });
     connect(cmdRemSoilTest, &QPushButton::clicked, this, [this] { cmdRemSoilTest_Click(); });

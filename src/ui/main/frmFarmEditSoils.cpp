@@ -112,7 +112,7 @@ QWidget* frmFarmEdit::BuildSoilsTab() {
     connect(cboMuSyms, &QComboBox::currentIndexChanged, this, [this] { cboMuSyms_Click(); });
     connect(cboSoilSeries, &QComboBox::currentIndexChanged, this, [this] { cboSoilSeries_Click(); });
     connect(edtSoilSearch, &QLineEdit::textChanged, this, [this] { edtSoilSearch_Change(); });
-    connect(lstSoils, &QListWidget::currentRowChanged, this, [this] { lstSoils_Click(); });
+    connect(lstSoils, &QListWidget::itemSelectionChanged, this, [this] { lstSoils_Click(); });
     connect(cmdAddSoil, &QPushButton::clicked, this, [this] { cmdAddSoil_Click(); });
     connect(cmdRemSoil, &QPushButton::clicked, this, [this] { cmdRemSoil_Click(); });
     connect(cmdPurgeSoils, &QPushButton::clicked, this, [this] { cmdPurgeSoils_Click(); });

@@ -120,7 +120,7 @@ QWidget* frmFarmEdit::BuildTractsTab() {
     inputs->addStretch(1);
     columns->addLayout(inputs, 2);
 
-    connect(lstTractNames, &QListWidget::currentRowChanged, this, [this] { lstTractNames_Click(); });
+    connect(lstTractNames, &QListWidget::itemSelectionChanged, this, [this] { lstTractNames_Click(); });
     connect(cboTractLocation, &QComboBox::currentIndexChanged, this, [this] { cboTractLocation_Click(); });
     connect(cmdAddTract, &QPushButton::clicked, this, [this] { cmdAddTract_Click(); });
     connect(cmdChangeTract, &QPushButton::clicked, this, [this] { cmdChangeTract_Click(); });

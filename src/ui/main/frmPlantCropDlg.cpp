@@ -16,6 +16,7 @@
 #include "refdata/Values.h"
 #include "refdata/ValuesDb.h"
 #include "ui/common/FormHelpers.h"
+#include "ui/common/LeaveChecks.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -172,15 +173,14 @@ frmPlantCropDlg::frmPlantCropDlg(QWidget* parent) : QDialog(parent) {
     connect(edtLime, &QLineEdit::textChanged, this, [this] {
         if (!m_ownWrite) m_limeModified = true;
     });
-    edtYield->installEventFilter(this);
+    LeaveChecks::OnLeave(
+        *edtYield, [this] { edtYield_LostFocus(); }, [this] { return m_closing; });
+    // Calculate checks the yield itself.
+    LeaveChecks::KeepFocusOnClick(*buttonBox);
+    LeaveChecks::KeepFocusOnClick(*cmdCalculate);
 }
 
 frmPlantCropDlg::~frmPlantCropDlg() = default;
-
-bool frmPlantCropDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edtYield && event->type() == QEvent::FocusOut && !m_closing) edtYield_LostFocus();
-    return QDialog::eventFilter(watched, event);
-}
 
 void frmPlantCropDlg::reject() { cmdCancel_Click(); }
 
@@ -439,7 +439,8 @@ void frmPlantCropDlg::cboCropName_Click() {
         SetHarvestYearAndSeason(harvestYear, harvestSeason);
         SetText(lblUnits, GetYieldUnits(crop));
         UpdateLegumePct();
-        if (Globals::g_valuesDb && Globals::g_prefs && !IsUserCrop()) {
+        // A user-defined crop takes the default of its own preference type too.
+        if (Globals::g_valuesDb && Globals::g_prefs) {
             const std::string tillage =
                 Globals::g_prefs->GetDefaultTillage(Globals::g_valuesDb->GetTillagePrefType(crop));
             Globals::SelectComboboxItem(*cboTillage, tillage);

@@ -66,7 +66,6 @@ public:
 protected:
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void LoadYearCombos();

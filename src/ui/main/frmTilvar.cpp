@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTabBar>
@@ -57,9 +58,13 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-QAction* AddItem(QMenu* menu, const char* name, const char* caption) {
+// A menu item; its caption carries its mnemonic ("&New"), and the standard
+// commands the desktop's own shortcut.
+QAction* AddItem(QMenu* menu, const char* name, const char* caption,
+                 QKeySequence::StandardKey shortcut = QKeySequence::UnknownKey) {
     QAction* action = menu->addAction(QString::fromUtf8(caption));
     action->setObjectName(name);
+    if (shortcut != QKeySequence::UnknownKey) action->setShortcut(shortcut);
     return action;
 }
 
@@ -105,30 +110,30 @@ frmTilvar::~frmTilvar() {
 }
 
 void frmTilvar::BuildMenus() {
-    mnuFile = menuBar()->addMenu("File");
+    mnuFile = menuBar()->addMenu("&File");
     mnuFile->setObjectName("mnuFile");
-    mnuFileNew = AddItem(mnuFile, "mnuFileNew", "New");
-    mnuFileOpen = AddItem(mnuFile, "mnuFileOpen", "Open");
-    mnuFileSave = AddItem(mnuFile, "mnuFileSave", "Save");
-    mnuFileSaveAs = AddItem(mnuFile, "mnuFileSaveAs", "Save As");
-    mnuFileImport = AddItem(mnuFile, "mnuFileImport", "Import .tvx file");
-    mnuFileImportTvf = AddItem(mnuFile, "mnuFileImportTvf", "Import .tvf file");
-    mnuFileExportTrackingData = AddItem(mnuFile, "mnuFileExportTrackingData", "Export Tracking Data");
+    mnuFileNew = AddItem(mnuFile, "mnuFileNew", "&New", QKeySequence::New);
+    mnuFileOpen = AddItem(mnuFile, "mnuFileOpen", "&Open", QKeySequence::Open);
+    mnuFileSave = AddItem(mnuFile, "mnuFileSave", "&Save", QKeySequence::Save);
+    mnuFileSaveAs = AddItem(mnuFile, "mnuFileSaveAs", "Save &As");
+    mnuFileImport = AddItem(mnuFile, "mnuFileImport", "&Import .tvx file");
+    mnuFileImportTvf = AddItem(mnuFile, "mnuFileImportTvf", "Import .tv&f file");
+    mnuFileExportTrackingData = AddItem(mnuFile, "mnuFileExportTrackingData", "&Export Tracking Data");
     mnuFileExportMultipleTracking =
-        AddItem(mnuFile, "mnuFileExportMultipleTracking", "Export Tracking Data for Multiple Files");
-    mnuFilePrint = AddItem(mnuFile, "mnuFilePrint", "Print");
-    mnuFileClose = AddItem(mnuFile, "mnuFileClose", "Close");
-    mnuFileExit = AddItem(mnuFile, "mnuFileExit", "Exit");
+        AddItem(mnuFile, "mnuFileExportMultipleTracking", "Export Tracking Data for &Multiple Files");
+    mnuFilePrint = AddItem(mnuFile, "mnuFilePrint", "&Print", QKeySequence::Print);
+    mnuFileClose = AddItem(mnuFile, "mnuFileClose", "&Close");
+    mnuFileExit = AddItem(mnuFile, "mnuFileExit", "E&xit", QKeySequence::Quit);
 
-    mnuEdit = menuBar()->addMenu("Edit");
+    mnuEdit = menuBar()->addMenu("&Edit");
     mnuEdit->setObjectName("mnuEdit");
-    mnuEditFarm = AddItem(mnuEdit, "mnuEditFarm", "Farm and Fields");
-    mnuEditAnimalManures = AddItem(mnuEdit, "mnuEditAnimalManures", "Animal Manures");
-    mnuEditBiosolids = AddItem(mnuEdit, "mnuEditBiosolids", "Biosolids");
-    mnuEditNutrientApps = AddItem(mnuEdit, "mnuEditNutrientApps", "Nutrient Applications");
-    mnuEditGlobalNotebook = AddItem(mnuEdit, "mnuEditGlobalNotebook", "Global Notebook");
-    mnuEditPrefs = AddItem(mnuEdit, "mnuEditPrefs", "Preferences");
-    mnuEditSpecialCrops = AddItem(mnuEdit, "mnuEditSpecialCrops", "Special Crops");
+    mnuEditFarm = AddItem(mnuEdit, "mnuEditFarm", "&Farm and Fields");
+    mnuEditAnimalManures = AddItem(mnuEdit, "mnuEditAnimalManures", "Animal &Manures");
+    mnuEditBiosolids = AddItem(mnuEdit, "mnuEditBiosolids", "&Biosolids");
+    mnuEditNutrientApps = AddItem(mnuEdit, "mnuEditNutrientApps", "&Nutrient Applications");
+    mnuEditGlobalNotebook = AddItem(mnuEdit, "mnuEditGlobalNotebook", "&Global Notebook");
+    mnuEditPrefs = AddItem(mnuEdit, "mnuEditPrefs", "&Preferences");
+    mnuEditSpecialCrops = AddItem(mnuEdit, "mnuEditSpecialCrops", "&Special Crops");
 
     // Kept disabled and out of sight; nothing shows it.
     mnuTest = menuBar()->addMenu("Test");
@@ -431,10 +436,12 @@ void frmTilvar::mnuFileExportTrackingData_Click() {
     constexpr const char* kProc = "frmTilvar.mnuFileExportTrackingData_Click";
     g_logFile.BeginUserAction();
     try {
+        // Without an open plan nothing is asked and no file is made.
+        CPlan& plan = CurrentPlan(kProc);
         if (!Globals::ShowFileDialog(dlgFileDialog, kTrackingTitle, kTrackingFilter, true)) return;
         const std::string path = dlgFileDialog.FileName;
         TrackingExport::CopyTemplateIfMissing(path);
-        TrackingExport::DumpTrackingData(CurrentPlan(kProc), path);
+        TrackingExport::DumpTrackingData(plan, path);
         UserDialogs::Current().ShowMessage("Export Complete", "Tilvar 2", MsgIcon::Information);
     } catch (...) {
         ReportAndPop(kProc, "There was a problem exporting the tracking data", false);

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -41,8 +42,9 @@ TEST_F(FormHelpersTest, SelectComboboxItemFailsForAnEntryItDoesNotHold) {
         EXPECT_EQ(e.Description(), "spring is not in combo cboSoil");
         EXPECT_EQ(e.Source(), "Globals.SelectComboboxItem");
     }
-    EXPECT_EQ(g_logFile.UserMessage(),
-              "There was an unexpected error while trying to set a list box to spring: spring is not in combo cboSoil");
+    // The failure is raised through the log, so its own text is what the
+    // user is shown.
+    EXPECT_EQ(g_logFile.UserMessage(), "spring is not in combo cboSoil");
     EXPECT_EQ(combo.currentIndex(), 2);
 }
 
@@ -109,6 +111,31 @@ TEST_F(FormHelpersTest, ChosenFileIsTheDialogsFileName) {
     EXPECT_EQ(m_dialogs.fileDialogs[0].title, "Save Plan As");
     EXPECT_EQ(m_dialogs.fileDialogs[0].filter, "Plan files (*.tv2)|*.tv2");
     EXPECT_TRUE(m_dialogs.fileDialogs[0].isSave);
+}
+
+// A file dialog starts in the folder of the current plan file, else in the
+// folder of the file last chosen in this run, else in the home folder.
+TEST_F(FormHelpersTest, FileDialogsStartWhereThePlannerWorks) {
+    ForgetLastFileDialogFolder();
+    g_curPathAndFileName.clear();
+    FileDialogBox dialog;
+    m_dialogs.CancelFile();
+    ShowFileDialog(dialog, "Open Plan", "Plan files (*.tv2)|*.tv2", false);
+    m_dialogs.AnswerFile("/srv/plans/2026/Smith Farm.tv2");
+    ShowFileDialog(dialog, "Open Plan", "Plan files (*.tv2)|*.tv2", false);
+    m_dialogs.CancelFile();
+    ShowFileDialog(dialog, "Export", "Tracking files (*.tvk)|*.tvk", true);
+    g_curPathAndFileName = "/home/planner/farms/Jones.tv2";
+    m_dialogs.CancelFile();
+    ShowFileDialog(dialog, "Save As", "Plan files (*.tv2)|*.tv2", true);
+    g_curPathAndFileName.clear();
+    ForgetLastFileDialogFolder();
+
+    ASSERT_EQ(m_dialogs.fileDialogs.size(), 4u);
+    EXPECT_EQ(m_dialogs.fileDialogs[0].folder, QDir::homePath().toStdString());
+    EXPECT_EQ(m_dialogs.fileDialogs[1].folder, QDir::homePath().toStdString());
+    EXPECT_EQ(m_dialogs.fileDialogs[2].folder, "/srv/plans/2026");
+    EXPECT_EQ(m_dialogs.fileDialogs[3].folder, "/home/planner/farms");
 }
 
 // A dialog that fails to show counts as cancelled.

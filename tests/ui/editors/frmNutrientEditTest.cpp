@@ -16,9 +16,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gmock/gmock.h>
@@ -107,13 +107,27 @@ protected:
         for (int i = 0; i < tree.topLevelItemCount(); ++i) rows.push_back(frmNutrientEdit::RowText(tree, i));
         return rows;
     }
-    std::vector<std::string> CropRows() const {
-        std::vector<std::string> rows;
-        const QListWidget& list = *Find<QListWidget>("lstCrops");
-        for (int i = 0; i < list.count(); ++i) rows.push_back(list.item(i)->text().toStdString());
-        return rows;
+    std::vector<std::string> CropRows() const { return Rows("lstCrops"); }
+    void SelectCropRow(int row) const {
+        QTreeWidget* list = Find<QTreeWidget>("lstCrops");
+        list->setCurrentItem(list->topLevelItem(row));
     }
-    void SelectCropRow(int row) const { Find<QListWidget>("lstCrops")->setCurrentRow(row); }
+    int CurrentCropRow() const {
+        QTreeWidget* list = Find<QTreeWidget>("lstCrops");
+        return list->currentItem() ? list->indexOfTopLevelItem(list->currentItem()) : -1;
+    }
+    std::vector<std::string> CropHeader() const {
+        std::vector<std::string> labels;
+        const QTreeWidgetItem* header = Find<QTreeWidget>("lstCrops")->headerItem();
+        for (int c = 0; c < header->columnCount(); ++c) labels.push_back(header->text(c).toStdString());
+        return labels;
+    }
+    std::vector<std::string> CropCells(int row) const {
+        std::vector<std::string> cells;
+        const QTreeWidgetItem* item = Find<QTreeWidget>("lstCrops")->topLevelItem(row);
+        for (int c = 0; c < item->columnCount(); ++c) cells.push_back(item->text(c).toStdString());
+        return cells;
+    }
     std::vector<std::string> Messages() const {
         std::vector<std::string> texts;
         for (const auto& shown : m_dialogs.shown) texts.push_back(shown.text);
@@ -154,12 +168,32 @@ TEST_F(NutrientEditTest, OpensByFieldOnTheFirstTractAndFieldWithOneRowPerPlanSea
     EXPECT_EQ(rows[0], CropRow("Sp-2006", Globals::GetShortCropName("Corn (grain)"), "150-60-40", "*", "0-0-0"));
     EXPECT_EQ(rows[3], CropRow("Wi-2006", "None", "N/A", "*", "0-0-0"));
     EXPECT_EQ(rows[10].substr(0, 7), "Fa-2008");
-    EXPECT_EQ(Find<QListWidget>("lstCrops")->currentRow(), 0);
+    EXPECT_EQ(CurrentCropRow(), 0);
+    // The rows show in columns under the view's header labels.
+    EXPECT_THAT(CropHeader(), ElementsAre("Season-Year", "Crop", "Balance", "Manure/Bio", "Commercial"));
+    EXPECT_THAT(CropCells(0),
+                ElementsAre("Sp-2006", Globals::GetShortCropName("Corn (grain)"), "150-60-40", "*", "0-0-0"));
+    EXPECT_THAT(CropCells(3), ElementsAre("Wi-2006", "None", "N/A", "*", "0-0-0"));
     EXPECT_EQ(TextOf("lblAcres"), "30.");
     EXPECT_EQ(TextOf("lblBeforeN"), "150");
     EXPECT_EQ(TextOf("lblAfterK"), "40");
     EXPECT_EQ(Find<QComboBox>("cboManure")->currentText(), "Dairy");
     EXPECT_EQ(Find<QComboBox>("cboAppMethod")->currentText(), kSurface);
+    EXPECT_THAT(Messages(), IsEmpty());
+}
+
+// A click on a crop row (and the arrow keys) chooses that season.
+TEST_F(NutrientEditTest, AClickOnACropRowChoosesItsSeason) {
+    Open();
+    m_window->show();
+    QTreeWidget* list = Find<QTreeWidget>("lstCrops");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(3)).center());
+    EXPECT_EQ(CurrentCropRow(), 3);
+    EXPECT_EQ(Find<QComboBox>("cboSeason")->currentText(), "Winter");
+    EXPECT_EQ(Find<QComboBox>("cboYear")->currentText(), "2006");
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(Find<QComboBox>("cboSeason")->currentText(), "Spring");
+    EXPECT_EQ(Find<QComboBox>("cboYear")->currentText(), "2007");
     EXPECT_THAT(Messages(), IsEmpty());
 }
 
@@ -187,6 +221,8 @@ TEST_F(NutrientEditTest, BySeasonListsEveryFieldAndRefusesASeasonOutsideThePlan)
     EXPECT_EQ(rows[0].substr(0, 28), Globals::PadRightWithSpaces("T1:F1(30.0)", 27) + " ");
     EXPECT_EQ(rows[1].substr(0, 28), Globals::PadRightWithSpaces("T1:F2(.0)", 27) + " ");
     EXPECT_THAT(rows[1], testing::HasSubstr("None              N/A"));
+    EXPECT_THAT(CropHeader(), ElementsAre("Tract:Field(acres)", "Crop", "Balance", "Manure/Bio", "Commercial"));
+    EXPECT_THAT(CropCells(1), ElementsAre("T1:F2(.0)", "None", "N/A", "*", "0-0-0"));
 
     // The second row's field becomes current and the view combos follow.
     SelectCropRow(1);
@@ -278,7 +314,7 @@ TEST_F(NutrientEditTest, AManureApplicationWithinTheNeedIsAddedWithoutQuestions)
     EXPECT_THAT(Messages(), IsEmpty());
     EXPECT_THAT(Rows("lstManureApps"), ElementsAre("Dairy           \tSurface >7d  \t2.\ttons   "));
     EXPECT_THAT(CropRows()[0], testing::HasSubstr("2.tDai"));
-    EXPECT_EQ(Find<QListWidget>("lstCrops")->currentRow(), 0);
+    EXPECT_EQ(CurrentCropRow(), 0);
 
     Click("cmdRemManure");
     EXPECT_THAT(Rows("lstManureApps"), IsEmpty());
@@ -577,7 +613,7 @@ TEST_F(NutrientEditTest, AFarmWithoutFieldsKeepsItsInitialTexts) {
     SetPlanSpan(2006, "Spring", 2008, "Fall");
     Open();
     EXPECT_EQ(Find<QComboBox>("cboTract")->count(), 0);
-    EXPECT_EQ(Find<QListWidget>("lstCrops")->count(), 0);
+    EXPECT_EQ(Find<QTreeWidget>("lstCrops")->topLevelItemCount(), 0);
     EXPECT_EQ(TextOf("lblAcres"), "------------");
     EXPECT_EQ(TextOf("lblBeforeN"), "######");
     EXPECT_EQ(TextOf("lblEnvWarnings"), "--");

@@ -12,10 +12,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gmock/gmock.h>
 
@@ -149,10 +149,10 @@ TEST_F(NutrientEditEndToEndTest, AManureApplicationReachesTheBalanceSheetAndTheS
         ASSERT_NE(editor, nullptr);
         driven = true;
         EXPECT_EQ(editor->findChild<QComboBox*>("cboField")->currentText(), "F1");
-        QListWidget* crops = editor->findChild<QListWidget*>("lstCrops");
+        QTreeWidget* crops = editor->findChild<QTreeWidget*>("lstCrops");
         const QString label = QString("Sp-%1").arg(cornYear);
-        for (int row = 0; row < crops->count(); ++row) {
-            if (crops->item(row)->text().startsWith(label)) crops->setCurrentRow(row);
+        for (int row = 0; row < crops->topLevelItemCount(); ++row) {
+            if (crops->topLevelItem(row)->text(0) == label) crops->setCurrentItem(crops->topLevelItem(row));
         }
         editor->findChild<QComboBox*>("cboManure")->setCurrentText("Dairy");
         editor->findChild<QLineEdit*>("edtManureAmt")->setText("5");

@@ -2,6 +2,8 @@
 #include "core/TextFormat.h"
 #include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
+#include "plan/PlanFile.h"
+#include "refdata/PrefsFile.h"
 #include "refdata/UserCropsFile.h"
 #include "refdata/Values.h"
 #include "refdata/ValuesDb.h"
@@ -15,7 +17,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -23,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -101,8 +106,110 @@ protected:
         return accepted;
     }
 
+    // Adds a soil test of the given season's P and K values on the Soil
+    // Tests sub-tab.
+    void AddSoilTest(const char* year, const char* pValue, const char* kValue) {
+        ShowSubTab(2);
+        Find<QComboBox>("cboSoilTestYear")->setCurrentText(year);
+        Find<QComboBox>("cboSoilTestSeason")->setCurrentText("Spring");
+        Find<QComboBox>("cboSoilTestLab")->setCurrentText("Waters");
+        Find<QLineEdit>("edtSoilTestpH")->setText("6.4");
+        Find<QLineEdit>("edtSoilTestBufferpH")->setText("6.8");
+        Find<QLineEdit>("edtSoilTestPval")->setText(pValue);
+        Find<QLineEdit>("edtSoilTestKval")->setText(kValue);
+        Find<QComboBox>("cboP_JQ")->setCurrentText("M");
+        Find<QComboBox>("cboK_JQ")->setCurrentText("H-");
+        Click("cmdAddSoilTest");
+    }
+
+    // Opens a new editor over the current plan on its Fields tab, shown and
+    // active, as the Edit menu does.
+    void Reopen() {
+        m_editor.reset();
+        Globals::MakeBackupPlan();
+        m_editor = std::make_unique<frmFarmEdit>();
+        m_editor->show();
+        m_editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_editor.get()));
+        m_editor->tabFarmEdit->setCurrentIndex(2);
+    }
+
     std::unique_ptr<frmFarmEdit> m_editor;
     CField* m_field = nullptr;
+};
+
+// What the four field sub-tabs show of one field.
+struct ShownField {
+    std::string name;
+    std::vector<std::string> soils;
+    std::vector<std::string> soilTests;
+    std::vector<std::string> crops;
+    bool operator==(const ShownField&) const = default;
+};
+
+void PrintTo(const ShownField& field, std::ostream* os) {
+    *os << field.name << " soils";
+    for (const auto& row : field.soils) *os << " [" << row << "]";
+    *os << " tests";
+    for (const auto& row : field.soilTests) *os << " [" << row << "]";
+    *os << " crops";
+    for (const auto& row : field.crops) *os << " [" << row << "]";
+}
+
+// A plan of two fields, saved and opened again: a click on either field
+// in the field list (mouse or keys) shows that field on every sub-tab, and
+// changing sub-tabs keeps it.
+class TwoFieldsTest : public FieldTabsTest {
+protected:
+    void SetUp() override {
+        FieldTabsTest::SetUp();
+        ShowSubTab(1);
+        AddSoil("21B", "100");
+        AddSoilTest("2004", "45", "120");
+        ShowSubTab(3);
+        ASSERT_TRUE(PlantCrop("2005", "Spring", "Corn (grain)")) << LastMessage();
+        ShowSubTab(0);
+        Click("cmdAddField");
+        Find<QLineEdit>("edtFieldName")->setText("F2");
+        Find<QLineEdit>("edtAcres")->setText("30");
+        Find<QLineEdit>("edtUsableAcres")->setText("30");
+        Click("cmdChangeField");
+        ShowSubTab(1);
+        AddSoil("27A", "60");
+        AddSoil("21B", "40");
+        AddSoilTest("2005", "20", "80");
+        AddSoilTest("2006", "30", "90");
+        ShowSubTab(3);
+        ASSERT_TRUE(PlantCrop("2006", "Spring", "Corn (grain)")) << LastMessage();
+        Click("cmdOK");
+        ASSERT_TRUE(m_dialogs.shown.empty()) << LastMessage();
+        const std::string path = m_dir.File("two fields.tv2");
+        Globals::SaveCurrentPlanToText(path);
+        Globals::LoadPlanFromText(path);
+        Reopen();
+        ASSERT_EQ(m_editor->lstFieldNames->count(), 2);
+    }
+
+    ShownField Shown() {
+        ShownField shown;
+        shown.name = m_editor->edtFieldName->text().toStdString();
+        for (int i = 0; i < m_editor->lstSoils->count(); ++i)
+            shown.soils.push_back(m_editor->lstSoils->item(i)->text().toStdString());
+        shown.soilTests = TreeRows(m_editor->lstSoilTests);
+        shown.crops = TreeRows(m_editor->lstCrops);
+        return shown;
+    }
+
+    QPoint RowCentre(int row) {
+        return m_editor->lstFieldNames->visualItemRect(m_editor->lstFieldNames->item(row)).center();
+    }
+
+    const ShownField F1{
+        "F1", {"21B(Pellister-Darnvale)"}, {"2004Sp\tM  (45)\tH- (120)\t6.4\tWaters"}, {"2005Sp  Corn"}};
+    const ShownField F2{"F2",
+                        {"27A(Fernhock)", "21B(Pellister-Darnvale)"},
+                        {"2005Sp\tM  (20)\tH- (80)\t6.4\tWaters", "2006Sp\tM  (30)\tH- (90)\t6.4\tWaters"},
+                        {"2006Sp  Corn"}};
 };
 
 TEST_F(FieldTabsTest, SoilsAreCheckedAgainstAHundredPercent) {
@@ -373,6 +480,136 @@ TEST_F(FieldTabsTest, ARenamedDirtyFieldIsPassedOverAtOk) {
     EXPECT_FALSE(m_editor->isVisible()) << LastMessage();
     EXPECT_EQ(m_dialogs.asked.back().title, "Recalculate Crop Yields?");
     EXPECT_DOUBLE_EQ(m_field->GetCropInfo(2005, "Spring").data.yieldPerAcre, 999);
+}
+
+TEST_F(TwoFieldsTest, AClickOnAFieldShowsItOnEverySubTab) {
+    QListWidget* list = m_editor->lstFieldNames;
+    EXPECT_EQ(list->item(0)->text(), "Default Tract:F1");
+    EXPECT_EQ(list->item(1)->text(), "Default Tract:F2");
+    EXPECT_EQ(Shown(), F1);
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCentre(1));
+    EXPECT_EQ(Shown(), F2);
+    // Another sub-tab, chosen on the tab bar, keeps the field.
+    QTabBar* subTabs = m_editor->tabFieldTabs->tabBar();
+    QTest::mouseClick(subTabs, Qt::LeftButton, {}, subTabs->tabRect(1).center());
+    EXPECT_EQ(m_editor->tabFieldTabs->currentIndex(), 1);
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_TRUE(list->item(1)->isSelected());
+    EXPECT_EQ(Shown(), F2);
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCentre(0));
+    EXPECT_EQ(Shown(), F1);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, RowCentre(1));
+    EXPECT_EQ(Shown(), F2);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(Shown(), F1);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(Shown(), F2);
+    EXPECT_TRUE(m_dialogs.shown.empty()) << LastMessage();
+}
+
+// The other lists of the farm editor follow a click as well.
+TEST_F(TwoFieldsTest, AClickOnASoilOrSoilTestRowChoosesIt) {
+    QTest::mouseClick(m_editor->lstFieldNames->viewport(), Qt::LeftButton, {}, RowCentre(1));
+    ShowSubTab(1);
+    QListWidget* soils = m_editor->lstSoils;
+    for (const auto& [row, muSym, percent] : {std::tuple{1, "21B", "40."}, std::tuple{0, "27A", "60."}}) {
+        QTest::mouseClick(soils->viewport(), Qt::LeftButton, {}, soils->visualItemRect(soils->item(row)).center());
+        EXPECT_EQ(m_editor->cboMuSyms->currentText().toStdString(), muSym);
+        EXPECT_EQ(m_editor->edtSoilPct->text().toStdString(), percent);
+    }
+
+    ShowSubTab(2);
+    QTreeWidget* tests = m_editor->lstSoilTests;
+    for (const auto& [row, year, pValue] : {std::tuple{1, "2006", "30"}, std::tuple{0, "2005", "20"}}) {
+        QTest::mouseClick(tests->viewport(), Qt::LeftButton, {},
+                          tests->visualItemRect(tests->topLevelItem(row)).center());
+        EXPECT_EQ(m_editor->cboSoilTestYear->currentText().toStdString(), year);
+        EXPECT_EQ(m_editor->edtSoilTestPval->text().toStdString(), pValue);
+    }
+}
+
+// A user-defined crop takes the planner's default tillage of its tillage
+// preference type ("Other Row Crops").
+TEST_F(FieldTabsTest, AUserDefinedCropGetsTheDefaultTillageOfItsPreferenceType) {
+    ShowSubTab(1);
+    AddSoil("21B", "100");
+    ShowSubTab(3);
+    // The planner prefers no-till for other row crops.
+    const PrefsData kept = Globals::g_prefs->GetAllPrefs();
+    Globals::g_prefs->SetAllPrefs({kept.plannerName, kept.plannerAddress, kept.defaultCounty, kept.defaultPastManure,
+                                   std::to_string(kept.planLength), kept.soilpH, kept.pLevel, kept.kLevel,
+                                   TextFormat::NumberToText(kept.maxBiosolid), kept.cornTillage, kept.smallGrainTillage,
+                                   kept.alfalfaTillage, kept.grassHayTillage, "No Till", kept.showSoils, kept.showCrops,
+                                   kept.showWarnings, kept.showNarratives});
+    const std::string tillage = Globals::g_prefs->GetDefaultTillage("Other Row Crops");
+    ASSERT_EQ(tillage, "No Till");
+    ASSERT_TRUE(PlantCrop("2005", "Spring", "Peppers, bell", [&](frmPlantCropDlg& dialog) {
+        EXPECT_EQ(dialog.cboTillage->currentText().toStdString(), tillage);
+        dialog.edtYield->setText("400");
+    })) << LastMessage();
+    EXPECT_EQ(m_field->GetCropInfo(2005, "Spring").data.tillage, tillage);
+}
+
+// With letters in the yield, OK gives its message once, and Cancel reaches
+// its own question: the buttons do not take the focus from the yield box.
+TEST_F(FieldTabsTest, OkAndCancelOfThePlantingDialogLeaveTheYieldBoxAlone) {
+    ShowSubTab(1);
+    AddSoil("21B", "100");
+    ShowSubTab(3);
+    bool cancelled = false;
+    m_editor->SetPlantCropDialogDriver([&](frmPlantCropDlg& dialog) {
+        dialog.cboPlantYear->setCurrentText("2005");
+        dialog.cboPlantSeason->setCurrentText("Spring");
+        dialog.cboCropName->setCurrentText("Corn (grain)");
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.edtYield->setFocus();
+        dialog.edtYield->selectAll();
+        QTest::keyClicks(dialog.edtYield, "abc");
+        QTest::mouseClick(dialog.cmdOk, Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_EQ(m_dialogs.shown.size(), 1u);
+        EXPECT_EQ(m_dialogs.shown[0].text, "The yield must be a number >= 0.");
+        EXPECT_TRUE(dialog.edtYield->hasFocus());
+
+        m_dialogs.Answer(MsgAnswer::Yes);
+        QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
+        EXPECT_EQ(m_dialogs.shown.size(), 1u) << LastMessage();
+        ASSERT_EQ(m_dialogs.asked.size(), 1u);
+        EXPECT_EQ(m_dialogs.asked[0].title, "Are you sure?");
+        EXPECT_FALSE(dialog.isVisible());
+        cancelled = dialog.result() == QDialog::Rejected;
+    });
+    Click("cmdAddCrop");
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(m_field->HasCrops());
+}
+
+// Leaving the yield box for another box still checks it.
+TEST_F(FieldTabsTest, LeavingTheYieldBoxForAnotherBoxChecksIt) {
+    ShowSubTab(1);
+    AddSoil("21B", "100");
+    ShowSubTab(3);
+    m_editor->SetPlantCropDialogDriver([&](frmPlantCropDlg& dialog) {
+        dialog.cboPlantYear->setCurrentText("2005");
+        dialog.cboPlantSeason->setCurrentText("Spring");
+        dialog.cboCropName->setCurrentText("Corn (grain)");
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.edtYield->setFocus();
+        dialog.edtYield->selectAll();
+        QTest::keyClicks(dialog.edtYield, "abc");
+        QTest::keyClick(dialog.edtYield, Qt::Key_Tab);
+        ASSERT_EQ(m_dialogs.shown.size(), 1u);
+        EXPECT_EQ(m_dialogs.shown[0].text, "The yield must be a number >= 0.");
+        dialog.done(QDialog::Rejected);
+    });
+    Click("cmdAddCrop");
 }
 
 }  // namespace

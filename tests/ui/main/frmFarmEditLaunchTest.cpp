@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -10,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 using EditorLaunchers::Editor;
 
@@ -76,6 +80,62 @@ TEST_F(FarmEditLaunchTest, EditFarmAndFieldsCommitsWithOk) {
         EXPECT_FALSE(editor.isVisible());
     });
     EXPECT_EQ(Globals::g_curPlan->GetPlanData().plan.farmName, "Ridge Farm");
+}
+
+// What the editor of a File > New shows when the planner goes from the Farm
+// tab straight to the Fields tab and presses New Field.
+struct NewPlanStart {
+    std::vector<std::string> fieldRows;
+    std::vector<std::string> tractRows;
+    std::vector<std::string> messages;
+    bool operator==(const NewPlanStart&) const = default;
+};
+
+void PrintTo(const NewPlanStart& start, std::ostream* os) {
+    *os << "fields";
+    for (const auto& row : start.fieldRows) *os << " [" << row << "]";
+    *os << " tracts";
+    for (const auto& row : start.tractRows) *os << " [" << row << "]";
+    *os << " messages";
+    for (const auto& text : start.messages) *os << " [" << text << "]";
+}
+
+// A second File > New in one run starts as the first did: the same tabs,
+// the same default tract and a new field whose number goes on counting.
+TEST_F(FarmEditLaunchTest, ASecondNewStartsAsTheFirst) {
+    Globals::g_newFieldCount = 0;
+    auto start = [&](NewPlanStart& seen) {
+        WithEditor("mnuFileNew", [&](frmFarmEdit& editor) {
+            const std::size_t shownBefore = m_dialogs.shown.size();
+            editor.tabFarmEdit->setCurrentIndex(2);
+            editor.cmdAddField->click();
+            for (int i = 0; i < editor.lstFieldNames->count(); ++i)
+                seen.fieldRows.push_back(editor.lstFieldNames->item(i)->text().toStdString());
+            editor.tabFarmEdit->setCurrentIndex(1);
+            for (int i = 0; i < editor.lstTractNames->count(); ++i)
+                seen.tractRows.push_back(editor.lstTractNames->item(i)->text().toStdString());
+            for (std::size_t i = shownBefore; i < m_dialogs.shown.size(); ++i)
+                seen.messages.push_back(m_dialogs.shown[i].text);
+            // The plan is kept as made.
+            editor.tabFarmEdit->setCurrentIndex(0);
+            editor.cmdOK->click();
+        });
+    };
+    NewPlanStart first;
+    start(first);
+    m_dialogs.Answer(MsgAnswer::No);  // "Save First?"
+    Trigger("mnuFileClose");
+    ASSERT_EQ(Globals::g_curPlan, nullptr);
+    NewPlanStart second;
+    start(second);
+    for (std::string& row : second.fieldRows) {
+        // The counter goes on: NewField1 and NewField2 are NewField3 and 4.
+        for (const auto& [from, to] :
+             {std::pair<std::string, std::string>{"NewField3", "NewField1"}, {"NewField4", "NewField2"}}) {
+            if (row.ends_with(from)) row = row.substr(0, row.size() - from.size()) + to;
+        }
+    }
+    EXPECT_EQ(second, first);
 }
 
 }  // namespace

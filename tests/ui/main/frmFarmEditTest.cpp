@@ -6,6 +6,7 @@
 #include "plan/PlanFile.h"
 #include "refdata/ValuesDb.h"
 #include "support/ModelFixture.h"
+#include "ui/common/FormHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,70 @@ TEST_F(frmFarmEditTest, OpensOnTheFarmTabWithItsThreeTabs) {
     EXPECT_EQ(Find<QComboBox>("cboStartYear")->currentText(), "2006");
     EXPECT_EQ(Find<QComboBox>("cboStopSeason")->currentText(), "Fall");
     EXPECT_TRUE(m_dialogs.shown.empty()) << LastMessage();
+}
+
+// The coordinate boxes show the whole of the values their check takes.
+TEST_F(frmFarmEditTest, TheFarmTabBoxesAreWideEnoughForTheirValues) {
+    frmFarmEdit& editor = Open();
+    QApplication::processEvents();
+    const std::pair<QLineEdit*, const char*> boxes[] = {{editor.edtEasting, "350000"},
+                                                        {editor.edtEasting, "999999.99"},
+                                                        {editor.edtNorthing, "4400000.5"},
+                                                        {editor.edtNorthing, "9999999.99"},
+                                                        {editor.edtMaxBiosolid, "99999.99"}};
+    for (const auto& [box, value] : boxes) {
+        SCOPED_TRACE(box->objectName().toStdString() + " " + value);
+        box->setText(value);
+        EXPECT_GE(Globals::TextAreaWidth(*box), box->fontMetrics().horizontalAdvance(QString(value)));
+    }
+}
+
+// A click on OK or Cancel leaves the focus in the pH box: OK gives the one
+// message of its own check, and Cancel only its question.
+TEST_F(frmFarmEditTest, OkAndCancelDoNotRunTheLeaveCheckOfTheBoxBeingTyped) {
+    frmFarmEdit& editor = Open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.edtSoilpH->setFocus();
+    editor.edtSoilpH->selectAll();
+    QTest::keyClicks(editor.edtSoilpH, "x");
+    QTest::mouseClick(editor.cmdOK, Qt::LeftButton);
+    ASSERT_EQ(m_dialogs.shown.size(), 1u);
+    EXPECT_EQ(m_dialogs.shown[0].text, "The default soil pH must be a number greater than zero.");
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_TRUE(editor.edtSoilpH->hasFocus());
+
+    m_dialogs.Answer(MsgAnswer::Yes);
+    QTest::mouseClick(editor.cmdCancel, Qt::LeftButton);
+    EXPECT_EQ(m_dialogs.shown.size(), 1u) << LastMessage();
+    ASSERT_EQ(m_dialogs.asked.size(), 1u);
+    EXPECT_EQ(m_dialogs.asked[0].title, "Are you sure?");
+    EXPECT_FALSE(editor.isVisible());
+
+    // Leaving the box for another still checks it.
+    frmFarmEdit& again = Open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+    again.edtSoilpH->setFocus();
+    again.edtSoilpH->selectAll();
+    QTest::keyClicks(again.edtSoilpH, "x");
+    QTest::keyClick(again.edtSoilpH, Qt::Key_Tab);
+    ASSERT_EQ(m_dialogs.shown.size(), 2u);
+    EXPECT_EQ(m_dialogs.shown[1].text, "The soil pH must be a number >= 0.");
+}
+
+// A stored UTM zone the zone list does not hold is named as the first
+// message, without the prefix of the procedures it passed through.
+TEST_F(frmFarmEditTest, AStoredZoneOutsideTheListIsNamedAlone) {
+    std::string text = testsupport::ReadFileBytes(std::string(TILVAR_FIXTURES_DIR) + "/plan/minimal_v3.tv2");
+    const auto at = text.find("Zone: 17");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 8, "Zone: 19");
+    const std::string path = m_dir.File("zone19.tv2");
+    testsupport::WriteFileBytes(path, text);
+    Globals::LoadPlanFromText(path);
+    Open();
+    ASSERT_EQ(m_dialogs.shown.size(), 1u);
+    EXPECT_EQ(m_dialogs.shown[0].text, "19 is not in combo cboUtmZone");
+    EXPECT_EQ(m_dialogs.shown[0].title, "Error");
 }
 
 TEST_F(frmFarmEditTest, CancelAsksOnceAndYesRestoresTheBackup) {

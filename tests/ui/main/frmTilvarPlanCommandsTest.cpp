@@ -3,11 +3,15 @@
 #include "plan/PlanFile.h"
 #include "platform/db/Database.h"
 #include "reports/JobSheet.h"
+#include "ui/common/PrintDialogPrinter.h"
 #include "ui/editors/frmManureEdit.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -16,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -195,6 +200,35 @@ TEST_F(frmTilvarPlanCommandsTest, AFailedSaveIsShownAndKeepsThePlanWhereItWas) {
     EXPECT_NE(Globals::g_curPlan, nullptr);
     EXPECT_TRUE(Window().isVisible());
     EXPECT_TRUE(Globals::g_logFile.IsOpen());
+}
+
+// The file dialogs start in the folder of the open plan file; with no plan
+// file, in the folder last chosen in this run; at first in the home folder.
+TEST_F(frmTilvarPlanCommandsTest, FileDialogsStartInThePlansFolder) {
+    Globals::ForgetLastFileDialogFolder();
+    const auto plans = m_dir.Path() / "plans";
+    const auto exports = m_dir.Path() / "exports";
+    std::filesystem::create_directories(plans);
+    std::filesystem::create_directories(exports);
+    const std::string path = (plans / "farm.tv2").string();
+    std::filesystem::copy_file(Fixture("minimal_v3.tv2"), path);
+    m_dialogs.AnswerFile(path);
+    Trigger("mnuFileOpen");
+    m_dialogs.CancelFile();
+    Trigger("mnuFileSaveAs");
+    m_dialogs.AnswerFile((exports / "farm.tvk").string());
+    Trigger("mnuFileExportTrackingData");
+    m_dialogs.Answer(MsgAnswer::No);  // "Save First?"
+    Trigger("mnuFileClose");
+    m_dialogs.CancelFile();
+    Trigger("mnuFileOpen");
+    Globals::ForgetLastFileDialogFolder();
+
+    ASSERT_EQ(m_dialogs.fileDialogs.size(), 4u);
+    EXPECT_EQ(m_dialogs.fileDialogs[0].folder, QDir::homePath().toStdString());
+    EXPECT_EQ(m_dialogs.fileDialogs[1].folder, plans.string());
+    EXPECT_EQ(m_dialogs.fileDialogs[2].folder, plans.string());
+    EXPECT_EQ(m_dialogs.fileDialogs[3].folder, exports.string());
 }
 
 TEST_F(frmTilvarPlanCommandsTest, SaveAndSaveAsWithoutAPlanDoNothing) {
@@ -476,11 +510,21 @@ TEST_F(frmTilvarPlanCommandsTest, ExportTrackingDataWritesTheOpenPlanIntoANewOrE
     EXPECT_EQ(database->OpenTable("PlanTbl").RecordCount(), 2);
 }
 
-TEST_F(frmTilvarPlanCommandsTest, ExportTrackingDataWithoutAPlanFailsWithItsSentence) {
-    m_dialogs.AnswerFile(m_dir.File("track.tvk"));
+// The plan is checked before the save dialog, so nothing is asked and no
+// tracking file is left behind.
+TEST_F(frmTilvarPlanCommandsTest, ExportTrackingDataWithoutAPlanFailsWithItsSentenceAndWritesNothing) {
     Trigger("mnuFileExportTrackingData");
+    EXPECT_TRUE(m_dialogs.fileDialogs.empty());
     ASSERT_EQ(m_dialogs.shown.size(), 1u);
     EXPECT_EQ(m_dialogs.shown[0].title, "Error");
+    EXPECT_EQ(m_dialogs.shown[0].text, "No plan is open.");
+    std::vector<std::filesystem::path> tracking;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir.Path())) {
+        if (entry.path().extension() == ".tvk" && entry.path().filename() != "BlankTrack.tvk") {
+            tracking.push_back(entry.path());
+        }
+    }
+    EXPECT_TRUE(tracking.empty());
 }
 
 // The reports built so far show on their tabs; the balance sheet prints in
@@ -505,6 +549,53 @@ TEST_F(frmTilvarPlanCommandsTest, TheBuiltReportsShowOnTheirTabsAndTheBalanceShe
     EXPECT_EQ(printer.texts[0], printForm.Document().toPlainText().toStdString());
     EXPECT_TRUE(std::filesystem::exists(pdf));
     EXPECT_TRUE(m_dialogs.shown.empty());
+}
+
+// The pages of a PDF file, as width and height.
+std::vector<std::pair<double, double>> PdfPages(const std::filesystem::path& pdf) {
+    const std::string bytes = testsupport::ReadFileBytes(pdf);
+    static const std::regex mediaBox(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])");
+    std::vector<std::pair<double, double>> pages;
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), mediaBox); it != std::sregex_iterator(); ++it) {
+        pages.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
+    }
+    return pages;
+}
+
+// File > Print shows the print dialog on the report's paper, offering a PDF
+// file; the planner's choice of a file prints the rebuilt sheet there, and
+// Cancel prints nothing and shows nothing.
+TEST_F(frmTilvarPlanCommandsTest, PrintShowsThePrintDialogOnTheReportsPaper) {
+    const auto pdf = m_dir.Path() / "sheet.pdf";
+    std::vector<QPageLayout::Orientation> shownOrientations;
+    bool print = false;
+    PrintDialogPrinter printer([&](QPrintDialog& dialog) {
+        shownOrientations.push_back(dialog.printer()->pageLayout().orientation());
+        EXPECT_TRUE(dialog.testOption(QAbstractPrintDialog::PrintToFile));
+        if (!print) return false;
+        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog.printer()->setOutputFileName(QString::fromStdString(pdf.string()));
+        return true;
+    });
+    RichText::ReportPrinting::Install(&printer);
+    m_dialogs.AnswerFile(Fixture("every_object_v3.tv2"));
+    Trigger("mnuFileOpen");
+    Find<QTabWidget>("SSTabMain")->setCurrentIndex(ReportTabs::kBalanceSheet);
+
+    Trigger("mnuFilePrint");
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    print = true;
+    Trigger("mnuFilePrint");
+    Find<QTabWidget>("SSTabMain")->setCurrentIndex(ReportTabs::kCoverSheet);
+    print = false;
+    Trigger("mnuFilePrint");
+    RichText::ReportPrinting::Install(nullptr);
+
+    EXPECT_THAT(shownOrientations, ElementsAre(QPageLayout::Landscape, QPageLayout::Landscape, QPageLayout::Portrait));
+    const auto pages = PdfPages(pdf);
+    ASSERT_FALSE(pages.empty());
+    for (const auto& [width, height] : pages) EXPECT_GT(width, height);
+    EXPECT_TRUE(m_dialogs.shown.empty()) << m_dialogs.shown.back().text;
 }
 
 }  // namespace

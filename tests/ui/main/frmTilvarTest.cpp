@@ -14,9 +14,12 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 
 #include <gmock/gmock.h>
@@ -27,6 +30,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +65,12 @@ TEST_F(frmTilvarTest, StartsWithTheReferenceDataLoadedAndNoPlanOpen) {
     EXPECT_GT(count, 0);
 }
 
+const std::map<std::string, QKeySequence::StandardKey> kStandardShortcuts = {{"mnuFileNew", QKeySequence::New},
+                                                                             {"mnuFileOpen", QKeySequence::Open},
+                                                                             {"mnuFileSave", QKeySequence::Save},
+                                                                             {"mnuFilePrint", QKeySequence::Print},
+                                                                             {"mnuFileExit", QKeySequence::Quit}};
+
 TEST_F(frmTilvarTest, OnlyThePlanItemsAreDisabledAndTheTestMenuIsHidden) {
     ASSERT_TRUE(Window().StartUp());
     const std::vector<std::string> planItems = {"mnuEditFarm", "mnuEditAnimalManures", "mnuEditBiosolids",
@@ -84,11 +94,20 @@ TEST_F(frmTilvarTest, OnlyThePlanItemsAreDisabledAndTheTestMenuIsHidden) {
             EXPECT_EQ(name, itemNames[static_cast<std::size_t>(i)]);
             const bool needsPlan = std::find(planItems.begin(), planItems.end(), name) != planItems.end();
             EXPECT_EQ(items[i]->isEnabled(), !needsPlan) << name;
-            EXPECT_TRUE(items[i]->shortcut().isEmpty()) << name;
+            const auto standard = kStandardShortcuts.find(name);
+            if (standard == kStandardShortcuts.end()) {
+                EXPECT_TRUE(items[i]->shortcut().isEmpty()) << name;
+            } else {
+                EXPECT_EQ(items[i]->shortcut(), QKeySequence(standard->second)) << name;
+            }
+            // Every item has its mnemonic; the caption is otherwise as given.
+            EXPECT_EQ(items[i]->text().count('&'), 1) << name;
         }
     }
-    EXPECT_EQ(Find<QAction>("mnuFileImport")->text().toStdString(), "Import .tvx file");
-    EXPECT_EQ(Find<QAction>("mnuEditFarm")->text().toStdString(), "Farm and Fields");
+    EXPECT_EQ(Find<QAction>("mnuFileImport")->text().remove('&').toStdString(), "Import .tvx file");
+    EXPECT_EQ(Find<QAction>("mnuEditFarm")->text().remove('&').toStdString(), "Farm and Fields");
+    EXPECT_EQ(Find<QMenu>("mnuFile")->title(), "&File");
+    EXPECT_EQ(Find<QMenu>("mnuEdit")->title(), "&Edit");
 
     QMenu* test = Find<QMenu>("mnuTest");
     ASSERT_NE(test, nullptr);
@@ -99,6 +118,23 @@ TEST_F(frmTilvarTest, OnlyThePlanItemsAreDisabledAndTheTestMenuIsHidden) {
 
     Window().SetEditMenuItems(true);
     for (const std::string& name : planItems) EXPECT_TRUE(Find<QAction>(name.c_str())->isEnabled()) << name;
+}
+
+// Alt+F opens the File menu; Ctrl+N is File > New.
+TEST_F(frmTilvarTest, TheKeyboardReachesTheMenus) {
+    ASSERT_TRUE(Window().StartUp());
+    Window().show();
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    QMenu* file = Find<QMenu>("mnuFile");
+    QTest::keyClick(&Window(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(file->isVisible());
+    QTest::keyClick(file, Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &Window(), Qt::Key_Escape);
+    EXPECT_FALSE(file->isVisible());
+    EXPECT_EQ(Globals::g_curPlan, nullptr);
+    QTest::keyClick(&Window(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_NE(Globals::g_curPlan, nullptr);
 }
 
 TEST_F(frmTilvarTest, TwelveEmptyReportTabsInTheirOrder) {
