@@ -20,7 +20,7 @@ using namespace ManureEdit;
 
 namespace {
 
-constexpr int kTabStop = 12;
+constexpr int kTabStop = 14;
 
 // The row as the list shows it: each tab moves on to the next column.
 QString ExpandTabs(const std::string& row) {

@@ -142,6 +142,7 @@ QWidget* frmFarmEdit::BuildFeaturesTab() {
     cmdOrmekBuffers = Named(new QPushButton("ORMEK Buffers"), "cmdOrmekBuffers");
     siteButtons->addWidget(cmdP2O5Mode);
     siteButtons->addWidget(cmdOrmekBuffers);
+    siteButtons->addStretch(1);
     left->addLayout(siteButtons);
     // The P2O5 mode combo and its P-index button stay out of sight.
     mode->labelForField(cboPRemMult)->hide();
