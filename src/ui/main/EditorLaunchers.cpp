@@ -2,6 +2,7 @@
 
 #include "frmFarmEdit.h"
 #include "plan/CurrentPlan.h"
+#include "ui/editors/frmBiosolid.h"
 #include "ui/editors/frmManureEdit.h"
 #include "ui/editors/frmNutrientEdit.h"
 
@@ -24,6 +25,9 @@ Launcher DefaultLauncher(Editor editor) {
                 frmManureEdit::ShowModal(CurrentPlan("frmTilvar.mnuEditAnimalManures_Click"), owner);
             };
         case Editor::Biosolids:
+            // The main window has made the backup; the editor keeps its own copy of the biosolids.
+            return
+                [](QWidget* owner) { frmBiosolid::ShowModal(CurrentPlan("frmTilvar.mnuEditBiosolids_Click"), owner); };
         case Editor::GlobalNotebook:
         case Editor::Preferences:
         case Editor::SpecialCrops:

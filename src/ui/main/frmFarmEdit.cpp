@@ -374,6 +374,7 @@ void frmFarmEdit::UpdateFieldEditTabs() {
         UpdateFieldSoilsTab();
         UpdateFieldSoilTestsTab();
         UpdateFieldCropsTab();
+        UpdateFieldPITab();
     } catch (...) {
         Rethrow("frmFarmEdit.UpdateFieldEditTabs", "There was an unexpected error while updating the field edit tabs");
     }

@@ -69,6 +69,10 @@ public:
     // Runs a prepared crop planting dialog in place of showing it modally
     // (tests drive the dialog through it); without one the dialog is shown.
     void SetPlantCropDialogDriver(std::function<void(frmPlantCropDlg&)> driver) { m_plantCropHook = std::move(driver); }
+    // Runs a prepared site-factor dialog (biosolid history, buffers, erosion
+    // factors, P-index window, calculation log) in place of showing it
+    // modally; without one the dialog is shown.
+    void SetSiteDialogDriver(std::function<void(QDialog&)> driver) { m_siteDialogHook = std::move(driver); }
     // The role under which multi-column rows keep their whole text, the
     // columns joined by tabs.
     static constexpr int kRowTextRole = Qt::UserRole + 2;
@@ -221,6 +225,32 @@ public:
     QComboBox* cboPrevCropTillage = nullptr;
     QComboBox* cboCopyFromField = nullptr;
     QPushButton* cmdCopyFromField = nullptr;
+    QPushButton* cmdERArotType = nullptr;
+
+    // P-Index sub-tab.
+    QLineEdit* edtDistToStream = nullptr;
+    QLineEdit* edtRiparianBuffWidth = nullptr;
+    QCheckBox* chkContNoTill = nullptr;
+    QLineEdit* edtErosion = nullptr;
+    QCheckBox* chkCountour = nullptr;
+    QCheckBox* chkStrip = nullptr;
+    QCheckBox* chkTerrace = nullptr;
+    QCheckBox* chkTillage = nullptr;
+    QRadioButton* optLT50pctCover = nullptr;
+    QRadioButton* optLT75pctCover = nullptr;
+    QRadioButton* optGT75pctCover = nullptr;
+    QRadioButton* optPET = nullptr;
+    QRadioButton* optPIndex = nullptr;
+    QLabel* lblPETResult = nullptr;
+    QLabel* lblPIResult = nullptr;
+    QPushButton* cmdRecalcPIndex = nullptr;
+    QPushButton* cmdViewPIDetails = nullptr;
+    QLineEdit* edtUserAvgTM = nullptr;
+    QPushButton* cmdCalcTM = nullptr;
+    QPushButton* cmdEnterErosion = nullptr;
+    QPushButton* cmdERACalc = nullptr;
+    QPushButton* cmdOrmekErosion = nullptr;
+    QPushButton* cmdViewErosionDetails = nullptr;
 
 protected:
     // Esc and the title-bar close take the Cancel path.
@@ -368,6 +398,36 @@ private:
     void cmdRemCrop_Click();
     void cmdPurgeCrop_Click();
 
+    // P-Index sub-tab and the site-factor buttons.
+    QWidget* BuildPIndexTab();
+    void ConnectSiteFactorButtons();
+    void ShowSiteDialog(QDialog& dialog);
+    CField& SiteField(const char* source) const;
+    void UpdateFieldPITab();
+    void SyncPIndexInputsWithField();
+    void DisplayPIndexData();
+    void DisplayConservationPractice();
+    std::string ReadCropConservationPracticeCheckboxes() const;
+    std::int32_t ReadPastureConservationPracticeRadioButtons() const;
+    void ValidatePIndexInputs();
+    PIndexProperties WorkingPIndexProperties() const;
+    void CalcPET();
+    void CalcPI();
+    bool ReadyToCalcTM() const;
+    void optPET_Click();
+    void optPIndex_Click();
+    void cmdRecalcPIndex_Click();
+    void cmdViewPIDetails_Click();
+    void cmdCalcTM_Click();
+    void cmdEnterErosion_Click();
+    void cmdERACalc_Click();
+    void cmdOrmekErosion_Click();
+    void cmdViewErosionDetails_Click();
+    void cmdP2O5Mode_Click();
+    void cmdOrmekBuffers_Click();
+    void cmdBiosolidHistory_Click();
+    void cmdERArotType_Click();
+
     // Previous crop and previous manure.
     void FillPrevCropCombo();
     void SetPrevCropInputs();
@@ -398,4 +458,10 @@ private:
     std::string m_soilLocation;
     bool m_soilGuard = false;
     std::function<void(frmPlantCropDlg&)> m_plantCropHook;
+    std::function<void(QDialog&)> m_siteDialogHook;
+    // The shown field's phosphorus-index settings as the tab holds them, and
+    // the last mode each method gave in this window.
+    PIndexProperties m_piWorking;
+    std::string m_PETMode;
+    std::string m_PIMode;
 };

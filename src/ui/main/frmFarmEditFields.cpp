@@ -90,8 +90,9 @@ QWidget* frmFarmEdit::BuildFieldsTab() {
     tabFieldTabs->addTab(BuildSoilsTab(), "Soils");
     tabFieldTabs->addTab(BuildSoilTestsTab(), "Soil Tests");
     tabFieldTabs->addTab(BuildCropsTab(), "Crops");
-    tabFieldTabs->addTab(new QWidget, "P-Index");
+    tabFieldTabs->addTab(BuildPIndexTab(), "P-Index");
     columns->addWidget(tabFieldTabs, 3);
+    ConnectSiteFactorButtons();
 
     // A click makes the row current before it selects it: the field is chosen
     // once the selection has followed (mouse, keys or the program alike).
@@ -143,11 +144,12 @@ QWidget* frmFarmEdit::BuildFeaturesTab() {
     cmdOrmekBuffers = Named(new QPushButton("ORMEK Buffers"), "cmdOrmekBuffers");
     siteButtons->addWidget(cmdP2O5Mode);
     siteButtons->addWidget(cmdOrmekBuffers);
+    siteButtons->addStretch(1);
     left->addLayout(siteButtons);
-    // The site-factor controls work with the P-Index tab.
-    for (QWidget* control : std::initializer_list<QWidget*>{cboPRemMult, cmdP2O5Mode, cmdOrmekBuffers}) {
-        control->setEnabled(false);
-    }
+    // The P2O5 mode combo and its P-index button stay out of sight.
+    mode->labelForField(cboPRemMult)->hide();
+    cboPRemMult->hide();
+    cmdP2O5Mode->hide();
     left->addStretch(1);
     auto* bottom = new QHBoxLayout;
     cmdFieldNarrative = Named(new QPushButton("Narrative..."), "cmdFieldNarrative");
@@ -196,7 +198,6 @@ QWidget* frmFarmEdit::BuildFeaturesTab() {
     lblPrevManureUnits = Named(new QLabel("lbs nutrient per ton or kgal"), "lblPrevManureUnits");
     manureColumn->addWidget(lblPrevManureUnits);
     cmdBiosolidHistory = Named(new QPushButton("Biosolid History"), "cmdBiosolidHistory");
-    cmdBiosolidHistory->setEnabled(false);
     auto* historyRow = new QHBoxLayout;
     historyRow->addWidget(cmdBiosolidHistory);
     historyRow->addStretch(1);
@@ -237,6 +238,8 @@ QWidget* frmFarmEdit::BuildCropsTab() {
     cmdCopyFromField = Named(new QPushButton("Copy"), "cmdCopyFromField");
     copyForm->addRow(QString(), cmdCopyFromField);
     side->addWidget(copyFrom);
+    cmdERArotType = Named(new QPushButton("View ERA Rotation Type"), "cmdERArotType");
+    side->addWidget(cmdERArotType);
     side->addStretch(1);
     columns->addLayout(side, 1);
 

@@ -180,6 +180,7 @@ void frmFarmEdit::FillSoilTestList() {
     try {
         const QSignalBlocker blocker(lstSoilTests);
         lstSoilTests->clear();
+        if (lblPETResult) lblPETResult->clear();
         if (!m_curField) return;
         for (const SoilTestData& test : m_curField->GetSoilTests()) {
             const QString text = QString::fromStdString(SoilTestRowText(test));
@@ -189,6 +190,10 @@ void frmFarmEdit::FillSoilTestList() {
             item->setData(0, kRowTextRole, text);
         }
         lstSoilTests->setCurrentItem(nullptr);
+        // The threshold needs two tests.
+        if (lblPETResult && lstSoilTests->topLevelItemCount() >= 2 && m_curField->GetPIndexMethod() == 0) {
+            SetText(lblPETResult, m_curField->GetP2O5RemovalMode());
+        }
     } catch (...) {
         Rethrow("frmFarmEdit.FillSoilTestList", "There was an unexpected error while updating the soil test list");
     }

@@ -4,6 +4,7 @@
 #include "core/RunTimeError.h"
 #include "core/UserDialogs.h"
 #include "plan/CurrentPlan.h"
+#include "plan/JobSheetData.h"
 #include "plan/Narrative.h"
 #include "plan/Plan.h"
 #include "plan/PlanFile.h"
@@ -19,6 +20,7 @@
 #include "refdata/ValuesDb.h"
 #include "reports/RichTextRoutines.h"
 #include "reports/TrackingExport.h"
+#include "ui/editors/frmPIndex.h"
 #include "ui/main/frmMultiDump.h"
 
 #include <QAction>
@@ -191,6 +193,9 @@ void frmTilvar::ConnectHandlers() {
     connect(mnuFileExportMultipleTracking, &QAction::triggered, this,
             [this] { mnuFileExportMultipleTracking_Click(); });
     connect(mnuTestMultiDump, &QAction::triggered, this, [this] { frmMultiDump(this).exec(); });
+    connect(mnuTestClone, &QAction::triggered, this, [this] { mnuTestClone_Click(); });
+    connect(mnuTestNewJS, &QAction::triggered, this, [this] { mnuTestNewJS_Click(); });
+    connect(mnuTestPIndex, &QAction::triggered, this, [this] { mnuTestPIndex_Click(); });
 
     using EditorLaunchers::Editor;
     connect(mnuEditFarm, &QAction::triggered, this,
@@ -573,6 +578,39 @@ void frmTilvar::closeEvent(QCloseEvent* event) {
 }
 
 // Edit menu --------------------------------------------------------------
+
+// Test menu --------------------------------------------------------------
+
+void frmTilvar::mnuTestClone_Click() {
+    g_logFile.BeginUserAction();
+    try {
+        Globals::g_curPlan = CurrentPlan("frmTilvar.mnuTestClone_Click").Clone();
+    } catch (...) {
+        g_logFile.PopUserMessage("frmTilvar.mnuTestClone_Click", false);
+    }
+}
+
+void frmTilvar::mnuTestNewJS_Click() {
+    g_logFile.BeginUserAction();
+    try {
+        CJobSheetData jobSheet;
+        CurrentPlan("frmTilvar.mnuTestNewJS_Click").BuildJobSheet(jobSheet);
+    } catch (...) {
+        ReportAndPop("frmTilvar.mnuTestNewJS_Click", "There was a problem testing the new job sheet code", false);
+    }
+}
+
+void frmTilvar::mnuTestPIndex_Click() {
+    g_logFile.BeginUserAction();
+    try {
+        // Shown without a field, as the menu has none to give it.
+        frmPIndex window(this);
+        window.Form_Load();
+        window.exec();
+    } catch (...) {
+        g_logFile.PopUserMessage("frmTilvar.mnuTestPIndex_Click", false);
+    }
+}
 
 void frmTilvar::EditPlan(EditorLaunchers::Editor editor, const char* procName, const char* sentence) {
     g_logFile.BeginUserAction();

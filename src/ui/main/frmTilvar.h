@@ -127,6 +127,10 @@ private:
     void mnuFileExportTrackingData_Click();
     void mnuFileExportMultipleTracking_Click();
     void mnuFileExit_Click();
+    // Handlers of the hidden Test menu.
+    void mnuTestClone_Click();
+    void mnuTestNewJS_Click();
+    void mnuTestPIndex_Click();
     // "Save First?": Yes or No closes the plan (saved first on Yes); False
     // when the user cancelled or the plan stayed open.
     bool AskSaveFirstAndClose();

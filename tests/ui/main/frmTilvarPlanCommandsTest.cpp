@@ -4,12 +4,16 @@
 #include "platform/db/Database.h"
 #include "reports/JobSheet.h"
 #include "ui/common/PrintDialogPrinter.h"
+#include "ui/editors/frmBiosolid.h"
 #include "ui/editors/frmManureEdit.h"
+#include "ui/editors/frmPIndex.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -596,6 +600,74 @@ TEST_F(frmTilvarPlanCommandsTest, PrintShowsThePrintDialogOnTheReportsPaper) {
     ASSERT_FALSE(pages.empty());
     for (const auto& [width, height] : pages) EXPECT_GT(width, height);
     EXPECT_TRUE(m_dialogs.shown.empty()) << m_dialogs.shown.back().text;
+}
+
+// Edit > "Biosolids" opens the biosolid editor on the current plan: a
+// biosolid added and cancelled is gone again, one added with OK stays, and
+// the visible report is rebuilt after both.
+TEST_F(frmTilvarPlanCommandsTest, BiosolidsEditsTheCurrentPlan) {
+    ASSERT_NE(NewPlan(), nullptr);
+    int rebuilds = 0;
+    Window().SetReportBuilder(ReportTabs::kSoilTests, [&](CPlan&, RichText::RichTextWindow&, bool) { ++rebuilds; });
+    Find<QTabWidget>("SSTabMain")->setCurrentIndex(ReportTabs::kSoilTests);
+    Window().SetEditorLauncher(Editor::Biosolids, EditorLaunchers::DefaultLauncher(Editor::Biosolids));
+    const auto addAndClose = [&](bool ok) {
+        QTimer::singleShot(0, [&, ok] {
+            auto* editor = dynamic_cast<frmBiosolid*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->windowTitle().toStdString(), "Edit Biosolids");
+            editor->edtName->setText("City Cake");
+            editor->cmdAdd->click();
+            if (ok) {
+                editor->cmdOK->click();
+            } else {
+                m_dialogs.Answer(MsgAnswer::Yes);
+                editor->cmdCancel->click();
+            }
+        });
+        Trigger("mnuEditBiosolids");
+    };
+    rebuilds = 0;
+    addAndClose(false);
+    EXPECT_FALSE(Globals::g_curPlan->GetFarm().IsBiosolidPresent("City Cake"));
+    addAndClose(true);
+    EXPECT_TRUE(Globals::g_curPlan->GetFarm().IsBiosolidPresent("City Cake"));
+    EXPECT_EQ(rebuilds, 2);
+    EXPECT_TRUE(m_dialogs.shown.empty());
+}
+
+// The hidden Test menu's handlers: Clone makes a copy current, New Jobsheet
+// collects and drops the balance sheet, PIndex shows the P-index window
+// without a field.
+TEST_F(frmTilvarPlanCommandsTest, TheHiddenTestMenuHandlers) {
+    const std::string path = m_dir.File("plan.tv2");
+    std::filesystem::copy_file(Fixture("every_object_v3.tv2"), path);
+    m_dialogs.AnswerFile(path);
+    Trigger("mnuFileOpen");
+    ASSERT_NE(Globals::g_curPlan, nullptr);
+    const CPlan* before = Globals::g_curPlan.get();
+    const std::string planName = before->GetPlanName();
+    Find<QAction>("mnuTestClone")->trigger();
+    ASSERT_NE(Globals::g_curPlan, nullptr);
+    EXPECT_NE(Globals::g_curPlan.get(), before);
+    EXPECT_EQ(Globals::g_curPlan->GetPlanName(), planName);
+    Find<QAction>("mnuTestNewJS")->trigger();
+    EXPECT_TRUE(m_dialogs.shown.empty());
+
+    std::string title;
+    QTimer::singleShot(0, [&] {
+        auto* window = dynamic_cast<frmPIndex*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        title = window->windowTitle().toStdString();
+        window->cmdCancel->click();
+    });
+    Find<QAction>("mnuTestPIndex")->trigger();
+    EXPECT_EQ(title, "P-Index Test Window");
+    ASSERT_EQ(m_dialogs.shown.size(), 1u);
+    EXPECT_EQ(m_dialogs.shown[0].text, "No pasture conservation practice selected");
+    QMenu* test = Find<QMenu>("mnuTest");
+    EXPECT_FALSE(test->menuAction()->isVisible());
+    EXPECT_FALSE(test->menuAction()->isEnabled());
 }
 
 }  // namespace
