@@ -52,8 +52,11 @@ frmAppNoteEdit::frmAppNoteEdit(CNoteBook& noteBook, QWidget* parent) : QDialog(p
     auto* body = new QGridLayout;
     lstGlobalNotes = Named(new QListWidget(this), "lstGlobalNotes");
     lstGlobalNotes->setMinimumWidth(listWidth);
-    edtPreview = NewEdit(this, "edtPreview", "A note text of some length, shown here", true);
+    // The whole text of a note shows, wrapped over a few lines.
+    edtPreview = Named(new QPlainTextEdit(this), "edtPreview");
     edtPreview->setReadOnly(true);
+    edtPreview->setTabChangesFocus(true);
+    edtPreview->setMaximumHeight(QFontMetrics(edtPreview->font()).lineSpacing() * 5);
     cmdCopy = NewButton(this, "cmdCopy", "&Copy >>");
     lstLocalNotes = Named(new QListWidget(this), "lstLocalNotes");
     lstLocalNotes->setMinimumWidth(listWidth);
@@ -280,8 +283,7 @@ void frmAppNoteEdit::lstGlobalNotes_Click() {
             std::string name;
             std::string text;
             GetSelectedGlobalNoteData(name, text);
-            edtPreview->setText(QString::fromStdString(text));
-            edtPreview->setCursorPosition(0);
+            edtPreview->setPlainText(QString::fromStdString(text));
         });
 }
 

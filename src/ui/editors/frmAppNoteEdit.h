@@ -10,7 +10,6 @@
 #include <vector>
 
 class CNoteBook;
-class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -33,7 +32,7 @@ public:
     void SetNotebookEditor(std::function<void(QWidget* parent)> editor) { m_notebookEditor = std::move(editor); }
 
     QListWidget* lstGlobalNotes = nullptr;
-    QLineEdit* edtPreview = nullptr;
+    QPlainTextEdit* edtPreview = nullptr;
     QPushButton* cmdCopy = nullptr;
     QListWidget* lstLocalNotes = nullptr;
     QPlainTextEdit* edtEdit = nullptr;
