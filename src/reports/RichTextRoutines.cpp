@@ -256,9 +256,9 @@ void TERepaint(RichTextWindow&) {
     // Views of the document repaint themselves when it changes.
 }
 
-void TEInsertRtfFile(RichTextWindow& h, const std::string& filePathAndName) {
+void TEInsertRtfFile(RichTextWindow& h, const std::string& filePathAndName, bool wholeDocumentOnly) {
     try {
-        h.InsertRtfFile(filePathAndName);
+        h.InsertRtfFile(filePathAndName, wholeDocumentOnly);
     } catch (...) {
         Rethrow("Globals.TEInsertRtfFile", "Failed inserting RTF file into text window",
                 {"filePathAndName", filePathAndName});

@@ -65,7 +65,9 @@ void TEPutCursorAfterTable(RichTextWindow& h, std::int32_t tableNo, std::int32_t
 void tocWinHandle(RichTextWindow& h);
 void TERepaint(RichTextWindow& h);
 
-void TEInsertRtfFile(RichTextWindow& h, const std::string& filePathAndName);
+// A file the user chose is inserted only when it is one whole RTF document
+// (wholeDocumentOnly); a refused file inserts nothing.
+void TEInsertRtfFile(RichTextWindow& h, const std::string& filePathAndName, bool wholeDocumentOnly = false);
 std::string TEReadRTF(RichTextWindow& h);
 void TEWriteRTF(RichTextWindow& h, std::string_view rtf);
 

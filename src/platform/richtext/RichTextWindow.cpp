@@ -13,6 +13,7 @@
 #include <QTextOption>
 #include <QTextTable>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -505,7 +506,12 @@ void RichTextWindow::Insert(const RichText::Document& document) {
 
 void RichTextWindow::InsertRtf(std::string_view rtf) { Insert(RichText::ReadRtf(rtf)); }
 
-void RichTextWindow::InsertRtfFile(const std::filesystem::path& path) {
+void RichTextWindow::SetCursorPosition(int position) {
+    const int end = std::max(0, m_document->characterCount() - 1);
+    m_cursor.setPosition(std::clamp(position, 0, end));
+}
+
+void RichTextWindow::InsertRtfFile(const std::filesystem::path& path, bool wholeDocumentOnly) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         RaiseRuntimeFailure(ErrorNumber::kFileNotFound, "RichTextWindow.InsertRtfFile");
@@ -516,7 +522,11 @@ void RichTextWindow::InsertRtfFile(const std::filesystem::path& path) {
     if (!in) RaiseRuntimeFailure(ErrorNumber::kPathFileAccessError, "RichTextWindow.InsertRtfFile");
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    InsertRtf(bytes.str());
+    if (wholeDocumentOnly) {
+        Insert(RichText::ReadWholeRtf(bytes.str()));
+    } else {
+        InsertRtf(bytes.str());
+    }
 }
 
 RichText::Document RichTextWindow::Snapshot() const {

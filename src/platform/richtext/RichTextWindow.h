@@ -92,11 +92,16 @@ public:
     // The cursor goes after the table, to the end of the text written so far.
     void CursorAfterTable(int table);
     int CursorPosition() const { return m_cursor.position(); }
+    // Moves the cursor to a position of the document (clamped to it).
+    void SetCursorPosition(int position);
 
     // Inserts rich text at the cursor; the cursor ends after it.
     void Insert(const RichText::Document& document);
     void InsertRtf(std::string_view rtf);
-    void InsertRtfFile(const std::filesystem::path& path);
+    // A file of the program's own is read as ReadRtf does; a file the user
+    // chose (wholeDocumentOnly) must be one whole RTF document (ReadWholeRtf),
+    // else nothing is inserted.
+    void InsertRtfFile(const std::filesystem::path& path, bool wholeDocumentOnly = false);
     // The whole document.
     RichText::Document Snapshot() const;
     std::string ReadRtf() const;

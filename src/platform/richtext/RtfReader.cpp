@@ -103,6 +103,19 @@ public:
         return std::move(m_doc);
     }
 
+    // What keeps the text read from being one whole RTF document; empty
+    // when nothing does.
+    std::string Fault() const {
+        if (m_tooDeep) return "its groups are nested too deeply";
+        if (m_stopped) return "it holds too many paragraphs";
+        if (m_strayBrace) return "a group is closed that was never opened";
+        if (!m_ended) return "it ends before its groups are closed";
+        if (m_in.substr(m_pos).find_first_not_of(std::string_view(" \t\r\n\0", 5)) != std::string_view::npos) {
+            return "there is more after the end of the document";
+        }
+        return {};
+    }
+
 private:
     GroupState& State() { return m_states.back(); }
 
@@ -112,6 +125,7 @@ private:
         m_skipChars = 0;
         if (m_overflow > 0 || static_cast<int>(m_states.size()) > kMaxRtfGroupDepth) {
             ++m_overflow;
+            m_tooDeep = true;
             return;
         }
         m_states.push_back(m_states.back());
@@ -124,7 +138,10 @@ private:
             --m_overflow;
             return;
         }
-        if (m_states.size() <= 1) return;  // a stray brace
+        if (m_states.size() <= 1) {  // a stray brace
+            m_strayBrace = true;
+            return;
+        }
         if (m_states.back().destination == Destination::ColorTable) EndColorEntry(false);
         if (m_states.size() == 2 && m_sawRtfGroup) {
             // The document group is closed; its state ends the last paragraph
@@ -580,6 +597,8 @@ private:
     // The document group was closed: what is open is still finished.
     bool m_ended = false;
     bool m_sawRtfGroup = false;
+    bool m_tooDeep = false;
+    bool m_strayBrace = false;
     int m_overflow = 0;
     int m_skipChars = 0;
     char32_t m_highSurrogate = 0;
@@ -646,6 +665,21 @@ Document ReadRtf(std::string_view rtf) {
     }
     if (!StartsAsRtf(rtf)) return ReadPlainText(rtf);
     return Reader(rtf).Read();
+}
+
+Document ReadWholeRtf(std::string_view rtf) {
+    auto refuse = [](const std::string& why) {
+        throw RunTimeError(ErrorNumber::kProgramError, "RichText.ReadWholeRtf",
+                           "The text is not valid rich text: " + why);
+    };
+    if (rtf.size() > kMaxRtfBytes) {
+        refuse("it is larger than " + std::to_string(kMaxRtfBytes / (1024 * 1024)) + " MB");
+    }
+    if (!StartsAsRtf(rtf)) refuse("it does not begin with {\\rtf");
+    Reader reader(rtf);
+    Document document = reader.Read();
+    if (const std::string fault = reader.Fault(); !fault.empty()) refuse(fault);
+    return document;
 }
 
 }  // namespace RichText

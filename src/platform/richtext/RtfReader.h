@@ -24,4 +24,9 @@ inline constexpr int kMaxRtfColumns = 63;
 // longer than kMaxRtfBytes fails with RunTimeError.
 Document ReadRtf(std::string_view rtf);
 
+// Reads RTF as ReadRtf does, but only a whole document: a text that does not
+// begin with "{\rtf", whose groups do not balance, or that goes beyond the
+// bounds above fails with RunTimeError saying why.
+Document ReadWholeRtf(std::string_view rtf);
+
 }  // namespace RichText

@@ -1,3 +1,4 @@
+#include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfWriter.h"
@@ -191,6 +192,39 @@ TEST(RtfWriter, WrittenTextReadsBackUnchanged) {
     const std::string rtf = RichText::WriteRtf(doc);
     for (const unsigned char c : rtf) ASSERT_LT(c, 0x80) << "RTF is 7-bit text";
     EXPECT_EQ(RichText::ReadRtf(rtf), doc);
+}
+
+}  // namespace
+
+namespace {
+
+// A file the user chose is taken only as one whole RTF document.
+TEST(RtfReader, WholeRtfRefusesWhatIsNotOneWholeDocument) {
+    struct Case {
+        std::string rtf;
+        std::string why;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"{\\rtf1\\ansi {\\b bold} plain\\par}\r\n", ""},
+        {std::string("{\\rtf1 a}\0", 10), ""},
+        {"plain words", "it does not begin with {\\rtf"},
+        {"{\\rtf1 {\\b open", "it ends before its groups are closed"},
+        {"{\\rtf1 a}}", "there is more after the end of the document"},
+        {"{\\rtf1 " + Repeat("{", 150) + Repeat("}", 151), "its groups are nested too deeply"},
+        {"{\\rtf1 " + Repeat("x\\par ", RichText::kMaxRtfBlocks + 1) + "}", "it holds too many paragraphs"},
+    };
+    for (const Case& c : cases) {
+        if (c.why.empty()) {
+            EXPECT_EQ(RichText::ReadWholeRtf(c.rtf), RichText::ReadRtf(c.rtf)) << c.rtf;
+            continue;
+        }
+        try {
+            RichText::ReadWholeRtf(c.rtf);
+            ADD_FAILURE() << "accepted " << c.rtf.substr(0, 40);
+        } catch (const RunTimeError& error) {
+            EXPECT_EQ(error.Description(), "The text is not valid rich text: " + c.why);
+        }
+    }
 }
 
 }  // namespace
