@@ -98,7 +98,13 @@ void BM_SavePlanFile(benchmark::State& state, std::int32_t fields) {
 
 void BM_OpenPlanFile(benchmark::State& state, std::int32_t fields) {
     const std::string path = EnsurePlanFile(fields);
-    for (auto _ : state) Globals::LoadPlanFromText(path);
+    for (auto _ : state) {
+        // The plan open before is dropped outside the timing.
+        state.PauseTiming();
+        Globals::g_curPlan.reset();
+        state.ResumeTiming();
+        Globals::LoadPlanFromText(path);
+    }
     g_builtFields = -1;  // the opened plan is not recalculated
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(path)));
     SetCounters(state);

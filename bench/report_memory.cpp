@@ -1,6 +1,7 @@
 // Resident memory of a plan built by PlanGenerator with every report tab
 // written into a text view, laid out and shown (offscreen), as the main
 // window holds them; one size per run. Run: build/bench/report_memory 2000
+// [--documents]
 #include "PlanGenerator.h"
 #include "ReportTabsRun.h"
 
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,14 +43,25 @@ double PeakMb() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const std::int32_t fields = argc > 1 ? std::atoi(argv[1]) : 2000;
+    // --documents: the report documents alone, never laid out or shown.
+    const bool documentsOnly = argc > 2 && std::string(argv[2]) == "--documents";
     bench::SetUpReferenceData();
     const double base = CurrentMb();
     const bench::PlanCounts counts = bench::BuildPlan(fields);
     bench::RecalculateAll();
     const double withPlan = CurrentMb();
     std::vector<std::unique_ptr<QTextEdit>> views;
+    std::vector<std::unique_ptr<RichText::RichTextWindow>> documents;
     std::size_t characters = 0;
     for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) {
+        if (documentsOnly) {
+            documents.push_back(std::make_unique<RichText::RichTextWindow>());
+            bench::BuildReportTab(tab, *documents.back());
+            characters += static_cast<std::size_t>(documents.back()->Document().characterCount());
+            std::printf("%-22s resident %8.1f MB, peak %8.1f MB\n", bench::ReportTabCaption(tab).c_str(), CurrentMb(),
+                        PeakMb());
+            continue;
+        }
         auto view = std::make_unique<QTextEdit>();
         view->setReadOnly(true);
         view->resize(1200, 800);
@@ -69,6 +82,7 @@ int main(int argc, char** argv) {
     std::printf("resident with every tab shown   %8.1f MB\n", CurrentMb());
     std::printf("peak                            %8.1f MB\n", PeakMb());
     views.clear();
+    documents.clear();
     bench::TearDownReferenceData();
     return 0;
 }

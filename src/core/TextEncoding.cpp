@@ -60,7 +60,13 @@ bool IsValidUtf8(std::string_view bytes) {
     char32_t cp = 0;
     const std::size_t n = bytes.size();
     while (pos < n) {
-        // Plain ASCII, eight bytes at a time.
+        // Plain ASCII, 32 bytes and then eight bytes at a time.
+        while (pos + 32 <= n) {
+            std::uint64_t words[4];
+            std::memcpy(words, bytes.data() + pos, 32);
+            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) != 0) break;
+            pos += 32;
+        }
         if (pos + 8 <= n) {
             std::uint64_t word = 0;
             std::memcpy(&word, bytes.data() + pos, 8);

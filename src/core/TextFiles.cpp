@@ -13,8 +13,10 @@
 #include <map>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,16 +24,67 @@ namespace Globals {
 
 namespace {
 
+// The memory a file is read into. A large one is mapped on huge pages, made
+// present in one go: page by page, faulting in a file of 100 MB costs more
+// than reading it.
+class ByteBuffer {
+public:
+    ByteBuffer() = default;
+    explicit ByteBuffer(std::size_t capacity) : m_capacity(capacity) {
+        if (capacity >= kMapFrom) {
+            void* p = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p != MAP_FAILED) {
+                ::madvise(p, capacity, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+                ::madvise(p, capacity, MADV_POPULATE_WRITE);
+#endif
+                m_data = static_cast<char*>(p);
+                m_mapped = true;
+                return;
+            }
+        }
+        m_data = new char[capacity];
+    }
+    ByteBuffer(ByteBuffer&& other) noexcept { Swap(other); }
+    ByteBuffer& operator=(ByteBuffer&& other) noexcept {
+        ByteBuffer gone(std::move(other));
+        Swap(gone);
+        return *this;
+    }
+    ByteBuffer(const ByteBuffer&) = delete;
+    ByteBuffer& operator=(const ByteBuffer&) = delete;
+    ~ByteBuffer() {
+        if (m_mapped) {
+            ::munmap(m_data, m_capacity);
+        } else {
+            delete[] m_data;
+        }
+    }
+    char* Data() const { return m_data; }
+    std::size_t Capacity() const { return m_capacity; }
+
+private:
+    static constexpr std::size_t kMapFrom = std::size_t{1} << 21;
+    void Swap(ByteBuffer& other) noexcept {
+        std::swap(m_data, other.m_data);
+        std::swap(m_capacity, other.m_capacity);
+        std::swap(m_mapped, other.m_mapped);
+    }
+    char* m_data = nullptr;
+    std::size_t m_capacity = 0;
+    bool m_mapped = false;
+};
+
 struct OpenFile {
     bool forOutput = false;
     // Input: the file's bytes as read, or their UTF-8 when they were not
     // UTF-8; the text runs from next (where the next line starts) to size.
-    std::unique_ptr<char[]> bytes;
+    ByteBuffer bytes;
     std::string converted;
     std::size_t size = 0;
     std::size_t next = 0;
     std::string_view Text() const {
-        return converted.empty() ? std::string_view(bytes.get(), size) : std::string_view(converted);
+        return converted.empty() ? std::string_view(bytes.Data(), size) : std::string_view(converted);
     }
     // Output
     std::FILE* out = nullptr;
@@ -76,14 +129,14 @@ void ReadFileBytes(const std::string& path, OpenFile& file, const char* source) 
     while (!failed) {
         if (file.size == capacity) {
             const std::size_t larger = capacity + (capacity < 65536 ? 65536 : capacity / 2);
-            auto grown = std::make_unique_for_overwrite<char[]>(larger);
-            if (file.size > 0) std::memcpy(grown.get(), file.bytes.get(), file.size);
+            ByteBuffer grown(larger);
+            if (file.size > 0) std::memcpy(grown.Data(), file.bytes.Data(), file.size);
             file.bytes = std::move(grown);
             capacity = larger;
-        } else if (!file.bytes) {
-            file.bytes = std::make_unique_for_overwrite<char[]>(capacity);
+        } else if (!file.bytes.Data()) {
+            file.bytes = ByteBuffer(capacity);
         }
-        const ssize_t got = ::read(fd, file.bytes.get() + file.size, capacity - file.size);
+        const ssize_t got = ::read(fd, file.bytes.Data() + file.size, capacity - file.size);
         if (got < 0) {
             if (errno == EINTR) continue;
             failed = true;
@@ -160,12 +213,12 @@ FileNumber OpenFileForInput(const std::string& filePathAndName) {
         OpenFile file;
         ReadFileBytes(filePathAndName, file, "Globals.OpenFileForInput");
         // Valid UTF-8 is read where it lies; older files are converted.
-        const std::string_view bytes(file.bytes.get(), file.size);
+        const std::string_view bytes(file.bytes.Data(), file.size);
         file.next = TextEncoding::Utf8TextStart(bytes);
         if (file.next == std::string_view::npos) {
             file.converted = TextEncoding::DecodeFileBytes(bytes);
             file.next = 0;
-            file.bytes.reset();
+            file.bytes = ByteBuffer();
             file.size = 0;
         }
         Table().emplace(fileNo, std::move(file));

@@ -21,8 +21,8 @@ TEST(TextEncodingTest, FileBytesAreUtf8OrWindows1252) {
 }
 
 TEST(TextEncodingTest, Utf8FileBytesAreReadInPlaceAsTheyDecode) {
-    // Long ASCII runs are checked eight bytes at a time: faults just after
-    // such a run and characters across the eight-byte steps.
+    // Long ASCII runs are checked 32 and eight bytes at a time: faults just
+    // after such runs and characters across the steps.
     const std::string run = "0123456789abcdef";
     constexpr std::size_t kNotUtf8 = std::string::npos;
     const std::vector<std::pair<std::string, std::size_t>> cases = {
@@ -34,6 +34,7 @@ TEST(TextEncodingTest, Utf8FileBytesAreReadInPlaceAsTheyDecode) {
         {"1234567\xC3\xA9" + run, 0},
         {run + run + "\xF0\x9F\x98\x80" + run, 0},
         {run + "\xE9", kNotUtf8},
+        {run + run + run + "x\xE9" + run + run, kNotUtf8},
         {run + "\xE2\x80", kNotUtf8},
         {"\xEF\xBB\xBF" + run + "\x93q\x94", kNotUtf8},
     };

@@ -335,6 +335,8 @@ int RichTextWindow::CreateTable(int rows, int cols) {
     QTextTable* table = m_cursor.insertTable(rows, cols, format);
     m_tables.emplace_back(table);
     m_cursorTable = static_cast<int>(m_tables.size()) - 1;
+    m_cursorRow = 0;
+    m_cursorColumn = 0;
     return m_cursorTable;
 }
 
@@ -347,6 +349,8 @@ void RichTextWindow::PosTable(int table, int row, int col, bool atEnd) {
     }
     m_cursor = atEnd ? cell.lastCursorPosition() : cell.firstCursorPosition();
     m_cursorTable = table;
+    m_cursorRow = row;
+    m_cursorColumn = col;
 }
 
 namespace {
@@ -392,7 +396,7 @@ void ApplyWidths(QTextTableFormat& format, const std::vector<std::int32_t>& widt
 void RichTextWindow::SetColumnWidth(std::int32_t width) {
     if (width < 0) Fail("SetColumnWidth", "A column width cannot be negative");
     QTextTable* table = TableAtCursor();
-    const int column = table->cellAt(m_cursor).column();
+    const int column = m_cursorColumn;
     std::vector<std::int32_t> widths = RawWidths(*table, m_width);
     widths[static_cast<std::size_t>(column)] = width;
     QTextTableFormat format = table->format();
@@ -404,20 +408,17 @@ std::vector<std::int32_t> RichTextWindow::ColumnWidths(int table) const { return
 
 void RichTextWindow::ForEachScopedCell(CellScope scope, const std::function<void(QTextTableCellFormat&)>& change) {
     QTextTable* table = TableAtCursor();
-    const QTextTableCell here = table->cellAt(m_cursor);
     auto apply = [&](QTextTableCell cell) {
         QTextTableCellFormat format = cell.format().toTableCellFormat();
         change(format);
         cell.setFormat(format);
     };
     if (scope == CellScope::Cell) {
-        apply(here);
+        apply(table->cellAt(m_cursorRow, m_cursorColumn));
         return;
     }
-    for (int c = 0; c < table->columns(); ++c) {
-        const QTextTableCell cell = table->cellAt(here.row(), c);
-        if (cell.row() == here.row() && cell.column() == c) apply(cell);
-    }
+    // The window's tables have no merged cells.
+    for (int c = 0; c < table->columns(); ++c) apply(table->cellAt(m_cursorRow, c));
 }
 
 void RichTextWindow::SetCellBorders(CellScope scope, const CellBorders& borders) {
@@ -429,7 +430,7 @@ void RichTextWindow::SetCellBorders(CellScope scope, const CellBorders& borders)
 
 CellBorders RichTextWindow::GetCellBorders() const {
     const QTextTable* table = TableAtCursor();
-    return BordersOf(table->cellAt(m_cursor).format());
+    return BordersOf(table->cellAt(m_cursorRow, m_cursorColumn).format());
 }
 
 void RichTextWindow::SetCellShading(CellScope scope, const QColor& color) {
@@ -438,7 +439,7 @@ void RichTextWindow::SetCellShading(CellScope scope, const QColor& color) {
 
 std::optional<QColor> RichTextWindow::GetCellShading() const {
     const QTextTable* table = TableAtCursor();
-    const auto rgb = ShadingOf(table->cellAt(m_cursor).format());
+    const auto rgb = ShadingOf(table->cellAt(m_cursorRow, m_cursorColumn).format());
     if (!rgb) return std::nullopt;
     return FromRgb(*rgb);
 }
@@ -472,7 +473,6 @@ void RichTextWindow::SetTableVerticalLines(int table, std::int32_t width) {
     for (int r = 0; r < t->rows(); ++r) {
         for (int c = 0; c < t->columns(); ++c) {
             QTextTableCell cell = t->cellAt(r, c);
-            if (cell.row() != r || cell.column() != c) continue;
             QTextTableCellFormat cf = cell.format().toTableCellFormat();
             CellBorders borders = BordersOf(cf);
             borders.left = width;

@@ -135,6 +135,8 @@ private:
     QTextCharFormat m_charFormat;
     std::vector<QPointer<QTextTable>> m_tables;
     int m_cursorTable = -1;  // the table holding the cursor; -1: none
+    int m_cursorRow = 0;     // and the cell
+    int m_cursorColumn = 0;
     int m_editDepth = 0;
     std::int32_t m_width = 9360;
     QPageLayout m_pageLayout;
