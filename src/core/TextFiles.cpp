@@ -61,7 +61,6 @@ public:
         }
     }
     char* Data() const { return m_data; }
-    std::size_t Capacity() const { return m_capacity; }
 
 private:
     static constexpr std::size_t kMapFrom = std::size_t{1} << 21;
@@ -122,6 +121,11 @@ std::uint32_t ErrnoToNumber(int err, bool reading);
 void ReadFileBytes(const std::string& path, OpenFile& file, const char* source) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) RaiseRuntimeFailure(ErrnoToNumber(errno, true), source);
+    // Closed also when the buffer cannot be had.
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     struct stat info {};
     std::size_t capacity = 0;
     bool failed = ::fstat(fd, &info) != 0;
@@ -146,7 +150,6 @@ void ReadFileBytes(const std::string& path, OpenFile& file, const char* source) 
             file.size += static_cast<std::size_t>(got);
         }
     }
-    ::close(fd);
     if (failed) RaiseRuntimeFailure(ErrorNumber::kPathFileAccessError, source);
 }
 

@@ -452,7 +452,7 @@ void RichTextWindow::AppendTableRows(int count) {
     }
     const int first = table->rows();
     table->appendRows(count);
-    // New cells copy the format of the row above; they start plain.
+    // New cells start plain but for the table's vertical lines.
     QTextTableCellFormat plain;
     const QTextTableFormat tableFormat = table->format();
     if (tableFormat.hasProperty(kVerticalLinesProperty)) {
