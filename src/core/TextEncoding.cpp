@@ -1,6 +1,7 @@
 #include "TextEncoding.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace TextEncoding {
 
@@ -57,7 +58,23 @@ constexpr char32_t kHighControls[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 
 bool IsValidUtf8(std::string_view bytes) {
     std::size_t pos = 0;
     char32_t cp = 0;
-    while (pos < bytes.size()) {
+    const std::size_t n = bytes.size();
+    while (pos < n) {
+        // Plain ASCII, 32 bytes and then eight bytes at a time.
+        while (pos + 32 <= n) {
+            std::uint64_t words[4];
+            std::memcpy(words, bytes.data() + pos, 32);
+            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) != 0) break;
+            pos += 32;
+        }
+        if (pos + 8 <= n) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes.data() + pos, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                pos += 8;
+                continue;
+            }
+        }
         if (!DecodeUtf8(bytes, pos, cp)) return false;
     }
     return true;
@@ -113,6 +130,11 @@ std::string DecodeFileBytes(std::string_view bytes) {
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     if (IsValidUtf8(bytes)) return std::string(bytes);
     return Windows1252ToUtf8(bytes);
+}
+
+std::size_t Utf8TextStart(std::string_view bytes) {
+    const std::size_t start = bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    return IsValidUtf8(bytes.substr(start)) ? start : std::string_view::npos;
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

@@ -34,6 +34,10 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // The text of a file's bytes: UTF-8 (a leading byte-order mark dropped) when
 // the bytes are valid UTF-8, else read as Windows-1252.
 std::string DecodeFileBytes(std::string_view bytes);
+// Where the text of a file's bytes starts when they are valid UTF-8 (past a
+// byte-order mark): the text is then the bytes from there, read in place;
+// npos when they are not UTF-8 (DecodeFileBytes converts them).
+std::size_t Utf8TextStart(std::string_view bytes);
 
 // Splits at CR LF, lone LF and lone CR. A line end after the last line adds
 // no empty line; an empty text has no lines.

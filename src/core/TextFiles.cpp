@@ -8,12 +8,15 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <memory>
 #include <system_error>
+#include <utility>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,11 +24,67 @@ namespace Globals {
 
 namespace {
 
+// The memory a file is read into. A large one is mapped on huge pages, made
+// present in one go: page by page, faulting in a file of 100 MB costs more
+// than reading it.
+class ByteBuffer {
+public:
+    ByteBuffer() = default;
+    explicit ByteBuffer(std::size_t capacity) : m_capacity(capacity) {
+        if (capacity >= kMapFrom) {
+            void* p = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p != MAP_FAILED) {
+                ::madvise(p, capacity, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+                ::madvise(p, capacity, MADV_POPULATE_WRITE);
+#endif
+                m_data = static_cast<char*>(p);
+                m_mapped = true;
+                return;
+            }
+        }
+        m_data = new char[capacity];
+    }
+    ByteBuffer(ByteBuffer&& other) noexcept { Swap(other); }
+    ByteBuffer& operator=(ByteBuffer&& other) noexcept {
+        ByteBuffer gone(std::move(other));
+        Swap(gone);
+        return *this;
+    }
+    ByteBuffer(const ByteBuffer&) = delete;
+    ByteBuffer& operator=(const ByteBuffer&) = delete;
+    ~ByteBuffer() {
+        if (m_mapped) {
+            ::munmap(m_data, m_capacity);
+        } else {
+            delete[] m_data;
+        }
+    }
+    char* Data() const { return m_data; }
+
+private:
+    static constexpr std::size_t kMapFrom = std::size_t{1} << 21;
+    void Swap(ByteBuffer& other) noexcept {
+        std::swap(m_data, other.m_data);
+        std::swap(m_capacity, other.m_capacity);
+        std::swap(m_mapped, other.m_mapped);
+    }
+    char* m_data = nullptr;
+    std::size_t m_capacity = 0;
+    bool m_mapped = false;
+};
+
 struct OpenFile {
     bool forOutput = false;
-    // Input
-    std::vector<std::string> lines;
+    // Input: the file's bytes as read, or their UTF-8 when they were not
+    // UTF-8; the text runs from next (where the next line starts) to size.
+    ByteBuffer bytes;
+    std::string converted;
+    std::size_t size = 0;
     std::size_t next = 0;
+    std::string_view Text() const {
+        return converted.empty() ? std::string_view(bytes.Data(), size) : std::string_view(converted);
+    }
     // Output
     std::FILE* out = nullptr;
     std::string target;
@@ -52,6 +111,74 @@ OpenFile& Lookup(FileNumber fileNo, const char* source) {
     const auto it = table.find(fileNo);
     if (it == table.end()) RaiseRuntimeFailure(ErrorNumber::kBadFileNumber, source);
     return it->second;
+}
+
+std::uint32_t ErrnoToNumber(int err, bool reading);
+
+// Reads the whole file into the input file's buffer: one read into a buffer
+// of the file's size (more reads only when the file is not a regular file or
+// grows meanwhile).
+void ReadFileBytes(const std::string& path, OpenFile& file, const char* source) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) RaiseRuntimeFailure(ErrnoToNumber(errno, true), source);
+    // Closed also when the buffer cannot be had.
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    std::size_t capacity = 0;
+    bool failed = ::fstat(fd, &info) != 0;
+    if (!failed && S_ISREG(info.st_mode)) capacity = static_cast<std::size_t>(info.st_size) + 1;
+    while (!failed) {
+        if (file.size == capacity) {
+            const std::size_t larger = capacity + (capacity < 65536 ? 65536 : capacity / 2);
+            ByteBuffer grown(larger);
+            if (file.size > 0) std::memcpy(grown.Data(), file.bytes.Data(), file.size);
+            file.bytes = std::move(grown);
+            capacity = larger;
+        } else if (!file.bytes.Data()) {
+            file.bytes = ByteBuffer(capacity);
+        }
+        const ssize_t got = ::read(fd, file.bytes.Data() + file.size, capacity - file.size);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            failed = true;
+        } else if (got == 0) {
+            break;
+        } else {
+            file.size += static_cast<std::size_t>(got);
+        }
+    }
+    if (failed) RaiseRuntimeFailure(ErrorNumber::kPathFileAccessError, source);
+}
+
+// The next line of an input file, without its line end; the file must not
+// be at its end.
+std::string_view NextLine(OpenFile& file) {
+    const std::string_view text = file.Text();
+    const std::size_t start = file.next;
+    std::size_t end = start;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    file.next = end + 1;
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++file.next;
+    return text.substr(start, end - start);
+}
+
+OpenFile& InputFile(FileNumber fileNo, const char* source) {
+    OpenFile& file = Lookup(fileNo, source);
+    if (file.forOutput) RaiseRuntimeFailure(ErrorNumber::kBadFileNumber, source);
+    if (file.next >= file.Text().size()) RaiseRuntimeFailure(ErrorNumber::kInputPastEndOfFile, source);
+    return file;
+}
+
+bool AtEnd(const OpenFile& file) { return file.forOutput || file.next >= file.Text().size(); }
+
+std::string_view TrimmedView(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
 }
 
 std::uint32_t ErrnoToNumber(int err, bool reading) {
@@ -86,13 +213,17 @@ FileNumber OpenFileForInput(const std::string& filePathAndName) {
         if (std::filesystem::is_directory(filePathAndName, ec)) {
             RaiseRuntimeFailure(ErrorNumber::kPathFileAccessError, "Globals.OpenFileForInput");
         }
-        std::ifstream in(filePathAndName, std::ios::binary);
-        if (!in) RaiseRuntimeFailure(ErrnoToNumber(errno, true), "Globals.OpenFileForInput");
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        if (in.bad()) RaiseRuntimeFailure(ErrorNumber::kPathFileAccessError, "Globals.OpenFileForInput");
         OpenFile file;
-        file.lines = TextEncoding::SplitLines(TextEncoding::DecodeFileBytes(bytes.str()));
+        ReadFileBytes(filePathAndName, file, "Globals.OpenFileForInput");
+        // Valid UTF-8 is read where it lies; older files are converted.
+        const std::string_view bytes(file.bytes.Data(), file.size);
+        file.next = TextEncoding::Utf8TextStart(bytes);
+        if (file.next == std::string_view::npos) {
+            file.converted = TextEncoding::DecodeFileBytes(bytes);
+            file.next = 0;
+            file.bytes = ByteBuffer();
+            file.size = 0;
+        }
         Table().emplace(fileNo, std::move(file));
         return fileNo;
     } catch (...) {
@@ -210,26 +341,19 @@ void COutputTextFile::Commit() {
     CloseTextFile(fileNo);
 }
 
-std::string ReadLine(FileNumber fileNo) {
-    OpenFile& file = Lookup(fileNo, "Globals.ReadLine");
-    if (file.forOutput) RaiseRuntimeFailure(ErrorNumber::kBadFileNumber, "Globals.ReadLine");
-    if (file.next >= file.lines.size()) RaiseRuntimeFailure(ErrorNumber::kInputPastEndOfFile, "Globals.ReadLine");
-    return file.lines[file.next++];
-}
+std::string ReadLine(FileNumber fileNo) { return std::string(NextLine(InputFile(fileNo, "Globals.ReadLine"))); }
 
-bool IsEndOfFile(FileNumber fileNo) {
-    OpenFile& file = Lookup(fileNo, "Globals.IsEndOfFile");
-    return file.forOutput || file.next >= file.lines.size();
-}
+bool IsEndOfFile(FileNumber fileNo) { return AtEnd(Lookup(fileNo, "Globals.IsEndOfFile")); }
 
 std::string GetNextDataLine(FileNumber fileNo) {
-    std::string curLine;
+    std::string_view curLine;
     try {
-        while (!IsEndOfFile(fileNo)) {
-            curLine = ReadLine(fileNo);
-            if (curLine.find_first_not_of(' ') == std::string::npos) continue;
+        OpenFile& file = Lookup(fileNo, "Globals.IsEndOfFile");
+        while (!AtEnd(file)) {
+            curLine = NextLine(file);
+            if (curLine.find_first_not_of(' ') == std::string_view::npos) continue;
             if (curLine.front() == '#') continue;
-            return curLine;
+            return std::string(curLine);
         }
         return "";
     } catch (...) {
@@ -269,14 +393,15 @@ std::string NextTextFileBlockVal(FileNumber fileNo) {
 }
 
 std::string NextTextFileBlockVal(FileNumber fileNo, bool& stopFound) {
-    std::string curLine;
+    std::string_view curLine;
     std::string blockVal;
     stopFound = false;
     try {
+        OpenFile& file = Lookup(fileNo, "Globals.IsEndOfFile");
         bool started = false;
-        while (!IsEndOfFile(fileNo)) {
-            curLine = ReadLine(fileNo);
-            if (TrimBlanks(curLine) == kBlockStart) {
+        while (!AtEnd(file)) {
+            curLine = NextLine(file);
+            if (TrimmedView(curLine) == kBlockStart) {
                 started = true;
                 break;
             }
@@ -286,9 +411,9 @@ std::string NextTextFileBlockVal(FileNumber fileNo, bool& stopFound) {
                                         "Failed to find the start of a multi-line block");
         }
         bool first = true;
-        while (!IsEndOfFile(fileNo)) {
-            curLine = ReadLine(fileNo);
-            if (TrimBlanks(curLine) == kBlockStop) {
+        while (!AtEnd(file)) {
+            curLine = NextLine(file);
+            if (TrimmedView(curLine) == kBlockStop) {
                 stopFound = true;
                 break;
             }

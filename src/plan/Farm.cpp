@@ -404,13 +404,33 @@ void CFarm::SortTracts() {
 
 void CFarm::SortFields() {
     try {
-        InsertInOrder(m_fields, [](const CField& a, const CField& b) {
-            try {
-                return Globals::CompareTractFieldName(a.GetFieldAndTractName(), b.GetFieldAndTractName()) == -1;
-            } catch (...) {
-                Rethrow("CFarm.AddFieldToCollectionInAlphOrder", "Failed adding field to a sorted collection");
-            }
-        });
+        // Each field's name is made once; a stable sort leaves the order the
+        // insertion of each field before the first it precedes would leave.
+        std::vector<std::string> keys;
+        keys.reserve(m_fields.size());
+        for (const auto& field : m_fields) keys.push_back(field->GetFieldAndTractName());
+        std::vector<std::pair<std::string, std::unique_ptr<CField>>> keyed;
+        keyed.reserve(m_fields.size());
+        for (std::size_t i = 0; i < m_fields.size(); ++i)
+            keyed.emplace_back(std::move(keys[i]), std::move(m_fields[i]));
+        auto putBack = [&] {
+            m_fields.clear();
+            for (auto& entry : keyed) m_fields.push_back(std::move(entry.second));
+        };
+        try {
+            std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+                try {
+                    return Globals::CompareTractFieldName(a.first, b.first) == -1;
+                } catch (...) {
+                    Rethrow("CFarm.AddFieldToCollectionInAlphOrder", "Failed adding field to a sorted collection");
+                }
+            });
+        } catch (...) {
+            // No field is lost, sorted or not.
+            putBack();
+            throw;
+        }
+        putBack();
     } catch (...) {
         Rethrow("CFarm.SortFields", "Failed sorting the farm's fields");
     }

@@ -175,6 +175,8 @@ namespace Reports {
 void ShowAppSummary(const CPlan& plan, RichText::RichTextWindow& window) {
     CAppReport report;
     plan.BuildAppSummaryReport(report);
+    // The report is one edit of the window.
+    RichText::EditBlock edit(window);
     report.ShowReport(window);
 }
 

@@ -189,6 +189,8 @@ namespace Reports {
 void ShowAppSummaryByDate(const CPlan& plan, RichText::RichTextWindow& window) {
     CAppSummaryReport report;
     plan.BuildAppSummaryReport2(report);
+    // The report is one edit of the window.
+    RichText::EditBlock edit(window);
     report.WriteReport(window, window.Width());
 }
 

@@ -319,6 +319,8 @@ std::unique_ptr<CCoverSheet> BuildCoverSheet(const CPlan& plan) {
 }
 
 void ShowCoverSheet(const CPlan& plan, RichText::RichTextWindow& window) {
+    // The report is one edit of the window.
+    RichText::EditBlock edit(window);
     BuildCoverSheet(plan)->BuildCoverSheet(window);
 }
 

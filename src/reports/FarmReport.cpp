@@ -385,6 +385,8 @@ namespace Reports {
 
 void ShowFarmSummary(const CPlan& plan, RichText::RichTextWindow& window) {
     CFarmReport report;
+    // The report is one edit of the window.
+    RichText::EditBlock edit(window);
     report.Update(plan, window);
 }
 

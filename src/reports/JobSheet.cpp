@@ -470,6 +470,7 @@ void CJobSheet::InsertNewTable() {
         // The last kit column only closes the table.
         h.PosTable(m_curTableNo, 0, kTableColumns - 1);
         h.SetColumnWidth(0);
+        SetCurTableVerticalLines();
         for (std::int32_t col = 1; col <= static_cast<std::int32_t>(kColumns.size()); ++col) {
             SetTableCellText(0, col, kColumns[static_cast<std::size_t>(col - 1)].heading);
         }
@@ -574,16 +575,8 @@ void CJobSheet::SetTableRowBottomBorder(std::int32_t row, std::int32_t newBotWid
 
 void CJobSheet::SetCurTableVerticalLines() {
     try {
-        auto& h = Window();
-        for (std::int32_t row = 0; row <= m_curTableRowCount; ++row) {
-            for (std::int32_t col = 0; col < kTableColumns; ++col) {
-                h.PosTable(m_curTableNo, row, col);
-                CellBorders borders = h.GetCellBorders();
-                borders.left = kRule;
-                borders.right = kRule;
-                h.SetCellBorders(CellScope::Cell, borders);
-            }
-        }
+        // Set on the table: the rows appended later get them too.
+        Window().SetTableVerticalLines(m_curTableNo, kRule);
     } catch (...) {
         Rethrow("CJobSheet.SetCurTableVerticalLines", "There was a problem adding vertical lines to a table");
     }
@@ -605,7 +598,6 @@ void CJobSheet::SetHeaderRowBordersAndShading() {
 void CJobSheet::BoxCurrentTable2() {
     try {
         SetHeaderRowBordersAndShading();
-        SetCurTableVerticalLines();
         SetTableRowBottomBorder(m_curTableRowCount, kRule);
     } catch (...) {
         Rethrow("CJobSheet.BoxCurrentTable", "There was a problem adding borders to a table");
@@ -627,6 +619,8 @@ void ShowBalanceSheet(const CPlan& plan, RichText::RichTextWindow& window, bool 
     // A sheet that fails while collected is not written.
     plan.BuildJobSheet(sheet);
     sheet.SetReportWindow(window);
+    // The report is one edit of the window.
+    RichText::EditBlock edit(window);
     sheet.DisplayJobSheet2(printMode);
 }
 

@@ -341,6 +341,8 @@ namespace Reports {
 void ShowManureProductionReport(const CPlan& plan, RichText::RichTextWindow& window, bool printMode) {
     CManureReport report;
     report.BuildManureReportData(plan);
+    // The report is one edit of the window.
+    RichText::EditBlock edit(window);
     report.DisplayReport(window, printMode);
 }
 

@@ -301,6 +301,8 @@ namespace Reports {
 void ShowProductivityReport(const CPlan& plan, RichText::RichTextWindow& window) {
     ProdReportData data;
     ProdReport::BuildReportData(plan, data);
+    // The report is one edit of the window.
+    RichText::EditBlock edit(window);
     ProdReport::DisplayProdReport(window, data);
 }
 

@@ -228,6 +228,8 @@ namespace Reports {
 
 void ShowSoilTestReport(const CPlan& plan, RichText::RichTextWindow& window) {
     CSoilTestReport report;
+    // The report is one edit of the window.
+    RichText::EditBlock edit(window);
     report.UpdateSoilTestReport(plan, window);
 }
 

@@ -121,6 +121,8 @@ namespace Reports {
 void ShowSpreadingSummary(const CPlan& plan, RichText::RichTextWindow& window) {
     CSpreadReport report;
     plan.BuildSpreadingSummary(report);
+    // The report is one edit of the window.
+    RichText::EditBlock edit(window);
     report.PrintReport2(window);
 }
 

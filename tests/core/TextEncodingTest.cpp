@@ -20,12 +20,38 @@ TEST(TextEncodingTest, FileBytesAreUtf8OrWindows1252) {
               "caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC");
 }
 
+TEST(TextEncodingTest, Utf8FileBytesAreReadInPlaceAsTheyDecode) {
+    // Long ASCII runs are checked 32 and eight bytes at a time: faults just
+    // after such runs and characters across the steps.
+    const std::string run = "0123456789abcdef";
+    constexpr std::size_t kNotUtf8 = std::string::npos;
+    const std::vector<std::pair<std::string, std::size_t>> cases = {
+        {"", 0},
+        {"\xEF\xBB\xBF", 3},
+        {run, 0},
+        {"\xEF\xBB\xBF" + run, 3},
+        {run + "caf\xC3\xA9", 0},
+        {"1234567\xC3\xA9" + run, 0},
+        {run + run + "\xF0\x9F\x98\x80" + run, 0},
+        {run + "\xE9", kNotUtf8},
+        {run + run + run + "x\xE9" + run + run, kNotUtf8},
+        {run + "\xE2\x80", kNotUtf8},
+        {"\xEF\xBB\xBF" + run + "\x93q\x94", kNotUtf8},
+    };
+    for (const auto& [bytes, start] : cases) {
+        EXPECT_EQ(Utf8TextStart(bytes), start) << bytes;
+        if (start != kNotUtf8) EXPECT_EQ(bytes.substr(start), DecodeFileBytes(bytes)) << bytes;
+    }
+}
+
 TEST(TextEncodingTest, RejectsMalformedUtf8) {
     EXPECT_TRUE(IsValidUtf8("plain \xE2\x80\xA8"));
     EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));          // overlong
     EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));      // surrogate
     EXPECT_FALSE(IsValidUtf8("\xE2\x80"));          // cut short
     EXPECT_FALSE(IsValidUtf8("\xF5\x80\x80\x80"));  // past U+10FFFF
+    EXPECT_FALSE(IsValidUtf8("plain ascii text \xC0\xAF"));
+    EXPECT_FALSE(IsValidUtf8("plain ascii text \xE2\x80"));
 }
 
 TEST(TextEncodingTest, CountsCharactersNotBytes) {

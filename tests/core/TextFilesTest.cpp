@@ -69,6 +69,19 @@ TEST_F(TextFilesTest, EveryLineEndFormReads) {
     }
 }
 
+TEST_F(TextFilesTest, LargeFilesReadEveryLineInOrder) {
+    // A byte-order mark, every line end form and lines of every length.
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    std::string bytes = "\xEF\xBB\xBF";
+    const int count = 30000;
+    for (int i = 0; i < count; ++i)
+        bytes += std::string("v") + std::to_string(i) + ": " + std::string(i % 97, 'x') + ends[i % 3];
+    const auto f = OpenWith(bytes);
+    for (int i = 0; i < count; ++i) ASSERT_EQ(NextTextFileVal(f), std::string(i % 97, 'x')) << i;
+    EXPECT_TRUE(IsEndOfFile(f));
+    CloseTextFile(f);
+}
+
 TEST_F(TextFilesTest, OlderFilesReadAsWindows1252) {
     const auto f = OpenWith("Owner: Jos\xE9 M\xFCller\r\n");
     EXPECT_EQ(NextTextFileVal(f), "Jos\xC3\xA9 M\xC3\xBCller");

@@ -5,6 +5,9 @@
 #include "reports/RichTextRoutines.h"
 #include "support/ReportWindowTest.h"
 
+#include <QTextDocument>
+#include <QTextFrame>
+
 #include <array>
 
 using namespace Globals;
@@ -183,6 +186,71 @@ TEST_F(ReportWindowTest, AppendedRowsComeWithoutHeaderFormatting) {
     EXPECT_EQ(CellText(table.rows[2][1]), "Hay");
     EXPECT_EQ(table.rows[2][1].borders, CellBorders{});
     EXPECT_FALSE(table.rows[2][1].shading.has_value());
+}
+
+// A report of two tables with appended rows, rules, vertical lines and text
+// between them.
+void WriteTablesReport(RichText::RichTextWindow& h) {
+    ClearTEWindow(h);
+    std::int32_t curTableNo = -1;
+    TEWriteText(h, "Title\r\n");
+    for (int t = 0; t < 2; ++t) {
+        TEWriteTable(h, h.Width(), 1, 3, kFractions, kHeadings, curTableNo);
+        h.SetTableVerticalLines(curTableNo, 12);
+        for (int r = 1; r <= 3; ++r) {
+            h.PosTable(curTableNo, 0, 0);
+            h.AppendTableRows(1);
+            TEWriteTableCellText(h, curTableNo, r, 0, "field " + std::to_string(r), false);
+            TEWriteTableCellText(h, curTableNo, r, 2, std::to_string(r * 10), r == 2);
+        }
+        TEUnderlineTableRow(h, curTableNo, 2);
+        TESetTableRowBottomBorder(h, curTableNo, 3, 3, 30);
+        TEPutCursorAfterTable(h, curTableNo, 4, 3);
+        TEWriteText(h, "after table " + std::to_string(t) + "\r\n");
+    }
+    tocWinHandle(h);
+}
+
+TEST_F(ReportWindowTest, AReportWrittenInOneEditReadsAsOneWrittenEditByEdit) {
+    WriteTablesReport(window);
+    RichText::RichTextWindow batched;
+    batched.SetWidth(window.Width());
+    {
+        RichText::EditBlock edit(batched);
+        WriteTablesReport(batched);
+        // Read inside the edit, the document is brought up to date first.
+        EXPECT_EQ(batched.Snapshot(), window.Snapshot());
+        TEWriteText(batched, "more");
+    }
+    // The report ended with the cursor at the top.
+    EXPECT_EQ(RichText::PlainText(batched.Snapshot()), "more" + Text());
+    EXPECT_EQ(batched.Document().rootFrame()->childFrames().size(), 2);
+}
+
+TEST_F(ReportWindowTest, VerticalLinesReachEveryCellAndAppendedRowsAndKeepTheRules) {
+    std::int32_t curTableNo = -1;
+    TEWriteTable(window, window.Width(), 2, 3, kFractions, kHeadings, curTableNo);
+    TEUnderlineTableRow(window, curTableNo, 1);
+    window.SetTableVerticalLines(curTableNo, 15);
+    window.PosTable(curTableNo, 1, 0);
+    window.AppendTableRows(1);
+    const auto table = Tables().at(0);
+    EXPECT_EQ(table.rows[0][1].borders, (CellBorders{15, 15, 12, 12}));
+    EXPECT_EQ(table.rows[1][2].borders, (CellBorders{15, 15, 12, 0}));
+    EXPECT_EQ(table.rows[2][0].borders, (CellBorders{15, 15, 0, 0}));
+    EXPECT_FALSE(table.rows[2][0].shading.has_value());
+}
+
+TEST_F(ReportWindowTest, ReportWindowsKeepNoUndoAndKnowWhenTheCursorLeftATable) {
+    std::int32_t curTableNo = -1;
+    TEWriteTable(window, window.Width(), 2, 3, kFractions, kHeadings, curTableNo);
+    EXPECT_FALSE(window.Document().isUndoRedoEnabled());
+    EXPECT_EQ(window.GetCellBorders(), (CellBorders{12, 12, 12, 12}));
+    TEPutCursorAfterTable(window, curTableNo, 2, 3);
+    EXPECT_THROW(window.GetCellBorders(), RunTimeError);
+    EXPECT_THROW(window.AppendTableRows(1), RunTimeError);
+    ClearTEWindow(window);
+    EXPECT_FALSE(window.Document().isUndoRedoEnabled());
 }
 
 // ---- text, styles and cursor

@@ -33,6 +33,8 @@ constexpr int kBorderLeftProperty = QTextFormat::UserProperty + 2;
 constexpr int kBorderRightProperty = QTextFormat::UserProperty + 3;
 constexpr int kBorderTopProperty = QTextFormat::UserProperty + 4;
 constexpr int kBorderBottomProperty = QTextFormat::UserProperty + 5;
+// On a table: the left and right border width of its cells (twips).
+constexpr int kVerticalLinesProperty = QTextFormat::UserProperty + 6;
 
 [[noreturn]] void Fail(const char* procedure, const std::string& description) {
     throw RunTimeError(ErrorNumber::kProgramError, std::string("RichTextWindow.") + procedure, description);
@@ -191,7 +193,9 @@ RichTextWindow::RichTextWindow(QTextDocument* document) : m_document(document) {
     SetUp();
 }
 
-RichTextWindow::~RichTextWindow() = default;
+RichTextWindow::~RichTextWindow() {
+    if (m_editDepth > 0) QTextCursor(m_document).endEditBlock();
+}
 
 void RichTextWindow::SetUp() {
     QFont font(QStringLiteral("Arial"));
@@ -200,7 +204,10 @@ void RichTextWindow::SetUp() {
     QTextOption option = m_document->defaultTextOption();
     option.setTabStopDistance(48);  // half an inch
     m_document->setDefaultTextOption(option);
+    // A report window is written by the program, never edited: no undo.
+    m_document->setUndoRedoEnabled(false);
     m_cursor = QTextCursor(m_document);
+    m_cursorTable = -1;
     m_pageLayout = QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
     ResetFormats();
 }
@@ -218,9 +225,28 @@ void RichTextWindow::SetWidth(std::int32_t twips) {
 }
 
 void RichTextWindow::Clear() {
+    // The document starts over outside the edit, which then goes on.
+    if (m_editDepth > 0) QTextCursor(m_document).endEditBlock();
     m_document->clear();
     m_tables.clear();
     SetUp();
+    if (m_editDepth > 0) QTextCursor(m_document).beginEditBlock();
+}
+
+void RichTextWindow::BeginEdit() {
+    if (m_editDepth++ == 0) QTextCursor(m_document).beginEditBlock();
+}
+
+void RichTextWindow::EndEdit() {
+    if (m_editDepth == 0) return;
+    if (--m_editDepth == 0) QTextCursor(m_document).endEditBlock();
+}
+
+void RichTextWindow::FlushEdit() const {
+    if (m_editDepth == 0) return;
+    QTextCursor cursor(m_document);
+    cursor.endEditBlock();
+    cursor.beginEditBlock();
 }
 
 void RichTextWindow::InsertText(std::string_view text) {
@@ -288,9 +314,8 @@ QTextTable* RichTextWindow::TableAt(int table) const {
 }
 
 QTextTable* RichTextWindow::TableAtCursor() const {
-    QTextTable* table = m_cursor.currentTable();
-    if (!table) Fail("TableAtCursor", "The cursor is not in a table");
-    return table;
+    if (m_cursorTable < 0) Fail("TableAtCursor", "The cursor is not in a table");
+    return TableAt(m_cursorTable);
 }
 
 int RichTextWindow::CreateTable(int rows, int cols) {
@@ -310,7 +335,10 @@ int RichTextWindow::CreateTable(int rows, int cols) {
     format.setColumnWidthConstraints(constraints);
     QTextTable* table = m_cursor.insertTable(rows, cols, format);
     m_tables.emplace_back(table);
-    return static_cast<int>(m_tables.size()) - 1;
+    m_cursorTable = static_cast<int>(m_tables.size()) - 1;
+    m_cursorRow = 0;
+    m_cursorColumn = 0;
+    return m_cursorTable;
 }
 
 void RichTextWindow::PosTable(int table, int row, int col, bool atEnd) {
@@ -321,6 +349,9 @@ void RichTextWindow::PosTable(int table, int row, int col, bool atEnd) {
                              std::to_string(table));
     }
     m_cursor = atEnd ? cell.lastCursorPosition() : cell.firstCursorPosition();
+    m_cursorTable = table;
+    m_cursorRow = row;
+    m_cursorColumn = col;
 }
 
 namespace {
@@ -366,7 +397,7 @@ void ApplyWidths(QTextTableFormat& format, const std::vector<std::int32_t>& widt
 void RichTextWindow::SetColumnWidth(std::int32_t width) {
     if (width < 0) Fail("SetColumnWidth", "A column width cannot be negative");
     QTextTable* table = TableAtCursor();
-    const int column = table->cellAt(m_cursor).column();
+    const int column = m_cursorColumn;
     std::vector<std::int32_t> widths = RawWidths(*table, m_width);
     widths[static_cast<std::size_t>(column)] = width;
     QTextTableFormat format = table->format();
@@ -378,20 +409,17 @@ std::vector<std::int32_t> RichTextWindow::ColumnWidths(int table) const { return
 
 void RichTextWindow::ForEachScopedCell(CellScope scope, const std::function<void(QTextTableCellFormat&)>& change) {
     QTextTable* table = TableAtCursor();
-    const QTextTableCell here = table->cellAt(m_cursor);
     auto apply = [&](QTextTableCell cell) {
         QTextTableCellFormat format = cell.format().toTableCellFormat();
         change(format);
         cell.setFormat(format);
     };
     if (scope == CellScope::Cell) {
-        apply(here);
+        apply(table->cellAt(m_cursorRow, m_cursorColumn));
         return;
     }
-    for (int c = 0; c < table->columns(); ++c) {
-        const QTextTableCell cell = table->cellAt(here.row(), c);
-        if (cell.row() == here.row() && cell.column() == c) apply(cell);
-    }
+    // The window's tables have no merged cells.
+    for (int c = 0; c < table->columns(); ++c) apply(table->cellAt(m_cursorRow, c));
 }
 
 void RichTextWindow::SetCellBorders(CellScope scope, const CellBorders& borders) {
@@ -403,7 +431,7 @@ void RichTextWindow::SetCellBorders(CellScope scope, const CellBorders& borders)
 
 CellBorders RichTextWindow::GetCellBorders() const {
     const QTextTable* table = TableAtCursor();
-    return BordersOf(table->cellAt(m_cursor).format());
+    return BordersOf(table->cellAt(m_cursorRow, m_cursorColumn).format());
 }
 
 void RichTextWindow::SetCellShading(CellScope scope, const QColor& color) {
@@ -412,7 +440,7 @@ void RichTextWindow::SetCellShading(CellScope scope, const QColor& color) {
 
 std::optional<QColor> RichTextWindow::GetCellShading() const {
     const QTextTable* table = TableAtCursor();
-    const auto rgb = ShadingOf(table->cellAt(m_cursor).format());
+    const auto rgb = ShadingOf(table->cellAt(m_cursorRow, m_cursorColumn).format());
     if (!rgb) return std::nullopt;
     return FromRgb(*rgb);
 }
@@ -425,8 +453,34 @@ void RichTextWindow::AppendTableRows(int count) {
     }
     const int first = table->rows();
     table->appendRows(count);
+    // New cells start plain but for the table's vertical lines.
+    QTextTableCellFormat plain;
+    const QTextTableFormat tableFormat = table->format();
+    if (tableFormat.hasProperty(kVerticalLinesProperty)) {
+        const std::int32_t width = tableFormat.intProperty(kVerticalLinesProperty);
+        ApplyBorders(plain, {width, width, 0, 0});
+    }
     for (int r = first; r < table->rows(); ++r) {
-        for (int c = 0; c < table->columns(); ++c) table->cellAt(r, c).setFormat(QTextTableCellFormat());
+        for (int c = 0; c < table->columns(); ++c) table->cellAt(r, c).setFormat(plain);
+    }
+}
+
+void RichTextWindow::SetTableVerticalLines(int table, std::int32_t width) {
+    if (width < 0) Fail("SetTableVerticalLines", "A border width cannot be negative");
+    QTextTable* t = TableAt(table);
+    QTextTableFormat format = t->format();
+    format.setProperty(kVerticalLinesProperty, width);
+    t->setFormat(format);
+    for (int r = 0; r < t->rows(); ++r) {
+        for (int c = 0; c < t->columns(); ++c) {
+            QTextTableCell cell = t->cellAt(r, c);
+            QTextTableCellFormat cf = cell.format().toTableCellFormat();
+            CellBorders borders = BordersOf(cf);
+            borders.left = width;
+            borders.right = width;
+            ApplyBorders(cf, borders);
+            cell.setFormat(cf);
+        }
     }
 }
 
@@ -436,11 +490,15 @@ void RichTextWindow::PageBreak() {
     m_cursor.insertBlock(bf, m_charFormat);
 }
 
-void RichTextWindow::CursorToTop() { m_cursor.movePosition(QTextCursor::Start); }
+void RichTextWindow::CursorToTop() {
+    m_cursor.movePosition(QTextCursor::Start);
+    m_cursorTable = -1;
+}
 
 void RichTextWindow::CursorAfterTable(int table) {
     TableAt(table);
     m_cursor.movePosition(QTextCursor::End);
+    m_cursorTable = -1;
 }
 
 void RichTextWindow::InsertParagraphRuns(const Paragraph& paragraph) {
@@ -484,6 +542,7 @@ void RichTextWindow::InsertTable(const Table& table) {
         }
     }
     m_cursor.setPosition(t->lastPosition() + 1);
+    m_cursorTable = -1;
 }
 
 void RichTextWindow::Insert(const RichText::Document& document) {
@@ -530,6 +589,7 @@ void RichTextWindow::InsertRtfFile(const std::filesystem::path& path, bool whole
 }
 
 RichText::Document RichTextWindow::Snapshot() const {
+    FlushEdit();
     RichText::Document document;
     QTextFrame* root = m_document->rootFrame();
     for (auto it = root->begin(); !it.atEnd(); ++it) {
@@ -585,6 +645,7 @@ RichText::Document RichTextWindow::Snapshot() const {
 std::string RichTextWindow::ReadRtf() const { return WriteRtf(Snapshot()); }
 
 void RichTextWindow::Print(QPageLayout::Orientation orientation) {
+    FlushEdit();
     m_pageLayout.setOrientation(orientation);
     ReportPrinting::Current().PrintDocument(*m_document, m_pageLayout);
 }

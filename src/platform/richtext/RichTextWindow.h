@@ -57,6 +57,13 @@ public:
     // Empties the document; styles, alignment and table numbering start over.
     void Clear();
 
+    // Everything written between BeginEdit and the matching EndEdit is one
+    // edit of the document: its tables are registered and views update once,
+    // at the end (see EditBlock). Edits nest. Reading the document inside an
+    // edit (Snapshot, ReadRtf, Print) first brings it up to date.
+    void BeginEdit();
+    void EndEdit();
+
     // Inserts text at the cursor: CR LF (or a lone CR or LF) starts a new
     // paragraph, TAB moves to the next default tab stop.
     void InsertText(std::string_view text);
@@ -83,8 +90,12 @@ public:
     CellBorders GetCellBorders() const;
     void SetCellShading(CellScope scope, const QColor& color);
     std::optional<QColor> GetCellShading() const;
-    // Appends rows, without borders or shading, to the table at the cursor.
+    // Appends rows to the table at the cursor: no shading, and no borders
+    // but the table's vertical lines.
     void AppendTableRows(int count);
+    // Gives every cell of the table, and of the rows appended to it later,
+    // left and right borders of that width; their top and bottom borders stay.
+    void SetTableVerticalLines(int table, std::int32_t width);
 
     // Starts a new paragraph on a new page.
     void PageBreak();
@@ -115,7 +126,10 @@ private:
     void SetUp();
     void ResetFormats();
     QTextTable* TableAt(int table) const;
+    // The table the cursor was put in (CreateTable, PosTable), known without
+    // asking the document, whose frames are registered only when an edit ends.
     QTextTable* TableAtCursor() const;
+    void FlushEdit() const;
     void ForEachScopedCell(CellScope scope, const std::function<void(QTextTableCellFormat&)>& change);
     void InsertParagraphRuns(const Paragraph& paragraph);
     void InsertTable(const Table& table);
@@ -125,8 +139,25 @@ private:
     QTextCursor m_cursor;
     QTextCharFormat m_charFormat;
     std::vector<QPointer<QTextTable>> m_tables;
+    int m_cursorTable = -1;  // the table holding the cursor; -1: none
+    int m_cursorRow = 0;     // and the cell
+    int m_cursorColumn = 0;
+    int m_editDepth = 0;
     std::int32_t m_width = 9360;
     QPageLayout m_pageLayout;
+};
+
+// One edit of a report window while it lives (BeginEdit ... EndEdit): a
+// report is written in one.
+class EditBlock {
+public:
+    explicit EditBlock(RichTextWindow& window) : m_window(window) { m_window.BeginEdit(); }
+    ~EditBlock() { m_window.EndEdit(); }
+    EditBlock(const EditBlock&) = delete;
+    EditBlock& operator=(const EditBlock&) = delete;
+
+private:
+    RichTextWindow& m_window;
 };
 
 }  // namespace RichText

@@ -1,0 +1,330 @@
+// Report, plan-file, tracking-export and merge benchmarks over plans of 50,
+// 500 and 2000 fields built by PlanGenerator, with the raw baselines in the
+// same run: the plan file's bytes read line by line without parsing, and the
+// exported rows inserted into SQLite with one prepared statement per table in
+// one transaction. Run: build/bench/report_bench [--benchmark_filter=...]
+#include "PlanGenerator.h"
+#include "ReportTabsRun.h"
+
+#include "core/FileCopy.h"
+#include "core/SharedState.h"
+#include "merger/TrackingMerger.h"
+#include "plan/CurrentPlan.h"
+#include "plan/PlanFile.h"
+#include "platform/richtext/RichTextWindow.h"
+#include "reports/TrackingExport.h"
+#include "ui/main/ReportTabs.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <QGuiApplication>
+
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::int32_t kSizes[] = {50, 500, 2000};
+
+std::int32_t g_builtFields = -1;
+bench::PlanCounts g_counts;
+fs::path g_folder;
+
+// The generated plan, recalculated as after opening; rebuilt when a case of
+// another size (or the open case, which replaces it) came before.
+void EnsurePlan(std::int32_t fields) {
+    if (g_builtFields == fields && Globals::g_curPlan) return;
+    g_counts = bench::BuildPlan(fields);
+    bench::RecalculateAll();
+    g_builtFields = fields;
+}
+
+void SetCounters(benchmark::State& state) {
+    state.counters["fields"] = g_counts.fields;
+    state.counters["apps"] = g_counts.applications;
+}
+
+std::string PlanFilePath(std::int32_t fields) {
+    return (g_folder / ("plan" + std::to_string(fields) + ".tv2")).string();
+}
+
+// The plan file of that size, saved once.
+std::string EnsurePlanFile(std::int32_t fields) {
+    const std::string path = PlanFilePath(fields);
+    if (!fs::exists(path)) {
+        EnsurePlan(fields);
+        Globals::SaveCurrentPlanToText(path);
+    }
+    return path;
+}
+
+void BM_ReportTab(benchmark::State& state, std::int32_t fields, int tab, bool printMode) {
+    EnsurePlan(fields);
+    for (auto _ : state) {
+        RichText::RichTextWindow window;
+        bench::BuildReportTab(tab, window, printMode);
+        benchmark::DoNotOptimize(window.Document().characterCount());
+    }
+    SetCounters(state);
+}
+
+void BM_AllReportTabs(benchmark::State& state, std::int32_t fields) {
+    EnsurePlan(fields);
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<RichText::RichTextWindow>> windows;
+        for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) {
+            windows.push_back(std::make_unique<RichText::RichTextWindow>());
+            bench::BuildReportTab(tab, *windows.back());
+        }
+    }
+    SetCounters(state);
+}
+
+void BM_SavePlanFile(benchmark::State& state, std::int32_t fields) {
+    EnsurePlan(fields);
+    const std::string path = (g_folder / "saved.tv2").string();
+    for (auto _ : state) Globals::SaveCurrentPlanToText(path);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(path)));
+    SetCounters(state);
+}
+
+void BM_OpenPlanFile(benchmark::State& state, std::int32_t fields) {
+    const std::string path = EnsurePlanFile(fields);
+    for (auto _ : state) {
+        // The plan open before is dropped outside the timing.
+        state.PauseTiming();
+        Globals::g_curPlan.reset();
+        state.ResumeTiming();
+        Globals::LoadPlanFromText(path);
+    }
+    g_builtFields = -1;  // the opened plan is not recalculated
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(path)));
+    SetCounters(state);
+}
+
+// Raw baseline: the same bytes read line by line, nothing parsed.
+void BM_RawLineScan(benchmark::State& state, std::int32_t fields) {
+    const std::string path = EnsurePlanFile(fields);
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        std::string line;
+        std::size_t lines = 0, bytes = 0;
+        while (std::getline(in, line)) {
+            ++lines;
+            bytes += line.size();
+        }
+        benchmark::DoNotOptimize(lines + bytes);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(path)));
+}
+
+void BM_OpenRecalcAllTabs(benchmark::State& state, std::int32_t fields) {
+    const std::string path = EnsurePlanFile(fields);
+    for (auto _ : state) {
+        Globals::LoadPlanFromText(path);
+        bench::RecalculateAll();
+        std::vector<std::unique_ptr<RichText::RichTextWindow>> windows;
+        for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) {
+            windows.push_back(std::make_unique<RichText::RichTextWindow>());
+            bench::BuildReportTab(tab, *windows.back());
+        }
+    }
+    g_builtFields = -1;
+    SetCounters(state);
+}
+
+void FreshTrackingFile(const std::string& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    TrackingExport::CopyTemplateIfMissing(path);
+}
+
+std::string ExportPath() { return (g_folder / "export.tvk").string(); }
+
+void BM_TrackingExport(benchmark::State& state, std::int32_t fields) {
+    EnsurePlan(fields);
+    const std::string path = ExportPath();
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshTrackingFile(path);
+        state.ResumeTiming();
+        TrackingExport::DumpTrackingData(*Globals::g_curPlan, path);
+    }
+    SetCounters(state);
+}
+
+void BM_Merge(benchmark::State& state, std::int32_t fields) {
+    EnsurePlan(fields);
+    const std::string source = ExportPath();
+    FreshTrackingFile(source);
+    TrackingExport::DumpTrackingData(*Globals::g_curPlan, source);
+    const std::string target = (g_folder / "archive.tvk").string();
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshTrackingFile(target);
+        state.ResumeTiming();
+        CTrackingMerger merger(Globals::g_logFile);
+        merger.OpenTargetDB(target);
+        merger.AddFileToArchive(source);
+        merger.CloseTargetDB();
+    }
+    SetCounters(state);
+}
+
+// The rows of every table of a tracking file.
+struct TableRows {
+    std::string name;
+    int columns = 0;
+    std::vector<std::vector<std::string>> rows;  // SQL NULL as no value
+    std::vector<std::vector<bool>> nulls;
+};
+
+void Check(int rc, sqlite3* db, const char* what) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
+    }
+}
+
+std::vector<TableRows> ReadRows(const std::string& path) {
+    sqlite3* db = nullptr;
+    Check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), db, "open");
+    std::vector<TableRows> tables;
+    sqlite3_stmt* names = nullptr;
+    Check(sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", -1,
+                             &names, nullptr),
+          db, "prepare");
+    while (sqlite3_step(names) == SQLITE_ROW) {
+        TableRows table;
+        table.name = reinterpret_cast<const char*>(sqlite3_column_text(names, 0));
+        tables.push_back(std::move(table));
+    }
+    sqlite3_finalize(names);
+    for (TableRows& table : tables) {
+        sqlite3_stmt* rows = nullptr;
+        Check(sqlite3_prepare_v2(db, ("SELECT * FROM \"" + table.name + "\"").c_str(), -1, &rows, nullptr), db,
+              "prepare");
+        table.columns = sqlite3_column_count(rows);
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            std::vector<std::string> values;
+            std::vector<bool> nulls;
+            for (int c = 0; c < table.columns; ++c) {
+                const bool null = sqlite3_column_type(rows, c) == SQLITE_NULL;
+                const auto* text = sqlite3_column_text(rows, c);
+                values.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+                nulls.push_back(null);
+            }
+            table.rows.push_back(std::move(values));
+            table.nulls.push_back(std::move(nulls));
+        }
+        sqlite3_finalize(rows);
+    }
+    sqlite3_close(db);
+    return tables;
+}
+
+// Raw baseline: the rows the export (and the merge) write, inserted into a
+// fresh copy of the blank tracking file with one prepared statement per
+// table, in one transaction.
+void BM_RawSqliteInsert(benchmark::State& state, std::int32_t fields) {
+    EnsurePlan(fields);
+    const std::string source = ExportPath();
+    FreshTrackingFile(source);
+    TrackingExport::DumpTrackingData(*Globals::g_curPlan, source);
+    const std::vector<TableRows> tables = ReadRows(source);
+    std::int64_t rowCount = 0;
+    for (const auto& table : tables) rowCount += static_cast<std::int64_t>(table.rows.size());
+    const std::string target = (g_folder / "raw.tvk").string();
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshTrackingFile(target);
+        state.ResumeTiming();
+        sqlite3* db = nullptr;
+        Check(sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
+        Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+        for (const auto& table : tables) {
+            if (table.rows.empty()) continue;
+            std::string sql = "INSERT INTO \"" + table.name + "\" VALUES (";
+            for (int c = 0; c < table.columns; ++c) sql += c ? ",?" : "?";
+            sql += ")";
+            sqlite3_stmt* insert = nullptr;
+            Check(sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr), db, "prepare");
+            for (std::size_t r = 0; r < table.rows.size(); ++r) {
+                for (int c = 0; c < table.columns; ++c) {
+                    const auto cc = static_cast<std::size_t>(c);
+                    if (table.nulls[r][cc]) {
+                        sqlite3_bind_null(insert, c + 1);
+                    } else {
+                        sqlite3_bind_text(insert, c + 1, table.rows[r][cc].c_str(), -1, SQLITE_STATIC);
+                    }
+                }
+                Check(sqlite3_step(insert), db, "insert");
+                sqlite3_reset(insert);
+            }
+            sqlite3_finalize(insert);
+        }
+        Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+        sqlite3_close(db);
+    }
+    state.counters["rows"] = static_cast<double>(rowCount);
+    SetCounters(state);
+}
+
+void Register(const std::string& name, void (*function)(benchmark::State&, std::int32_t), std::int32_t fields) {
+    benchmark::RegisterBenchmark((name + "/" + std::to_string(fields)).c_str(), function, fields)
+        ->Unit(benchmark::kMillisecond);
+}
+
+std::string CaseName(const std::string& caption) {
+    std::string name;
+    for (const char c : caption) {
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    }
+    return name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    g_folder = fs::temp_directory_path() / ("report_bench." + std::to_string(QCoreApplication::applicationPid()));
+    fs::create_directories(g_folder);
+    bench::SetUpReferenceData();
+    for (const std::int32_t fields : kSizes) {
+        const std::string size = std::string("/") + std::to_string(fields);
+        for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) {
+            benchmark::RegisterBenchmark(("BM_Report/" + CaseName(bench::ReportTabCaption(tab)) + size).c_str(),
+                                         BM_ReportTab, fields, tab, false)
+                ->Unit(benchmark::kMillisecond);
+        }
+        for (const int tab : {ReportTabs::kBalanceSheet, ReportTabs::kManureProduction}) {
+            benchmark::RegisterBenchmark(
+                (std::string("BM_PrintRebuild/") + CaseName(bench::ReportTabCaption(tab)) + size).c_str(), BM_ReportTab,
+                fields, tab, true)
+                ->Unit(benchmark::kMillisecond);
+        }
+        Register("BM_AllReportTabs", BM_AllReportTabs, fields);
+        Register("BM_TrackingExport", BM_TrackingExport, fields);
+        Register("BM_Merge", BM_Merge, fields);
+        Register("BM_RawSqliteInsert", BM_RawSqliteInsert, fields);
+        Register("BM_SavePlanFile", BM_SavePlanFile, fields);
+        Register("BM_OpenPlanFile", BM_OpenPlanFile, fields);
+        Register("BM_RawLineScan", BM_RawLineScan, fields);
+        Register("BM_OpenRecalcAllTabs", BM_OpenRecalcAllTabs, fields);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    bench::TearDownReferenceData();
+    std::error_code ec;
+    fs::remove_all(g_folder, ec);
+    return 0;
+}

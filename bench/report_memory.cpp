@@ -1,0 +1,88 @@
+// Resident memory of a plan built by PlanGenerator with every report tab
+// written into a text view, laid out and shown (offscreen), as the main
+// window holds them; one size per run. Run: build/bench/report_memory 2000
+// [--documents]
+#include "PlanGenerator.h"
+#include "ReportTabsRun.h"
+
+#include "platform/richtext/RichTextWindow.h"
+#include "ui/main/ReportTabs.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QTextEdit>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+double CurrentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double PeakMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const std::int32_t fields = argc > 1 ? std::atoi(argv[1]) : 2000;
+    // --documents: the report documents alone, never laid out or shown.
+    const bool documentsOnly = argc > 2 && std::string(argv[2]) == "--documents";
+    bench::SetUpReferenceData();
+    const double base = CurrentMb();
+    const bench::PlanCounts counts = bench::BuildPlan(fields);
+    bench::RecalculateAll();
+    const double withPlan = CurrentMb();
+    std::vector<std::unique_ptr<QTextEdit>> views;
+    std::vector<std::unique_ptr<RichText::RichTextWindow>> documents;
+    std::size_t characters = 0;
+    for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) {
+        if (documentsOnly) {
+            documents.push_back(std::make_unique<RichText::RichTextWindow>());
+            bench::BuildReportTab(tab, *documents.back());
+            characters += static_cast<std::size_t>(documents.back()->Document().characterCount());
+            std::printf("%-22s resident %8.1f MB, peak %8.1f MB\n", bench::ReportTabCaption(tab).c_str(), CurrentMb(),
+                        PeakMb());
+            continue;
+        }
+        auto view = std::make_unique<QTextEdit>();
+        view->setReadOnly(true);
+        view->resize(1200, 800);
+        RichText::RichTextWindow window(view->document());
+        bench::BuildReportTab(tab, window);
+        view->show();
+        app.processEvents();
+        view->document()->documentLayout()->documentSize();
+        characters += static_cast<std::size_t>(view->document()->characterCount());
+        const double now = CurrentMb();
+        std::printf("%-22s resident %8.1f MB, peak %8.1f MB\n", bench::ReportTabCaption(tab).c_str(), now, PeakMb());
+        views.push_back(std::move(view));
+    }
+    std::printf("fields %d, crops %d, applications %d; report characters %zu\n", counts.fields, counts.crops,
+                counts.applications, characters);
+    std::printf("resident before the plan        %8.1f MB\n", base);
+    std::printf("resident with the plan          %8.1f MB\n", withPlan);
+    std::printf("resident with every tab shown   %8.1f MB\n", CurrentMb());
+    std::printf("peak                            %8.1f MB\n", PeakMb());
+    views.clear();
+    documents.clear();
+    bench::TearDownReferenceData();
+    return 0;
+}
