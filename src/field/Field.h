@@ -19,6 +19,8 @@
 #include <vector>
 
 class CField;
+class CFarm;
+class CPlan;
 class CAppReportData;
 class CAppSummaryReportData;
 class CJobSheetData;
@@ -181,6 +183,8 @@ struct NameAndShare {
 
 // One field of the plan: identity, site data, history before the plan,
 // soils, child fields and 200 season-plan slots (Spring 1990 to Winter 2039).
+// A top-level field knows the farm that holds it, a child field its parent
+// field; through them the field finds its plan, on which it computes.
 class CField {
 public:
     static constexpr std::int32_t kNumSeasonPlanSlots = 200;
@@ -191,6 +195,18 @@ public:
     ~CField();
 
     // Identity and naming.
+    // The farm that holds the field (a top-level field); a field made for a
+    // farm may be linked to it before the farm takes it.
+    void SetOwner(CFarm* farm) { m_farm = farm; }
+    // The field whose child field this is.
+    void SetParent(const CField* parent) { m_parent = parent; }
+    // The farm of the field (through its parent for a child field) and its
+    // plan; none for a field of no farm.
+    CFarm* GetFarm() const;
+    CPlan* GetPlan() const;
+    // The plan of the field; fails from `source` without one.
+    CPlan& OwnerPlan(const char* source) const;
+
     std::string GetFieldAndTractName() const;
     const std::string& GetFieldName() const { return m_FieldName; }
     void GetFieldNameAndFSANo(std::string& fieldName, std::string& fieldNumber) const;
@@ -827,6 +843,8 @@ private:
                                  std::string& season, double& soilpH) const;
     double CalcCropLimeNeed(const std::string& cropName, double soilpH) const;
 
+    CFarm* m_farm = nullptr;
+    const CField* m_parent = nullptr;
     std::string m_FarmName;
     std::string m_FieldName;
     std::string m_PlanName;

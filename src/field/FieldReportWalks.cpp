@@ -68,7 +68,7 @@ void CField::BuildJobSheet(CJobSheetData& jobSheet, std::int32_t tractIndex) con
             jobSheet.AddFieldRecord(tractIndex, m_FieldName, m_FieldNumber, GetFieldModeText(), m_Acres, m_UsableAcres,
                                     removalBalance, netBalance);
         std::int32_t firstYear = 0, lastYear = 0;
-        CurrentPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
+        OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
         for (std::int32_t year = firstYear; year <= lastYear; ++year) {
             const std::int32_t yearIndex = jobSheet.AddYearRecord(tractIndex, fieldIndex, year);
             std::vector<CCrop*> crops;
@@ -134,7 +134,7 @@ void CField::BuildAppSummary2(CAppSummaryReportData& report) const {
 void CField::BuildSpreadSummaryForYear(std::int32_t year, CSpreadReportData& report) const {
     constexpr const char* kProc = "CField.BuildSpreadSummaryForYear";
     try {
-        const CPlan& plan = CurrentPlan(kProc);
+        const CPlan& plan = OwnerPlan(kProc);
         std::int32_t curYear = year;
         std::string curSeason = "Spring";
         std::int32_t startYear = 0;

@@ -259,6 +259,7 @@ void CFarm::AddField(std::unique_ptr<CField> field) {
                                                               " defined for this farm. New fields must have unique "
                                                               "names.");
         }
+        field->SetOwner(this);
         m_fields.push_back(std::move(field));
     } catch (...) {
         Rethrow("CFarm.AddField", "There was an unexptected error while adding the field to the farm");
@@ -285,6 +286,7 @@ void CFarm::RemoveField(const std::string& tractName, const std::string& fieldNa
         for (std::size_t i = 0; i < m_fields.size(); ++i) {
             CField& field = *m_fields[i];
             if (field.GetTractName() == tractName && field.GetFieldName() == fieldName) {
+                field.SetOwner(static_cast<CFarm*>(nullptr));
                 m_deleteList.emplace_back(std::move(m_fields[i]));
                 m_fields.erase(m_fields.begin() + static_cast<std::ptrdiff_t>(i));
                 return;
@@ -304,7 +306,15 @@ void CFarm::RemoveField(const std::string& tractName, const std::string& fieldNa
     }
 }
 
-void CFarm::AddFieldObject(std::unique_ptr<CField> field) { m_fields.push_back(std::move(field)); }
+void CFarm::AddFieldObject(std::unique_ptr<CField> field) {
+    if (field) field->SetOwner(this);
+    m_fields.push_back(std::move(field));
+}
+
+CPlan& CFarm::OwnerPlan(const char* source) const {
+    if (m_plan == nullptr) g_logFile.RaiseRunTimeError(source, "The farm " + m_FarmName + " belongs to no plan.");
+    return *m_plan;
+}
 
 void CFarm::RemoveAllFields() {
     try {
@@ -448,7 +458,10 @@ void CFarm::CopyDeleteList(const std::vector<FarmDeletedObject>& deleted) {
 void CFarm::CopyFields(const std::vector<std::unique_ptr<CField>>& fields) {
     try {
         m_fields.clear();
-        for (const auto& field : fields) m_fields.push_back(field->Clone());
+        for (const auto& field : fields) {
+            m_fields.push_back(field->Clone());
+            m_fields.back()->SetOwner(this);
+        }
     } catch (...) {
         Rethrow("CFarm.CopyFields", "There was a problem copying the farm's field objects");
     }

@@ -62,8 +62,11 @@ struct ManureBalance {
     double solidBalance = 0;
 };
 
-// The farm of the open plan: farm-level data and the ordered lists of its
-// fields, tracts, manure storages and field groups, with unique names on adding.
+class CPlan;
+
+// The farm of a plan: farm-level data and the ordered lists of its fields,
+// tracts, manure storages and field groups, with unique names on adding. Each
+// field and storage knows the farm that holds it, and the farm its plan.
 class CFarm {
 public:
     // A new farm takes its location and report options from the preferences.
@@ -71,6 +74,12 @@ public:
     ~CFarm();
     CFarm(const CFarm&) = delete;
     CFarm& operator=(const CFarm&) = delete;
+
+    // The plan that holds the farm; none for a farm of no plan.
+    void SetOwner(CPlan* plan) { m_plan = plan; }
+    CPlan* GetOwner() const { return m_plan; }
+    // The plan that holds the farm; fails from `source` without one.
+    CPlan& OwnerPlan(const char* source) const;
 
     FarmData GetData() const;
     // The names go through UpdateFarmAndPlanNames, so the fields take them too.
@@ -260,6 +269,7 @@ private:
     // Average use per year of each season, summed.
     void CalcLiquidAndSolidManureUsed(double& liquidUsed, double& solidUsed) const;
 
+    CPlan* m_plan = nullptr;
     std::string m_FarmName = "New Farm";
     std::string m_PlanName;
     std::string m_Location;

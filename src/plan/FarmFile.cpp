@@ -111,6 +111,7 @@ void CFarm::ReadFields(Globals::FileNumber fileNo, std::int32_t numFields) {
         std::vector<std::unique_ptr<CField>> fields;
         for (std::int32_t i = 0; i < numFields; ++i) {
             auto field = std::make_unique<CField>();
+            field->SetOwner(this);
             field->LoadFromText(fileNo);
             fields.push_back(std::move(field));
         }

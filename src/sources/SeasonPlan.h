@@ -13,6 +13,8 @@
 #include <vector>
 
 class CAppReportData;
+class CField;
+class CPlan;
 class CAppSummaryReportData;
 class CJobSheetData;
 
@@ -42,6 +44,12 @@ public:
     void SetNextAppId(std::int32_t nextId) { m_NextAppId = nextId; }
     std::int32_t GetNextAppIdValue() const { return m_NextAppId; }
     void GetDate(std::int32_t& year, std::string& season) const;
+
+    // The field that holds the season plan; none for one of no field.
+    void SetOwner(const CField* field) { m_field = field; }
+    const CField* GetOwner() const { return m_field; }
+    // The plan of the field; fails from `source` without one.
+    CPlan& OwnerPlan(const char* source) const;
 
     // Adding: each takes the next id. A biosolid application with a positive
     // lime equivalent also adds a lime application from the biosolid.
@@ -162,6 +170,7 @@ private:
     std::int32_t GetNextAppId();
     std::string DateText() const { return m_Season + " " + std::to_string(m_Year); }
 
+    const CField* m_field = nullptr;
     std::int32_t m_Year = 0;
     std::string m_Season;
     std::int32_t m_NextAppId = 0;

@@ -4,6 +4,7 @@
 #include "core/SharedState.h"
 #include "plan/AppReportData.h"
 #include "plan/AppSummaryReportData.h"
+#include "plan/CurrentPlan.h"
 #include "plan/JobSheetData.h"
 #include "plan/Plan.h"
 #include "plan/SpreadReportData.h"
@@ -33,6 +34,7 @@ protected:
 
     CField& AddField(const std::string& tract, const std::string& name, double acres = 10) {
         auto field = std::make_unique<CField>();
+        field->SetOwner(testsupport::CurrentFarm());
         field->InitNewFieldData("Home Farm", "2006 Plan", name, tract, "Tidemoor",
                                 {"Dairy/Beef", 0, "rare (0-1x)", 0, 0, 0, 0});
         FieldData data = field->GetData();

@@ -257,7 +257,7 @@ protected:
     }
 };
 
-TEST_F(MultiFileExportTest, FourFilesMoveTheBarAndTheCurrentPlanComesBack) {
+TEST_F(MultiFileExportTest, FourFilesMoveTheBarAndNeverTouchTheCurrentPlan) {
     const auto files = FourPlanFiles();
     Globals::g_curPlan = std::make_unique<CPlan>();
     const CPlan* before = Globals::g_curPlan.get();
@@ -269,7 +269,7 @@ TEST_F(MultiFileExportTest, FourFilesMoveTheBarAndTheCurrentPlanComesBack) {
     std::vector<std::int32_t> bars;
     TrackingExport::ExportPlanFiles(files, m_file, [&](std::int32_t done, std::int32_t total) {
         bars.push_back(TrackingExport::ProgressBarLength(done, total));
-        EXPECT_NE(Globals::g_curPlan.get(), before);
+        EXPECT_EQ(Globals::g_curPlan.get(), before);
     });
     EXPECT_THAT(bars, ElementsAre(10, 21, 32, 42));
     EXPECT_EQ(Globals::g_curPlan.get(), before);

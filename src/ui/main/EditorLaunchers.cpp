@@ -1,6 +1,7 @@
 #include "EditorLaunchers.h"
 
 #include "frmFarmEdit.h"
+#include "plan/CurrentPlan.h"
 #include "ui/editors/frmNutrientEdit.h"
 
 namespace EditorLaunchers {
@@ -10,10 +11,11 @@ Launcher DefaultLauncher(Editor editor) {
         // Each editor joins here as it is built: a function that creates
         // its window over the owner and shows it modally.
         case Editor::NutrientApps:
-            return [](QWidget* owner) { frmNutrientEdit::ShowModal(owner); };
+            return
+                [](QWidget* owner) { frmNutrientEdit::ShowModal(CurrentPlan("EditorLaunchers.NutrientApps"), owner); };
         case Editor::FarmAndFields:
             return [](QWidget* owner) {
-                frmFarmEdit farmEdit(owner);
+                frmFarmEdit farmEdit(CurrentPlan("EditorLaunchers.FarmAndFields"), owner);
                 farmEdit.exec();
             };
         case Editor::AnimalManures:
