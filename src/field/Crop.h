@@ -8,6 +8,7 @@
 
 class CField;
 class CJobSheetData;
+class JobSheetYearRow;
 class CPlan;
 
 // A crop as the crop dialog enters it: plant and harvest dates, name,
@@ -136,8 +137,8 @@ public:
 
     // The crop's record in the balance sheet, then the applications of its
     // seasons (plant season up to the harvest season) that lie in the year.
-    void BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, const CField& field, std::int32_t tractIndex,
-                       std::int32_t fieldIndex, std::int32_t yearIndex, bool isNbased, bool needsLimeWarning) const;
+    void BuildJobSheet(const JobSheetYearRow& yearRow, std::int32_t year, const CField& field, bool isNbased,
+                       bool needsLimeWarning) const;
 
     // P2O5 removal.
     void CalcP2O5RemovalCredit();

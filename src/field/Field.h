@@ -24,6 +24,7 @@ class CPlan;
 class CAppReportData;
 class CAppSummaryReportData;
 class CJobSheetData;
+class JobSheetTractRow;
 class CSpreadReportData;
 
 // The manure applied to a field before the plan: its type, rate and frequency
@@ -605,7 +606,7 @@ public:
     // Report walks: the field's records in the collectors.
     // Balance sheet: the field record, then a year record for every plan
     // year with the crops present in it.
-    void BuildJobSheet(CJobSheetData& jobSheet, std::int32_t tractIndex) const;
+    void BuildJobSheet(const JobSheetTractRow& tractRow) const;
     // Application summary by year: the field record, then the applications
     // of every season of the crops of that name planted in the year.
     void BuildAppSummary(const std::string& cropName, std::int32_t year, CAppReportData& report) const;

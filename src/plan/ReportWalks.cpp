@@ -206,8 +206,8 @@ void CFarm::BuildJobSheet(CJobSheetData& jobSheet) const {
 
 void CTract::BuildJobSheet(CJobSheetData& jobSheet, const CFarm& farm) const {
     try {
-        const std::int32_t tractIndex = jobSheet.AddTractRecord(m_TractName, m_TractNumber, m_location);
-        for (const CField* field : farm.GetAllFieldsInTract(m_TractName)) field->BuildJobSheet(jobSheet, tractIndex);
+        const JobSheetTractRow row = jobSheet.AddTract(m_TractName, m_TractNumber, m_location);
+        for (const CField* field : farm.GetAllFieldsInTract(m_TractName)) field->BuildJobSheet(row);
     } catch (...) {
         Rethrow("CTract.BuildJobSheet",
                 "There was a problem adding data for tract " + m_TractName + " to the job sheet",

@@ -32,6 +32,7 @@ struct BiosolidAppData {
 // up in the plan that holds the application whenever it is needed; no date enters the
 // nutrients. The id is -1 until a season plan or a record gives one.
 class CJobSheetData;
+class JobSheetCropRow;
 class CPlan;
 class CSeasonPlan;
 
@@ -64,10 +65,8 @@ public:
     const std::string& GetAppMethod() const { return m_AppMethod; }
     // "tons" or "kgals" of the biosolid; a biosolid the farm lacks fails.
     std::string GetUnits() const;
-    // One manure line of the balance sheet under the crop given by the
-    // four indices.
-    void BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, const std::string& season, std::int32_t tractIndex,
-                       std::int32_t fieldIndex, std::int32_t yearIndex, std::int32_t cropIndex) const;
+    // One manure line of the balance sheet under the crop's row.
+    void BuildJobSheet(const JobSheetCropRow& row, std::int32_t year, const std::string& season) const;
     void SetProperties(const BiosolidAppData& data);
     std::unique_ptr<CBiosolidApp> Clone() const;
     // Amount "##0.#", first letter of the units, first three letters of the

@@ -33,6 +33,7 @@ struct ManureAppData {
 // up in the plan that holds the application (through its season plan)
 // whenever it is needed. The id is -1 until a season plan or a record gives one.
 class CJobSheetData;
+class JobSheetCropRow;
 class CPlan;
 class CSeasonPlan;
 
@@ -65,10 +66,8 @@ public:
     const std::string& GetAppMethod() const { return m_AppMethod; }
     // "tons" or "kgals" of the storage; a storage the farm lacks fails.
     std::string GetUnits() const;
-    // One manure line of the balance sheet under the crop given by the
-    // four indices.
-    void BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, const std::string& season, std::int32_t tractIndex,
-                       std::int32_t fieldIndex, std::int32_t yearIndex, std::int32_t cropIndex) const;
+    // One manure line of the balance sheet under the crop's row.
+    void BuildJobSheet(const JobSheetCropRow& row, std::int32_t year, const std::string& season) const;
     void SetProperties(const ManureAppData& data);
     std::unique_ptr<CManureApp> Clone() const;
     // Amount "##0.#", first letter of the units, first three letters of the

@@ -17,6 +17,7 @@ class CField;
 class CPlan;
 class CAppSummaryReportData;
 class CJobSheetData;
+class JobSheetCropRow;
 
 // The kinds of application of a season plan.
 enum ApplicationKind : std::int32_t { kManureApp = 0, kBiosolidApp = 1, kCommercialApp = 2, kLimeApp = 3 };
@@ -127,8 +128,7 @@ public:
 
     // Report walks: the season plan's applications into the collectors.
     // Balance sheet: manure, biosolid, then commercial lines; no lime.
-    void BuildJobSheet(CJobSheetData& jobSheet, std::int32_t tractIndex, std::int32_t fieldIndex,
-                       std::int32_t yearIndex, std::int32_t cropIndex) const;
+    void BuildJobSheet(const JobSheetCropRow& row) const;
     // Application summary by plan year: manure, biosolid, commercial, lime.
     void BuildAppSummary(std::int32_t plantYear, const std::string& cropName, const std::string& tractName,
                          const std::string& fieldName, CAppReportData& report) const;

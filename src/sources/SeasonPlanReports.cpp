@@ -5,32 +5,27 @@
 #include "plan/AppSummaryReportData.h"
 #include "plan/JobSheetData.h"
 
-void CManureApp::BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, const std::string& season,
-                               std::int32_t tractIndex, std::int32_t fieldIndex, std::int32_t yearIndex,
-                               std::int32_t cropIndex) const {
+void CManureApp::BuildJobSheet(const JobSheetCropRow& row, std::int32_t year, const std::string& season) const {
     try {
         double n = 0, p2o5 = 0, k2o = 0;
         GetAppliedNPK(n, p2o5, k2o);
-        jobSheet.AddManureRecord(tractIndex, fieldIndex, yearIndex, cropIndex,
-                                 {.manureOrBiosolidName = m_StorageName,
-                                  .appSeason = season,
-                                  .method = m_AppMethod,
-                                  .amount = m_Amount,
-                                  .units = GetUnits(),
-                                  .appliedN = n,
-                                  .appliedP = p2o5,
-                                  .appliedK = k2o,
-                                  .appYear = year},
-                                 GetNotes());
+        row.AddManure({.manureOrBiosolidName = m_StorageName,
+                       .appSeason = season,
+                       .method = m_AppMethod,
+                       .amount = m_Amount,
+                       .units = GetUnits(),
+                       .appliedN = n,
+                       .appliedP = p2o5,
+                       .appliedK = k2o,
+                       .appYear = year},
+                      GetNotes());
     } catch (...) {
         Rethrow("CManureApp.BuildJobSheet", "There was a problem adding a manure application to the job sheet",
                 {"m_ManureAppId", m_ManureAppId});
     }
 }
 
-void CBiosolidApp::BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, const std::string& season,
-                                 std::int32_t tractIndex, std::int32_t fieldIndex, std::int32_t yearIndex,
-                                 std::int32_t cropIndex) const {
+void CBiosolidApp::BuildJobSheet(const JobSheetCropRow& row, std::int32_t year, const std::string& season) const {
     try {
         std::string name, method, units;
         double amount = 0;
@@ -38,49 +33,45 @@ void CBiosolidApp::BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, con
         GetAppData(name, method, amount, units, appId);
         double n = 0, p2o5 = 0, k2o = 0;
         GetAppliedNPK(n, p2o5, k2o);
-        jobSheet.AddManureRecord(tractIndex, fieldIndex, yearIndex, cropIndex,
-                                 {.manureOrBiosolidName = name,
-                                  .appSeason = season,
-                                  .method = method,
-                                  .amount = amount,
-                                  .units = units,
-                                  .appliedN = n,
-                                  .appliedP = p2o5,
-                                  .appliedK = k2o,
-                                  .appYear = year},
-                                 GetNotes());
+        row.AddManure({.manureOrBiosolidName = name,
+                       .appSeason = season,
+                       .method = method,
+                       .amount = amount,
+                       .units = units,
+                       .appliedN = n,
+                       .appliedP = p2o5,
+                       .appliedK = k2o,
+                       .appYear = year},
+                      GetNotes());
     } catch (...) {
         Rethrow("CBiosolidApp.BuildJobSheet", "There was a problem adding a biosolid application to the job sheet");
     }
 }
 
-void CComFertilizerApp::BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, std::int32_t tractIndex,
-                                      std::int32_t fieldIndex, std::int32_t yearIndex, std::int32_t cropIndex) const {
+void CComFertilizerApp::BuildJobSheet(const JobSheetCropRow& row, std::int32_t year) const {
     try {
         std::string method;
         double n = 0, p2o5 = 0, k2o = 0;
         std::int32_t appId = -1;
         GetData(method, n, p2o5, k2o, appId);
-        jobSheet.AddCommercialAppRecord(
-            tractIndex, fieldIndex, yearIndex, cropIndex,
-            {.appliedN = n, .appliedP = p2o5, .appliedK = k2o, .appMethod = method, .appYear = year}, GetNotes());
+        row.AddCommercialApp({.appliedN = n, .appliedP = p2o5, .appliedK = k2o, .appMethod = method, .appYear = year},
+                             GetNotes());
     } catch (...) {
         Rethrow("CComFertilizerApp.BuildJobSheet",
                 "There was a problem adding a commercial application to the job sheet");
     }
 }
 
-void CSeasonPlan::BuildJobSheet(CJobSheetData& jobSheet, std::int32_t tractIndex, std::int32_t fieldIndex,
-                                std::int32_t yearIndex, std::int32_t cropIndex) const {
+void CSeasonPlan::BuildJobSheet(const JobSheetCropRow& row) const {
     try {
         for (const auto& app : m_ManureApps) {
-            app->BuildJobSheet(jobSheet, m_Year, m_Season, tractIndex, fieldIndex, yearIndex, cropIndex);
+            app->BuildJobSheet(row, m_Year, m_Season);
         }
         for (const auto& app : m_BiosolidApps) {
-            app->BuildJobSheet(jobSheet, m_Year, m_Season, tractIndex, fieldIndex, yearIndex, cropIndex);
+            app->BuildJobSheet(row, m_Year, m_Season);
         }
         for (const auto& app : m_CommercialApps) {
-            app->BuildJobSheet(jobSheet, m_Year, tractIndex, fieldIndex, yearIndex, cropIndex);
+            app->BuildJobSheet(row, m_Year);
         }
     } catch (...) {
         Rethrow("CSeasonPlan.BuildJobSheet", "There was a problem adding " + DateText() + " to the job sheet");
