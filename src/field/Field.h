@@ -22,6 +22,7 @@ class CField;
 class CFarm;
 class CPlan;
 class CAppReportData;
+class AppReportTractRow;
 class CAppSummaryReportData;
 class CJobSheetData;
 class JobSheetTractRow;
@@ -609,7 +610,7 @@ public:
     void BuildJobSheet(const JobSheetTractRow& tractRow) const;
     // Application summary by year: the field record, then the applications
     // of every season of the crops of that name planted in the year.
-    void BuildAppSummary(const std::string& cropName, std::int32_t year, CAppReportData& report) const;
+    void BuildAppSummary(const AppReportTractRow& tractRow, const std::string& cropName, std::int32_t year) const;
     // Application summary by date: the field record and the applications of
     // the report's current date.
     void BuildAppSummary2(CAppSummaryReportData& report) const;

@@ -81,10 +81,10 @@ void CField::BuildJobSheet(const JobSheetTractRow& tractRow) const {
     }
 }
 
-void CField::BuildAppSummary(const std::string& cropName, std::int32_t year, CAppReportData& report) const {
+void CField::BuildAppSummary(const AppReportTractRow& tractRow, const std::string& cropName, std::int32_t year) const {
     constexpr const char* kProc = "CField.BuildAppSummary";
     try {
-        report.AddField(year, cropName, m_TractName, m_FieldName, m_UsableAcres);
+        const AppReportFieldRow row = tractRow.AddField(m_FieldName, m_UsableAcres);
         std::vector<CCrop*> crops;
         GetCropsPlantedInYear(year, crops);
         for (const CCrop* crop : crops) {
@@ -92,12 +92,9 @@ void CField::BuildAppSummary(const std::string& cropName, std::int32_t year, CAp
             std::int32_t curYear = 0, lastYear = 0;
             std::string curSeason, lastSeason;
             crop->GetDateSpan(curYear, curSeason, lastYear, lastSeason);
-            std::int32_t plantYear = 0;
-            std::string plantSeason;
-            crop->GetPlantDate(plantYear, plantSeason);
             while (!Globals::Is1stDateLaterThan2ndDate(curYear, curSeason, lastYear, lastSeason)) {
                 if (const CSeasonPlan* seasonPlan = GetSeasonPlan(curYear, curSeason)) {
-                    seasonPlan->BuildAppSummary(plantYear, cropName, m_TractName, m_FieldName, report);
+                    seasonPlan->BuildAppSummary(row);
                 }
                 Globals::AddSeasonsToDate(curYear, curSeason, 1, curYear, curSeason);
             }

@@ -62,6 +62,8 @@ struct ManureBalance {
     double solidBalance = 0;
 };
 
+class AppReportCropRow;
+class AppReportYearRow;
 class CPlan;
 
 // The farm of a plan: farm-level data and the ordered lists of its fields,
@@ -206,8 +208,8 @@ public:
     // The year record, then per crop planted in the year (first appearance
     // over the fields) its tracts and their fields.
     void BuildYearAppSummary(std::int32_t year, CAppReportData& report) const;
-    void BuildTractAppSummary(std::int32_t year, const std::string& cropName, const std::string& tractName,
-                              CAppReportData& report) const;
+    void BuildTractAppSummary(const AppReportCropRow& cropRow, std::int32_t year, const std::string& cropName,
+                              const std::string& tractName) const;
     // Nothing for a date without crops; else the date record, then per crop
     // present (top-level fields) its tracts and their fields.
     void BuildDateAppSummary(std::int32_t year, const std::string& season, CAppSummaryReportData& report) const;
@@ -253,7 +255,7 @@ private:
 
     bool IsTractPresent(const std::string& tractName) const;
     // Steps of the report walks.
-    void BuildCropAppSummary(std::int32_t year, const std::string& cropName, CAppReportData& report) const;
+    void BuildCropAppSummary(const AppReportYearRow& yearRow, std::int32_t year, const std::string& cropName) const;
     void GetCropsPlantedInYear(std::int32_t year, std::vector<std::string>& cropNames, std::int32_t& count) const;
     void GetTractsWithCropInYear(const std::string& cropName, std::int32_t year, std::vector<std::string>& tractNames,
                                  std::int32_t& count) const;

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CAppReportData;
+class AppReportFieldRow;
 class CField;
 class CPlan;
 class CAppSummaryReportData;
@@ -130,8 +131,7 @@ public:
     // Balance sheet: manure, biosolid, then commercial lines; no lime.
     void BuildJobSheet(const JobSheetCropRow& row) const;
     // Application summary by plan year: manure, biosolid, commercial, lime.
-    void BuildAppSummary(std::int32_t plantYear, const std::string& cropName, const std::string& tractName,
-                         const std::string& fieldName, CAppReportData& report) const;
+    void BuildAppSummary(const AppReportFieldRow& row) const;
     // Application summary by plan date, under the report's current field.
     void BuildAppSummary2(CAppSummaryReportData& report) const;
 

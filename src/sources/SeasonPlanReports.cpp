@@ -78,32 +78,28 @@ void CSeasonPlan::BuildJobSheet(const JobSheetCropRow& row) const {
     }
 }
 
-void CSeasonPlan::BuildAppSummary(std::int32_t plantYear, const std::string& cropName, const std::string& tractName,
-                                  const std::string& fieldName, CAppReportData& report) const {
+void CSeasonPlan::BuildAppSummary(const AppReportFieldRow& row) const {
     try {
         std::string name, method, units;
         double amount = 0;
         std::int32_t appId = -1;
         for (const auto& app : m_ManureApps) {
             app->GetAppData(name, method, amount, units, appId);
-            report.AddManureApp(
-                plantYear, cropName, tractName, fieldName,
+            row.AddManureApp(
                 {.amount = amount, .units = units, .manureName = name, .season = m_Season, .method = method});
         }
         for (const auto& app : m_BiosolidApps) {
             app->GetAppData(name, method, amount, units, appId);
-            report.AddManureApp(
-                plantYear, cropName, tractName, fieldName,
+            row.AddManureApp(
                 {.amount = amount, .units = units, .manureName = name, .season = m_Season, .method = method});
         }
         for (const auto& app : m_CommercialApps) {
             double n = 0, p2o5 = 0, k2o = 0;
             app->GetData(method, n, p2o5, k2o, appId);
-            report.AddCommercialApp(plantYear, cropName, tractName, fieldName,
-                                    {.Namt = n, .Pamt = p2o5, .Kamt = k2o, .season = m_Season, .method = method});
+            row.AddCommercialApp({.Namt = n, .Pamt = p2o5, .Kamt = k2o, .season = m_Season, .method = method});
         }
         for (const auto& app : m_LimeApps) {
-            report.AddLimeApp(plantYear, cropName, tractName, fieldName, m_Season, app->GetAmount());
+            row.AddLimeApp(m_Season, app->GetAmount());
         }
     } catch (...) {
         Rethrow("CSeasonPlan.BuildAppSummary",
