@@ -27,6 +27,7 @@ class CAppSummaryReportData;
 class CJobSheetData;
 class JobSheetTractRow;
 class CSpreadReportData;
+class SpreadYearRow;
 
 // The manure applied to a field before the plan: its type, rate and frequency
 // and its TKN, NH4, P2O5 and K2O.
@@ -616,7 +617,7 @@ public:
     void BuildAppSummary2(CAppSummaryReportData& report) const;
     // Spreading summary: the seasons of the year within the plan with manure
     // or biosolid applications, and those applications.
-    void BuildSpreadSummaryForYear(std::int32_t year, CSpreadReportData& report) const;
+    void BuildSpreadSummaryForYear(const SpreadYearRow& row) const;
 
 private:
     // The tests reach the private calculations through it.

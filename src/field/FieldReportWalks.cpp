@@ -125,8 +125,9 @@ void CField::BuildAppSummary2(CAppSummaryReportData& report) const {
     }
 }
 
-void CField::BuildSpreadSummaryForYear(std::int32_t year, CSpreadReportData& report) const {
+void CField::BuildSpreadSummaryForYear(const SpreadYearRow& row) const {
     constexpr const char* kProc = "CField.BuildSpreadSummaryForYear";
+    const std::int32_t year = row.PlanYear();
     try {
         const CPlan& plan = OwnerPlan(kProc);
         std::int32_t curYear = year;
@@ -141,9 +142,9 @@ void CField::BuildSpreadSummaryForYear(std::int32_t year, CSpreadReportData& rep
         while (curYear == year && plan.IsDateInPlanTimeSpan(curYear, curSeason)) {
             const std::vector<ManureOrBiosolidApp> apps = GetManureAndBiosolidAppsAtDate(curYear, curSeason);
             if (!apps.empty()) {
-                report.AddSeasonRecordIfNeeded(curYear, curSeason);
+                row.AddSeasonRecordIfNeeded(curSeason);
                 const CCrop* crop = GetCropAtDate(curYear, curSeason);
-                for (const auto& app : apps) report.BuildAppRecord(curYear, curSeason, *this, crop, app);
+                for (const auto& app : apps) row.BuildAppRecord(curSeason, *this, crop, app);
             }
             Globals::AddSeasonsToDate(curYear, curSeason, 1, curYear, curSeason);
         }

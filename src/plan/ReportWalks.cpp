@@ -181,10 +181,10 @@ void CFarm::BuildTractAppSummary2(const std::string& tractName, CAppSummaryRepor
 
 void CFarm::BuildSpreadSummaryReportForYear(std::int32_t year, CSpreadReportData& report) const {
     try {
-        report.AddYearRecord(year);
+        const SpreadYearRow row = report.AddYear(year);
         for (const auto& tract : m_tracts) {
             for (const CField* field : GetAllFieldsInTract(tract->GetTractName())) {
-                field->BuildSpreadSummaryForYear(year, report);
+                field->BuildSpreadSummaryForYear(row);
             }
         }
     } catch (...) {
