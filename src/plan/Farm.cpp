@@ -112,6 +112,7 @@ void CFarm::AddTract(const std::string& tractName, const std::string& fsaNumber,
         }
         auto tract = std::make_unique<CTract>();
         tract->SetData(tractName, fsaNumber, location, hupCode, landOwner, revisionValue);
+        tract->SetOwner(this);
         m_tracts.push_back(std::move(tract));
     } catch (...) {
         Rethrow("CFarm.AddTract", "There was an unexpected error while adding a new tract to the farm",
@@ -199,6 +200,7 @@ void CFarm::RemoveTract(const std::string& tractName) {
             g_logFile.RaiseRunTimeError("CFarm.RemoveTract", message);
         }
         const auto position = m_tracts.begin() + index;
+        (*position)->SetOwner(nullptr);
         m_deleteList.emplace_back(std::move(*position));
         m_tracts.erase(position);
     } catch (...) {
@@ -207,7 +209,10 @@ void CFarm::RemoveTract(const std::string& tractName) {
     }
 }
 
-void CFarm::AddTractObject(std::unique_ptr<CTract> tract) { m_tracts.push_back(std::move(tract)); }
+void CFarm::AddTractObject(std::unique_ptr<CTract> tract) {
+    if (tract) tract->SetOwner(this);
+    m_tracts.push_back(std::move(tract));
+}
 
 std::vector<CTract*> CFarm::GetTracts() const {
     try {
@@ -438,7 +443,10 @@ void CFarm::CopyFieldGroups(const std::vector<std::unique_ptr<CFieldGroup>>& gro
 void CFarm::CopyTracts(const std::vector<std::unique_ptr<CTract>>& tracts) {
     try {
         m_tracts.clear();
-        for (const auto& tract : tracts) m_tracts.push_back(tract->Clone());
+        for (const auto& tract : tracts) {
+            m_tracts.push_back(tract->Clone());
+            m_tracts.back()->SetOwner(this);
+        }
     } catch (...) {
         Rethrow("CFarm.CopyTracts", "There was a problem copying tract objects");
     }

@@ -130,6 +130,7 @@ void CFarm::ReadTracts(Globals::FileNumber fileNo, std::int32_t numTracts) {
             tracts.push_back(std::move(tract));
         }
         m_tracts = std::move(tracts);
+        for (const auto& tract : m_tracts) tract->SetOwner(this);
     } catch (...) {
         Rethrow("CFarm.ReadTracts", "Failed reading tracts from file", {"numTracts", numTracts});
     }

@@ -191,6 +191,10 @@ TEST_F(PlanOfItsOwnTest, ACopyComputesOnItsNewPlanNeverOnTheOriginal) {
     for (const CManureStorage* storage : copy->GetFarm().GetAllManures()) {
         EXPECT_EQ(&storage->OwnerPlan("test"), copy.get());
     }
+    for (const CTract* tract : copy->GetFarm().GetTracts()) EXPECT_EQ(tract->GetOwner(), &copy->GetFarm());
+    for (const auto& biosolid : copy->GetFarm().GetAllBiosolids()) EXPECT_EQ(biosolid->GetOwner(), &copy->GetFarm());
+    ASSERT_FALSE(copy->GetFarm().GetTracts().empty());
+    ASSERT_FALSE(copy->GetFarm().GetAllBiosolids().empty());
     // A removed field belongs to no plan any more.
     CField* first = fields.front();
     const std::string tract = first->GetTractName(), name = first->GetFieldName();
