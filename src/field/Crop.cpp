@@ -181,7 +181,9 @@ void CCrop::SetProperties(const CropProperties& properties) {
 
 std::unique_ptr<CCrop> CCrop::Clone() const {
     try {
-        return std::unique_ptr<CCrop>(new CCrop(*this));
+        std::unique_ptr<CCrop> copy(new CCrop(*this));
+        copy->m_field = nullptr;
+        return copy;
     } catch (...) {
         Rethrow("CCrop.Clone", "There was a problem cloning a crop object", {"m_CropName", m_CropName});
     }
@@ -270,10 +272,16 @@ bool CCrop::IsPasture() const {
     }
 }
 
+CPlan& CCrop::OwnerPlan(const char* source) const {
+    if (m_field == nullptr)
+        Globals::g_logFile.RaiseRunTimeError(source, "The crop " + m_CropName + " belongs to no plan.");
+    return m_field->OwnerPlan(source);
+}
+
 bool CCrop::IsWithinPlanDates() const {
     constexpr const char* kProc = "CCrop.IsWithinPLanDates";
     try {
-        const CPlan& plan = CurrentPlan(kProc);
+        const CPlan& plan = OwnerPlan(kProc);
         std::int32_t planFirstYear = 0, planLastYear = 0, spanFirstYear = 0, spanLastYear = 0;
         std::string planFirstSeason, planLastSeason, spanFirstSeason, spanLastSeason;
         plan.GetStartDate(planFirstYear, planFirstSeason);

@@ -8,6 +8,8 @@
 
 class CField;
 class CJobSheetData;
+class JobSheetYearRow;
+class CPlan;
 
 // A crop as the crop dialog enters it: plant and harvest dates, name,
 // tillage, expected yield per acre, N, P2O5 and K2O needs (lb per acre),
@@ -85,6 +87,11 @@ public:
     CCrop& operator=(const CCrop&) = delete;
 
     // Data.
+    // The field that holds the crop; none for a crop of no field. A copy
+    // belongs to no field until a field takes it.
+    void SetOwner(const CField* field) { m_field = field; }
+    const CField* GetOwner() const { return m_field; }
+
     CropData GetData() const;
     void SetCropNameAndTillage(const std::string& cropName, const std::string& tillage);
     // Stores the values, then looks up the legume value and the P2O5 removal
@@ -130,8 +137,8 @@ public:
 
     // The crop's record in the balance sheet, then the applications of its
     // seasons (plant season up to the harvest season) that lie in the year.
-    void BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, const CField& field, std::int32_t tractIndex,
-                       std::int32_t fieldIndex, std::int32_t yearIndex, bool isNbased, bool needsLimeWarning) const;
+    void BuildJobSheet(const JobSheetYearRow& yearRow, std::int32_t year, const CField& field, bool isNbased,
+                       bool needsLimeWarning) const;
 
     // P2O5 removal.
     void CalcP2O5RemovalCredit();
@@ -186,6 +193,10 @@ private:
 
     static std::string FormatBalance(double balance);
     double CalcProdClassBasedP2O5Removal(double yieldMultiplier) const;
+    // The plan of the field; fails from `source` without one.
+    CPlan& OwnerPlan(const char* source) const;
+
+    const CField* m_field = nullptr;
 
     std::int32_t m_PlantYear = 0;
     std::string m_PlantSeason;

@@ -14,6 +14,19 @@ using Globals::g_logFile;
 
 CField::~CField() = default;
 
+CFarm* CField::GetFarm() const { return m_parent != nullptr ? m_parent->GetFarm() : m_farm; }
+
+CPlan* CField::GetPlan() const {
+    const CFarm* farm = GetFarm();
+    return farm != nullptr ? farm->GetOwner() : nullptr;
+}
+
+CPlan& CField::OwnerPlan(const char* source) const {
+    CPlan* plan = GetPlan();
+    if (plan == nullptr) g_logFile.RaiseRunTimeError(source, "The field " + m_FieldName + " belongs to no plan.");
+    return *plan;
+}
+
 std::string CField::GetFieldAndTractName() const { return m_TractName + ":" + m_FieldName; }
 
 void CField::GetFieldNameAndFSANo(std::string& fieldName, std::string& fieldNumber) const {
@@ -187,6 +200,7 @@ void CField::RemoveChildField(std::int32_t index) {
             RaiseRuntimeFailure(ErrorNumber::kSubscriptOutOfRange, "CField.RemoveChildField");
         }
         const auto position = m_ChildFields.begin() + (index - 1);
+        (*position)->SetParent(nullptr);
         m_DeleteList.emplace_back(std::move(*position));
         m_ChildFields.erase(position);
     } catch (...) {
@@ -276,6 +290,7 @@ std::int32_t CField::MakeSeasonPlan(std::int32_t year, const std::string& season
         slot = ConvertYearAndSeasonToPlanIndex(year, season);
         auto seasonPlan = std::make_unique<CSeasonPlan>();
         seasonPlan->SetData(year, season);
+        seasonPlan->SetOwner(this);
         m_SeasonPlans[static_cast<std::size_t>(slot)] = std::move(seasonPlan);
         return slot;
     } catch (...) {
@@ -291,6 +306,7 @@ void CField::MakeSeasonPlanIfNeeded(std::int32_t year, const std::string& season
         if (m_SeasonPlans[static_cast<std::size_t>(slot)]) return;
         auto seasonPlan = std::make_unique<CSeasonPlan>();
         seasonPlan->SetData(year, season);
+        seasonPlan->SetOwner(this);
         m_SeasonPlans[static_cast<std::size_t>(slot)] = std::move(seasonPlan);
     } catch (...) {
         Rethrow("CField.MakeSeasonPlanIfNeeded",
@@ -318,7 +334,7 @@ void CField::InitSeasonPlans() {
     try {
         std::int32_t firstYear = 0, lastYear = 0;
         std::string firstSeason, lastSeason;
-        const CPlan& plan = CurrentPlan("CField.InitSeasonPlans");
+        const CPlan& plan = OwnerPlan("CField.InitSeasonPlans");
         plan.GetStartDate(firstYear, firstSeason);
         plan.GetLastDate(lastYear, lastSeason);
         std::int32_t year = firstYear;
@@ -521,6 +537,7 @@ void CField::CopySeasonPlans(const std::array<std::unique_ptr<CSeasonPlan>, kNum
     try {
         for (std::size_t slot = 0; slot < seasonPlans.size(); ++slot) {
             m_SeasonPlans[slot] = seasonPlans[slot] ? seasonPlans[slot]->Clone() : nullptr;
+            if (m_SeasonPlans[slot]) m_SeasonPlans[slot]->SetOwner(this);
         }
     } catch (...) {
         Rethrow("CField.CopySeasonPlans", "There was a problem copying a season plan array");
@@ -530,7 +547,10 @@ void CField::CopySeasonPlans(const std::array<std::unique_ptr<CSeasonPlan>, kNum
 void CField::CopyChildFields(const std::vector<std::unique_ptr<CField>>& childFields) {
     try {
         m_ChildFields.clear();
-        for (const auto& child : childFields) m_ChildFields.push_back(child->Clone());
+        for (const auto& child : childFields) {
+            m_ChildFields.push_back(child->Clone());
+            m_ChildFields.back()->SetParent(this);
+        }
     } catch (...) {
         Rethrow("CField.CopyChildFields", "There was a problem copying child field objects");
     }

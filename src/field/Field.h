@@ -19,10 +19,15 @@
 #include <vector>
 
 class CField;
+class CFarm;
+class CPlan;
 class CAppReportData;
+class AppReportTractRow;
 class CAppSummaryReportData;
 class CJobSheetData;
+class JobSheetTractRow;
 class CSpreadReportData;
+class SpreadYearRow;
 
 // The manure applied to a field before the plan: its type, rate and frequency
 // and its TKN, NH4, P2O5 and K2O.
@@ -181,6 +186,8 @@ struct NameAndShare {
 
 // One field of the plan: identity, site data, history before the plan,
 // soils, child fields and 200 season-plan slots (Spring 1990 to Winter 2039).
+// A top-level field knows the farm that holds it, a child field its parent
+// field; through them the field finds its plan, on which it computes.
 class CField {
 public:
     static constexpr std::int32_t kNumSeasonPlanSlots = 200;
@@ -191,6 +198,18 @@ public:
     ~CField();
 
     // Identity and naming.
+    // The farm that holds the field (a top-level field); a field made for a
+    // farm may be linked to it before the farm takes it.
+    void SetOwner(CFarm* farm) { m_farm = farm; }
+    // The field whose child field this is.
+    void SetParent(const CField* parent) { m_parent = parent; }
+    // The farm of the field (through its parent for a child field) and its
+    // plan; none for a field of no farm.
+    CFarm* GetFarm() const;
+    CPlan* GetPlan() const;
+    // The plan of the field; fails from `source` without one.
+    CPlan& OwnerPlan(const char* source) const;
+
     std::string GetFieldAndTractName() const;
     const std::string& GetFieldName() const { return m_FieldName; }
     void GetFieldNameAndFSANo(std::string& fieldName, std::string& fieldNumber) const;
@@ -589,16 +608,16 @@ public:
     // Report walks: the field's records in the collectors.
     // Balance sheet: the field record, then a year record for every plan
     // year with the crops present in it.
-    void BuildJobSheet(CJobSheetData& jobSheet, std::int32_t tractIndex) const;
+    void BuildJobSheet(const JobSheetTractRow& tractRow) const;
     // Application summary by year: the field record, then the applications
     // of every season of the crops of that name planted in the year.
-    void BuildAppSummary(const std::string& cropName, std::int32_t year, CAppReportData& report) const;
+    void BuildAppSummary(const AppReportTractRow& tractRow, const std::string& cropName, std::int32_t year) const;
     // Application summary by date: the field record and the applications of
     // the report's current date.
     void BuildAppSummary2(CAppSummaryReportData& report) const;
     // Spreading summary: the seasons of the year within the plan with manure
     // or biosolid applications, and those applications.
-    void BuildSpreadSummaryForYear(std::int32_t year, CSpreadReportData& report) const;
+    void BuildSpreadSummaryForYear(const SpreadYearRow& row) const;
 
 private:
     // The tests reach the private calculations through it.
@@ -827,6 +846,8 @@ private:
                                  std::string& season, double& soilpH) const;
     double CalcCropLimeNeed(const std::string& cropName, double soilpH) const;
 
+    CFarm* m_farm = nullptr;
+    const CField* m_parent = nullptr;
     std::string m_FarmName;
     std::string m_FieldName;
     std::string m_PlanName;

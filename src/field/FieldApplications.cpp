@@ -17,8 +17,7 @@ std::string Year(std::int32_t year) { return std::to_string(year); }
 
 // Every date of the current plan's span, first to last.
 template <class Visit>
-void ForEachPlanDate(const char* source, Visit visit) {
-    const CPlan& plan = CurrentPlan(source);
+void ForEachPlanDate(const CPlan& plan, Visit visit) {
     std::int32_t year = 0, lastYear = 0;
     std::string season, lastSeason;
     plan.GetStartDate(year, season);
@@ -348,7 +347,7 @@ void CField::CalcTotalApplied(const std::string& manureStorageName, double& tota
     constexpr const char* kProc = "CField.CalcTotalApplied";
     try {
         double sum = 0;
-        ForEachPlanDate(kProc, [&](std::int32_t year, const std::string& season) {
+        ForEachPlanDate(OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
             double perAcre = 0;
             SeasonPlanOrFail(year, season, kProc, "No season plan found for " + season + "-" + Year(year))
                 .CalcTotalApplied(manureStorageName, perAcre);
@@ -365,7 +364,7 @@ void CField::CalcLiquidAndSolidManureUsed(double& liquid, double& solid) const {
     constexpr const char* kProc = "CField.CalcLiquidAndSolidManureUsed";
     try {
         double liquidSum = 0, solidSum = 0;
-        ForEachPlanDate(kProc, [&](std::int32_t year, const std::string& season) {
+        ForEachPlanDate(OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
             double l = 0, s = 0;
             SeasonPlanOrFail(year, season, kProc, "No season plan found for " + season + "-" + Year(year))
                 .CalcLiquidAndSolidManureUsed(l, s);
@@ -387,7 +386,7 @@ void CField::CalcLiquidAndSolidManureUsedBySeason(double& liquidSpring, double& 
     try {
         double liquid[4] = {0, 0, 0, 0};
         double solid[4] = {0, 0, 0, 0};
-        ForEachPlanDate(kProc, [&](std::int32_t year, const std::string& season) {
+        ForEachPlanDate(OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
             double l = 0, s = 0;
             SeasonPlanOrFail(year, season, kProc, "No season plan found for " + season + "-" + Year(year))
                 .CalcLiquidAndSolidManureUsed(l, s);
@@ -416,7 +415,7 @@ CField::UnitNitrogen CField::CalcNForUnitManure(std::int32_t year, const std::st
     try {
         CManureApp app;
         app.SetData(manureStorageName, appMethod, 1.0);
-        app.CalcNPK(year, season);
+        app.CalcNPK(OwnerPlan("CField.CalcNForUnitManure"), year, season);
         UnitNitrogen unit;
         app.GetNValues(unit.n, unit.residual1, unit.residual2, unit.residual3, unit.residual4);
         return unit;
@@ -431,7 +430,7 @@ CField::UnitNitrogen CField::CalcNForUnitBiosolid(const std::string& biosolidNam
     try {
         CBiosolidApp app;
         app.SetAppData(biosolidName, appMethod, 1.0);
-        app.CalcNPK();
+        app.CalcNPK(OwnerPlan("CField.CalcNForUnitBiosolid"));
         UnitNitrogen unit;
         app.GetNValues(unit.n, unit.residual1, unit.residual2, unit.residual3);
         return unit;
@@ -448,7 +447,7 @@ double CField::CalcNeededManureOrBiosolidAmt(const std::string& sourceName, std:
     try {
         const CCrop* crop = GetCropAtDate(year, season);
         if (crop == nullptr) return 0;
-        const UnitNitrogen unit = CurrentPlan(kProc).GetFarm().IDManureOrBiosolid(sourceName) == kBiosolidSource
+        const UnitNitrogen unit = OwnerPlan(kProc).GetFarm().IDManureOrBiosolid(sourceName) == kBiosolidSource
                                       ? CalcNForUnitBiosolid(sourceName, appMethod)
                                       : CalcNForUnitManure(year, season, sourceName, appMethod);
         double nBal = 0, pBal = 0, kBal = 0, nBalAfterCom = 0, pBalAfterCom = 0, kBalAfterCom = 0;
@@ -480,7 +479,7 @@ void CField::AppExceedsN(const std::string& yearText, const std::string& season,
             crop->GetBalanceData(nBal, pBal, kBal, balance, pBalAfterCom, kBalAfterCom);
         }
         double n = 0, p2o5 = 0, k2o = 0;
-        Globals::CalcAppliedNPK(year, season, sourceName, appMethod, amount, n, p2o5, k2o);
+        Globals::CalcAppliedNPK(OwnerPlan(kProc), year, season, sourceName, appMethod, amount, n, p2o5, k2o);
         result = balance - n < 0;
     } catch (...) {
         Rethrow(
@@ -526,7 +525,7 @@ void CField::CalcAllManureAndBiosolidAppNutrients() {
     constexpr const char* kProc = "CField.CalcAllManureAndBiosolidAppNutrients";
     try {
         const CRecalcScope recalc;
-        ForEachPlanDate(kProc, [&](std::int32_t year, const std::string& season) {
+        ForEachPlanDate(OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
             CSeasonPlan& seasonPlan =
                 SeasonPlanOrFail(year, season, kProc, "There is no plan data defined for " + season + " " + Year(year));
             seasonPlan.CalcAllManureAppNutrients();
@@ -597,7 +596,7 @@ bool CField::IsManureUsed(const std::string& manureStorageName) const {
     constexpr const char* kProc = "CField.IsManureUsed";
     try {
         bool used = false;
-        ForEachPlanDate(kProc, [&](std::int32_t year, const std::string& season) {
+        ForEachPlanDate(OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
             if (used) return;
             used = SeasonPlanOrFail(year, season, kProc, "No season plan found for " + season + "-" + Year(year))
                        .IsManureUsed(manureStorageName);
@@ -628,7 +627,7 @@ bool CField::IsBiosolidUsed(const std::string& biosolidName) const {
     constexpr const char* kProc = "CField.IsBiosolidUsed";
     try {
         bool used = false;
-        ForEachPlanDate(kProc, [&](std::int32_t year, const std::string& season) {
+        ForEachPlanDate(OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
             if (used) return;
             used = SeasonPlanOrFail(year, season, kProc, "No season plan found for " + season + "-" + Year(year))
                        .IsBiosolidUsed(biosolidName);

@@ -331,7 +331,7 @@ double CField::CalcTillageFactor() {
         log.BlankLine();
         Heading(log, "Tillage Factor (TM)");
         std::int32_t firstYear = 0, lastYear = 0;
-        CurrentPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
+        OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
         double sum = 0;
         for (std::int32_t year = firstYear; year <= lastYear; ++year) {
             const double tm = GetTillageFactorForYear(year);
@@ -389,7 +389,7 @@ double CField::CalcTCForSoil(const CSoil& soil) {
         Line(log, "Region = " + region);
         Line(log, "Slope Class = " + slopeClass);
         std::int32_t firstYear = 0, lastYear = 0;
-        CurrentPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
+        OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
         double sum = 0;
         std::int32_t count = 0;
         for (std::int32_t year = firstYear; year <= lastYear; ++year) {

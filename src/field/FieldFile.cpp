@@ -40,7 +40,7 @@ void CField::SaveToText(Globals::FileNumber fileNo) const {
     try {
         // The season plans of the plan span; an empty slot is written as a
         // season plan without applications, so the count always matches.
-        const CPlan& plan = CurrentPlan("CField.SaveToText");
+        const CPlan& plan = OwnerPlan("CField.SaveToText");
         std::int32_t year = 0, lastYear = 0;
         std::string season, lastSeason;
         plan.GetStartDate(year, season);
@@ -280,6 +280,7 @@ void CField::ReadCrops(Globals::FileNumber fileNo, std::int32_t numCrops) {
         m_Crops.clear();
         for (std::int32_t i = 0; i < numCrops; ++i) {
             auto crop = std::make_unique<CCrop>();
+            crop->SetOwner(this);
             crop->LoadFromText(fileNo);
             // A crop stored without a lime recommendation gets one from the
             // soil tests read before it.
@@ -303,6 +304,7 @@ void CField::ReadSeasonPlans(Globals::FileNumber fileNo, std::int32_t numSeasonP
     try {
         for (std::int32_t i = 0; i < numSeasonPlans; ++i) {
             auto seasonPlan = std::make_unique<CSeasonPlan>();
+            seasonPlan->SetOwner(this);
             seasonPlan->LoadFromText(fileNo);
             std::int32_t year = 0;
             std::string season;

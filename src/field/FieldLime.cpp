@@ -113,7 +113,7 @@ double CField::GetLimeAppliedInDateSpan(std::int32_t firstYear, const std::strin
 void CField::GetLastLime(std::int32_t& year, std::string& season, double& amount) const {
     constexpr const char* kProc = "CField.GetLastLime";
     try {
-        const CPlan& plan = CurrentPlan(kProc);
+        const CPlan& plan = OwnerPlan(kProc);
         std::int32_t firstYear = 0, curYear = 0;
         std::string firstSeason, curSeason;
         plan.GetStartDate(firstYear, firstSeason);
@@ -170,7 +170,7 @@ bool CField::AppExceedsBiosolidLimeLimits(const std::string& sourceName, double 
                                           const std::string& season) const {
     constexpr const char* kProc = "CField.AppExceedsBiosolidLimeLimits";
     try {
-        const CPlan& plan = CurrentPlan(kProc);
+        const CPlan& plan = OwnerPlan(kProc);
         if (plan.IDManureOrBiosolid(sourceName) != kBiosolidSource) return false;
         const double equivalentLime = plan.GetBiosolid(sourceName).CalcEquivalentLime(amount);
         const CCrop* crop = GetCropAtDate(year, season);
@@ -200,7 +200,7 @@ bool CField::AppExceedsBiosolidLimeLimits_Old(const std::string& sourceName, dou
                                               const std::string& season) const {
     constexpr const char* kProc = "CField.AppExceedsBiosolidLimeLimits_Old";
     try {
-        const CPlan& plan = CurrentPlan(kProc);
+        const CPlan& plan = OwnerPlan(kProc);
         if (plan.IDManureOrBiosolid(sourceName) != kBiosolidSource) return false;
         const double equivalentLime = plan.GetBiosolid(sourceName).CalcEquivalentLime(amount);
         const CSoilTest* test = GetMostRecentSoilTest(year, season);
@@ -225,7 +225,7 @@ void CField::CalcLimeRecommendation_Old(const std::string& cropName, std::int32_
         GetMostRecentSoilpHData(plantYear, plantSeason, testYear, testSeason, soilpH);
         std::int32_t firstYear = 0;
         std::string firstSeason;
-        CurrentPlan(kProc).GetStartDate(firstYear, firstSeason);
+        OwnerPlan(kProc).GetStartDate(firstYear, firstSeason);
         if (Globals::CompareDates(testYear, testSeason, Globals::kDateLess, firstYear, firstSeason)) {
             testYear = firstYear;
             testSeason = firstSeason;
@@ -252,7 +252,7 @@ void CField::GetMostRecentSoilpHData(std::int32_t plantYear, const std::string& 
             soilpH = test->GetSoilpH();
             return;
         }
-        const CPlan& plan = CurrentPlan(kProc);
+        const CPlan& plan = OwnerPlan(kProc);
         soilpH = plan.GetDefaultSoilpH();
         plan.GetStartDate(year, season);
     } catch (...) {

@@ -103,7 +103,7 @@ void CField::CalcP2O5ModeFromPET(std::string& mode) {
         } else {
             double soilpH = 0;
             std::string pLevel, kLevel;
-            CurrentPlan(kProc).GetDefaultSoilTestInfo(soilpH, pLevel, kLevel);
+            OwnerPlan(kProc).GetDefaultSoilTestInfo(soilpH, pLevel, kLevel);
             ppm = Globals::JQSoilTestLevelToJQPppm(pLevel);
         }
         mode = LookupPET(ppm);
@@ -188,7 +188,7 @@ std::string CField::GetFieldModeText() const {
 
 void CField::SetDefaultP2O5RemovalMode() {
     try {
-        const CPlan* plan = Globals::g_curPlan.get();
+        const CPlan* plan = GetPlan();
         m_P2O5RemovalMode = plan != nullptr && plan->IsForQRM() && plan->GetFarm().HasPoultry() ? kPBased10 : kNBased;
     } catch (...) {
         Rethrow("CField.SetDefaultP2O5RemovalMode",
@@ -244,7 +244,7 @@ double CField::CalcRotationP2O5Need() const {
 double CField::CalcAppliedP2O5() const {
     constexpr const char* kProc = "CField.CalcAppliedP2O5";
     try {
-        const CPlan& plan = CurrentPlan(kProc);
+        const CPlan& plan = OwnerPlan(kProc);
         std::int32_t firstYear = 0, lastYear = 0;
         std::string firstSeason, lastSeason;
         plan.GetStartDate(firstYear, firstSeason);
@@ -310,7 +310,7 @@ void CField::CalcNutrientAmtsForP2O5(const std::string& sourceName, std::int32_t
                                      double& amtForCropRemoval) const {
     constexpr const char* kProc = "CField.CalcNutrientAmtsForP2O5";
     try {
-        const double unitP2O5 = CurrentPlan(kProc).GetUnitAppP2O5(sourceName, year, season, appMethod);
+        const double unitP2O5 = OwnerPlan(kProc).GetUnitAppP2O5(sourceName, year, season, appMethod);
         const double applied = CalcAppliedP2O5();
         amtForRotationNeed = CalcAppAmtEqualP2O5Need(unitP2O5, applied);
         amtForRotationRemoval = CalcAppAmtEqualP2O5Removal(unitP2O5, applied);

@@ -47,7 +47,7 @@ std::int32_t CField::PIScreen() {
         if (m_SoilTests.empty()) {
             double soilpH = 0;
             std::string pLevel, kLevel;
-            CurrentPlan(kProc).GetDefaultSoilTestInfo(soilpH, pLevel, kLevel);
+            OwnerPlan(kProc).GetDefaultSoilTestInfo(soilpH, pLevel, kLevel);
             jqPppm = Globals::JQSoilTestLevelToJQPppm(pLevel);
         } else {
             jqPppm = m_SoilTests.back()->GetJQPppm();
@@ -167,14 +167,14 @@ void CField::CalcPICritcalP2O5Amts(const std::string& sourceName, std::int32_t y
     PIFitInputs in;
     double at30 = 0, at60 = 0, at100 = 0;
     try {
-        in.PSC = CurrentPlan(kProc).GetPSourceCoef(sourceName);
+        in.PSC = OwnerPlan(kProc).GetPSourceCoef(sourceName);
         in.MAF = PIndex::LookupMethodOfApplicationFactor(appMethod);
         in.avgERF = CalcAvgERF();
         in.RRF0 = CalcRRF0(year);
         in.AFDRPF = CalcAFDRPF(year);
         in.avgSRF = CalcAvgSRF();
         in.RRFSumOtherYears = CalcRRFSumExcludingYear(year);
-        in.numYears = CurrentPlan(kProc).NumCalendarYearsInPlan();
+        in.numYears = OwnerPlan(kProc).NumCalendarYearsInPlan();
         in.targetPI = 30;
         at30 = CalcP2O5toFitPI(in);
         in.targetPI = 60;
@@ -229,7 +229,7 @@ double CField::CalcManureOrBiosolidAmtToApplyP2O5(const std::string& sourceName,
                                                   double targetP2O5) const {
     constexpr const char* kProc = "CField.CalcManureOrBiosolidAmtToApplyP2O5";
     try {
-        const SourceKind kind = CurrentPlan(kProc).IDManureOrBiosolid(sourceName);
+        const SourceKind kind = OwnerPlan(kProc).IDManureOrBiosolid(sourceName);
         if (kind == kManureSource) {
             return CalcManureAmtToApplyP2O5(sourceName, year, season, appMethod, targetP2O5);
         }
@@ -248,7 +248,7 @@ double CField::CalcManureAmtToApplyP2O5(const std::string& manureName, std::int3
     try {
         CManureApp unit;
         unit.SetData(manureName, appMethod, 1.0);
-        unit.CalcNPK(year, season);
+        unit.CalcNPK(OwnerPlan(kProc), year, season);
         double n = 0, p2o5 = 0, k2o = 0;
         unit.GetAppliedNPK(n, p2o5, k2o);
         return AmountForP2O5(targetP2O5, p2o5, kProc);
@@ -265,7 +265,7 @@ double CField::CalcBiosolidAmtToApplyP2O5(const std::string& biosolidName, const
     try {
         CBiosolidApp unit;
         unit.SetAppData(biosolidName, appMethod, 1.0);
-        unit.CalcNPK();
+        unit.CalcNPK(OwnerPlan(kProc));
         double n = 0, p2o5 = 0, k2o = 0;
         unit.GetAppliedNPK(n, p2o5, k2o);
         return AmountForP2O5(targetP2O5, p2o5, kProc);
@@ -282,7 +282,7 @@ double CField::CalcNBasedP2O5Max(const std::string& sourceName, std::int32_t yea
     double amountToMeetN = 0;
     try {
         amountToMeetN = CalcNeededManureOrBiosolidAmt(sourceName, year, season, appMethod);
-        const SourceKind kind = CurrentPlan(kProc).IDManureOrBiosolid(sourceName);
+        const SourceKind kind = OwnerPlan(kProc).IDManureOrBiosolid(sourceName);
         if (kind == kManureSource) {
             return CalcManureAppliedP2O5(sourceName, year, season, appMethod, amountToMeetN);
         }
@@ -301,7 +301,7 @@ double CField::CalcManureAppliedP2O5(const std::string& manureName, std::int32_t
     try {
         CManureApp app;
         app.SetData(manureName, appMethod, amount);
-        app.CalcNPK(year, season);
+        app.CalcNPK(OwnerPlan("CField.CalcManureAppliedP2O5"), year, season);
         app.GetAppliedNPK(n, p2o5, k2o);
         return p2o5;
     } catch (...) {
@@ -316,7 +316,7 @@ double CField::CalcBiosolidAppliedP2O5(const std::string& biosolidName, const st
     try {
         CBiosolidApp app;
         app.SetAppData(biosolidName, appMethod, amount);
-        app.CalcNPK();
+        app.CalcNPK(OwnerPlan("CField.CalcBiosolidAppliedP2O5"));
         double n = 0, p2o5 = 0, k2o = 0;
         app.GetAppliedNPK(n, p2o5, k2o);
         return p2o5;

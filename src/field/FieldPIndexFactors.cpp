@@ -111,7 +111,7 @@ bool CField::IsPastureAtLeastOneYear() const {
     constexpr const char* kProc = "CField.IsPastureAtLeastOneYear";
     try {
         std::int32_t firstYear = 0, lastYear = 0;
-        CurrentPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
+        OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
         for (std::int32_t year = firstYear; year <= lastYear; ++year) {
             if (GetErosionCropTypeForYear(year) == PIndex::kERAHayOrPasture) return true;
         }
@@ -129,7 +129,7 @@ std::int32_t CField::DetermineLandUseCategory(std::int32_t year) const {
         std::int32_t pastureOrHay = 0;
         std::int32_t other = 0;
         for (const char* season : {"Spring", "Summer", "Fall"}) {
-            if (!Globals::IsDateInPlan(year, season)) continue;
+            if (!OwnerPlan("CField.DetermineLandUseCategory").IsDateInPlanTimeSpan(year, season)) continue;
             const CCrop* crop = GetCropAtDate(year, season);
             if (crop == nullptr) continue;
             const std::string use = crop->GetAcreageUse();
@@ -562,7 +562,7 @@ void CField::GetAllAppsInYear(std::int32_t year, std::vector<CManureApp*>& manur
         biosolidApps.clear();
         commercialApps.clear();
         for (const char* season : kSeasons) {
-            if (!Globals::IsDateInPlan(year, season)) continue;
+            if (!OwnerPlan(kProc).IsDateInPlanTimeSpan(year, season)) continue;
             const CSeasonPlan& seasonPlan =
                 SeasonPlanOrFail(year, season, kProc, std::string(season) + "-" + Num(year) + " has no season plan.");
             seasonPlan.GetAllManureApps(manureApps);
@@ -627,7 +627,7 @@ double CField::CalcAvgERF() {
         Line(log, " ");
         log.AddLine("Erosion Risk Factor (ERF)", false, true);
         std::int32_t firstYear = 0, lastYear = 0;
-        CurrentPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
+        OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
         for (curYear = firstYear; curYear <= lastYear; ++curYear) {
             if (!CropsPresentInYear(curYear)) continue;
             sum += CalcERF(curYear);
@@ -655,7 +655,7 @@ double CField::CalcAvgRRF() {
         Line(log, " ");
         log.AddLine("Runoff Risk Factor (RRF)", false, true);
         std::int32_t firstYear = 0, lastYear = 0;
-        CurrentPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
+        OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
         for (curYear = firstYear; curYear <= lastYear; ++curYear) {
             if (!CropsPresentInYear(curYear)) continue;
             log.BlankLine();
@@ -685,7 +685,7 @@ double CField::CalcAvgSRF() {
         Line(log, " ");
         log.AddLine("Subsurface Risk Factor (SRF)", false, true);
         std::int32_t firstYear = 0, lastYear = 0;
-        CurrentPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
+        OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
         for (curYear = firstYear; curYear <= lastYear; ++curYear) {
             if (!CropsPresentInYear(curYear)) continue;
             sum += CalcSRF(curYear);
@@ -710,7 +710,7 @@ double CField::CalcRRFSumExcludingYear(std::int32_t year) {
     double curRRF = 0, sum = 0;
     try {
         std::int32_t firstYear = 0, lastYear = 0;
-        CurrentPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
+        OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
         for (curYear = firstYear; curYear <= lastYear; ++curYear) {
             if (curYear == year) continue;
             curRRF = CalcRRF(curYear);

@@ -17,24 +17,23 @@ void CCrop::GetCredits(double& legumeCredit, double& residualNCredit) const {
     residualNCredit = m_residualNCredit;
 }
 
-void CCrop::BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, const CField& field, std::int32_t tractIndex,
-                          std::int32_t fieldIndex, std::int32_t yearIndex, bool isNbased, bool needsLimeWarning) const {
+void CCrop::BuildJobSheet(const JobSheetYearRow& yearRow, std::int32_t year, const CField& field, bool isNbased,
+                          bool needsLimeWarning) const {
     constexpr const char* kProc = "CCrop.BuildJobSheet";
     try {
-        const std::int32_t cropIndex = jobSheet.AddCropRecord(tractIndex, fieldIndex, yearIndex,
-                                                              {.cropName = Values::GetShortCropName(m_CropName),
-                                                               .neededN = m_Nreq,
-                                                               .neededP = m_Preq,
-                                                               .neededK = m_Kreq,
-                                                               .legumeCredit = m_legumeCredit,
-                                                               .residualCredit = m_residualNCredit,
-                                                               .netN = m_Nbal,
-                                                               .netP = m_Pbal,
-                                                               .netK = m_Kbal,
-                                                               .plantSeason = m_PlantSeason,
-                                                               .plantYear = m_PlantYear,
-                                                               .P2O5RemovalSum = isNbased ? -1.0 : m_P2O5RemovalSum,
-                                                               .needsLimeWarning = needsLimeWarning});
+        const JobSheetCropRow row = yearRow.AddCrop({.cropName = Values::GetShortCropName(m_CropName),
+                                                     .neededN = m_Nreq,
+                                                     .neededP = m_Preq,
+                                                     .neededK = m_Kreq,
+                                                     .legumeCredit = m_legumeCredit,
+                                                     .residualCredit = m_residualNCredit,
+                                                     .netN = m_Nbal,
+                                                     .netP = m_Pbal,
+                                                     .netK = m_Kbal,
+                                                     .plantSeason = m_PlantSeason,
+                                                     .plantYear = m_PlantYear,
+                                                     .P2O5RemovalSum = isNbased ? -1.0 : m_P2O5RemovalSum,
+                                                     .needsLimeWarning = needsLimeWarning});
         // The seasons from planting up to (not including) the harvest season
         // that lie in the year.
         std::int32_t curYear = m_PlantYear;
@@ -46,7 +45,7 @@ void CCrop::BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, const CFie
                     g_logFile.RaiseRunTimeError(
                         kProc, std::to_string(curYear) + "-" + curSeason + " is outside " + "the plan's time span.");
                 }
-                seasonPlan->BuildJobSheet(jobSheet, tractIndex, fieldIndex, yearIndex, cropIndex);
+                seasonPlan->BuildJobSheet(row);
             }
             Globals::AddSeasonsToDate(curYear, curSeason, 1, curYear, curSeason);
         }
@@ -56,7 +55,7 @@ void CCrop::BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, const CFie
     }
 }
 
-void CField::BuildJobSheet(CJobSheetData& jobSheet, std::int32_t tractIndex) const {
+void CField::BuildJobSheet(const JobSheetTractRow& tractRow) const {
     constexpr const char* kProc = "CField.BuildJobSheet";
     try {
         double removalBalance = 0, netBalance = 0;
@@ -64,30 +63,28 @@ void CField::BuildJobSheet(CJobSheetData& jobSheet, std::int32_t tractIndex) con
         // A deficit of less than 0.6 lb is no excess.
         if (removalBalance > -0.6 && removalBalance < 0) removalBalance = 0;
         if (netBalance > -0.6 && netBalance < 0) netBalance = 0;
-        const std::int32_t fieldIndex =
-            jobSheet.AddFieldRecord(tractIndex, m_FieldName, m_FieldNumber, GetFieldModeText(), m_Acres, m_UsableAcres,
-                                    removalBalance, netBalance);
+        const JobSheetFieldRow row = tractRow.AddField(m_FieldName, m_FieldNumber, GetFieldModeText(), m_Acres,
+                                                       m_UsableAcres, removalBalance, netBalance);
         std::int32_t firstYear = 0, lastYear = 0;
-        CurrentPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
+        OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
         for (std::int32_t year = firstYear; year <= lastYear; ++year) {
-            const std::int32_t yearIndex = jobSheet.AddYearRecord(tractIndex, fieldIndex, year);
+            const JobSheetYearRow yearRow = row.AddYear(year);
             std::vector<CCrop*> crops;
             GetCropsPresentInYear(year, crops);
             for (const CCrop* crop : crops) {
-                crop->BuildJobSheet(jobSheet, year, *this, tractIndex, fieldIndex, yearIndex, IsNbased(),
-                                    NeedsLimeWarning(*crop));
+                crop->BuildJobSheet(yearRow, year, *this, IsNbased(), NeedsLimeWarning(*crop));
             }
         }
     } catch (...) {
         Rethrow(kProc, "There was a problem adding field " + m_TractName + ":" + m_FieldName + " to the job sheet",
-                {"tractIndex", tractIndex});
+                {"m_TractName", m_TractName});
     }
 }
 
-void CField::BuildAppSummary(const std::string& cropName, std::int32_t year, CAppReportData& report) const {
+void CField::BuildAppSummary(const AppReportTractRow& tractRow, const std::string& cropName, std::int32_t year) const {
     constexpr const char* kProc = "CField.BuildAppSummary";
     try {
-        report.AddField(year, cropName, m_TractName, m_FieldName, m_UsableAcres);
+        const AppReportFieldRow row = tractRow.AddField(m_FieldName, m_UsableAcres);
         std::vector<CCrop*> crops;
         GetCropsPlantedInYear(year, crops);
         for (const CCrop* crop : crops) {
@@ -95,12 +92,9 @@ void CField::BuildAppSummary(const std::string& cropName, std::int32_t year, CAp
             std::int32_t curYear = 0, lastYear = 0;
             std::string curSeason, lastSeason;
             crop->GetDateSpan(curYear, curSeason, lastYear, lastSeason);
-            std::int32_t plantYear = 0;
-            std::string plantSeason;
-            crop->GetPlantDate(plantYear, plantSeason);
             while (!Globals::Is1stDateLaterThan2ndDate(curYear, curSeason, lastYear, lastSeason)) {
                 if (const CSeasonPlan* seasonPlan = GetSeasonPlan(curYear, curSeason)) {
-                    seasonPlan->BuildAppSummary(plantYear, cropName, m_TractName, m_FieldName, report);
+                    seasonPlan->BuildAppSummary(row);
                 }
                 Globals::AddSeasonsToDate(curYear, curSeason, 1, curYear, curSeason);
             }
@@ -131,10 +125,11 @@ void CField::BuildAppSummary2(CAppSummaryReportData& report) const {
     }
 }
 
-void CField::BuildSpreadSummaryForYear(std::int32_t year, CSpreadReportData& report) const {
+void CField::BuildSpreadSummaryForYear(const SpreadYearRow& row) const {
     constexpr const char* kProc = "CField.BuildSpreadSummaryForYear";
+    const std::int32_t year = row.PlanYear();
     try {
-        const CPlan& plan = CurrentPlan(kProc);
+        const CPlan& plan = OwnerPlan(kProc);
         std::int32_t curYear = year;
         std::string curSeason = "Spring";
         std::int32_t startYear = 0;
@@ -147,9 +142,9 @@ void CField::BuildSpreadSummaryForYear(std::int32_t year, CSpreadReportData& rep
         while (curYear == year && plan.IsDateInPlanTimeSpan(curYear, curSeason)) {
             const std::vector<ManureOrBiosolidApp> apps = GetManureAndBiosolidAppsAtDate(curYear, curSeason);
             if (!apps.empty()) {
-                report.AddSeasonRecordIfNeeded(curYear, curSeason);
+                row.AddSeasonRecordIfNeeded(curSeason);
                 const CCrop* crop = GetCropAtDate(curYear, curSeason);
-                for (const auto& app : apps) report.BuildAppRecord(curYear, curSeason, *this, crop, app);
+                for (const auto& app : apps) row.BuildAppRecord(curSeason, *this, crop, app);
             }
             Globals::AddSeasonsToDate(curYear, curSeason, 1, curYear, curSeason);
         }

@@ -21,8 +21,7 @@ struct PlanSpan {
     std::string lastSeason;
 };
 
-PlanSpan CurrentPlanSpan(const char* source) {
-    const CPlan& plan = CurrentPlan(source);
+PlanSpan SpanOf(const CPlan& plan) {
     PlanSpan span;
     plan.GetStartDate(span.firstYear, span.firstSeason);
     plan.GetLastDate(span.lastYear, span.lastSeason);
@@ -130,7 +129,10 @@ void CField::GetAcreageSummary(double& cropAcres, double& hayAcres, double& past
 void CField::CopyCrops(const std::vector<std::unique_ptr<CCrop>>& crops) {
     try {
         m_Crops.clear();
-        for (const auto& crop : crops) m_Crops.push_back(crop->Clone());
+        for (const auto& crop : crops) {
+            m_Crops.push_back(crop->Clone());
+            m_Crops.back()->SetOwner(this);
+        }
     } catch (...) {
         Rethrow("CField.CopyCrops", "There was a problem copying crops");
     }
@@ -138,7 +140,7 @@ void CField::CopyCrops(const std::vector<std::unique_ptr<CCrop>>& crops) {
 
 void CField::GetEffectiveStartDate(std::int32_t& year, std::string& season) const {
     try {
-        const PlanSpan plan = CurrentPlanSpan("CField.GetEffectiveStartDate");
+        const PlanSpan plan = SpanOf(OwnerPlan("CField.GetEffectiveStartDate"));
         year = plan.firstYear;
         season = plan.firstSeason;
         if (m_Crops.empty()) return;
@@ -230,6 +232,7 @@ void CField::InsertCrop(std::unique_ptr<CCrop> crop) {
             (*it)->GetPlantDate(year, season);
             if (Globals::Is1stDateLaterThan2ndDate(year, season, plantYear, plantSeason)) break;
         }
+        crop->SetOwner(this);
         m_Crops.insert(it, std::move(crop));
     } catch (...) {
         Rethrow("CField.InsertCrop", "There was an unexpected error adding the crop to the field",
@@ -325,7 +328,7 @@ void CField::AddSingleCrop(const RotationCrop& crop) {
 void CField::AddEstabAndMaintCrops(const RotationCrop& crop, const std::string& maintCropName) {
     const CropData& data = crop.data;
     try {
-        const PlanSpan plan = CurrentPlanSpan("CField.AddEstabAndMaintCrops");
+        const PlanSpan plan = SpanOf(OwnerPlan("CField.AddEstabAndMaintCrops"));
         // The establishment crop ends at the next Spring.
         RotationCrop estab = crop;
         Globals::GetMinOfThreeDates(data.plantYear + 1, "Spring", data.harvestYear, data.harvestSeason, plan.lastYear,
@@ -363,7 +366,7 @@ void CField::AddDoubleCrops(const RotationCrop& firstCrop, const std::string& se
     constexpr const char* kProc = "CField.AddDoubleCrops";
     const CropData& data = firstCrop.data;
     try {
-        const CPlan& plan = CurrentPlan(kProc);
+        const CPlan& plan = OwnerPlan(kProc);
         std::int32_t lastYear = 0;
         std::string lastSeason;
         plan.GetLastDate(lastYear, lastSeason);
@@ -497,7 +500,7 @@ bool CField::IsCropPlantedInYear(const std::string& cropName, std::int32_t year)
 
 void CField::GetLastDateWithCrop(std::int32_t& year, std::string& season) const {
     try {
-        const PlanSpan plan = CurrentPlanSpan("CField.GetLastDateWithCrop");
+        const PlanSpan plan = SpanOf(OwnerPlan("CField.GetLastDateWithCrop"));
         year = plan.firstYear;
         season = plan.firstSeason;
         std::int32_t d = plan.firstYear;
@@ -577,6 +580,8 @@ std::vector<std::unique_ptr<CCrop>> CField::GetCopyOfRotation() const {
         for (const auto& crop : m_Crops) {
             auto copy = std::make_unique<CCrop>();
             copy->SetData(crop->GetData());
+            // A working copy of this field's rotation, for its editor.
+            copy->SetOwner(this);
             copies.push_back(std::move(copy));
         }
         return copies;
@@ -594,6 +599,7 @@ void CField::ReplaceRotation(std::vector<std::unique_ptr<CCrop>>* crops) {
         }
         m_Crops = std::move(*crops);
         crops->clear();
+        for (const auto& crop : m_Crops) crop->SetOwner(this);
         // The new crops get the yields and needs of this field; user-defined
         // crops keep theirs.
         for (const auto& crop : m_Crops) {
@@ -626,7 +632,7 @@ void CField::GetCropsInYear(std::int32_t year, std::vector<CCrop*>& crops) const
 
 void CField::GetCropsPresentInYear(std::int32_t year, std::vector<CCrop*>& crops) const {
     try {
-        const PlanSpan plan = CurrentPlanSpan("CField.GetCropsPresentInYear");
+        const PlanSpan plan = SpanOf(OwnerPlan("CField.GetCropsPresentInYear"));
         std::vector<CCrop*> present;
         for (const auto& crop : m_Crops) {
             std::int32_t firstYear = 0, lastYear = 0;
@@ -649,7 +655,7 @@ void CField::GetCropsPresentInYear(std::int32_t year, std::vector<CCrop*>& crops
 bool CField::CropsPresentInYear(std::int32_t year) const {
     try {
         std::int32_t firstYear = 0, lastYear = 0;
-        CurrentPlan("CField.CropsPresentInYear").GetStartAndStopYears(firstYear, lastYear);
+        OwnerPlan("CField.CropsPresentInYear").GetStartAndStopYears(firstYear, lastYear);
         if (year < firstYear || year > lastYear) return false;
         std::vector<CCrop*> crops;
         GetCropsInYear(year, crops);

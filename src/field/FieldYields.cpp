@@ -16,7 +16,7 @@ void CField::GetSoilTestLevelsAtDate(std::int32_t year, const std::string& seaso
     double pH = 0, bufferpH = 0;
     bool estimated = false, found = false;
     GetMostRecentSoilTestInfo(year, season, pH, pLevel, kLevel, estimated, bufferpH, found);
-    if (!found) CurrentPlan("CField.GetSoilTestLevelsAtDate").GetDefaultSoilTestInfo(pH, pLevel, kLevel);
+    if (!found) OwnerPlan("CField.GetSoilTestLevelsAtDate").GetDefaultSoilTestInfo(pH, pLevel, kLevel);
 }
 
 void CField::CalcCropYieldAndNeedsAtDate(const std::string& cropName, const std::string& tillage, std::int32_t year,

@@ -167,3 +167,35 @@ void CAppReportData::AddLimeApp(std::int32_t planYear, const std::string& cropNa
                  season, "amount", amount});
     }
 }
+
+AppReportYearRow CAppReportData::AddYear(std::int32_t planYear) {
+    AddYearRecord(planYear);
+    return {*this, planYear};
+}
+
+AppReportCropRow AppReportYearRow::AddCrop(const std::string& cropName) const {
+    m_report->AddCrop(m_planYear, cropName);
+    return {*m_report, m_planYear, cropName};
+}
+
+AppReportTractRow AppReportCropRow::AddTract(const std::string& tractName) const {
+    m_report->AddTract(m_planYear, m_cropName, tractName);
+    return {*m_report, m_planYear, m_cropName, tractName};
+}
+
+AppReportFieldRow AppReportTractRow::AddField(const std::string& fieldName, double acres) const {
+    m_report->AddField(m_planYear, m_cropName, m_tractName, fieldName, acres);
+    return {*m_report, m_planYear, m_cropName, m_tractName, fieldName};
+}
+
+void AppReportFieldRow::AddManureApp(const AppReportManureAppRec& app) const {
+    m_report->AddManureApp(m_planYear, m_cropName, m_tractName, m_fieldName, app);
+}
+
+void AppReportFieldRow::AddCommercialApp(const AppReportCommAppRec& app) const {
+    m_report->AddCommercialApp(m_planYear, m_cropName, m_tractName, m_fieldName, app);
+}
+
+void AppReportFieldRow::AddLimeApp(const std::string& season, double amount) const {
+    m_report->AddLimeApp(m_planYear, m_cropName, m_tractName, m_fieldName, season, amount);
+}

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The application summary by plan year as the plan's walk hands it over: a
@@ -53,10 +54,76 @@ struct AppReportYearRec {
     std::vector<AppReportCropRec> crops;
 };
 
+class CAppReportData;
+
+// Rows of the application summary that the walk hands down: a plan year, a
+// crop of it, a tract growing the crop and a field of the tract. A child is
+// added to the row that holds it; a row names its record by its keys.
+class AppReportFieldRow {
+public:
+    void AddManureApp(const AppReportManureAppRec& app) const;
+    void AddCommercialApp(const AppReportCommAppRec& app) const;
+    void AddLimeApp(const std::string& season, double amount) const;
+
+private:
+    friend class AppReportTractRow;
+    AppReportFieldRow(CAppReportData& report, std::int32_t planYear, std::string cropName, std::string tractName,
+                      std::string fieldName)
+        : m_report(&report),
+          m_planYear(planYear),
+          m_cropName(std::move(cropName)),
+          m_tractName(std::move(tractName)),
+          m_fieldName(std::move(fieldName)) {}
+    CAppReportData* m_report;
+    std::int32_t m_planYear;
+    std::string m_cropName, m_tractName, m_fieldName;
+};
+
+class AppReportTractRow {
+public:
+    AppReportFieldRow AddField(const std::string& fieldName, double acres) const;
+
+private:
+    friend class AppReportCropRow;
+    AppReportTractRow(CAppReportData& report, std::int32_t planYear, std::string cropName, std::string tractName)
+        : m_report(&report), m_planYear(planYear), m_cropName(std::move(cropName)), m_tractName(std::move(tractName)) {}
+    CAppReportData* m_report;
+    std::int32_t m_planYear;
+    std::string m_cropName, m_tractName;
+};
+
+class AppReportCropRow {
+public:
+    AppReportTractRow AddTract(const std::string& tractName) const;
+
+private:
+    friend class AppReportYearRow;
+    AppReportCropRow(CAppReportData& report, std::int32_t planYear, std::string cropName)
+        : m_report(&report), m_planYear(planYear), m_cropName(std::move(cropName)) {}
+    CAppReportData* m_report;
+    std::int32_t m_planYear;
+    std::string m_cropName;
+};
+
+class AppReportYearRow {
+public:
+    AppReportCropRow AddCrop(const std::string& cropName) const;
+
+private:
+    friend class CAppReportData;
+    AppReportYearRow(CAppReportData& report, std::int32_t planYear) : m_report(&report), m_planYear(planYear) {}
+    CAppReportData* m_report;
+    std::int32_t m_planYear;
+};
+
 // The collected data of the application summary by plan year. Each Add
 // fails (with its sentence) on a missing parent record or a duplicate.
 class CAppReportData {
 public:
+    // A new year record, as the row its crops are added to.
+    AppReportYearRow AddYear(std::int32_t planYear);
+
+    // The same by keys.
     void AddYearRecord(std::int32_t planYear);
     void AddCrop(std::int32_t planYear, const std::string& cropName);
     void AddTract(std::int32_t planYear, const std::string& cropName, const std::string& tractName);

@@ -1,11 +1,31 @@
 #include "CurrentPlan.h"
 
 #include "core/LogFile.h"
+#include "core/PlanDates.h"
 #include "core/SharedState.h"
 
 namespace Globals {
 
+std::unique_ptr<CPlan> g_curPlan;
 std::unique_ptr<CPlan> g_backupPlan;
+
+bool IsDateInPlan(std::int32_t year, const std::string& season) {
+    constexpr const char* kProc = "Globals.IsDateInPlan";
+    try {
+        if (!g_curPlan) g_logFile.RaiseRunTimeError(kProc, "No plan is open.");
+        const CPlan& plan = *g_curPlan;
+        std::int32_t startYear = 0;
+        std::string startSeason;
+        plan.GetStartDate(startYear, startSeason);
+        if (!CompareDates(year, season, kDateGreaterOrEqual, startYear, startSeason)) return false;
+        std::int32_t lastYear = 0;
+        std::string lastSeason;
+        plan.GetLastDate(lastYear, lastSeason);
+        return CompareDates(year, season, kDateLessOrEqual, lastYear, lastSeason);
+    } catch (...) {
+        Rethrow(kProc, "Failed deterining if date is within plan dates", {"year", year, "season", season});
+    }
+}
 
 namespace {
 
@@ -22,7 +42,8 @@ void UnregisterMainWindowHook() { Hook() = MainWindowHook(); }
 
 void MakeBackupPlan() {
     try {
-        const CPlan& plan = CurrentPlan("Globals.MakeBackupPlan");
+        if (!g_curPlan) g_logFile.RaiseRunTimeError("Globals.MakeBackupPlan", "No plan is open.");
+        const CPlan& plan = *g_curPlan;
         // The earlier backup goes before the copy is made, so that the plan is
         // never held three times over.
         g_backupPlan.reset();
@@ -57,3 +78,8 @@ void SetNewCurrentPlan(std::unique_ptr<CPlan> plan) {
 }
 
 }  // namespace Globals
+
+CPlan& CurrentPlan(const char* source) {
+    if (!Globals::g_curPlan) Globals::g_logFile.RaiseRunTimeError(source, "No plan is open.");
+    return *Globals::g_curPlan;
+}

@@ -8,7 +8,17 @@
 // Globals: the current plan and the backup through which an editor's
 // changes are cancelled. The backup copies the plan tree only: narratives
 // and the current path are not part of it.
+//
+// The current plan is the plan the main window opens, shows and saves. Only
+// the main window, its launchers and the procedures below use it; an object
+// of a plan reaches its own plan through its owner, and reports, exports and
+// editors take the plan they work on.
 namespace Globals {
+
+// The current plan; none when no plan is open.
+extern std::unique_ptr<CPlan> g_curPlan;
+// Whether the date lies within the current plan's span.
+bool IsDateInPlan(std::int32_t year, const std::string& season);
 
 // A deep copy of the current plan as it was when the last editor opened;
 // none when there is no backup.
@@ -36,3 +46,6 @@ void RegisterMainWindowHook(MainWindowHook hook);
 void UnregisterMainWindowHook();
 
 }  // namespace Globals
+
+// The current plan; fails from `source` when no plan is open.
+CPlan& CurrentPlan(const char* source);

@@ -112,6 +112,7 @@ void CFarm::AddTract(const std::string& tractName, const std::string& fsaNumber,
         }
         auto tract = std::make_unique<CTract>();
         tract->SetData(tractName, fsaNumber, location, hupCode, landOwner, revisionValue);
+        tract->SetOwner(this);
         m_tracts.push_back(std::move(tract));
     } catch (...) {
         Rethrow("CFarm.AddTract", "There was an unexpected error while adding a new tract to the farm",
@@ -199,6 +200,7 @@ void CFarm::RemoveTract(const std::string& tractName) {
             g_logFile.RaiseRunTimeError("CFarm.RemoveTract", message);
         }
         const auto position = m_tracts.begin() + index;
+        (*position)->SetOwner(nullptr);
         m_deleteList.emplace_back(std::move(*position));
         m_tracts.erase(position);
     } catch (...) {
@@ -207,7 +209,10 @@ void CFarm::RemoveTract(const std::string& tractName) {
     }
 }
 
-void CFarm::AddTractObject(std::unique_ptr<CTract> tract) { m_tracts.push_back(std::move(tract)); }
+void CFarm::AddTractObject(std::unique_ptr<CTract> tract) {
+    if (tract) tract->SetOwner(this);
+    m_tracts.push_back(std::move(tract));
+}
 
 std::vector<CTract*> CFarm::GetTracts() const {
     try {
@@ -259,6 +264,7 @@ void CFarm::AddField(std::unique_ptr<CField> field) {
                                                               " defined for this farm. New fields must have unique "
                                                               "names.");
         }
+        field->SetOwner(this);
         m_fields.push_back(std::move(field));
     } catch (...) {
         Rethrow("CFarm.AddField", "There was an unexptected error while adding the field to the farm");
@@ -285,6 +291,7 @@ void CFarm::RemoveField(const std::string& tractName, const std::string& fieldNa
         for (std::size_t i = 0; i < m_fields.size(); ++i) {
             CField& field = *m_fields[i];
             if (field.GetTractName() == tractName && field.GetFieldName() == fieldName) {
+                field.SetOwner(static_cast<CFarm*>(nullptr));
                 m_deleteList.emplace_back(std::move(m_fields[i]));
                 m_fields.erase(m_fields.begin() + static_cast<std::ptrdiff_t>(i));
                 return;
@@ -304,7 +311,15 @@ void CFarm::RemoveField(const std::string& tractName, const std::string& fieldNa
     }
 }
 
-void CFarm::AddFieldObject(std::unique_ptr<CField> field) { m_fields.push_back(std::move(field)); }
+void CFarm::AddFieldObject(std::unique_ptr<CField> field) {
+    if (field) field->SetOwner(this);
+    m_fields.push_back(std::move(field));
+}
+
+CPlan& CFarm::OwnerPlan(const char* source) const {
+    if (m_plan == nullptr) g_logFile.RaiseRunTimeError(source, "The farm " + m_FarmName + " belongs to no plan.");
+    return *m_plan;
+}
 
 void CFarm::RemoveAllFields() {
     try {
@@ -448,7 +463,10 @@ void CFarm::CopyFieldGroups(const std::vector<std::unique_ptr<CFieldGroup>>& gro
 void CFarm::CopyTracts(const std::vector<std::unique_ptr<CTract>>& tracts) {
     try {
         m_tracts.clear();
-        for (const auto& tract : tracts) m_tracts.push_back(tract->Clone());
+        for (const auto& tract : tracts) {
+            m_tracts.push_back(tract->Clone());
+            m_tracts.back()->SetOwner(this);
+        }
     } catch (...) {
         Rethrow("CFarm.CopyTracts", "There was a problem copying tract objects");
     }
@@ -468,7 +486,10 @@ void CFarm::CopyDeleteList(const std::vector<FarmDeletedObject>& deleted) {
 void CFarm::CopyFields(const std::vector<std::unique_ptr<CField>>& fields) {
     try {
         m_fields.clear();
-        for (const auto& field : fields) m_fields.push_back(field->Clone());
+        for (const auto& field : fields) {
+            m_fields.push_back(field->Clone());
+            m_fields.back()->SetOwner(this);
+        }
     } catch (...) {
         Rethrow("CFarm.CopyFields", "There was a problem copying the farm's field objects");
     }

@@ -62,8 +62,13 @@ struct ManureBalance {
     double solidBalance = 0;
 };
 
-// The farm of the open plan: farm-level data and the ordered lists of its
-// fields, tracts, manure storages and field groups, with unique names on adding.
+class AppReportCropRow;
+class AppReportYearRow;
+class CPlan;
+
+// The farm of a plan: farm-level data and the ordered lists of its fields,
+// tracts, manure storages and field groups, with unique names on adding. Each
+// field and storage knows the farm that holds it, and the farm its plan.
 class CFarm {
 public:
     // A new farm takes its location and report options from the preferences.
@@ -71,6 +76,12 @@ public:
     ~CFarm();
     CFarm(const CFarm&) = delete;
     CFarm& operator=(const CFarm&) = delete;
+
+    // The plan that holds the farm; none for a farm of no plan.
+    void SetOwner(CPlan* plan) { m_plan = plan; }
+    CPlan* GetOwner() const { return m_plan; }
+    // The plan that holds the farm; fails from `source` without one.
+    CPlan& OwnerPlan(const char* source) const;
 
     FarmData GetData() const;
     // The names go through UpdateFarmAndPlanNames, so the fields take them too.
@@ -201,8 +212,8 @@ public:
     // The year record, then per crop planted in the year (first appearance
     // over the fields) its tracts and their fields.
     void BuildYearAppSummary(std::int32_t year, CAppReportData& report) const;
-    void BuildTractAppSummary(std::int32_t year, const std::string& cropName, const std::string& tractName,
-                              CAppReportData& report) const;
+    void BuildTractAppSummary(const AppReportCropRow& cropRow, std::int32_t year, const std::string& cropName,
+                              const std::string& tractName) const;
     // Nothing for a date without crops; else the date record, then per crop
     // present (top-level fields) its tracts and their fields.
     void BuildDateAppSummary(std::int32_t year, const std::string& season, CAppSummaryReportData& report) const;
@@ -248,7 +259,7 @@ private:
 
     bool IsTractPresent(const std::string& tractName) const;
     // Steps of the report walks.
-    void BuildCropAppSummary(std::int32_t year, const std::string& cropName, CAppReportData& report) const;
+    void BuildCropAppSummary(const AppReportYearRow& yearRow, std::int32_t year, const std::string& cropName) const;
     void GetCropsPlantedInYear(std::int32_t year, std::vector<std::string>& cropNames, std::int32_t& count) const;
     void GetTractsWithCropInYear(const std::string& cropName, std::int32_t year, std::vector<std::string>& tractNames,
                                  std::int32_t& count) const;
@@ -264,6 +275,7 @@ private:
     // Average use per year of each season, summed.
     void CalcLiquidAndSolidManureUsed(double& liquidUsed, double& solidUsed) const;
 
+    CPlan* m_plan = nullptr;
     std::string m_FarmName = "New Farm";
     std::string m_PlanName;
     std::string m_Location;

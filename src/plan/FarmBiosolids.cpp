@@ -45,6 +45,7 @@ void CFarm::AddBiosolid(const BiosolidData& data) {
         }
         auto biosolid = std::make_unique<CBiosolid>();
         biosolid->SetData(data);
+        biosolid->SetOwner(this);
         m_biosolids.push_back(std::move(biosolid));
     } catch (...) {
         Rethrow(kProc, "There was a problem adding the biosolid to the farm", {"name", data.name});
@@ -78,6 +79,7 @@ void CFarm::RemoveBiosolid(const std::string& name) {
         }
         for (auto it = m_biosolids.begin(); it != m_biosolids.end(); ++it) {
             if ((*it)->GetName() == name) {
+                (*it)->SetOwner(nullptr);
                 m_deleteList.emplace_back(std::move(*it));
                 m_biosolids.erase(it);
                 return;
@@ -108,6 +110,7 @@ void CFarm::ReplaceBiosolids(BiosolidList biosolids) {
             }
         }
         m_biosolids = std::move(biosolids);
+        for (const auto& biosolid : m_biosolids) biosolid->SetOwner(this);
     } catch (...) {
         Rethrow("CFarm.ReplaceBiosolids", "There was a problem restoring a biosolid list to the farm");
     }
@@ -118,6 +121,7 @@ void CFarm::CopyBiosolids(const BiosolidList& biosolids) {
         BiosolidList copies;
         for (const auto& biosolid : biosolids) copies.push_back(biosolid->Clone());
         m_biosolids = std::move(copies);
+        for (const auto& biosolid : m_biosolids) biosolid->SetOwner(this);
     } catch (...) {
         Rethrow("CFarm.CopyBiosolids", "There was a problem copying the biosolid objects");
     }
@@ -132,6 +136,7 @@ void CFarm::ReadBiosolidsErr(Globals::FileNumber fileNo, std::int32_t numBiosoli
             biosolids.push_back(std::move(biosolid));
         }
         m_biosolids = std::move(biosolids);
+        for (const auto& biosolid : m_biosolids) biosolid->SetOwner(this);
     } catch (...) {
         Rethrow("CFarm.ReadBiosolidsErr", "Failed loading biosolids from file", {"numBiosolids", numBiosolids});
     }

@@ -111,6 +111,7 @@ void CFarm::ReadFields(Globals::FileNumber fileNo, std::int32_t numFields) {
         std::vector<std::unique_ptr<CField>> fields;
         for (std::int32_t i = 0; i < numFields; ++i) {
             auto field = std::make_unique<CField>();
+            field->SetOwner(this);
             field->LoadFromText(fileNo);
             fields.push_back(std::move(field));
         }
@@ -129,6 +130,7 @@ void CFarm::ReadTracts(Globals::FileNumber fileNo, std::int32_t numTracts) {
             tracts.push_back(std::move(tract));
         }
         m_tracts = std::move(tracts);
+        for (const auto& tract : m_tracts) tract->SetOwner(this);
     } catch (...) {
         Rethrow("CFarm.ReadTracts", "Failed reading tracts from file", {"numTracts", numTracts});
     }

@@ -55,6 +55,7 @@ void CFarm::AddAnimalManure(std::unique_ptr<CManureStorage> storage) {
         double evap = 0;
         Values::GetPrecipAndEvap(m_Location, precip, evap);
         storage->SetPrecipAndEvap(precip, evap);
+        storage->SetOwner(this);
         m_manureStorages.push_back(std::move(storage));
     } catch (...) {
         Rethrow(kProc, "There was an unexpected problem while adding the new manure to the farm",
@@ -92,6 +93,7 @@ void CFarm::RemoveManureStore(const std::string& name) {
         if (IsManureUsed(name)) g_logFile.RaiseRunTimeError(kProc, ManureInUseMessage(name));
         for (auto it = m_manureStorages.begin(); it != m_manureStorages.end(); ++it) {
             if ((*it)->GetName() == name) {
+                (*it)->SetOwner(nullptr);
                 m_manureStorages.erase(it);
                 return;
             }
@@ -161,7 +163,10 @@ std::vector<CManureStorage*> CFarm::GetAllManures() const {
 void CFarm::CopyManures(const std::vector<std::unique_ptr<CManureStorage>>& storages) {
     try {
         m_manureStorages.clear();
-        for (const auto& storage : storages) m_manureStorages.push_back(storage->Clone());
+        for (const auto& storage : storages) {
+            m_manureStorages.push_back(storage->Clone());
+            m_manureStorages.back()->SetOwner(this);
+        }
     } catch (...) {
         Rethrow("CFarm.CopyManures", "There was a problem copying manure storage objects");
     }
@@ -172,6 +177,7 @@ void CFarm::ReadManures(Globals::FileNumber fileNo, std::int32_t numManureStores
         std::vector<std::unique_ptr<CManureStorage>> storages;
         for (std::int32_t i = 0; i < numManureStores; ++i) {
             auto storage = std::make_unique<CManureStorage>();
+            storage->SetOwner(this);
             storage->LoadFromText(fileNo);
             storages.push_back(std::move(storage));
         }

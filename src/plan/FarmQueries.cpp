@@ -283,7 +283,7 @@ void CFarm::GetLastDateWithCrop(std::int32_t& year, std::string& season) const {
     try {
         std::int32_t lastYear = 0;
         std::string lastSeason;
-        CurrentPlan(kProc).GetStartDate(lastYear, lastSeason);
+        OwnerPlan(kProc).GetStartDate(lastYear, lastSeason);
         for (const auto& field : m_fields) {
             std::int32_t fieldYear = 0;
             std::string fieldSeason;
@@ -350,7 +350,7 @@ void CFarm::CalcLiquidAndSolidManureUsed(double& liquidUsed, double& solidUsed) 
         }
         std::int32_t firstYear = 0, lastYear = 0;
         std::string firstSeason, lastSeason;
-        CurrentPlan(kProc).GetStartDate(firstYear, firstSeason);
+        OwnerPlan(kProc).GetStartDate(firstYear, firstSeason);
         GetLastDateWithCrop(lastYear, lastSeason);
         std::int32_t counts[4] = {0, 0, 0, 0};
         Globals::CountSeasonsInDateSpan(firstYear, firstSeason, lastYear, lastSeason, counts[0], counts[1], counts[2],

@@ -183,6 +183,35 @@ std::int32_t CJobSheetData::AddCommercialAppRecord(std::int32_t tractIndex, std:
     }
 }
 
+JobSheetTractRow CJobSheetData::AddTract(const std::string& tractName, const std::string& fsaNumber,
+                                         const std::string& location) {
+    return {*this, AddTractRecord(tractName, fsaNumber, location)};
+}
+
+JobSheetFieldRow JobSheetTractRow::AddField(const std::string& fieldName, const std::string& fsaNumber,
+                                            const std::string& modeText, double totalAcres, double usableAcres,
+                                            double P2O5RemBalance, double P2O5NetBalance) const {
+    return {*m_sheet, m_tract,
+            m_sheet->AddFieldRecord(m_tract, fieldName, fsaNumber, modeText, totalAcres, usableAcres, P2O5RemBalance,
+                                    P2O5NetBalance)};
+}
+
+JobSheetYearRow JobSheetFieldRow::AddYear(std::int32_t year) const {
+    return {*m_sheet, m_tract, m_field, m_sheet->AddYearRecord(m_tract, m_field, year)};
+}
+
+JobSheetCropRow JobSheetYearRow::AddCrop(const JobSheetCropRec& crop) const {
+    return {*m_sheet, m_tract, m_field, m_year, m_sheet->AddCropRecord(m_tract, m_field, m_year, crop)};
+}
+
+void JobSheetCropRow::AddManure(const JobSheetManureAppRec& app, const NoteList& notes) const {
+    m_sheet->AddManureRecord(m_tract, m_field, m_year, m_crop, app, notes);
+}
+
+void JobSheetCropRow::AddCommercialApp(const JobSheetCommAppRec& app, const NoteList& notes) const {
+    m_sheet->AddCommercialAppRecord(m_tract, m_field, m_year, m_crop, app, notes);
+}
+
 void CJobSheetData::InitializeNoteList() {
     try {
         m_noteList.clear();

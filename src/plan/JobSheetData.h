@@ -84,6 +84,63 @@ struct JobSheetTractRec {
     std::vector<JobSheetFieldRec> fields;
 };
 
+class CJobSheetData;
+
+// Rows of the balance sheet that the walk hands down: a tract, a field of it,
+// a year of the field and a crop of the year. A child is added to the row
+// that holds it, so no level passes on the positions of the levels above.
+// A row names its record by place and stays good while records are appended.
+class JobSheetCropRow {
+public:
+    void AddManure(const JobSheetManureAppRec& app, const NoteList& notes) const;
+    void AddCommercialApp(const JobSheetCommAppRec& app, const NoteList& notes) const;
+
+private:
+    friend class JobSheetYearRow;
+    JobSheetCropRow(CJobSheetData& sheet, std::int32_t tract, std::int32_t field, std::int32_t year, std::int32_t crop)
+        : m_sheet(&sheet), m_tract(tract), m_field(field), m_year(year), m_crop(crop) {}
+    CJobSheetData* m_sheet;
+    std::int32_t m_tract, m_field, m_year, m_crop;
+};
+
+class JobSheetYearRow {
+public:
+    // The record's cropName is the plain short name; " *" is appended when it needs the lime warning.
+    JobSheetCropRow AddCrop(const JobSheetCropRec& crop) const;
+
+private:
+    friend class JobSheetFieldRow;
+    JobSheetYearRow(CJobSheetData& sheet, std::int32_t tract, std::int32_t field, std::int32_t year)
+        : m_sheet(&sheet), m_tract(tract), m_field(field), m_year(year) {}
+    CJobSheetData* m_sheet;
+    std::int32_t m_tract, m_field, m_year;
+};
+
+class JobSheetFieldRow {
+public:
+    JobSheetYearRow AddYear(std::int32_t year) const;
+
+private:
+    friend class JobSheetTractRow;
+    JobSheetFieldRow(CJobSheetData& sheet, std::int32_t tract, std::int32_t field)
+        : m_sheet(&sheet), m_tract(tract), m_field(field) {}
+    CJobSheetData* m_sheet;
+    std::int32_t m_tract, m_field;
+};
+
+class JobSheetTractRow {
+public:
+    JobSheetFieldRow AddField(const std::string& fieldName, const std::string& fsaNumber, const std::string& modeText,
+                              double totalAcres, double usableAcres, double P2O5RemBalance,
+                              double P2O5NetBalance) const;
+
+private:
+    friend class CJobSheetData;
+    JobSheetTractRow(CJobSheetData& sheet, std::int32_t tract) : m_sheet(&sheet), m_tract(tract) {}
+    CJobSheetData* m_sheet;
+    std::int32_t m_tract;
+};
+
 // The balance sheet's collected data and the note list that numbers a
 // tract's application notes while the sheet is written. Indices are 0-based
 // positions in the lists; an index naming no record fails with the
@@ -96,6 +153,10 @@ public:
                      const std::string& startSeason, std::int32_t lastYear, const std::string& lastSeason);
     void SetFarmName(const std::string& farmName) { m_farmName = farmName; }
 
+    // A new tract record, as the row its fields are added to.
+    JobSheetTractRow AddTract(const std::string& tractName, const std::string& fsaNumber, const std::string& location);
+
+    // The same by position.
     std::int32_t AddTractRecord(const std::string& tractName, const std::string& fsaNumber,
                                 const std::string& location);
     std::int32_t AddFieldRecord(std::int32_t tractIndex, const std::string& fieldName, const std::string& fsaNumber,

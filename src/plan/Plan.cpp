@@ -8,15 +8,6 @@
 
 #include <algorithm>
 
-namespace Globals {
-std::unique_ptr<CPlan> g_curPlan;
-}  // namespace Globals
-
-CPlan& CurrentPlan(const char* source) {
-    if (!Globals::g_curPlan) Globals::g_logFile.RaiseRunTimeError(source, "No plan is open.");
-    return *Globals::g_curPlan;
-}
-
 CPlan::CPlan() : CPlan(TextFormat::Today()) {}
 
 CPlan::CPlan(const TextFormat::CalendarDate& today) {
@@ -45,6 +36,7 @@ CPlan::CPlan(const TextFormat::CalendarDate& today) {
         m_PlanDate = today;
         m_ExpirationDate = today;
         m_farm = std::make_unique<CFarm>();
+        m_farm->SetOwner(this);
     } catch (...) {
         Rethrow("CPlan.Class_Initialize", "There was an unexpected error while making a new plan");
     }
@@ -329,6 +321,7 @@ std::unique_ptr<CPlan> CPlan::Clone() const {
 void CPlan::CopyFarm(const CFarm& farm) {
     try {
         m_farm = farm.Clone();
+        m_farm->SetOwner(this);
     } catch (...) {
         Rethrow("CPlan.CopyFarm", "There was a problem copying the farm object");
     }

@@ -275,13 +275,3 @@ private:
     std::unique_ptr<CFarm> m_farm;
     std::vector<std::string> m_recentCommApps;
 };
-
-namespace Globals {
-// The current plan; none when no plan is open.
-extern std::unique_ptr<CPlan> g_curPlan;
-// Whether the date lies within the current plan's span.
-bool IsDateInPlan(std::int32_t year, const std::string& season);
-}  // namespace Globals
-
-// The current plan; fails from `source` when no plan is open.
-CPlan& CurrentPlan(const char* source);

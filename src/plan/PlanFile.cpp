@@ -5,6 +5,7 @@
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "core/TextFormat.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "refdata/UserCropsFile.h"
 
@@ -50,7 +51,8 @@ namespace Globals {
 
 void SaveCurrentPlanToText(const std::string& path) {
     try {
-        const CPlan& plan = CurrentPlan("Globals.SaveCurrentPlanToText");
+        if (!g_curPlan) g_logFile.RaiseRunTimeError("Globals.SaveCurrentPlanToText", "No plan is open.");
+        const CPlan& plan = *g_curPlan;
         COutputTextFile file(path);
         plan.SaveToText(file.Number());
         file.Commit();
@@ -167,6 +169,7 @@ void CPlan::LoadFromText(Globals::FileNumber fileNo, NarrativeList& narratives) 
     try {
         ReadTextRecord(fileNo);
         auto farm = std::make_unique<CFarm>();
+        farm->SetOwner(this);
         farm->LoadFromText(fileNo);
         m_farm = std::move(farm);
         Globals::LoadNarrativesFromText(fileNo, narratives);

@@ -21,15 +21,11 @@ const std::array<std::string, 4> kSeasons = {"Spring", "Summer", "Fall", "Winter
 std::int32_t YearOf(std::int32_t seasonCount) { return seasonCount / 4; }
 const std::string& SeasonOf(std::int32_t seasonCount) { return kSeasons[static_cast<std::size_t>(seasonCount % 4)]; }
 
-// The storage names of the current plan's farm, in which each manure
-// application looks up its storage when its amount is read; none without a
-// current plan.
-std::optional<std::vector<std::string>> CurrentStorageNames() {
-    if (!Globals::g_curPlan) return std::nullopt;
+// The storage names of the farm, in which each of its manure applications
+// looks up its storage when its amount is read.
+std::optional<std::vector<std::string>> FarmStorageNames(const CFarm& farm) {
     std::vector<std::string> names;
-    for (const CManureStorage* storage : Globals::g_curPlan->GetFarm().GetAllManures()) {
-        names.push_back(storage->GetName());
-    }
+    for (const CManureStorage* storage : farm.GetAllManures()) names.push_back(storage->GetName());
     return names;
 }
 
@@ -71,7 +67,7 @@ bool TryManureAppliedInField(const CField& field, const std::string& storageName
 // None for a date where that would fail.
 std::vector<std::optional<double>> ManureAppliedOnFarm(const CFarm& farm, const std::string& storageName,
                                                        std::int32_t first, std::size_t numDates) {
-    const auto storages = CurrentStorageNames();
+    const auto storages = FarmStorageNames(farm);
     std::vector<std::optional<double>> totals(numDates, 0.0);
     // Field by field, so that each field's season plans are visited together.
     for (const auto& field : farm.Fields()) {
@@ -114,23 +110,6 @@ bool CPlan::IsDateInPlanTimeSpan(std::int32_t year, const std::string& season) c
         Rethrow("CPlan.IsDateInPlanTimeSpan",
                 "There was a problem checking the validity of date " + season + "-" + std::to_string(year),
                 {"year", year, "season", season});
-    }
-}
-
-bool Globals::IsDateInPlan(std::int32_t year, const std::string& season) {
-    constexpr const char* kProc = "Globals.IsDateInPlan";
-    try {
-        const CPlan& plan = CurrentPlan(kProc);
-        std::int32_t startYear = 0;
-        std::string startSeason;
-        plan.GetStartDate(startYear, startSeason);
-        if (!CompareDates(year, season, kDateGreaterOrEqual, startYear, startSeason)) return false;
-        std::int32_t lastYear = 0;
-        std::string lastSeason;
-        plan.GetLastDate(lastYear, lastSeason);
-        return CompareDates(year, season, kDateLessOrEqual, lastYear, lastSeason);
-    } catch (...) {
-        Rethrow(kProc, "Failed deterining if date is within plan dates", {"year", year, "season", season});
     }
 }
 

@@ -57,25 +57,24 @@ void CFarm::GetTractsWithCropInYear(const std::string& cropName, std::int32_t ye
 
 void CFarm::BuildYearAppSummary(std::int32_t year, CAppReportData& report) const {
     try {
-        report.AddYearRecord(year);
+        const AppReportYearRow row = report.AddYear(year);
         std::vector<std::string> cropNames;
         std::int32_t count = 0;
         GetCropsPlantedInYear(year, cropNames, count);
-        for (std::int32_t i = 0; i < count; ++i)
-            BuildCropAppSummary(year, cropNames[static_cast<std::size_t>(i)], report);
+        for (std::int32_t i = 0; i < count; ++i) BuildCropAppSummary(row, year, cropNames[static_cast<std::size_t>(i)]);
     } catch (...) {
         Rethrow("CFarm.BuildYearAppSummary", "There was a problem building application summary data", {"year", year});
     }
 }
 
-void CFarm::BuildCropAppSummary(std::int32_t year, const std::string& cropName, CAppReportData& report) const {
+void CFarm::BuildCropAppSummary(const AppReportYearRow& yearRow, std::int32_t year, const std::string& cropName) const {
     try {
-        report.AddCrop(year, cropName);
+        const AppReportCropRow row = yearRow.AddCrop(cropName);
         std::vector<std::string> tractNames;
         std::int32_t count = 0;
         GetTractsWithCropInYear(cropName, year, tractNames, count);
         for (std::int32_t i = 0; i < count; ++i) {
-            BuildTractAppSummary(year, cropName, tractNames[static_cast<std::size_t>(i)], report);
+            BuildTractAppSummary(row, year, cropName, tractNames[static_cast<std::size_t>(i)]);
         }
     } catch (...) {
         Rethrow("CFarm.BuildCropAppSummary", "There was a problem building application summary data",
@@ -83,12 +82,12 @@ void CFarm::BuildCropAppSummary(std::int32_t year, const std::string& cropName, 
     }
 }
 
-void CFarm::BuildTractAppSummary(std::int32_t year, const std::string& cropName, const std::string& tractName,
-                                 CAppReportData& report) const {
+void CFarm::BuildTractAppSummary(const AppReportCropRow& cropRow, std::int32_t year, const std::string& cropName,
+                                 const std::string& tractName) const {
     try {
-        report.AddTract(year, cropName, tractName);
+        const AppReportTractRow row = cropRow.AddTract(tractName);
         for (const CField* field : GetAllFieldsInTract(tractName)) {
-            if (field->IsCropPlantedInYear(cropName, year)) field->BuildAppSummary(cropName, year, report);
+            if (field->IsCropPlantedInYear(cropName, year)) field->BuildAppSummary(row, cropName, year);
         }
     } catch (...) {
         Rethrow("CFarm.BuildTractAppSummary", "There was a problem building the application summary report",
@@ -182,10 +181,10 @@ void CFarm::BuildTractAppSummary2(const std::string& tractName, CAppSummaryRepor
 
 void CFarm::BuildSpreadSummaryReportForYear(std::int32_t year, CSpreadReportData& report) const {
     try {
-        report.AddYearRecord(year);
+        const SpreadYearRow row = report.AddYear(year);
         for (const auto& tract : m_tracts) {
             for (const CField* field : GetAllFieldsInTract(tract->GetTractName())) {
-                field->BuildSpreadSummaryForYear(year, report);
+                field->BuildSpreadSummaryForYear(row);
             }
         }
     } catch (...) {
@@ -206,8 +205,8 @@ void CFarm::BuildJobSheet(CJobSheetData& jobSheet) const {
 
 void CTract::BuildJobSheet(CJobSheetData& jobSheet, const CFarm& farm) const {
     try {
-        const std::int32_t tractIndex = jobSheet.AddTractRecord(m_TractName, m_TractNumber, m_location);
-        for (const CField* field : farm.GetAllFieldsInTract(m_TractName)) field->BuildJobSheet(jobSheet, tractIndex);
+        const JobSheetTractRow row = jobSheet.AddTract(m_TractName, m_TractNumber, m_location);
+        for (const CField* field : farm.GetAllFieldsInTract(m_TractName)) field->BuildJobSheet(row);
     } catch (...) {
         Rethrow("CTract.BuildJobSheet",
                 "There was a problem adding data for tract " + m_TractName + " to the job sheet",

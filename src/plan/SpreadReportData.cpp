@@ -123,3 +123,17 @@ void CSpreadReportData::BuildAppRecord(std::int32_t planYear, const std::string&
                 {"planYear", planYear, "season", season});
     }
 }
+
+SpreadYearRow CSpreadReportData::AddYear(std::int32_t planYear) {
+    AddYearRecord(planYear);
+    return {*this, planYear};
+}
+
+void SpreadYearRow::AddSeasonRecordIfNeeded(const std::string& season) const {
+    m_report->AddSeasonRecordIfNeeded(m_planYear, season);
+}
+
+void SpreadYearRow::BuildAppRecord(const std::string& season, const CField& field, const CCrop* crop,
+                                   const ManureOrBiosolidApp& app) const {
+    m_report->BuildAppRecord(m_planYear, season, field, crop, app);
+}

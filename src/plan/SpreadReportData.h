@@ -41,8 +41,30 @@ struct SpreadYearRec {
     std::vector<SpreadSeasonRec> seasons;
 };
 
+class CSpreadReportData;
+
+// The row of one plan year that the walk hands to each field: the field adds
+// its seasons and applications to it.
+class SpreadYearRow {
+public:
+    std::int32_t PlanYear() const { return m_planYear; }
+    void AddSeasonRecordIfNeeded(const std::string& season) const;
+    void BuildAppRecord(const std::string& season, const CField& field, const CCrop* crop,
+                        const ManureOrBiosolidApp& app) const;
+
+private:
+    friend class CSpreadReportData;
+    SpreadYearRow(CSpreadReportData& report, std::int32_t planYear) : m_report(&report), m_planYear(planYear) {}
+    CSpreadReportData* m_report;
+    std::int32_t m_planYear;
+};
+
 class CSpreadReportData {
 public:
+    // A new year record, as the row the fields add to.
+    SpreadYearRow AddYear(std::int32_t planYear);
+
+    // The same by keys.
     void AddYearRecord(std::int32_t planYear);
     void AddSeasonRecordIfNeeded(std::int32_t planYear, const std::string& season);
     void AddManureRecordIfNeeded(std::int32_t planYear, const std::string& season, const std::string& manureName);

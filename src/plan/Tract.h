@@ -50,6 +50,10 @@ public:
                        const std::string& location, const std::string& hupCode, const std::string& landOwner,
                        std::int16_t revisionValue);
     std::unique_ptr<CTract> Clone() const;
+    // The farm that holds the tract; none for a tract of no farm (a copy
+    // until a farm takes it, a removed tract).
+    void SetOwner(const CFarm* farm) { m_farm = farm; }
+    const CFarm* GetOwner() const { return m_farm; }
     void GetTrackingData(std::string& name, std::string& fsaNumber, std::string& location, std::string& hupCode) const;
     TractEventList GetCopyOfEventCollection() const;
     void GetAffiliations(std::string& nutrientAffiliation, std::string& soilLossAffiliation) const;
@@ -68,6 +72,7 @@ private:
     void ReadTextRecord(Globals::FileNumber fileNo, std::int32_t& numTractEvents);
     void ReadEvents(Globals::FileNumber fileNo, std::int32_t numTractEvents);
 
+    const CFarm* m_farm = nullptr;
     std::string m_TractName;
     std::string m_TractNumber;
     std::int32_t m_narrativeId = -1;

@@ -18,8 +18,6 @@ std::string Amount(double value) { return TextFormat::Format(value, "#####0.#");
 
 }  // namespace
 
-void CCoverSheet::BuildCoverSheetData() { BuildCoverSheetData(CurrentPlan("CCoverSheet.BuildCoverSheetData")); }
-
 void CCoverSheet::BuildCoverSheetData(const CPlan& plan) {
     try {
         const CFarm& farm = plan.GetFarm();

@@ -10,7 +10,7 @@
 
 class CPlan;
 
-// Everything the cover sheet prints, copied from the current plan.
+// Everything the cover sheet prints, copied from a plan.
 struct CoverSheetData {
     std::string clientName;
     std::string clientAddress;
@@ -51,12 +51,10 @@ struct CoverSheetData {
 
 // The first page of a plan: operator, farm coordinates, watershed, planner,
 // acreage and livestock summaries, the manure production balance, the plan
-// and expiry dates and a signature line. Filled once from the current plan,
-// written once into a report window.
+// and expiry dates and a signature line. Filled once from the plan it is
+// given, written once into a report window.
 class CCoverSheet {
 public:
-    // From the current plan; fails when no plan is current.
-    void BuildCoverSheetData();
     void BuildCoverSheetData(const CPlan& plan);
     // Clears the window and writes the sheet; the cursor ends at the top.
     void BuildCoverSheet(RichText::RichTextWindow& control);

@@ -40,14 +40,6 @@ std::string ValueText(double value, const std::string& units) {
 
 }  // namespace
 
-void CFarmReport::Update(RichText::RichTextWindow& reportWindow) {
-    try {
-        Update(CurrentPlan("CFarmReport.Update"), reportWindow);
-    } catch (...) {
-        Rethrow("CFarmReport.Update", kBuildFailure);
-    }
-}
-
 void CFarmReport::Update(const CPlan& plan, RichText::RichTextWindow& reportWindow) {
     try {
         m_reportWindow = &reportWindow;

@@ -12,14 +12,13 @@ class CFarm;
 class CTract;
 struct SoilTestData;
 
-// The "Farm Summary Report" of the current plan: the plan and farm header,
+// The "Farm Summary Report" of a plan: the plan and farm header,
 // then every tract with one block per field. Which optional sections a field
 // block holds follows the farm's five summary options.
 class CFarmReport {
 public:
-    // Builds the whole report into the window; the cursor ends at the top.
-    void Update(RichText::RichTextWindow& reportWindow);
-    // The same for the given plan.
+    // Builds the whole report of the plan into the window; the cursor ends
+    // at the top.
     void Update(const CPlan& plan, RichText::RichTextWindow& reportWindow);
 
 private:

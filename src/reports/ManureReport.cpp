@@ -21,14 +21,6 @@ constexpr const char* kSurface = "Incorporated after 7 days or no incorporation"
 
 }  // namespace
 
-void CManureReport::BuildManureReportData() {
-    try {
-        BuildManureReportData(CurrentPlan("CManureReport.BuildManureReportData"));
-    } catch (...) {
-        Rethrow("CManureReport.BuildManureReportData", "There was a problem building the manure report data");
-    }
-}
-
 void CManureReport::BuildManureReportData(const CPlan& plan) {
     try {
         const CFarm& farm = plan.GetFarm();
@@ -40,7 +32,7 @@ void CManureReport::BuildManureReportData(const CPlan& plan) {
         const auto& biosolids = farm.GetAllBiosolids();
         m_biosolidRecs.assign(biosolids.size() + 1, {});
         m_numBiosolids = static_cast<std::int32_t>(biosolids.size());
-        for (std::size_t j = 0; j < biosolids.size(); ++j) BuildBiosolidRecord(*biosolids[j], m_biosolidRecs[j]);
+        for (std::size_t j = 0; j < biosolids.size(); ++j) BuildBiosolidRecord(plan, *biosolids[j], m_biosolidRecs[j]);
     } catch (...) {
         Rethrow("CManureReport.BuildManureReportData", "There was a problem building the manure report data");
     }
@@ -105,7 +97,7 @@ void CManureReport::BuildProdDetailRecord(const CAnimalGroup& group, const std::
     }
 }
 
-void CManureReport::BuildBiosolidRecord(const CBiosolid& biosolid, BiosolidReportRec& rec) {
+void CManureReport::BuildBiosolidRecord(const CPlan& plan, const CBiosolid& biosolid, BiosolidReportRec& rec) {
     try {
         const BiosolidData data = biosolid.GetData();
         rec.biosolidName = data.name;
@@ -123,13 +115,13 @@ void CManureReport::BuildBiosolidRecord(const CBiosolid& biosolid, BiosolidRepor
         rec.annualAvailAmount = data.annualAvailAmount;
         CBiosolidApp immediate;
         immediate.SetAppData(rec.biosolidName, kImmediate, 1);
-        immediate.CalcNPK();
+        immediate.CalcNPK(plan);
         immediate.GetAppliedNPK(rec.immediateN, rec.immediateP2O5, rec.immediateK2O);
         double appliedN = 0;
         immediate.GetNValues(appliedN, rec.residualN1, rec.residualN2, rec.residualN3);
         CBiosolidApp surface;
         surface.SetAppData(rec.biosolidName, kSurface, 1);
-        surface.CalcNPK();
+        surface.CalcNPK(plan);
         surface.GetAppliedNPK(rec.surfaceN, rec.surfaceP2O5, rec.surfaceK2O);
     } catch (...) {
         Rethrow("CManureReport.BuildBiosolidRecord", "Failed building manure report record for biosolids",

@@ -90,15 +90,14 @@ struct BiosolidReportRec {
 };
 
 // The "Manure Production Summary": one record per manure storage of the
-// current plan's farm with its analysis, nutrients, production and the
+// plan's farm with its analysis, nutrients, production and the
 // calculation details of its production, then one record per biosolid.
 // Filled once, written once.
 class CManureReport {
 public:
-    // Collects the current plan (or the given one).
-    void BuildManureReportData();
+    // Collects the given plan.
     void BuildManureReportData(const CPlan& plan);
-    // Takes records collected elsewhere in place of the current plan's.
+    // Takes records collected elsewhere in place of a plan's.
     void SetReportData(std::vector<ManureReportRec> manureRecs, std::vector<BiosolidReportRec> biosolidRecs);
     // Print mode puts a page break between records.
     void DisplayReport(RichText::RichTextWindow& reportWindow, bool printMode);
@@ -111,7 +110,7 @@ private:
     void BuildManureRecord(const CManureStorage& storage, ManureReportRec& rec);
     void BuildProdDetailRecord(const CAnimalGroup& group, const std::string& manureType,
                                ManureProdDetailRec& detailRec);
-    void BuildBiosolidRecord(const CBiosolid& biosolid, BiosolidReportRec& rec);
+    void BuildBiosolidRecord(const CPlan& plan, const CBiosolid& biosolid, BiosolidReportRec& rec);
     void WriteReportTitle();
     void ResetBodyTextStyle();
     void WriteManureRecord(const ManureReportRec& rec);

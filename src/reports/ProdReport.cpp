@@ -223,14 +223,6 @@ void ShowProdKeyTable(RichText::RichTextWindow& h, std::int32_t width, TableCurs
 
 }  // namespace
 
-void BuildReportData(ProdReportData& data) {
-    try {
-        BuildReportData(CurrentPlan("ProdReport.BuildReportData"), data);
-    } catch (...) {
-        Rethrow("ProdReport.BuildReportData", "There was a proble building the productivity report data");
-    }
-}
-
 void BuildReportData(const CPlan& plan, ProdReportData& data) {
     try {
         const CFarm& farm = plan.GetFarm();

@@ -38,8 +38,7 @@ struct ProdReportData {
 // key that turns a group into yield ranges.
 namespace ProdReport {
 
-// Collects the report of the current plan (or of the given one).
-void BuildReportData(ProdReportData& data);
+// Collects the report of the given plan.
 void BuildReportData(const CPlan& plan, ProdReportData& data);
 // Clears the window and writes title, table, footnote and key.
 void DisplayProdReport(RichText::RichTextWindow& control, const ProdReportData& data);

@@ -38,14 +38,6 @@ std::string LevelText(const std::string& level, double value, const std::string&
 
 }  // namespace
 
-void CSoilTestReport::UpdateSoilTestReport(RichText::RichTextWindow& reportWindow) {
-    try {
-        UpdateSoilTestReport(CurrentPlan("CSoilTestReport.UpdateSoilTestReport"), reportWindow);
-    } catch (...) {
-        Rethrow("CSoilTestReport.UpdateSoilTestReport", "There was a problem updating the soil test report");
-    }
-}
-
 void CSoilTestReport::UpdateSoilTestReport(const CPlan& plan, RichText::RichTextWindow& reportWindow) {
     try {
         m_reportWindow = &reportWindow;

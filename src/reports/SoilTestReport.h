@@ -35,13 +35,11 @@ struct SoilTestReportTractRec {
     std::vector<SoilTestReportFieldRec> fields;
 };
 
-// The "Soil Tests" tab: one table row per field of the current plan, tract
+// The "Soil Tests" tab: one table row per field of a plan, tract
 // by tract, with its latest soil test and latest lime.
 class CSoilTestReport {
 public:
-    // Collects the current plan (or the given one) and writes the report
-    // into the window.
-    void UpdateSoilTestReport(RichText::RichTextWindow& reportWindow);
+    // Collects the given plan and writes the report into the window.
     void UpdateSoilTestReport(const CPlan& plan, RichText::RichTextWindow& reportWindow);
 
     const std::vector<SoilTestReportTractRec>& Tracts() const { return m_tracts; }

@@ -148,25 +148,21 @@ std::int32_t ProgressBarLength(std::int32_t filesExported, std::int32_t numFiles
 void ExportPlanFiles(const std::vector<std::string>& planFiles, const std::string& trackingFile,
                      const std::function<void(std::int32_t, std::int32_t)>& progress, std::string* processing) {
     CopyTemplateIfMissing(trackingFile);
-    // The plan current before comes back however the run ends.
-    struct RestorePlan {
-        std::unique_ptr<CPlan> setAside = std::move(Globals::g_curPlan);
-        ~RestorePlan() { Globals::g_curPlan = std::move(setAside); }
-    } restore;
     const auto total = static_cast<std::int32_t>(planFiles.size());
     std::int32_t exported = 0;
     for (const std::string& path : planFiles) {
         if (processing != nullptr) *processing = path;
-        Globals::g_curPlan.reset();
+        // Each file is read into a plan of its own, which computes on itself;
+        // the current plan is never touched.
+        std::unique_ptr<CPlan> plan;
         {
             Globals::CInputTextFile file(path);
-            auto plan = std::make_unique<CPlan>();
+            plan = std::make_unique<CPlan>();
             // The narratives of the file are not wanted here.
             NarrativeList narratives;
             plan->LoadFromText(file.Number(), narratives);
-            Globals::g_curPlan = std::move(plan);
         }
-        DumpTrackingData(*Globals::g_curPlan, trackingFile);
+        DumpTrackingData(*plan, trackingFile);
         ++exported;
         if (progress) progress(exported, total);
     }

@@ -31,10 +31,9 @@ void CopyTemplateIfMissing(const std::string& path);
 std::int32_t ProgressBarLength(std::int32_t filesExported, std::int32_t numFilesToExport);
 
 // Exports each plan file, in order, into the tracking file (created from the
-// template first when missing). Each file is read into a new plan that is
-// the current plan while it is exported; the plan current before (and the
-// narratives and path, which are never touched) is current again afterwards,
-// also after a failure, which ends the run at that file. `progress` is
+// template first when missing). Each file is read into a new plan of its
+// own, which is exported and dropped; the current plan, the narratives and
+// the path are never touched. A failure ends the run at that file. `progress` is
 // called after each file with the number exported and the total;
 // `processing` follows the file being read or exported.
 void ExportPlanFiles(const std::vector<std::string>& planFiles, const std::string& trackingFile,

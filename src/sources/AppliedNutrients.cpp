@@ -7,12 +7,13 @@
 
 namespace Globals {
 
-void CalcManureAppliedNPK(std::int32_t year, const std::string& season, const std::string& manureName,
-                          const std::string& method, double amount, double& n, double& p2o5, double& k2o) {
+void CalcManureAppliedNPK(const CPlan& plan, std::int32_t year, const std::string& season,
+                          const std::string& manureName, const std::string& method, double amount, double& n,
+                          double& p2o5, double& k2o) {
     try {
         CManureApp app;
         app.SetData(manureName, method, amount);
-        app.CalcNPK(year, season);
+        app.CalcNPK(plan, year, season);
         app.GetAppliedNPK(n, p2o5, k2o);
     } catch (...) {
         Rethrow("Globals.CalcManureAppliedNPK", "There was a problem calculating the nutrient value of an application",
@@ -20,12 +21,12 @@ void CalcManureAppliedNPK(std::int32_t year, const std::string& season, const st
     }
 }
 
-void CalcBiosolidAppliedNPK(const std::string& biosolidName, const std::string& method, double amount, double& n,
-                            double& p2o5, double& k2o) {
+void CalcBiosolidAppliedNPK(const CPlan& plan, const std::string& biosolidName, const std::string& method,
+                            double amount, double& n, double& p2o5, double& k2o) {
     try {
         CBiosolidApp app;
         app.SetAppData(biosolidName, method, amount);
-        app.CalcNPK();
+        app.CalcNPK(plan);
         app.GetAppliedNPK(n, p2o5, k2o);
     } catch (...) {
         Rethrow("Globals.CalcBiosolidAppliedNPK",
@@ -34,15 +35,16 @@ void CalcBiosolidAppliedNPK(const std::string& biosolidName, const std::string& 
     }
 }
 
-void CalcAppliedNPK(std::int32_t year, const std::string& season, const std::string& manureOrBiosolidName,
-                    const std::string& method, double amount, double& n, double& p2o5, double& k2o) {
+void CalcAppliedNPK(const CPlan& plan, std::int32_t year, const std::string& season,
+                    const std::string& manureOrBiosolidName, const std::string& method, double amount, double& n,
+                    double& p2o5, double& k2o) {
     constexpr const char* kProc = "Globals.CalcAppliedNPK";
     try {
-        const SourceKind kind = CurrentPlan(kProc).IDManureOrBiosolid(manureOrBiosolidName);
+        const SourceKind kind = plan.IDManureOrBiosolid(manureOrBiosolidName);
         if (kind == kManureSource) {
-            CalcManureAppliedNPK(year, season, manureOrBiosolidName, method, amount, n, p2o5, k2o);
+            CalcManureAppliedNPK(plan, year, season, manureOrBiosolidName, method, amount, n, p2o5, k2o);
         } else if (kind == kBiosolidSource) {
-            CalcBiosolidAppliedNPK(manureOrBiosolidName, method, amount, n, p2o5, k2o);
+            CalcBiosolidAppliedNPK(plan, manureOrBiosolidName, method, amount, n, p2o5, k2o);
         }
     } catch (...) {
         Rethrow(kProc, "There was a problem calculating the nutrient value of an application",

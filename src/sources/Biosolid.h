@@ -13,6 +13,8 @@
 // a kgal counting 4.17 tons), its percent solids, pH, calcium carbonate
 // equivalent, an optional yearly limit and whether it comes from biological
 // phosphorus removal. The farm keeps biosolid names unique.
+class CFarm;
+
 class CBiosolid {
 public:
     CBiosolid() = default;
@@ -42,6 +44,10 @@ public:
     // The editor's backup copy and the plan's deep copy.
     std::unique_ptr<CBiosolid> MakeCopy() const;
     std::unique_ptr<CBiosolid> Clone() const;
+    // The farm that holds the biosolid; none for a biosolid of no farm (a
+    // copy until a farm takes it, a removed biosolid).
+    void SetOwner(const CFarm* farm) { m_farm = farm; }
+    const CFarm* GetOwner() const { return m_farm; }
 
     // The "Biosolid Record" of the plan file.
     void SaveToText(Globals::FileNumber fileNo) const;
@@ -52,6 +58,7 @@ public:
 private:
     std::unique_ptr<CBiosolid> Copy() const;
 
+    const CFarm* m_farm = nullptr;
     std::string m_BiosolidName;
     std::string m_BiosolidType;
     bool m_solid = false;

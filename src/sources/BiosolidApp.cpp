@@ -47,7 +47,7 @@ void CBiosolidApp::GetAppData(std::string& biosolidName, std::string& appMethod,
                               std::int32_t& appId) const {
     constexpr const char* kProc = "CBiosolidApp.GetAppData";
     try {
-        const std::string biosolidUnits = CurrentPlan(kProc).GetBiosolid(m_BiosolidName).GetUnits();
+        const std::string biosolidUnits = OwnerPlan(kProc).GetBiosolid(m_BiosolidName).GetUnits();
         biosolidName = m_BiosolidName;
         appMethod = m_AppMethod;
         amount = m_Amount;
@@ -61,7 +61,7 @@ void CBiosolidApp::GetAppData(std::string& biosolidName, std::string& appMethod,
 std::string CBiosolidApp::GetUnits() const {
     constexpr const char* kProc = "CBiosolidApp.GetUnits";
     try {
-        const CBiosolid* biosolid = CurrentPlan(kProc).GetFarm().GetBiosolid(m_BiosolidName);
+        const CBiosolid* biosolid = OwnerPlan(kProc).GetFarm().GetBiosolid(m_BiosolidName);
         if (biosolid == nullptr) g_logFile.RaiseRunTimeError(kProc, "There is no biosolid called " + m_BiosolidName);
         return biosolid->GetUnits();
     } catch (...) {
@@ -70,10 +70,27 @@ std::string CBiosolidApp::GetUnits() const {
     }
 }
 
+CPlan& CBiosolidApp::OwnerPlan(const char* source) const {
+    if (m_seasonPlan == nullptr) g_logFile.RaiseRunTimeError(source, "The biosolid application belongs to no plan.");
+    return m_seasonPlan->OwnerPlan(source);
+}
+
 void CBiosolidApp::CalcNPK() {
     constexpr const char* kProc = "CBiosolidApp.CalcNPK";
+    const CPlan* plan = nullptr;
     try {
-        const CBiosolid* biosolid = CurrentPlan(kProc).GetFarm().GetBiosolid(m_BiosolidName);
+        plan = &OwnerPlan(kProc);
+    } catch (...) {
+        Rethrow(kProc, "There was a problem calculating nutrients from a biosolid application",
+                {"m_BiosolidName", m_BiosolidName, "m_AppMethod", m_AppMethod, "m_Amount", m_Amount});
+    }
+    CalcNPK(*plan);
+}
+
+void CBiosolidApp::CalcNPK(const CPlan& plan) {
+    constexpr const char* kProc = "CBiosolidApp.CalcNPK";
+    try {
+        const CBiosolid* biosolid = plan.GetFarm().GetBiosolid(m_BiosolidName);
         if (biosolid == nullptr) g_logFile.RaiseRunTimeError(kProc, "There is no biosolid named " + m_BiosolidName);
         BiosolidNutrients nutrients;
         if (!Values::CalcNutrientsFromBiosolids(biosolid->GetData(), m_AppMethod, m_Amount, nutrients)) {
@@ -139,7 +156,7 @@ std::string CBiosolidApp::BuildClue() const {
     constexpr const char* kProc = "CBiosolidApp.BuildClue";
     std::string units;
     try {
-        units = CurrentPlan(kProc).GetBiosolid(m_BiosolidName).GetUnits();
+        units = OwnerPlan(kProc).GetBiosolid(m_BiosolidName).GetUnits();
         return TextFormat::Format(m_Amount, "##0.#") + TextEncoding::LeftChars(units, 1) +
                TextEncoding::LeftChars(m_BiosolidName, 3);
     } catch (...) {
@@ -154,7 +171,7 @@ double CBiosolidApp::GetPSourceCoef() const {
     constexpr const char* kProc = "CBiosolidApp.GetPSourceCoef";
     std::int32_t fertType = -1;
     try {
-        const PIndex::PIndexFertilizerType type = CurrentPlan(kProc).GetBiosolid(m_BiosolidName).GetPIFertilizerType();
+        const PIndex::PIndexFertilizerType type = OwnerPlan(kProc).GetBiosolid(m_BiosolidName).GetPIFertilizerType();
         fertType = type;
         return PIndex::LookupPhosphorusSourceCoef(type);
     } catch (...) {

@@ -29,9 +29,12 @@ struct BiosolidAppData {
 // season: the biosolid (by name), the method, the wet amount per acre in the
 // biosolid's units, the nutrients it supplies, the N residuals of the three
 // following years, its lime equivalent and its notes. The biosolid is looked
-// up in the current plan whenever it is needed; no date enters the
+// up in the plan that holds the application whenever it is needed; no date enters the
 // nutrients. The id is -1 until a season plan or a record gives one.
 class CJobSheetData;
+class JobSheetCropRow;
+class CPlan;
+class CSeasonPlan;
 
 class CBiosolidApp : public CAppNoteList<CBiosolidApp> {
 public:
@@ -44,6 +47,12 @@ public:
                     std::int32_t& appId) const;
     // Stored only when the whole calculation succeeds.
     void CalcNPK();
+    // The same from the biosolid of that name in the given plan: for an
+    // application of no season plan.
+    void CalcNPK(const CPlan& plan);
+    // The season plan that holds the application; none for one of no season plan.
+    void SetOwner(const CSeasonPlan* seasonPlan) { m_seasonPlan = seasonPlan; }
+    const CSeasonPlan* GetOwner() const { return m_seasonPlan; }
     // Years 1 to 3; 0 for any other year.
     void GetResidualForYear(std::int32_t yearAfterApp, double& residual) const;
     void GetAppliedNPK(double& n, double& p2o5, double& k2o) const;
@@ -56,10 +65,8 @@ public:
     const std::string& GetAppMethod() const { return m_AppMethod; }
     // "tons" or "kgals" of the biosolid; a biosolid the farm lacks fails.
     std::string GetUnits() const;
-    // One manure line of the balance sheet under the crop given by the
-    // four indices.
-    void BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, const std::string& season, std::int32_t tractIndex,
-                       std::int32_t fieldIndex, std::int32_t yearIndex, std::int32_t cropIndex) const;
+    // One manure line of the balance sheet under the crop's row.
+    void BuildJobSheet(const JobSheetCropRow& row, std::int32_t year, const std::string& season) const;
     void SetProperties(const BiosolidAppData& data);
     std::unique_ptr<CBiosolidApp> Clone() const;
     // Amount "##0.#", first letter of the units, first three letters of the
@@ -84,6 +91,10 @@ private:
     friend class CAppNoteList<CBiosolidApp>;
     AppNotes::Owner NoteOwner() const { return {"CBiosolidApp", "m_BiosolidAppId", m_BiosolidAppId}; }
     void ReadTextRecord(Globals::FileNumber fileNo, std::int32_t& numNotes);
+    // The plan of the season plan; fails from `source` without one.
+    CPlan& OwnerPlan(const char* source) const;
+
+    const CSeasonPlan* m_seasonPlan = nullptr;
 
     std::int32_t m_BiosolidAppId = -1;
     std::string m_AppMethod;

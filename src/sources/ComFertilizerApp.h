@@ -13,6 +13,7 @@
 // text is kept), the pounds per acre of N, P2O5 and K2O it brings, and its
 // notes. The id is -1 until a season plan or a record gives one.
 class CJobSheetData;
+class JobSheetCropRow;
 
 class CComFertilizerApp : public CAppNoteList<CComFertilizerApp> {
 public:
@@ -26,10 +27,8 @@ public:
     void SetId(std::int32_t appId) { m_ComAppId = appId; }
     void GetAppliedNPK(double& n, double& p2o5, double& k2o) const;
     const std::string& GetAppMethod() const { return m_AppMethod; }
-    // One commercial line of the balance sheet under the crop given by the
-    // four indices.
-    void BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, std::int32_t tractIndex, std::int32_t fieldIndex,
-                       std::int32_t yearIndex, std::int32_t cropIndex) const;
+    // One commercial line of the balance sheet under the crop's row.
+    void BuildJobSheet(const JobSheetCropRow& row, std::int32_t year) const;
     void SetProperties(std::int32_t appId, const std::string& appMethod, double amtN, double amtP, double amtK);
     std::unique_ptr<CComFertilizerApp> Clone() const;
 

@@ -9,6 +9,7 @@
 #include "core/TextFormat.h"
 #include "plan/Plan.h"
 #include "refdata/PIndexTables.h"
+#include "sources/SeasonPlan.h"
 
 using Globals::g_logFile;
 using TextFormat::NumberToText;
@@ -44,7 +45,7 @@ void CManureApp::GetAppData(std::string& storageName, std::string& appMethod, do
                             std::int32_t& appId) const {
     constexpr const char* kProc = "CManureApp.GetAppData";
     try {
-        const std::string storageUnits = CurrentPlan(kProc).GetManureStorage(m_StorageName).GetUnits();
+        const std::string storageUnits = OwnerPlan(kProc).GetManureStorage(m_StorageName).GetUnits();
         storageName = m_StorageName;
         appMethod = m_AppMethod;
         amount = m_Amount;
@@ -58,7 +59,7 @@ void CManureApp::GetAppData(std::string& storageName, std::string& appMethod, do
 std::string CManureApp::GetUnits() const {
     constexpr const char* kProc = "CManureApp.GetUnits";
     try {
-        const CManureStorage* storage = CurrentPlan(kProc).GetFarm().GetManureStorage(m_StorageName);
+        const CManureStorage* storage = OwnerPlan(kProc).GetFarm().GetManureStorage(m_StorageName);
         if (storage == nullptr)
             g_logFile.RaiseRunTimeError(kProc, "There is no manure storage called " + m_StorageName);
         return storage->GetUnits();
@@ -68,10 +69,26 @@ std::string CManureApp::GetUnits() const {
     }
 }
 
+CPlan& CManureApp::OwnerPlan(const char* source) const {
+    if (m_seasonPlan == nullptr) g_logFile.RaiseRunTimeError(source, "The manure application belongs to no plan.");
+    return m_seasonPlan->OwnerPlan(source);
+}
+
 void CManureApp::CalcNPK(std::int32_t year, const std::string& season) {
     constexpr const char* kProc = "CManureApp.CalcNPK";
+    const CPlan* plan = nullptr;
     try {
-        const CManureStorage& storage = CurrentPlan(kProc).GetManureStorage(m_StorageName);
+        plan = &OwnerPlan(kProc);
+    } catch (...) {
+        Rethrow(kProc, "There was an unexpected problem calculating nutrient credits");
+    }
+    CalcNPK(*plan, year, season);
+}
+
+void CManureApp::CalcNPK(const CPlan& plan, std::int32_t year, const std::string& season) {
+    constexpr const char* kProc = "CManureApp.CalcNPK";
+    try {
+        const CManureStorage& storage = plan.GetManureStorage(m_StorageName);
         ManureSpreading spreading{storage.GetManureType(), m_AppMethod, season, m_Amount, {}};
         ManureAnalysis& a = spreading.analysis;
         storage.GetMostRecentManureTest(year, season, a.tkn, a.nh4, a.p2o5, a.k2o);
@@ -150,7 +167,7 @@ std::string CManureApp::BuildClue() const {
     constexpr const char* kProc = "CManureApp.BuildClue";
     std::string units;
     try {
-        units = CurrentPlan(kProc).GetManureStorage(m_StorageName).GetUnits();
+        units = OwnerPlan(kProc).GetManureStorage(m_StorageName).GetUnits();
         return TextFormat::Format(m_Amount, "##0.#") + TextEncoding::LeftChars(units, 1) +
                TextEncoding::LeftChars(m_StorageName, 3);
     } catch (...) {
@@ -166,7 +183,7 @@ double CManureApp::GetPSourceCoef(CMemLog& log) const {
     std::int32_t fertType = -1;
     try {
         const PIndex::PIndexFertilizerType type =
-            CurrentPlan(kProc).GetManureStorage(m_StorageName).GetPIFertilizerType();
+            OwnerPlan(kProc).GetManureStorage(m_StorageName).GetPIFertilizerType();
         fertType = type;
         const double coef = PIndex::LookupPhosphorusSourceCoef(type);
         log.AddLine("fertilizer type = " + PIndex::PIndexFertilizerTypeToStr(type), false, false);

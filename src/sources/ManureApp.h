@@ -30,9 +30,12 @@ struct ManureAppData {
 // in one plan season: the storage (by name), the incorporation method, the
 // amount per acre in the storage's units, the nutrients it supplies, the N
 // residuals of the four following years and its notes. The storage is looked
-// up in the current plan whenever it is needed. The id is -1 until a season
-// plan or a record gives one.
+// up in the plan that holds the application (through its season plan)
+// whenever it is needed. The id is -1 until a season plan or a record gives one.
 class CJobSheetData;
+class JobSheetCropRow;
+class CPlan;
+class CSeasonPlan;
 
 class CManureApp : public CAppNoteList<CManureApp> {
 public:
@@ -46,6 +49,12 @@ public:
     // The applied N, P2O5 and K2O and residuals of the storage's analysis in
     // force at the date; stored only when the whole calculation succeeds.
     void CalcNPK(std::int32_t year, const std::string& season);
+    // The same from the storage of that name in the given plan: for an
+    // application of no season plan.
+    void CalcNPK(const CPlan& plan, std::int32_t year, const std::string& season);
+    // The season plan that holds the application; none for one of no season plan.
+    void SetOwner(const CSeasonPlan* seasonPlan) { m_seasonPlan = seasonPlan; }
+    const CSeasonPlan* GetOwner() const { return m_seasonPlan; }
     // Years 1 to 4; 0 for any other year.
     void GetResidualForYear(std::int32_t yearAfterApp, double& residual) const;
     void GetAppliedNPK(double& n, double& p2o5, double& k2o) const;
@@ -57,10 +66,8 @@ public:
     const std::string& GetAppMethod() const { return m_AppMethod; }
     // "tons" or "kgals" of the storage; a storage the farm lacks fails.
     std::string GetUnits() const;
-    // One manure line of the balance sheet under the crop given by the
-    // four indices.
-    void BuildJobSheet(CJobSheetData& jobSheet, std::int32_t year, const std::string& season, std::int32_t tractIndex,
-                       std::int32_t fieldIndex, std::int32_t yearIndex, std::int32_t cropIndex) const;
+    // One manure line of the balance sheet under the crop's row.
+    void BuildJobSheet(const JobSheetCropRow& row, std::int32_t year, const std::string& season) const;
     void SetProperties(const ManureAppData& data);
     std::unique_ptr<CManureApp> Clone() const;
     // Amount "##0.#", first letter of the units, first three letters of the
@@ -82,7 +89,10 @@ private:
     friend class CAppNoteList<CManureApp>;
     AppNotes::Owner NoteOwner() const { return {"CManureApp", "m_manureAppId", m_ManureAppId}; }
     void ReadTextRecord(Globals::FileNumber fileNo, std::int32_t& numNotes);
+    // The plan of the season plan; fails from `source` without one.
+    CPlan& OwnerPlan(const char* source) const;
 
+    const CSeasonPlan* m_seasonPlan = nullptr;
     std::int32_t m_ManureAppId = -1;
     std::string m_AppMethod;
     double m_Amount = 0;

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+class CFarm;
+class CPlan;
+
 using AnimalGroupList = std::vector<std::unique_ptr<CAnimalGroup>>;
 using ManureTestList = std::vector<std::unique_ptr<CManureTest>>;
 
@@ -207,6 +210,11 @@ public:
     PIndex::PIndexFertilizerType GetPIFertilizerType() const;
 
     std::unique_ptr<CManureStorage> Clone() const;
+    // The farm that holds the storage; none for a storage of no farm.
+    void SetOwner(const CFarm* farm) { m_farm = farm; }
+    const CFarm* GetOwner() const { return m_farm; }
+    // The plan of the farm; fails from `source` without one.
+    CPlan& OwnerPlan(const char* source) const;
     // The "Manure Storage record" of the plan file with its groups and tests.
     void SaveToText(Globals::FileNumber fileNo) const;
     void LoadFromText(Globals::FileNumber fileNo);
@@ -229,6 +237,7 @@ private:
     double CalcAmountProducedInSeason(const std::string& season) const;
     double SumGroupsInSeason(const std::string& season) const;
 
+    const CFarm* m_farm = nullptr;
     std::string m_ManureStoreName;
     std::string m_StorageType = "Pit";
     std::string m_ManureType = "Dry";

@@ -267,11 +267,11 @@ void CManureStorage::CalcUnitNitrogen(std::int32_t year, const std::string& seas
                                       double& residual4) const {
     try {
         // One unit left on the surface by an application of no season plan; it
-        // finds the storage by name in the current plan's farm, so a storage
-        // outside the farm fails there.
+        // finds the storage by name in the farm's plan, so a storage outside
+        // a farm fails there.
         CManureApp app;
         app.SetData(m_ManureStoreName, kSurfaceMethod, 1.0);
-        app.CalcNPK(year, season);
+        app.CalcNPK(OwnerPlan("CManureStorage.CalcUnitNitrogen"), year, season);
         double appliedN = 0, r1 = 0, r2 = 0, r3 = 0, r4 = 0;
         app.GetNValues(appliedN, r1, r2, r3, r4);
         n = appliedN;

@@ -3,6 +3,7 @@
 #include "FiniteResult.h"
 #include "core/LogFile.h"
 #include "core/PlanDates.h"
+#include "core/SharedState.h"
 #include "plan/Plan.h"
 #include "refdata/Values.h"
 
@@ -12,9 +13,8 @@ namespace {
 
 const std::array<std::string, 4> kSeasons = {"Spring", "Summer", "Fall", "Winter"};
 
-// Calls visit with each season of the current plan, first to last.
-void ForEachPlanSeason(const char* source, const std::function<void(const std::string&)>& visit) {
-    const CPlan& plan = CurrentPlan(source);
+// Calls visit with each season of the plan, first to last.
+void ForEachPlanSeason(const CPlan& plan, const std::function<void(const std::string&)>& visit) {
     std::int32_t year = 0, lastYear = 0;
     std::string season, lastSeason;
     plan.GetStartDate(year, season);
@@ -26,6 +26,14 @@ void ForEachPlanSeason(const char* source, const std::function<void(const std::s
 }
 
 }  // namespace
+
+CPlan& CManureStorage::OwnerPlan(const char* source) const {
+    if (m_farm == nullptr) {
+        Globals::g_logFile.RaiseRunTimeError(source,
+                                             "The manure storage " + m_ManureStoreName + " belongs to no plan.");
+    }
+    return m_farm->OwnerPlan(source);
+}
 
 StorageInfo CManureStorage::GetStorageInfo() {
     const double production = CalcTotalAnnualProduction();
@@ -51,7 +59,7 @@ void CManureStorage::GetSetPointInfo(std::int32_t& year, std::string& season, do
         const double setLevel = FiniteResult(static_cast<double>(m_StartingManurePct) * m_Capacity / 100, kProc);
         std::string setSeason = m_StartingManureSeason;
         if (!m_BeforeSeason) Globals::IncrementSeason(setSeason);
-        const std::int32_t setYear = CurrentPlan(kProc).GetFirstValidYearWithSeason(setSeason);
+        const std::int32_t setYear = OwnerPlan(kProc).GetFirstValidYearWithSeason(setSeason);
         year = setYear;
         season = setSeason;
         level = setLevel;
@@ -124,7 +132,8 @@ double CManureStorage::CalcTotalProduction() const {
     constexpr const char* kProc = "CManureStorage.CalcTotalProduction";
     try {
         double total = 0;
-        ForEachPlanSeason(kProc, [&](const std::string& season) { total += CalcAmountProducedInSeason(season); });
+        ForEachPlanSeason(OwnerPlan(kProc),
+                          [&](const std::string& season) { total += CalcAmountProducedInSeason(season); });
         return FiniteResult(total, kProc);
     } catch (...) {
         Rethrow(kProc, "Failed calculating the total production over the plan of " + m_ManureStoreName,
@@ -162,7 +171,7 @@ double CManureStorage::CalcLifeOfPlanProduction() const {
     constexpr const char* kProc = "CManureStorage.CalcLifeOfPlanProduction";
     double totalProd = 0;
     try {
-        ForEachPlanSeason(kProc, [&](const std::string& season) {
+        ForEachPlanSeason(OwnerPlan(kProc), [&](const std::string& season) {
             totalProd += SumGroupsInSeason(season) + (m_NPE + m_FeedlotRunoff) * 0.25;
         });
         return FiniteResult(totalProd, kProc);
@@ -176,7 +185,7 @@ double CManureStorage::CalcLifeOfPlanPurchasedAmt() const {
     constexpr const char* kProc = "CManureStorage.CalcLifeOfPlanPurchasedAmt";
     double totalPurchasedAmt = 0;
     try {
-        ForEachPlanSeason(kProc, [&](const std::string&) { totalPurchasedAmt += m_AmtToBuy * 0.25; });
+        ForEachPlanSeason(OwnerPlan(kProc), [&](const std::string&) { totalPurchasedAmt += m_AmtToBuy * 0.25; });
         return FiniteResult(totalPurchasedAmt, kProc);
     } catch (...) {
         Rethrow(kProc,
@@ -189,7 +198,7 @@ double CManureStorage::CalcLifeOfPlanSoldAmt() const {
     constexpr const char* kProc = "CManureStorage.CalcLifeOfPlanSoldAmt";
     double totalSoldAmt = 0;
     try {
-        ForEachPlanSeason(kProc, [&](const std::string&) { totalSoldAmt += m_AmtToSell * 0.25; });
+        ForEachPlanSeason(OwnerPlan(kProc), [&](const std::string&) { totalSoldAmt += m_AmtToSell * 0.25; });
         return FiniteResult(totalSoldAmt, kProc);
     } catch (...) {
         Rethrow(kProc,

@@ -3,6 +3,7 @@
 #include "core/LogFile.h"
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
+#include "field/Field.h"
 #include "sources/FiniteResult.h"
 
 #include <algorithm>
@@ -53,6 +54,7 @@ void CSeasonPlan::AddManureApp(const std::string& manureStorageName, const std::
         auto app = std::make_unique<CManureApp>();
         app->SetData(manureStorageName, appMethod, appAmount);
         app->SetId(GetNextAppId());
+        app->SetOwner(this);
         app->CalcNPK(m_Year, m_Season);
         m_ManureApps.push_back(std::move(app));
     } catch (...) {
@@ -67,6 +69,7 @@ void CSeasonPlan::AddBiosolidApp(const std::string& biosolidName, const std::str
         auto app = std::make_unique<CBiosolidApp>();
         app->SetAppData(biosolidName, appMethod, appAmount);
         app->SetId(GetNextAppId());
+        app->SetOwner(this);
         app->CalcNPK();
         const double lime = app->GetAppliedLime();
         m_BiosolidApps.push_back(std::move(app));
@@ -106,6 +109,7 @@ void CSeasonPlan::AddLimeApplication(double amount, bool fromBiosolid) {
 
 void CSeasonPlan::AddManureAppObject(std::unique_ptr<CManureApp> app) {
     if (!app) g_logFile.RaiseRunTimeError("CSeasonPlan.AddManureAppObject", "There is no manure application to add.");
+    app->SetOwner(this);
     m_ManureApps.push_back(std::move(app));
 }
 
@@ -113,6 +117,7 @@ void CSeasonPlan::AddBiosolidAppObject(std::unique_ptr<CBiosolidApp> app) {
     if (!app) {
         g_logFile.RaiseRunTimeError("CSeasonPlan.AddBiosolidAppObject", "There is no biosolid application to add.");
     }
+    app->SetOwner(this);
     m_BiosolidApps.push_back(std::move(app));
 }
 
@@ -598,4 +603,10 @@ std::unique_ptr<CSeasonPlan> CSeasonPlan::Clone() const {
         Rethrow("CSeasonPlan.Clone", "There was a problem cloning a season plan object",
                 {"m_Year", m_Year, "m_Season", m_Season});
     }
+}
+
+CPlan& CSeasonPlan::OwnerPlan(const char* source) const {
+    if (m_field == nullptr)
+        g_logFile.RaiseRunTimeError(source, "The season plan " + DateText() + " belongs to no plan.");
+    return m_field->OwnerPlan(source);
 }

@@ -13,8 +13,12 @@
 #include <vector>
 
 class CAppReportData;
+class AppReportFieldRow;
+class CField;
+class CPlan;
 class CAppSummaryReportData;
 class CJobSheetData;
+class JobSheetCropRow;
 
 // The kinds of application of a season plan.
 enum ApplicationKind : std::int32_t { kManureApp = 0, kBiosolidApp = 1, kCommercialApp = 2, kLimeApp = 3 };
@@ -42,6 +46,12 @@ public:
     void SetNextAppId(std::int32_t nextId) { m_NextAppId = nextId; }
     std::int32_t GetNextAppIdValue() const { return m_NextAppId; }
     void GetDate(std::int32_t& year, std::string& season) const;
+
+    // The field that holds the season plan; none for one of no field.
+    void SetOwner(const CField* field) { m_field = field; }
+    const CField* GetOwner() const { return m_field; }
+    // The plan of the field; fails from `source` without one.
+    CPlan& OwnerPlan(const char* source) const;
 
     // Adding: each takes the next id. A biosolid application with a positive
     // lime equivalent also adds a lime application from the biosolid.
@@ -119,11 +129,9 @@ public:
 
     // Report walks: the season plan's applications into the collectors.
     // Balance sheet: manure, biosolid, then commercial lines; no lime.
-    void BuildJobSheet(CJobSheetData& jobSheet, std::int32_t tractIndex, std::int32_t fieldIndex,
-                       std::int32_t yearIndex, std::int32_t cropIndex) const;
+    void BuildJobSheet(const JobSheetCropRow& row) const;
     // Application summary by plan year: manure, biosolid, commercial, lime.
-    void BuildAppSummary(std::int32_t plantYear, const std::string& cropName, const std::string& tractName,
-                         const std::string& fieldName, CAppReportData& report) const;
+    void BuildAppSummary(const AppReportFieldRow& row) const;
     // Application summary by plan date, under the report's current field.
     void BuildAppSummary2(CAppSummaryReportData& report) const;
 
@@ -162,6 +170,7 @@ private:
     std::int32_t GetNextAppId();
     std::string DateText() const { return m_Season + " " + std::to_string(m_Year); }
 
+    const CField* m_field = nullptr;
     std::int32_t m_Year = 0;
     std::string m_Season;
     std::int32_t m_NextAppId = 0;

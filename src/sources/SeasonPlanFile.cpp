@@ -95,6 +95,7 @@ void CSeasonPlan::ReadTextRecord(Globals::FileNumber fileNo, AppCounts& counts) 
 void CSeasonPlan::ReadManureApps(Globals::FileNumber fileNo, std::int32_t count) {
     try {
         m_ManureApps = ReadApps<CManureApp>(fileNo, count);
+        for (const auto& app : m_ManureApps) app->SetOwner(this);
     } catch (...) {
         Rethrow("CSeasonPlan.ReadManureApps", "Failed reading manure applications from file",
                 {"m_Year", m_Year, "m_Season", m_Season});
@@ -104,6 +105,7 @@ void CSeasonPlan::ReadManureApps(Globals::FileNumber fileNo, std::int32_t count)
 void CSeasonPlan::ReadBiosolidApps(Globals::FileNumber fileNo, std::int32_t count) {
     try {
         m_BiosolidApps = ReadApps<CBiosolidApp>(fileNo, count);
+        for (const auto& app : m_BiosolidApps) app->SetOwner(this);
     } catch (...) {
         Rethrow("CSeasonPlan.ReadBiosolidApps", "Failed reading biosolid applications",
                 {"m_Year", m_Year, "m_Season", m_Season});

@@ -4,6 +4,7 @@
 #include "core/SharedState.h"
 #include "field/Field.h"
 #include "field/ValuesBalances.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "sources/SeasonPlan.h"
 
@@ -30,6 +31,7 @@ protected:
     static std::unique_ptr<CField> NewField(const std::string& prevManureFreq = "rare (0-1x)", double tkn = 0,
                                             double nh4 = 0, double rate = 0) {
         auto field = std::make_unique<CField>();
+        field->SetOwner(testsupport::CurrentFarm());
         field->InitNewFieldData("Home Farm", "2024 Plan", "F1", "T1", "Tidemoor",
                                 {"Dairy/Beef", rate, prevManureFreq, tkn, nh4, 0, 0});
         return field;

@@ -30,6 +30,7 @@ protected:
                                            const std::string& harvestSeason = "Fall", double yield = 100,
                                            double pctLegume = 0) {
         auto crop = std::make_unique<CCrop>();
+        crop->SetOwner(testsupport::CurrentField());
         crop->SetData(
             {plantYear, plantSeason, harvestYear, harvestSeason, name, "Tilled", yield, 120, 40, 60, pctLegume, true});
         return crop;
@@ -56,6 +57,7 @@ protected:
 
 TEST_F(CropTest, NewCropIsEmpty) {
     CCrop crop;
+    crop.SetOwner(testsupport::CurrentField());
     const CropData data = crop.GetData();
     EXPECT_EQ(data.plantYear + data.harvestYear, 0);
     EXPECT_EQ(data.plantSeason + data.harvestSeason + data.cropName + data.tillage, "");
@@ -88,6 +90,7 @@ TEST_F(CropTest, SetDataStoresValuesInOrder) {
 
 TEST_F(CropTest, BalancesAreRoundedToFivesHalvesToEven) {
     CCrop crop;
+    crop.SetOwner(testsupport::CurrentField());
     crop.SetBalanceData(12.5, 17.5, -2.5, 12.5, -3.3, 7.25, 20.5, 3.75);
     double n = 0, p = 0, k = 0, nAfter = 0, pAfter = 0, kAfter = 0;
     crop.GetBalanceData(n, p, k, nAfter, pAfter, kAfter);
@@ -115,6 +118,7 @@ TEST_F(CropTest, BalanceText) {
     };
     for (const Case& c : cases) {
         CCrop crop;
+        crop.SetOwner(testsupport::CurrentField());
         crop.SetProperties({.data = {2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 150, 0, 0, 0, 0, false},
                             .nBal = c.n,
                             .pBal = c.p,
@@ -321,6 +325,7 @@ TEST_F(CropTest, CloneOfCropNoLongerInReferenceDataSucceeds) {
 
 TEST_F(CropTest, SetPropertiesLooksUpThenOverwritesStoredValues) {
     CCrop crop;
+    crop.SetOwner(testsupport::CurrentField());
     crop.SetProperties({.data = {2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 150, 160, 40, 60, 0, true},
                         .nBal = -12,
                         .pBal = 3,
@@ -344,6 +349,7 @@ TEST_F(CropTest, SetPropertiesLooksUpThenOverwritesStoredValues) {
     EXPECT_EQ(crop.GetP2O5RemovalSum(), 140);
     // The look-ups of SetData run first: an unknown crop fails.
     CCrop unknown;
+    unknown.SetOwner(testsupport::CurrentField());
     EXPECT_EQ(
         FailureOf([&] {
             unknown.SetProperties({.data = {2006, "Spring", 2006, "Fall", "Kudzu", "Tilled", 1, 0, 0, 0, 0, false},

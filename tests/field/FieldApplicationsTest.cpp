@@ -4,6 +4,7 @@
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "field/Field.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "sources/AppliedNutrients.h"
 
@@ -34,6 +35,7 @@ protected:
         Farm().AddBiosolid(
             {"Cake", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, false, 0, false});
         auto field = std::make_unique<CField>();
+        field->SetOwner(testsupport::CurrentFarm());
         field->SetData({.fieldName = "F1",
                         .fieldNumber = "12",
                         .farmName = "Home Farm",
@@ -177,7 +179,7 @@ TEST_F(FieldApplicationsTest, ExceedsNComparesWithTheBalanceAfterCommercial) {
     m_field->AddCrop({{2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 150, 150, 40, 40, 0, false}, 0});
     m_field->GetCropAtDate(2006, "Spring")->SetBalanceData(-50, 0, 0, 100, 0, 0, 0, 0);
     double n = 0, p2o5 = 0, k2o = 0;
-    Globals::CalcAppliedNPK(2006, "Spring", "Dairy", k24Hours, 1, n, p2o5, k2o);
+    Globals::CalcAppliedNPK(*Globals::g_curPlan, 2006, "Spring", "Dairy", k24Hours, 1, n, p2o5, k2o);
     ASSERT_GT(n, 0);
     bool exceeds = true;
     m_field->AppExceedsN("2006", "Spring", "Dairy", k24Hours, 100 / n, exceeds);

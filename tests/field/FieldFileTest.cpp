@@ -209,6 +209,7 @@ protected:
     // Reads one field record from the lines (and whatever follows them).
     std::unique_ptr<CField> Read(const std::vector<std::string>& lines) {
         auto field = std::make_unique<CField>();
+        field->SetOwner(testsupport::CurrentFarm());
         testsupport::LoadRecordLines(*field, m_dir.File("record.txt"), lines);
         return field;
     }

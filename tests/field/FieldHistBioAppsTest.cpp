@@ -31,6 +31,7 @@ using FieldHistBioAppsTest = testsupport::ModelTest;
 
 TEST_F(FieldHistBioAppsTest, TheFieldsOwnListIsHandedOutAndReplaced) {
     CField field;
+    field.SetOwner(testsupport::CurrentFarm());
     EXPECT_TRUE(field.GetHistBioApps().empty());
     field.GetHistBioApps().push_back(HistApp(2004, "Fall", 2));
     EXPECT_THAT(Dates(field), ElementsAre("Fall 2004"));
@@ -46,6 +47,7 @@ TEST_F(FieldHistBioAppsTest, TheFieldsOwnListIsHandedOutAndReplaced) {
 
 TEST_F(FieldHistBioAppsTest, ACloneCopiesTheApplications) {
     CField field;
+    field.SetOwner(testsupport::CurrentFarm());
     field.GetHistBioApps().push_back(HistApp(2004, "Fall", 2));
     field.GetHistBioApps().push_back(HistApp(2005, "Spring", 3));
     auto copy = field.Clone();

@@ -41,6 +41,7 @@ protected:
         const std::string path = m_dir.File("farm.tvx");
         testsupport::WriteCrlfLines(path, lines);
         auto field = std::make_unique<CField>();
+        field->SetOwner(testsupport::CurrentFarm());
         testsupport::ReadTextFile(path, [&](Globals::FileNumber fileNo) {
             field->Import(fileNo);
             m_nextLine = Globals::GetNextDataLine(fileNo);

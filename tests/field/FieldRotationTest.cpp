@@ -320,6 +320,7 @@ TEST_F(FieldRotationTest, ReplaceRotation) {
               "Cannot replace a field's rotation with an undefined crop list.");
     EXPECT_THAT(Rotation(), ElementsAre("Corn (grain) Sp21-Fa21"));
     CField other;
+    other.SetOwner(testsupport::CurrentFarm());
     other.AddSingleCrop({{2020, "Fall", 2021, "Summer", "Wheat (grain)", "Tilled", 60, 90, 30, 40, 0, false}, 0});
     other.AddSingleCrop({{2022, "Spring", 2022, "Fall", "Peppers, bell", "Tilled", 300, 100, 50, 80, 0, false}, 0});
     auto crops = other.GetCopyOfRotation();
@@ -426,6 +427,7 @@ TEST_F(FieldRotationTest, AcreageFollowsTheFirstCrop) {
     EXPECT_EQ(crop + hay + pasture, 0);
     // A child field counts under its own first crop with its own acres.
     auto child = std::make_unique<CField>();
+    child->SetOwner(testsupport::CurrentFarm());
     child->SetData({.fieldName = "F1a",
                     .fieldNumber = "13",
                     .farmName = "Home Farm",
@@ -470,6 +472,7 @@ TEST_F(FieldRotationTest, CloneCopiesTheRotationIndependently) {
     Add("Corn (grain)", 2021, "Spring", 2021, "Fall", 1.5);
     m_field->GetCropAtDate(2021, "Spring")->SetBalanceData(-20, 5, 35, 0, 0, 0, 0, 0);
     auto copy = m_field->Clone();
+    copy->SetOwner(testsupport::CurrentFarm());
     EXPECT_EQ(Rotation(*copy), Rotation());
     CCrop* copied = copy->GetCropAtDate(2021, "Spring");
     EXPECT_NE(copied, m_field->GetCropAtDate(2021, "Spring"));

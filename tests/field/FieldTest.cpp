@@ -18,6 +18,7 @@ class FieldTest : public testsupport::ModelTest {
 protected:
     std::unique_ptr<CField> NewField() {
         auto field = std::make_unique<CField>();
+        field->SetOwner(testsupport::CurrentFarm());
         field->InitNewFieldData("Home Farm", "2006 Plan", "F1", "T1", "Tidemoor",
                                 {"Dairy/Beef", 10, "rare (0-1x)", 9, 4, 5, 10});
         return field;
@@ -37,6 +38,7 @@ protected:
 
 TEST_F(FieldTest, NewFieldDefaults) {
     CField field;
+    field.SetOwner(testsupport::CurrentFarm());
     const FieldData data = field.GetData();
     const PrevManureData& manure = data.prevManure;
     EXPECT_EQ(data.fieldNumber, "0");
@@ -56,6 +58,7 @@ TEST_F(FieldTest, NewFieldDefaults) {
 
 TEST_F(FieldTest, SlotsCoverSpring1990ToWinter2039) {
     CField field;
+    field.SetOwner(testsupport::CurrentFarm());
     EXPECT_EQ(field.MakeSeasonPlan(1990, "Spring"), 0);
     EXPECT_EQ(field.MakeSeasonPlan(2039, "Winter"), 199);
     EXPECT_EQ(FailureOf([&] { field.MakeSeasonPlan(2040, "Spring"); }),
@@ -95,6 +98,7 @@ TEST_F(FieldTest, WideningThePlanAddsEmptySeasonPlansAndKeepsTheOthers) {
 
 TEST_F(FieldTest, MakingASeasonPlanAgainReplacesIt) {
     CField field;
+    field.SetOwner(testsupport::CurrentFarm());
     field.MakeSeasonPlan(2006, "Fall");
     CSeasonPlan* first = field.GetSeasonPlan(2006, "Fall");
     first->SetNextAppId(5);
@@ -183,6 +187,7 @@ TEST_F(FieldTest, MovingAFieldToAnotherCountyDropsItsSoils) {
 
 TEST_F(FieldTest, DeprecatedSoilsOfTheSampleData) {
     auto field = std::make_unique<CField>();
+    field->SetOwner(testsupport::CurrentFarm());
     field->InitNewFieldData("Home Farm", "2006 Plan", "F1", "T1", "Brennock", {});
     EXPECT_FALSE(field->hasDeprecatedSoils());
     field->AddSoil("31B", 50);
@@ -195,6 +200,7 @@ TEST_F(FieldTest, DeprecatedSoilsOfTheSampleData) {
 TEST_F(FieldTest, ChildFieldsByExactNames) {
     auto field = NewField();
     auto child = std::make_unique<CField>();
+    child->SetOwner(testsupport::CurrentFarm());
     child->InitNewFieldData("Home Farm", "2006 Plan", "C1", "T2", "Brennock", {});
     field->ChildFields().push_back(std::move(child));
     EXPECT_EQ(field->GetChildFieldIndex("T2", "C1"), 1);

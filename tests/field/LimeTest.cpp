@@ -5,6 +5,7 @@
 #include "core/SharedState.h"
 #include "field/Field.h"
 #include "field/ValuesBalances.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "refdata/UserCropsFile.h"
 #include "refdata/ValuesDb.h"
@@ -25,6 +26,7 @@ protected:
         Globals::g_valuesDb->LoadLimeTables();
         SetPlanSpan(2024, "Spring", 2026, "Fall");
         m_field = std::make_unique<CField>();
+        m_field->SetOwner(testsupport::CurrentFarm());
         m_field->InitNewFieldData("Home Farm", "2024 Plan", "F1", "T1", "Tidemoor",
                                   {"Dairy/Beef", 0, "rare (0-1x)", 0, 0, 0, 0});
     }

@@ -6,6 +6,7 @@
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "field/Field.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "refdata/ValuesDb.h"
 
@@ -178,7 +179,8 @@ TEST_F(P2O5ModeTest, DefaultModeIsPBasedOnlyForAQRMPoultryFarm) {
     Globals::g_curPlan->GetFarm().AddAnimalManure(std::move(storage));
     m_field->SetDefaultP2O5RemovalMode();
     EXPECT_EQ(m_field->GetP2O5RemovalMode(), "P-based(1.0)");
-    Globals::g_curPlan.reset();
+    // A field of no plan is N-based.
+    m_field->SetOwner(nullptr);
     m_field->SetDefaultP2O5RemovalMode();
     EXPECT_EQ(m_field->GetP2O5RemovalMode(), "N-based");
 }

@@ -5,6 +5,7 @@
 
 #include "core/SharedState.h"
 #include "field/Field.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Farm.h"
 #include "plan/Plan.h"
 #include "refdata/PIndexTables.h"
@@ -34,6 +35,7 @@ protected:
         PIndex::LoadPercolationTables();
         PIndex::LoadRunoffTable();
         m_field = std::make_unique<CField>();
+        m_field->SetOwner(testsupport::CurrentFarm());
         m_field->InitNewFieldData("Home Farm", "2010 Plan", "F", "T", "Kestridge",
                                   {"Dairy/Beef", 0, "rare (0-1x)", 0, 0, 0, 0});
     }

@@ -39,6 +39,7 @@ protected:
     }
     static std::unique_ptr<CField> NewField(const std::string& county) {
         auto field = std::make_unique<CField>();
+        field->SetOwner(testsupport::CurrentFarm());
         field->InitNewFieldData("Home Farm", "2010 Plan", "F", "T", county,
                                 {"Dairy/Beef", 0, "rare (0-1x)", 0, 0, 0, 0});
         return field;

@@ -8,6 +8,7 @@
 #include "core/TextFiles.h"
 #include "field/Field.h"
 #include "field/SoilTest.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Farm.h"
 #include "plan/Version1Import.h"
 #include "refdata/FarmDbState.h"
@@ -26,6 +27,7 @@ class SoilTestsTest : public testsupport::ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
+        m_field.SetOwner(testsupport::CurrentFarm());
         m_field.InitNewFieldData("Home Farm", "2006 Plan", "F1", "T1", "Tidemoor",
                                  {"Dairy/Beef", 10, "rare (0-1x)", 9, 4, 5, 10});
     }
@@ -238,8 +240,11 @@ TEST_F(SoilTestsTest, LastHarvestDate) {
 
 TEST_F(SoilTestsTest, WeakBrayTestsOfFieldsAndFarm) {
     CFarm farm;
+    farm.SetOwner(Globals::g_curPlan.get());
     auto first = std::make_unique<CField>();
+    first->SetOwner(testsupport::CurrentFarm());
     auto second = std::make_unique<CField>();
+    second->SetOwner(testsupport::CurrentFarm());
     first->AddSoilTest(MakeTest(2004, "Spring", "A&L MIII"));
     second->AddSoilTest(MakeTest(2004, "Spring", "Jarquell"));
     CField* secondField = second.get();

@@ -25,6 +25,7 @@ class YieldsTest : public testsupport::ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
+        m_field.SetOwner(testsupport::CurrentFarm());
         Globals::g_userCrops->AddCropToList("Peppers, bell", "bushels", 0.25);
         m_field.InitNewFieldData("Home Farm", "2006 Plan", "F1", "T1", "Tidemoor",
                                  {"Dairy/Beef", 10, "rare (0-1x)", 9, 4, 5, 10});
@@ -310,6 +311,7 @@ TEST_F(YieldsTest, RotationGivesMaintenanceAndSecondCropsTheirOwnYieldAndNeeds) 
 TEST_F(YieldsTest, ReplacedRotationIsRecomputedForThisField) {
     m_field.AddSoil("12A", 100);
     CField other;
+    other.SetOwner(testsupport::CurrentFarm());
     other.AddSingleCrop({{2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 170, 1, 1, 1, 0, false}, 0});
     other.AddSingleCrop({{2007, "Spring", 2007, "Fall", "Peppers, bell", "Tilled", 300, 100, 50, 80, 0, false}, 0});
     auto crops = other.GetCopyOfRotation();

@@ -7,7 +7,10 @@ Each folder of src/ may include its own headers and those of the folders
 listed for it below, nothing else: a layer never reaches upward or sideways.
 Qt Widgets (<QWidget>, <QDialog>, <QtWidgets/...>, the print dialogs, ...)
 belongs to the windows and the programs only; the layers without Qt use no
-Qt header at all. The class headers of Qt Widgets are taken from the folders
+Qt header at all. The current plan (plan/CurrentPlan.h: g_curPlan and
+CurrentPlan()) belongs to the windows, the launchers and the programs: the
+model and the reports neither include that header nor name either, but for
+the current plan's own procedures. The class headers of Qt Widgets are taken from the folders
 given with --widgets-headers (the installed QtWidgets include folder), on top
 of a short list kept here. Prints one line per fault; exits 1 if there is
 any.
@@ -54,6 +57,14 @@ DENIED = {
     "platform/lp": ("core/LogFile.h", "core/SharedState.h"),
     "platform/richtext": ("core/LogFile.h", "core/SharedState.h"),
 }
+
+# The current plan is the main window's: the model and the reports reach a
+# plan through their owners or take it as an argument. Only the current plan's
+# own procedures (the global, its backup and the plan-file save and open) use it.
+CURRENT_PLAN_HEADER = "plan/CurrentPlan.h"
+CURRENT_PLAN_USERS = ("plan/CurrentPlan.h", "plan/CurrentPlan.cpp", "plan/PlanFile.cpp")
+NO_CURRENT_PLAN = ("plan", "field", "sources", "reports")
+CURRENT_PLAN_USE = re.compile(r"\bCurrentPlan\s*\(|\bg_curPlan\b")
 
 # Qt Widgets classes that live outside the QtWidgets folder, and the most
 # common ones in case that folder is not given.
@@ -145,7 +156,10 @@ def check(src, widgets):
                 continue
             with open(path, encoding="utf-8", errors="replace") as f:
                 lines = f.readlines()
+            no_current_plan = folder in NO_CURRENT_PLAN and rel not in CURRENT_PLAN_USERS
             for number, line in enumerate(lines, 1):
+                if no_current_plan and CURRENT_PLAN_USE.search(line.split("//", 1)[0]):
+                    faults.append(f"{rel}:{number}: {folder}/ may not use the current plan")
                 m = INCLUDE.match(line)
                 if not m:
                     continue
@@ -161,6 +175,8 @@ def check(src, widgets):
                         faults.append(f"{where}: {folder}/ may not include {target} ({target_folder}/)")
                     elif target in DENIED.get(folder, ()):
                         faults.append(f"{where}: {folder}/ may not include {target}")
+                    elif no_current_plan and target == CURRENT_PLAN_HEADER:
+                        faults.append(f"{where}: {folder}/ may not include {target} (the current plan)")
                     continue
                 needs = qt_module_of(header, widgets)
                 allowed = LAYERS[folder][1]
@@ -181,7 +197,7 @@ def main():
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) break the layers")
+        print(f"{len(faults)} fault(s) break the layers")
         return 1
     return 0
 

@@ -2,6 +2,7 @@
 #include "core/LogFile.h"
 #include "core/SharedState.h"
 #include "merger/TrackingMerger.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "plan/PlanFile.h"
 #include "reports/TrackingExport.h"

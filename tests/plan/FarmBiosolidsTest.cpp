@@ -4,6 +4,7 @@
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "core/TextFiles.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Farm.h"
 #include "plan/Narrative.h"
 #include "plan/Plan.h"

@@ -5,6 +5,7 @@
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "core/TextFiles.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Farm.h"
 #include "plan/Plan.h"
 #include "refdata/UserCropsFile.h"
@@ -34,6 +35,7 @@ protected:
     static std::unique_ptr<CField> Field(const std::string& tract, const std::string& name, double acres,
                                          double usableAcres, const std::string& county = "Tidemoor") {
         auto field = std::make_unique<CField>();
+        field->SetOwner(testsupport::CurrentFarm());
         field->InitNewFieldData("Home Farm", "2006 Plan", name, tract, county, {});
         field->SetData({.fieldName = name,
                         .fieldNumber = "0",

@@ -3,6 +3,7 @@
 
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Farm.h"
 #include "plan/Plan.h"
 #include "refdata/PrefsFile.h"
@@ -19,6 +20,7 @@ class FarmTest : public testsupport::ModelTest {
 protected:
     std::unique_ptr<CField> NewField(const std::string& tract, const std::string& name) {
         auto field = std::make_unique<CField>();
+        field->SetOwner(testsupport::CurrentFarm());
         field->InitNewFieldData("Home Farm", "2006 Plan", name, tract, "Tidemoor", {});
         return field;
     }
@@ -40,6 +42,7 @@ protected:
 
 TEST_F(FarmTest, NewFarmDefaults) {
     CFarm farm;
+    farm.SetOwner(Globals::g_curPlan.get());
     const FarmData data = farm.GetData();
     EXPECT_EQ(data.farmName, "New Farm");
     EXPECT_EQ(data.location, Globals::g_prefs->GetDefaultCounty());
@@ -59,6 +62,7 @@ TEST_F(FarmTest, NewFarmDefaults) {
 
 TEST_F(FarmTest, TractNamesAreUniqueExactly) {
     CFarm farm;
+    farm.SetOwner(Globals::g_curPlan.get());
     farm.AddTract("T", "1", "Tidemoor", "0", "me", 2);
     EXPECT_EQ(RefusalOf([&] { farm.AddTract("T", "2", "Tidemoor", "0", "me", 2); }),
               "There is already a tract defined in the farm named T. New tracts must have unique names.");
@@ -69,6 +73,7 @@ TEST_F(FarmTest, TractNamesAreUniqueExactly) {
 
 TEST_F(FarmTest, RenamingOntoAnotherTractIsRefused) {
     CFarm farm;
+    farm.SetOwner(Globals::g_curPlan.get());
     farm.AddTract("A", "1", "Tidemoor", "0", "me", 2);
     farm.AddTract("B", "2", "Tidemoor", "0", "me", 2);
     farm.AddField(NewField("A", "F1"));
@@ -84,6 +89,7 @@ TEST_F(FarmTest, RenamingOntoAnotherTractIsRefused) {
 
 TEST_F(FarmTest, TractInUseCannotBeRemoved) {
     CFarm farm;
+    farm.SetOwner(Globals::g_curPlan.get());
     farm.AddTract("A", "1", "Tidemoor", "0", "me", 2);
     farm.AddTract("B", "2", "Tidemoor", "0", "me", 2);
     farm.AddField(NewField("A", "F1"));
@@ -101,6 +107,7 @@ TEST_F(FarmTest, TractInUseCannotBeRemoved) {
 
 TEST_F(FarmTest, FieldNamesAreUniquePerTract) {
     CFarm farm;
+    farm.SetOwner(Globals::g_curPlan.get());
     farm.AddField(NewField("T1", "F"));
     farm.AddField(NewField("T2", "F"));
     EXPECT_EQ(RefusalOf([&] { farm.AddField(NewField("T1", "F")); }),
@@ -113,6 +120,7 @@ TEST_F(FarmTest, FieldNamesAreUniquePerTract) {
 
 TEST_F(FarmTest, ChildFieldsCountAndAreRemovedFromTheirParent) {
     CFarm farm;
+    farm.SetOwner(Globals::g_curPlan.get());
     auto parent = NewField("T1", "Parent");
     parent->ChildFields().push_back(NewField("T2", "Child"));
     farm.AddField(std::move(parent));
@@ -135,6 +143,7 @@ TEST_F(FarmTest, ChildFieldsCountAndAreRemovedFromTheirParent) {
 
 TEST_F(FarmTest, RenamedTractCarriesItsFields) {
     CFarm farm;
+    farm.SetOwner(Globals::g_curPlan.get());
     farm.AddTract("T1", "1", "Tidemoor", "0", "me", 2);
     auto parent = NewField("T1", "A");
     parent->ChildFields().push_back(NewField("T1", "Child"));
@@ -146,6 +155,7 @@ TEST_F(FarmTest, RenamedTractCarriesItsFields) {
 
 TEST_F(FarmTest, NaturalOrderOfTractsAndFields) {
     CFarm farm;
+    farm.SetOwner(Globals::g_curPlan.get());
     for (const char* name : {"Tract 10", "Tract 2", "Tract 1"}) {
         auto tract = std::make_unique<CTract>();
         tract->SetData(name, "", "", "", "", 2);
@@ -168,6 +178,7 @@ TEST_F(FarmTest, NaturalOrderOfTractsAndFields) {
 
 TEST_F(FarmTest, ChangedCloneLeavesTheOriginalAndItsDeleteList) {
     CFarm farm;
+    farm.SetOwner(Globals::g_curPlan.get());
     farm.SetUserEnteredData(
         {"Home Farm", "2006 Plan", "Brennock", "0208", true, false, true, false, true, 4100000, 390000, 18});
     farm.SetNarrativeId(4);
@@ -202,6 +213,7 @@ TEST_F(FarmTest, ChangedCloneLeavesTheOriginalAndItsDeleteList) {
 
 TEST_F(FarmTest, NamesReachTheFields) {
     CFarm farm;
+    farm.SetOwner(Globals::g_curPlan.get());
     farm.AddField(NewField("T1", "F1"));
     farm.UpdateFarmAndPlanNames("Renamed Farm", "Plan B");
     const FieldData data = farm.GetField("T1", "F1")->GetData();
@@ -211,6 +223,7 @@ TEST_F(FarmTest, NamesReachTheFields) {
 
 TEST_F(FarmTest, AdjustPlanDatesFillsEveryField) {
     CFarm farm;
+    farm.SetOwner(Globals::g_curPlan.get());
     farm.AddField(NewField("T1", "F1"));
     farm.AdjustPlanDates(2005, "Winter", 2009, "Spring");
     EXPECT_NE(farm.GetField("T1", "F1")->GetSeasonPlan(2005, "Winter"), nullptr);

@@ -2,9 +2,11 @@
 
 #include "core/RunTimeError.h"
 #include "core/TextFiles.h"
+#include "plan/CurrentPlan.h"
 #include "plan/PlanFile.h"
 #include "refdata/UserCropsFile.h"
 #include "refdata/ValuesDb.h"
+#include "support/ModelFixture.h"
 
 #include <gmock/gmock.h>
 
@@ -159,6 +161,7 @@ protected:
 
         for (const char* tractName : {"Tract 2", "Tract 10"}) {
             auto field = std::make_unique<CField>();
+            field->SetOwner(testsupport::CurrentFarm());
             field->SetData({.fieldName = "North\n40",
                             .fieldNumber = "12",
                             .farmName = "Ridgeway Dairy",
@@ -637,6 +640,7 @@ TEST_F(PlanFileTest, AFailedSaveLeavesThePreviousFile) {
 
     // A field whose record cannot be written.
     auto field = std::make_unique<CField>();
+    field->SetOwner(testsupport::CurrentFarm());
     field->SetData({.fieldName = "F1",
                     .fieldNumber = "1",
                     .farmName = "Home Farm",

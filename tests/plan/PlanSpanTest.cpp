@@ -4,6 +4,7 @@
 #include "core/PlanDates.h"
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 
 #include <gmock/gmock.h>
@@ -100,6 +101,7 @@ TEST_F(PlanSpanTest, NextSummerOrTheLastDate) {
 
 TEST_F(PlanSpanTest, AdjustingTheSpanMovesTheHistoryStartOnlyBack) {
     auto field = std::make_unique<CField>();
+    field->SetOwner(testsupport::CurrentFarm());
     field->InitNewFieldData("Home Farm", "2006 Plan", "F1", "T1", "Tidemoor", {});
     Plan().GetFarm().AddField(std::move(field));
     std::int32_t year = 0;
@@ -237,6 +239,7 @@ protected:
     }
     static std::unique_ptr<CField> NewField(const std::string& name, double acres) {
         auto field = std::make_unique<CField>();
+        field->SetOwner(testsupport::CurrentFarm());
         field->InitNewFieldData("Home Farm", "2006 Plan", name, "T1", "Tidemoor", {});
         field->SetData({.fieldName = name,
                         .fieldNumber = "1",

@@ -4,6 +4,7 @@
 #include "core/PlanDates.h"
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "refdata/PrefsFile.h"
 

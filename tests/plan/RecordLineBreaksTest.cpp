@@ -120,6 +120,7 @@ const std::vector<RecordKind>& RecordKinds() {
         {"manure storage", 5,
          [](FileNumber f, const std::string& t) {
              CManureStorage storage;
+             storage.SetOwner(testsupport::CurrentFarm());
              storage.SetData({t, t, t, 100, 0, 1, 0, t, false, 0, 0, 0, 0, 0, 0, 0, 0, t, 0});
              storage.SaveToText(f);
          },
@@ -179,6 +180,7 @@ const std::vector<RecordKind>& RecordKinds() {
         {"manure application", 4,
          [](FileNumber f, const std::string& t) {
              CManureApp app;
+             app.SetOwner(testsupport::CurrentSeasonPlan());
              app.SetProperties({3, t, 12.5, t, 40, 20, 30, 4, 2, 1, 0});
              app.AddNote(t, t);
              app.SaveToText(f);
@@ -190,6 +192,7 @@ const std::vector<RecordKind>& RecordKinds() {
         {"biosolid application", 4,
          [](FileNumber f, const std::string& t) {
              CBiosolidApp app;
+             app.SetOwner(testsupport::CurrentSeasonPlan());
              app.SetProperties({4, t, 2, t, 40, 20, 30, 4, 2, 1, 0.5});
              app.AddNote(t, t);
              app.SaveToText(f);

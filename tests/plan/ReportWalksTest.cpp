@@ -4,6 +4,7 @@
 #include "core/SharedState.h"
 #include "plan/AppReportData.h"
 #include "plan/AppSummaryReportData.h"
+#include "plan/CurrentPlan.h"
 #include "plan/JobSheetData.h"
 #include "plan/Plan.h"
 #include "plan/SpreadReportData.h"
@@ -33,6 +34,7 @@ protected:
 
     CField& AddField(const std::string& tract, const std::string& name, double acres = 10) {
         auto field = std::make_unique<CField>();
+        field->SetOwner(testsupport::CurrentFarm());
         field->InitNewFieldData("Home Farm", "2006 Plan", name, tract, "Tidemoor",
                                 {"Dairy/Beef", 0, "rare (0-1x)", 0, 0, 0, 0});
         FieldData data = field->GetData();
@@ -262,6 +264,38 @@ TEST_F(ReportWalksTest, JobSheetCollectorRefusesAFifthCropAndBadIndices) {
     EXPECT_THAT(
         MessageOf([&] { sheet.AddCommercialAppRecord(t, f, y, 7, {.appMethod = "Banded", .appYear = 2024}, {}); }),
         HasSubstr("There was a problem adding a commercial application record to the job sheet"));
+}
+
+TEST_F(ReportWalksTest, JobSheetRowsTakeTheirChildrenWhateverWasAddedSince) {
+    CJobSheetData sheet;
+    const JobSheetTractRow north = sheet.AddTract("North", "1", "Tidemoor");
+    const JobSheetFieldRow f1 = north.AddField("F1", "2", "N", 10, 10, 0, 0);
+    const JobSheetTractRow south = sheet.AddTract("South", "3", "Tidemoor");
+    const JobSheetFieldRow f2 = north.AddField("F2", "4", "1P", 5, 5, 0, 0);
+    const JobSheetYearRow y2024 = f1.AddYear(2024);
+    south.AddField("S1", "5", "N", 1, 1, 0, 0).AddYear(2024).AddCrop({.cropName = "Oats", .plantYear = 2024});
+    const JobSheetCropRow corn = y2024.AddCrop({.cropName = "Corn", .plantSeason = "Spring", .plantYear = 2024});
+    f2.AddYear(2025);
+    const JobSheetCropRow soy = y2024.AddCrop({.cropName = "Soybeans", .plantSeason = "Summer", .plantYear = 2024});
+    corn.AddCommercialApp({.appMethod = "Broadcast", .appYear = 2024}, {});
+    soy.AddManure({.manureOrBiosolidName = "Dairy", .appSeason = "Summer", .appYear = 2024}, {});
+    corn.AddManure({.manureOrBiosolidName = "Beef", .appSeason = "Spring", .appYear = 2024}, {});
+
+    ASSERT_EQ(sheet.Tracts().size(), 2u);
+    const JobSheetTractRec& n = sheet.Tracts()[0];
+    ASSERT_EQ(n.fields.size(), 2u);
+    EXPECT_EQ(n.fields[1].fieldName, "F2");
+    ASSERT_EQ(n.fields[1].years.size(), 1u);
+    EXPECT_EQ(n.fields[1].years[0].yearNum, 2025);
+    const JobSheetYearRec& year = n.fields[0].years.at(0);
+    ASSERT_EQ(year.numCrops, 2);
+    EXPECT_EQ(year.crops[0].cropName, "Corn");
+    EXPECT_EQ(year.crops[0].commApps.size(), 1u);
+    ASSERT_EQ(year.crops[0].manureApps.size(), 1u);
+    EXPECT_EQ(year.crops[0].manureApps[0].manureOrBiosolidName, "Beef");
+    ASSERT_EQ(year.crops[1].manureApps.size(), 1u);
+    EXPECT_EQ(year.crops[1].manureApps[0].manureOrBiosolidName, "Dairy");
+    EXPECT_EQ(sheet.Tracts()[1].fields.at(0).years.at(0).crops[0].cropName, "Oats");
 }
 
 TEST_F(ReportWalksTest, NoteListSharesNumbersAndHoldsFiftyTexts) {

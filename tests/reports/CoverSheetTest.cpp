@@ -2,6 +2,7 @@
 #include "support/ModelFixture.h"
 
 #include "core/SharedState.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "reports/CoverSheet.h"
 
@@ -58,7 +59,7 @@ TEST_F(CoverSheetTest, AcreagePatternKeepsItsSeparator) {
 TEST_F(CoverSheetTest, ShowsPlannerClientAndCode) {
     Globals::g_certificationCode = "NM-42";
     CCoverSheet sheet;
-    sheet.BuildCoverSheetData();
+    sheet.BuildCoverSheetData(*Globals::g_curPlan);
     Globals::g_certificationCode.clear();
     EXPECT_EQ(sheet.Data().certificationCode, "NM-42");
     EXPECT_EQ(sheet.Data().numHupCodes, 1);
@@ -69,11 +70,4 @@ TEST_F(CoverSheetTest, ShowsPlannerClientAndCode) {
     EXPECT_THAT(text, HasSubstr("Easting: 0, Northing: 0, zone: "));
     EXPECT_THAT(text, HasSubstr("Plan written "));
     EXPECT_THAT(text, HasSubstr("Valid until "));
-}
-
-TEST_F(CoverSheetTest, WithoutAPlanNothingIsBuilt) {
-    Globals::g_curPlan.reset();
-    CCoverSheet sheet;
-    EXPECT_THAT(MessageOf([&] { sheet.BuildCoverSheetData(); }), testing::Not(testing::IsEmpty()));
-    EXPECT_EQ(Text(), "");
 }

@@ -3,6 +3,7 @@
 #include "support/ReportWindowTest.h"
 
 #include "core/SharedState.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "platform/richtext/ReportPrinter.h"
 #include "reports/JobSheet.h"
@@ -365,6 +366,7 @@ TEST_F(BalanceSheetOfPlanTest, FailedCollectionWritesNothing) {
     CFarm& farm = Globals::g_curPlan->GetFarm();
     farm.AddTract("North", "12", "Tidemoor", "0", "owner", 0);
     auto field = std::make_unique<CField>();
+    field->SetOwner(testsupport::CurrentFarm());
     field->InitNewFieldData("Home Farm", "Plan", "F1", "North", "Tidemoor",
                             {"Dairy/Beef", 0, "rare (0-1x)", 0, 0, 0, 0});
     farm.AddField(std::move(field));

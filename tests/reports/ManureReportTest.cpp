@@ -223,7 +223,7 @@ TEST_F(ManureReportTest, FarmWithStoragesAndABiosolidBuildsFromThePlan) {
     Farm().AddBiosolid(biosolid);
 
     CManureReport report;
-    report.BuildManureReportData();
+    report.BuildManureReportData(Plan());
     ASSERT_EQ(report.ManureRecs().size(), 2u);  // with the spare record
     const ManureReportRec& rec = report.ManureRecs()[0];
     EXPECT_EQ(rec.numAnimals, 1);

@@ -4,6 +4,7 @@
 
 #include "core/SharedState.h"
 #include "field/Field.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "platform/richtext/RichTextWindow.h"
 #include "reports/FieldSiteQueries.h"
@@ -82,6 +83,7 @@ protected:
     CField& AddField(const std::string& tract, const std::string& name, double usableAcres = 10,
                      const std::string& fsa = "0") {
         auto field = std::make_unique<CField>();
+        field->SetOwner(testsupport::CurrentFarm());
         field->InitNewFieldData("Home Farm", "2006 Plan", name, tract, "Tidemoor",
                                 {"Dairy/Beef", 0, "rare (0-1x)", 0, 0, 0, 0});
         FieldData data = field->GetData();

@@ -1,6 +1,7 @@
 #include "ReportPlanTest.h"
 #include "support/Failures.h"
 
+#include "plan/CurrentPlan.h"
 #include "reports/SoilTestReport.h"
 
 #include <gmock/gmock.h>
@@ -80,10 +81,4 @@ TEST_F(SoilTestReportTest, ShowingTwiceGivesTheSameDocument) {
     Reports::ShowSoilTestReport(Plan(), window);
     EXPECT_EQ(window.Snapshot(), first);
     EXPECT_EQ(window.TableCount(), 1);
-}
-
-TEST_F(SoilTestReportTest, WithoutAPlanTheSentenceReachesTheUser) {
-    Globals::g_curPlan.reset();
-    CSoilTestReport report;
-    EXPECT_EQ(testsupport::MessageOf([&] { report.UpdateSoilTestReport(window); }), "No plan is open.");
 }

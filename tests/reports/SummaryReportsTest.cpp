@@ -2,6 +2,7 @@
 #include "support/ModelFixture.h"
 
 #include "core/SharedState.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "reports/AppReport.h"
 #include "reports/AppSummaryReport.h"
@@ -115,6 +116,7 @@ TEST_F(SummaryReportsTest, SpreadingSummaryShowsTotalsAndRunningTotals) {
     farm.AddAnimalManure(std::move(storage));
     for (const auto& [name, acres, rate] : {std::tuple{"North", 12.0, 10.0}, std::tuple{"South", 20.0, 5.0}}) {
         auto field = std::make_unique<CField>();
+        field->SetOwner(testsupport::CurrentFarm());
         field->InitNewFieldData("Home Farm", "Plan", name, "T1", "Tidemoor",
                                 {"Dairy/Beef", 0, "rare (0-1x)", 0, 0, 0, 0});
         FieldData data = field->GetData();
@@ -191,6 +193,7 @@ TEST_F(SummaryReportsTest, DumpOfThePlanGoesToTheGivenFolder) {
     CFarm& farm = Globals::g_curPlan->GetFarm();
     farm.AddTract("T1", "1", "Tidemoor", "0", "owner", 0);
     auto field = std::make_unique<CField>();
+    field->SetOwner(testsupport::CurrentFarm());
     field->InitNewFieldData("Home Farm", "Plan", "North", "T1", "Tidemoor",
                             {"Dairy/Beef", 0, "rare (0-1x)", 0, 0, 0, 0});
     FieldData data = field->GetData();

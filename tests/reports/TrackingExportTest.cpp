@@ -1,5 +1,6 @@
 #include "support/Failures.h"
 #include "support/ModelFixture.h"
+#include "support/RecordFiles.h"
 #include "support/SqlFixture.h"
 
 #include "core/SharedState.h"
@@ -255,9 +256,84 @@ protected:
         }
         return files;
     }
+
+    // Three plan files that differ in their farm, span, storages and fields.
+    std::vector<std::string> ThreePlanFiles() {
+        std::vector<std::string> files;
+        OpenSamplePlan();
+        files.push_back(m_dir.File("sample.tv2"));
+        Globals::SaveCurrentPlanToText(files.back());
+        OpenSamplePlan();
+        Change([](PlanData& p) { p.farmName = "Longer Farm"; });
+        Globals::g_curPlan->AdjustPlanDates(2005, "Spring", 2010, "Winter");
+        for (CManureStorage* storage : Globals::g_curPlan->GetFarm().GetAllManures()) {
+            storage->AddAnimalGroup({"Hens", "Layer", 5000, 100, 25, 25, 25, 25, 0, 1, 4, 0.06});
+        }
+        files.push_back(m_dir.File("longer.tv2"));
+        Globals::SaveCurrentPlanToText(files.back());
+        Globals::LoadPlanFromText(kFixtures + "/plan/full_v3.tv2");
+        files.push_back(m_dir.File("full.tv2"));
+        Globals::SaveCurrentPlanToText(files.back());
+        return files;
+    }
+
+    // Everything a tracking file holds of one plan, without the ids the file
+    // gives it.
+    static std::vector<std::string> PlanRows(const std::string& path, std::int32_t planId) {
+        const std::string id = std::to_string(planId);
+        std::vector<std::string> rows;
+        const auto add = [&](const std::string& what, const std::string& sql) {
+            for (const std::string& row : Rows(path, sql)) rows.push_back(what + ": " + row);
+        };
+        add("plan",
+            "SELECT c.farmName, p.plannerName, p.planDate, p.expDate, p.planCat, p.operationType, p.integrator, "
+            "p.northing, p.easting, p.zone, p.cropAcres, p.hayAcres, p.pastureAcres, p.specialtyAcres "
+            "FROM PlanTbl p LEFT JOIN ClientTbl c ON c.clientId = p.clientId WHERE p.planId = " +
+                id);
+        add("reason", "SELECT planType FROM PlanReasonTbl WHERE planId = " + id + " ORDER BY rowid");
+        add("tract",
+            "SELECT t.tractName, t.fsaNo, t.countyName, t.hupCode, pt.acresCropLand, pt.acresHayLand, "
+            "pt.acresPasture, pt.acresSpecialty FROM PlannedTractTbl pt LEFT JOIN TractTbl t ON t.tractId = "
+            "pt.tractId WHERE pt.planId = " +
+                id + " ORDER BY pt.rowid");
+        add("animal", "SELECT animalType, numConfined FROM ConfinedAnimalTbl WHERE planId = " + id + " ORDER BY rowid");
+        return rows;
+    }
 };
 
-TEST_F(MultiFileExportTest, FourFilesMoveTheBarAndTheCurrentPlanComesBack) {
+TEST_F(MultiFileExportTest, EachPlanOfARunHasTheRowsOfItsOwnExportAndTheCurrentPlanStaysPut) {
+    const auto files = ThreePlanFiles();
+    // The current plan is none of the three.
+    OpenSamplePlan();
+    Change([](PlanData& p) { p.farmName = "Open Farm"; });
+    Globals::g_curPlan->AdjustPlanDates(2001, "Fall", 2012, "Winter");
+    const CPlan* current = Globals::g_curPlan.get();
+    const std::vector<std::string> before = testsupport::RecordLines(*Globals::g_curPlan, m_dir.File("before.txt"));
+
+    std::int32_t calls = 0;
+    TrackingExport::ExportPlanFiles(files, m_file, [&](std::int32_t, std::int32_t) {
+        ++calls;
+        EXPECT_EQ(Globals::g_curPlan.get(), current) << "after plan " << calls;
+    });
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(Globals::g_curPlan.get(), current);
+    EXPECT_EQ(testsupport::RecordLines(*Globals::g_curPlan, m_dir.File("after.txt")), before);
+
+    std::vector<std::vector<std::string>> singles;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string single = m_dir.File("single" + std::to_string(i) + ".tvk");
+        Globals::LoadPlanFromText(files[i]);
+        TrackingExport::CopyTemplateIfMissing(single);
+        TrackingExport::DumpTrackingData(*Globals::g_curPlan, single);
+        singles.push_back(PlanRows(single, 1));
+        ASSERT_FALSE(singles.back().empty());
+        EXPECT_EQ(PlanRows(m_file, static_cast<std::int32_t>(i) + 1), singles.back()) << files[i];
+    }
+    EXPECT_NE(singles[0], singles[1]);
+    EXPECT_NE(singles[0], singles[2]);
+}
+
+TEST_F(MultiFileExportTest, FourFilesMoveTheBarAndNeverTouchTheCurrentPlan) {
     const auto files = FourPlanFiles();
     Globals::g_curPlan = std::make_unique<CPlan>();
     const CPlan* before = Globals::g_curPlan.get();
@@ -269,7 +345,7 @@ TEST_F(MultiFileExportTest, FourFilesMoveTheBarAndTheCurrentPlanComesBack) {
     std::vector<std::int32_t> bars;
     TrackingExport::ExportPlanFiles(files, m_file, [&](std::int32_t done, std::int32_t total) {
         bars.push_back(TrackingExport::ProgressBarLength(done, total));
-        EXPECT_NE(Globals::g_curPlan.get(), before);
+        EXPECT_EQ(Globals::g_curPlan.get(), before);
     });
     EXPECT_THAT(bars, ElementsAre(10, 21, 32, 42));
     EXPECT_EQ(Globals::g_curPlan.get(), before);

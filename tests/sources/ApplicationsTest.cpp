@@ -6,6 +6,7 @@
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "core/TextFiles.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "sources/BiosolidApp.h"
 #include "sources/ComFertilizerApp.h"
@@ -83,6 +84,7 @@ std::array<double, 7> ManureValues(const CManureApp& app) {
 
 TEST_F(ApplicationsTest, NewManureApplicationHasNoIdNoNotesAndNoResiduals) {
     CManureApp app;
+    app.SetOwner(testsupport::CurrentSeasonPlan());
     EXPECT_EQ(app.GetAppId(), -1);
     EXPECT_EQ(app.GetAppAmount(), 0);
     EXPECT_TRUE(NoteNames(app).empty());
@@ -108,6 +110,7 @@ TEST_F(ApplicationsTest, ManureNutrientsFollowTheMixTheTestAndTheSeason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.season);
         CManureApp app;
+        app.SetOwner(testsupport::CurrentSeasonPlan());
         app.SetData("Dairy Barn", k24Hours, 10);
         app.CalcNPK(2006, c.season);
         const auto v = ManureValues(app);
@@ -117,20 +120,23 @@ TEST_F(ApplicationsTest, ManureNutrientsFollowTheMixTheTestAndTheSeason) {
 
 TEST_F(ApplicationsTest, ManureCalculationFailureKeepsThePreviousNutrients) {
     CManureApp app;
+    app.SetOwner(testsupport::CurrentSeasonPlan());
     app.SetProperties({3, k24Hours, 10, "Gone", 40, 50, 60, 1, 2, 3, 4});
     EXPECT_EQ(MessageOf([&] { app.CalcNPK(2006, "Spring"); }), "Gone is not defined in the farm.");
     EXPECT_THAT(ManureValues(app), ElementsAre(40, 50, 60, 1, 2, 3, 4));
 
-    // Without a current plan nothing is computed either.
-    Globals::g_curPlan.reset();
+    // An application of no plan computes nothing either.
+    app.SetOwner(nullptr);
     EXPECT_THROW(app.CalcNPK(2006, "Spring"), RunTimeError);
     EXPECT_THAT(ManureValues(app), ElementsAre(40, 50, 60, 1, 2, 3, 4));
 }
 
 TEST_F(ApplicationsTest, ResidualForYearGivesOnlyTheStoredYears) {
     CManureApp manure;
+    manure.SetOwner(testsupport::CurrentSeasonPlan());
     manure.SetProperties({1, k24Hours, 10, "Pit", 40, 50, 60, 1, 2, 3, 4});
     CBiosolidApp biosolid;
+    biosolid.SetOwner(testsupport::CurrentSeasonPlan());
     biosolid.SetProperties({1, k24Hours, 10, "Cake", 40, 50, 60, 1, 2, 3, 0.5});
     const struct {
         std::int32_t year;
@@ -161,6 +167,7 @@ TEST_F(ApplicationsTest, CluesShowAmountUnitLetterAndNameStart) {
         {"Dairy Barn", 12.5, "12.5tDai"}, {"Lagoon", 3, "3.kLag"}, {"Pi", 2.46, "2.5tPi"}, {"Dairy Barn", 0, "0.tDai"}};
     for (const auto& c : manures) {
         CManureApp app;
+        app.SetOwner(testsupport::CurrentSeasonPlan());
         app.SetData(c.source, k24Hours, c.amount);
         EXPECT_EQ(app.BuildClue(), c.clue);
     }
@@ -171,11 +178,13 @@ TEST_F(ApplicationsTest, CluesShowAmountUnitLetterAndNameStart) {
     } biosolids[] = {{"Mill Creek", 4, "4.tMil"}, {"Ré", 1.25, "1.3kRé"}};
     for (const auto& c : biosolids) {
         CBiosolidApp app;
+        app.SetOwner(testsupport::CurrentSeasonPlan());
         app.SetAppData(c.source, k24Hours, c.amount);
         EXPECT_EQ(app.BuildClue(), c.clue);
     }
 
     CManureApp missing;
+    missing.SetOwner(testsupport::CurrentSeasonPlan());
     missing.SetData("Gone", k24Hours, 1);
     EXPECT_EQ(MessageOf([&] { missing.BuildClue(); }), "Gone is not defined in the farm.");
 }
@@ -184,6 +193,7 @@ TEST_F(ApplicationsTest, UnitsAndAppDataComeFromTheNamedSource) {
     AddStorage("Lagoon", "Liquid Lagoon");
     AddBiosolid("Cake");
     CManureApp manure;
+    manure.SetOwner(testsupport::CurrentSeasonPlan());
     manure.SetData("Lagoon", "Injection", 3);
     manure.SetId(7);
     std::string name, method, units;
@@ -198,6 +208,7 @@ TEST_F(ApplicationsTest, UnitsAndAppDataComeFromTheNamedSource) {
     EXPECT_EQ(manure.GetUnits(), "kgals");
 
     CBiosolidApp biosolid;
+    biosolid.SetOwner(testsupport::CurrentSeasonPlan());
     biosolid.SetAppData("Cake", "Injection", 4);
     biosolid.GetAppData(name, method, amount, units, id);
     EXPECT_EQ(units, "tons");
@@ -205,9 +216,11 @@ TEST_F(ApplicationsTest, UnitsAndAppDataComeFromTheNamedSource) {
     EXPECT_EQ(biosolid.GetUnits(), "tons");
 
     CManureApp gone;
+    gone.SetOwner(testsupport::CurrentSeasonPlan());
     gone.SetData("Gone", "Injection", 1);
     EXPECT_EQ(MessageOf([&] { gone.GetUnits(); }), "There is no manure storage called Gone");
     CBiosolidApp goneBio;
+    goneBio.SetOwner(testsupport::CurrentSeasonPlan());
     goneBio.SetAppData("Gone", "Injection", 1);
     EXPECT_EQ(MessageOf([&] { goneBio.GetUnits(); }), "There is no biosolid called Gone");
     EXPECT_EQ(MessageOf([&] { goneBio.GetAppData(name, method, amount, units, id); }),
@@ -217,6 +230,7 @@ TEST_F(ApplicationsTest, UnitsAndAppDataComeFromTheNamedSource) {
 TEST_F(ApplicationsTest, ManureRunoffTermWritesNineLogLines) {
     AddDairyStorage("Dairy Barn");
     CManureApp app;
+    app.SetOwner(testsupport::CurrentSeasonPlan());
     app.SetProperties({1, k24Hours, 10, "Dairy Barn", 0, 50, 0, 0, 0, 0, 0});
     CMemLog log;
     log.Init(100);
@@ -230,16 +244,19 @@ TEST_F(ApplicationsTest, ManureRunoffTermWritesNineLogLines) {
                                    "AFDRPF = 0.437 * applied P2O5 * PSC  * MAF = 0.437"));
 
     CManureApp none;
+    none.SetOwner(testsupport::CurrentSeasonPlan());
     none.SetProperties({1, k24Hours, 10, "Dairy Barn", 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(none.CalcAFDRPF(log), 0);
 
     CManureApp badMethod;
+    badMethod.SetOwner(testsupport::CurrentSeasonPlan());
     badMethod.SetProperties({1, "Sprayed", 10, "Dairy Barn", 0, 50, 0, 0, 0, 0, 0});
     EXPECT_THAT(MessageOf([&] { badMethod.CalcAFDRPF(log); }), HasSubstr("Sprayed is unrecognized application method"));
 }
 
 TEST_F(ApplicationsTest, ManureRecordRoundTripsWithItsNotes) {
     CManureApp app;
+    app.SetOwner(testsupport::CurrentSeasonPlan());
     app.SetProperties({7, k24Hours, 12.5, "Dairy Barn", 51.75, 60, 80, 7.2, 3, 1.2, 0.5});
     app.AddNote("Timing", "Spread before rain");
     app.AddNote("Rate", "Check the spreader");
@@ -259,6 +276,7 @@ TEST_F(ApplicationsTest, ManureRecordRoundTripsWithItsNotes) {
     EXPECT_EQ(lines[17], "# Note Record");
 
     CManureApp read;
+    read.SetOwner(testsupport::CurrentSeasonPlan());
     read.AddNote("Old", "replaced on reading");
     LoadRecord(read, first);
     EXPECT_EQ(read.GetAppId(), 7);
@@ -273,6 +291,7 @@ TEST_F(ApplicationsTest, DamagedApplicationRecordsFailWithTheirSentences) {
     const std::string path = m_dir.File("damaged.txt");
     WriteCrlfLines(path, {"version: 1", "appId: 1", "appMethod: Injection", "amount: lots"});
     CManureApp manure;
+    manure.SetOwner(testsupport::CurrentSeasonPlan());
     EXPECT_EQ(MessageOf([&] { LoadRecord(manure, path); }),
               "Failed reading a manure application record: Type mismatch");
 
@@ -293,6 +312,7 @@ TEST_F(ApplicationsTest, DamagedApplicationRecordsFailWithTheirSentences) {
 TEST_F(ApplicationsTest, BiosolidNutrientsResidualsAndLime) {
     AddBiosolid("Cake");
     CBiosolidApp app;
+    app.SetOwner(testsupport::CurrentSeasonPlan());
     app.SetAppData("Cake", "Injection", 4);
     app.CalcNPK();
     double n = 0, p2o5 = 0, k2o = 0, r1 = 0, r2 = 0, r3 = 0;
@@ -315,10 +335,12 @@ TEST_F(ApplicationsTest, BiosolidNutrientsResidualsAndLime) {
 
 TEST_F(ApplicationsTest, BiosolidCalculationFailuresKeepTheStoredValues) {
     CBiosolidApp app;
+    app.SetOwner(testsupport::CurrentSeasonPlan());
     app.SetProperties({2, "Injection", 4, "Gone", 1, 2, 3, 4, 5, 6, 7});
     EXPECT_EQ(MessageOf([&] { app.CalcNPK(); }), "There is no biosolid named Gone");
     Farm().AddBiosolid({"Odd", "Sun Dried", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, false, 0, false});
     CBiosolidApp odd;
+    odd.SetOwner(testsupport::CurrentSeasonPlan());
     odd.SetProperties({2, "Injection", 4, "Odd", 1, 2, 3, 4, 5, 6, 7});
     EXPECT_THAT(MessageOf([&] { odd.CalcNPK(); }), HasSubstr("There is no mineralization coefficient"));
     for (const CBiosolidApp* a : {&app, &odd}) {
@@ -338,17 +360,20 @@ TEST_F(ApplicationsTest, BiosolidRunoffTermUsesTheBprCoefficient) {
     } cases[] = {{"BPR Cake", 0.2}, {"Plain Cake", 0.1}};
     for (const auto& c : cases) {
         CBiosolidApp app;
+        app.SetOwner(testsupport::CurrentSeasonPlan());
         app.SetProperties({1, "Injection", 4, c.name, 0, 40, 0, 0, 0, 0, 0});
         EXPECT_DOUBLE_EQ(app.GetPSourceCoef(), c.coef) << c.name;
         EXPECT_NEAR(app.CalcAFDRPF(), 40 * 0.437 * c.coef * 0.05, 1e-12) << c.name;
     }
     CBiosolidApp gone;
+    gone.SetOwner(testsupport::CurrentSeasonPlan());
     gone.SetAppData("Gone", "Injection", 1);
     EXPECT_EQ(MessageOf([&] { gone.CalcAFDRPF(); }), "Gone is not defined for this farm.");
 }
 
 TEST_F(ApplicationsTest, BiosolidRecordsOfBothVersions) {
     CBiosolidApp app;
+    app.SetOwner(testsupport::CurrentSeasonPlan());
     app.SetProperties({4, "Injection", 4, "Cake", 39, 40, 10, 6, 3, 1.8, 0.4});
     app.AddNote("Haul", "Two loads");
     const std::string path = Save(app, "bio.txt");
@@ -362,6 +387,7 @@ TEST_F(ApplicationsTest, BiosolidRecordsOfBothVersions) {
     EXPECT_EQ(lines[14], "appliedLime: 0.4");
     EXPECT_EQ(lines[15], "numNotes: 1");
     CBiosolidApp read;
+    read.SetOwner(testsupport::CurrentSeasonPlan());
     LoadRecord(read, path);
     EXPECT_EQ(testsupport::ReadFileBytes(Save(read, "bio2.txt")), testsupport::ReadFileBytes(path));
 
@@ -371,6 +397,7 @@ TEST_F(ApplicationsTest, BiosolidRecordsOfBothVersions) {
                           "appliedLime: 0.25", "numNotes: 1", std::string(28, '#'), "# Note Record",
                           std::string(28, '#'), "version: 1", "Note Name: Haul", "Note Text: One load"});
     CBiosolidApp old;
+    old.SetOwner(testsupport::CurrentSeasonPlan());
     LoadRecord(old, path);
     double n = 0, r1 = 0, r2 = 0, r3 = -1;
     old.GetNValues(n, r1, r2, r3);
@@ -402,6 +429,7 @@ TEST_F(ApplicationsTest, OlderBiosolidMethodNames) {
 
 TEST_F(ApplicationsTest, ClonesShareNothingAndKeepTheId) {
     CManureApp manure;
+    manure.SetOwner(testsupport::CurrentSeasonPlan());
     manure.SetProperties({7, k24Hours, 10, "Pit", 1, 2, 3, 4, 5, 6, 7});
     manure.AddNote("A", "a");
     auto manureCopy = manure.Clone();
@@ -413,6 +441,7 @@ TEST_F(ApplicationsTest, ClonesShareNothingAndKeepTheId) {
     EXPECT_EQ(manure.GetNotes()[0]->GetText(), "a");
 
     CBiosolidApp biosolid;
+    biosolid.SetOwner(testsupport::CurrentSeasonPlan());
     biosolid.SetProperties({8, k24Hours, 4, "Cake", 1, 2, 3, 4, 5, 6, 0.5});
     biosolid.AddNote("A", "a");
     auto biosolidCopy = biosolid.Clone();

@@ -5,6 +5,7 @@
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "core/TextFiles.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "refdata/RecalcScope.h"
 #include "sources/ManureFormulas.h"
@@ -111,6 +112,7 @@ TEST_F(ManureStorageTest, DefaultNamesCountUpAndAClonedStorageUsesUpANumber) {
 
 TEST_F(ManureStorageTest, NewStorageDefaults) {
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     const StorageInfo info = storage.GetStorageInfo();
     EXPECT_EQ(info.manureType, "Dry");
     EXPECT_EQ(info.storageType, "Pit");
@@ -128,6 +130,7 @@ TEST_F(ManureStorageTest, NewStorageDefaults) {
 TEST_F(ManureStorageTest, StartingPercentIsRoundedHalvesToEven) {
     for (const auto& [given, kept] : {std::pair{62.5, 62.0}, {63.5, 64.0}, {62.4, 62.0}, {99.9, 100.0}}) {
         CManureStorage storage;
+        storage.SetOwner(testsupport::CurrentFarm());
         StorageValues v;
         v.startingPct = given;
         Apply(storage, v);
@@ -145,6 +148,7 @@ TEST_F(ManureStorageTest, UnitsFollowTheTwoLiquidManureTypesExactly) {
          {Case{"Liquid Slurry", "kgals", true}, Case{"Liquid Lagoon", "kgals", true}, Case{"Dry", "tons", false},
           Case{"liquid slurry", "tons", false}, Case{"Liquid Compost", "tons", false}}) {
         CManureStorage storage;
+        storage.SetOwner(testsupport::CurrentFarm());
         StorageValues v;
         v.manureType = c.manureType;
         Apply(storage, v);
@@ -155,6 +159,7 @@ TEST_F(ManureStorageTest, UnitsFollowTheTwoLiquidManureTypesExactly) {
 
 TEST_F(ManureStorageTest, TestsAreKeptInDateOrderOnePerSeason) {
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     storage.AddManureTest(2005, "Fall", 3, 1, 2, 3);
     storage.AddManureTest(2004, "Spring", 1, 1, 2, 3);
     storage.AddManureTest(2005, "Summer", 2, 1, 2, 3);
@@ -169,6 +174,7 @@ TEST_F(ManureStorageTest, TestsAreKeptInDateOrderOnePerSeason) {
 
 TEST_F(ManureStorageTest, ChangingATestKeepsTheListWhenRefused) {
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     storage.AddManureTest(2005, "Fall", 3, 1, 2, 3);
     storage.AddManureTest(2004, "Spring", 1, 1, 2, 3);
     storage.AddManureTest(2005, "Summer", 2, 1, 2, 3);
@@ -193,6 +199,7 @@ TEST_F(ManureStorageTest, ChangingATestKeepsTheListWhenRefused) {
 
 TEST_F(ManureStorageTest, ChangingATestInPlaceClearsTheCarriedValues) {
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     auto test = std::make_unique<CManureTest>();
     test->SetProperties({2004, "Spring", 1, 1, 1, 1, 5, 6, 70});
     storage.AddManureTestObject(std::move(test));
@@ -209,6 +216,7 @@ TEST_F(ManureStorageTest, ChangingATestInPlaceClearsTheCarriedValues) {
 
 TEST_F(ManureStorageTest, RemovingWhatIsNotThereChangesNothing) {
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     storage.AddManureTest(2005, "Summer", 2, 1, 2, 3);
     storage.AddAnimalGroup({"Cows", "Dairy Cow", 10, 100, 25, 25, 25, 25, 0, 1, 1400, 80});
     storage.RemoveManureTest(2005, "Fall");
@@ -226,6 +234,7 @@ TEST_F(ManureStorageTest, RemovingWhatIsNotThereChangesNothing) {
 
 TEST_F(ManureStorageTest, GroupNamesAreUniqueExactlyAlsoOnRenaming) {
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     storage.AddAnimalGroup({"Herd", "Dairy Cow", 10, 100, 25, 25, 25, 25, 0, 1, 1400, 80});
     const std::string duplicate =
         "An animal group named Herd is already defined in this manure storage. New animal groups need a different "
@@ -258,6 +267,7 @@ TEST_F(ManureStorageTest, GroupNamesAreUniqueExactlyAlsoOnRenaming) {
 
 TEST_F(ManureStorageTest, AddedGroupGetsDefaultWastewaterAndItsProduction) {
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     storage.AddAnimalGroup({"Cows", "Dairy Cow", 100, 100, 25, 25, 25, 25, 99, 1, 1400, 80});
     const AnimalGroupData data = storage.GetAnimalGroupData("Cows");
     EXPECT_EQ(data.wasteWater, 6.0);
@@ -271,6 +281,7 @@ TEST_F(ManureStorageTest, AddedGroupGetsDefaultWastewaterAndItsProduction) {
 
 TEST_F(ManureStorageTest, GroupOperationsOnAMissingGroupFailWithTheirSentence) {
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     StorageValues v;
     v.name = "Pit A";
     v.manureType = "Liquid Slurry";
@@ -304,6 +315,7 @@ TEST_F(ManureStorageTest, GroupOperationsOnAMissingGroupFailWithTheirSentence) {
 
 TEST_F(ManureStorageTest, LiquidComponentsOnlyForALiquidStorage) {
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     storage.AddAnimalGroup({"Cows", "Dairy Cow", 100, 50, 25, 25, 25, 25, 0, 1, 1400, 4});
     double water = 0, animals = 0, total = 0;
     EXPECT_EQ(RefusalOf([&] { storage.CalcAnimalGroupLiquidManureComponents("Cows", water, animals, total); }),
@@ -319,6 +331,7 @@ TEST_F(ManureStorageTest, LiquidComponentsOnlyForALiquidStorage) {
 
 TEST_F(ManureStorageTest, AnimalsAreMergedByName) {
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     storage.AddAnimalGroup({"Barn 1", "Dairy Cow", 50, 50, 25, 25, 25, 25, 0, 1, 1400, 80});
     storage.AddAnimalGroup({"Layers", "Layer", 1000, 100, 25, 25, 25, 25, 0, 1, 4, 20});
     storage.AddAnimalGroup({"Barn 2", "Dairy Cow", 70, 100, 25, 25, 25, 25, 0, 1, 1400, 80});
@@ -344,6 +357,7 @@ TEST_F(ManureStorageTest, AnimalsAreMergedByName) {
 
 TEST_F(ManureStorageTest, RecordRoundTripsWithGroupsAndTests) {
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     StorageValues v;
     v.name = "Lagoon 1";
     v.storageType = "Lagoon";
@@ -409,6 +423,7 @@ TEST_F(ManureStorageTest, OlderRecordsAndBooleanForms) {
         "pctMoisture: 0\r\n";
     testsupport::WriteFileBytes(m_dir.Path() / "v1.txt", version1);
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     storage.SetData({"X", "Pit", "Dry", 0, 0, 1, 0, "Spring", true, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0.9});
     LoadRecord(storage, m_dir.File("v1.txt"));
     EXPECT_EQ(storage.GetName(), "Old");
@@ -435,6 +450,7 @@ TEST_F(ManureStorageTest, DamagedRecordFailsWithTheReadersSentence) {
         "version: 2\r\nManureStoreName: Bad\r\nStorageType: Pit\r\nManureType: Dry\r\nCapacity: lots\r\n";
     testsupport::WriteFileBytes(m_dir.Path() / "bad.txt", bad);
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     EXPECT_THAT(MessageOf([&] { LoadRecord(storage, m_dir.File("bad.txt")); }),
                 testing::StartsWith("Failed Reading a manure storage record from the file: "));
     // Values read before the bad one are kept.
@@ -443,6 +459,7 @@ TEST_F(ManureStorageTest, DamagedRecordFailsWithTheReadersSentence) {
 
 TEST_F(ManureStorageTest, CloneSharesNothing) {
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     StorageValues v;
     v.name = "Shed";
     v.capacity = 500;
@@ -482,6 +499,7 @@ TEST_F(ManureStorageTest, SetPointFromTheStartingSeasonAndThePlan) {
     for (const Case& c : cases) {
         SetPlanSpan(c.planYear, c.planSeason, 2009, "Winter");
         CManureStorage storage;
+        storage.SetOwner(testsupport::CurrentFarm());
         StorageValues v;
         v.capacity = 1000;
         v.startingPct = 25;
@@ -500,6 +518,7 @@ TEST_F(ManureStorageTest, SetPointFromTheStartingSeasonAndThePlan) {
 
 TEST_F(ManureStorageTest, SetPointFailures) {
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     StorageValues v;
     v.startingSeason = "Autumn";
     Apply(storage, v);
@@ -519,6 +538,7 @@ TEST_F(ManureStorageTest, SetPointFailures) {
 
 TEST_F(ManureStorageTest, SeasonalAndAnnualAmounts) {
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     StorageValues v;
     v.amtToBuy = 20;
     v.amtToSell = 40;
@@ -556,6 +576,7 @@ TEST_F(ManureStorageTest, SeasonalAndAnnualAmounts) {
 
 TEST_F(ManureStorageTest, SeasonalPercentsOfTheGroupsAreKeptButBoughtManureIsSpreadEvenly) {
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     StorageValues v;
     v.amtToBuy = 40;
     Apply(storage, v);
@@ -569,6 +590,7 @@ TEST_F(ManureStorageTest, SeasonalPercentsOfTheGroupsAreKeptButBoughtManureIsSpr
 
 TEST_F(ManureStorageTest, StorageInfoComputesTheProductionAgain) {
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     storage.AddAnimalGroup({"Cows", "Dairy Cow", 100, 100, 25, 25, 25, 25, 0, 1, 1400, 80});
     storage.SetSummaryAnimalGroupData("Cows", {"Cows", "Dairy Cow", 200, 100, 25, 25, 25, 25});
     EXPECT_NEAR(storage.GetStorageInfo().annualProduction, 4088, 1e-9);
@@ -581,6 +603,7 @@ TEST_F(ManureStorageTest, FactorsAndLevelLimits) {
     };
     for (const Case& c : {Case{"Lagoon", 0.9}, Case{"Pit", 0.3}, Case{"lagoon", 0}, Case{"None", 0}}) {
         CManureStorage storage;
+        storage.SetOwner(testsupport::CurrentFarm());
         StorageValues v;
         v.storageType = c.storageType;
         v.feedlotPctPaved = 40;
@@ -590,6 +613,7 @@ TEST_F(ManureStorageTest, FactorsAndLevelLimits) {
     }
 
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     StorageValues v;
     v.capacity = 100;
     Apply(storage, v);
@@ -602,6 +626,7 @@ TEST_F(ManureStorageTest, FactorsAndLevelLimits) {
 
 TEST_F(ManureStorageTest, UnknownManureTypeHasNoUnits) {
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     StorageValues v;
     v.manureType = "Slurry Plus";
     Apply(storage, v);
@@ -616,6 +641,7 @@ TEST_F(ManureStorageTest, UnknownManureTypeHasNoUnits) {
 
 TEST_F(ManureStorageTest, AnalysisInForceAtADate) {
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     storage.AddManureTest(2005, "Fall", 20, 2, 3, 4);
     storage.AddManureTest(2004, "Spring", 10, 1, 2, 3);
     struct Case {
@@ -638,6 +664,7 @@ TEST_F(ManureStorageTest, AnalysisInForceAtADate) {
 
 TEST_F(ManureStorageTest, DefaultAnalysisIsWeightedByTheGroupsProduction) {
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     storage.AddAnimalGroup({"Cows", "Dairy Cow", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1});
     storage.AddAnimalGroup({"Steers", "Beef Cattle", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1});
     // A group without a default test of this manure type is left out.
@@ -671,6 +698,7 @@ TEST_F(ManureStorageTest, DefaultAnalysisFallsBackToTheDefaultAnimal) {
     };
     for (const Case& c : cases) {
         CManureStorage storage;
+        storage.SetOwner(testsupport::CurrentFarm());
         StorageValues v;
         v.manureType = c.manureType;
         v.amtToBuy = c.amtToBuy;
@@ -684,6 +712,7 @@ TEST_F(ManureStorageTest, DefaultAnalysisFallsBackToTheDefaultAnimal) {
     }
 
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     StorageValues v;
     v.amtToBuy = 5;
     v.purchasedType = "Goat";
@@ -696,6 +725,7 @@ TEST_F(ManureStorageTest, DefaultAnalysisFallsBackToTheDefaultAnimal) {
 
 TEST_F(ManureStorageTest, AnimalMixAndPIndexType) {
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     StorageValues v;
     v.amtToBuy = 100;
     v.purchasedType = "Poultry";
@@ -740,6 +770,7 @@ TEST_F(ManureStorageTest, PIndexTypeByTheLargestShare) {
     };
     for (const Case& c : cases) {
         CManureStorage storage;
+        storage.SetOwner(testsupport::CurrentFarm());
         StorageValues v;
         v.amtToBuy = c.bought;
         v.alumPRatio = c.alum;
@@ -771,6 +802,7 @@ TEST_F(ManureStorageTest, PIndexTypeByTheLargestShare) {
 
 TEST_F(ManureStorageTest, AppliedNutrientsWeightTheNitrogenByTheMix) {
     CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
     storage.AddManureTest(2006, "Spring", 10, 4, 5, 10);
     AddGroupProducing(storage, "Cows", "Dairy Cow", 100);
     double n = 0, p2o5 = 0, k2o = 0;
@@ -801,8 +833,10 @@ TEST_F(ManureStorageTest, UnitNitrogenAndReportNutrients) {
     AddGroupProducing(storage, "Cows", "Dairy Cow", 100);
 
     double n = 0, r1 = 0, r2 = 0, r3 = 0, r4 = 0;
-    // The storage is reached by its name through the current plan's farm.
+    // The storage is reached by its name through its farm's plan: one the
+    // farm does not hold is not found there.
     CManureStorage outside;
+    outside.SetOwner(testsupport::CurrentFarm());
     v.name = "Outside Pit";
     Apply(outside, v);
     EXPECT_EQ(MessageOf([&] { outside.CalcUnitNitrogen(2006, "Winter", "anything", n, r1, r2, r3, r4); }),
@@ -835,6 +869,7 @@ TEST_F(ManureStorageTest, EachRecalculationWorksTheAnimalMixOutAgain) {
     CManureStorage& storage = *owned;
     Globals::g_curPlan->GetFarm().AddAnimalManure(std::move(owned));
     auto field = std::make_unique<CField>();
+    field->SetOwner(testsupport::CurrentFarm());
     field->InitNewFieldData("Home Farm", "2006 Plan", "F1", "T1", "Tidemoor", {});
     field->AddManureApp(2006, "Summer", "Barn Pit", "Incorporated within 24 hours", 10);
     const CManureApp& app = *field->GetSeasonPlan(2006, "Summer")->ManureApps().front();
@@ -861,7 +896,7 @@ TEST_F(ManureStorageTest, EachRecalculationWorksTheAnimalMixOutAgain) {
     EXPECT_NE(appliedN(), dairyOnly);
     CManureApp alone;
     alone.SetData("Barn Pit", "Incorporated within 24 hours", 10);
-    alone.CalcNPK(2006, "Summer");
+    alone.CalcNPK(*Globals::g_curPlan, 2006, "Summer");
     double n = 0, r1 = 0, r2 = 0, r3 = 0, r4 = 0;
     alone.GetNValues(n, r1, r2, r3, r4);
     EXPECT_EQ(appliedN(), n);

@@ -4,6 +4,7 @@
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "core/TextFiles.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "sources/SeasonPlan.h"
 
@@ -24,6 +25,7 @@ class SeasonPlanFileTest : public testsupport::ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
+        m_plan.SetOwner(testsupport::CurrentField());
         auto storage = std::make_unique<CManureStorage>();
         storage->SetData({"Dairy", "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0});
         Globals::g_curPlan->GetFarm().AddAnimalManure(std::move(storage));
@@ -56,6 +58,7 @@ TEST_F(SeasonPlanFileTest, AnEmptySeasonPlanIsElevenLines) {
                                    "year: 2006", "season: Fall", "NextAppId: 7", "numManureApps: 0",
                                    "numBiosolidApps: 0", "numCommercialApps: 0", "numLimeApps: 0"));
     CSeasonPlan read;
+    read.SetOwner(testsupport::CurrentField());
     Read(read, lines);
     std::int32_t year = 0;
     std::string season;
@@ -84,6 +87,7 @@ TEST_F(SeasonPlanFileTest, ApplicationsFollowByKindAndKeepTheirIds) {
 
     // Reading replaces whatever the season plan held.
     CSeasonPlan read;
+    read.SetOwner(testsupport::CurrentField());
     read.AddCommercialApp("Banded", 10, 10, 10);
     Read(read, lines);
     EXPECT_THAT(Apps(read), ElementsAre("M1", "M3", "L0"));
@@ -102,6 +106,7 @@ TEST_F(SeasonPlanFileTest, TheCounterMovesAboveEveryIdRead) {
     // A file whose counter lags behind its ids.
     std::replace(lines.begin(), lines.end(), std::string("NextAppId: 3"), std::string("NextAppId: 1"));
     CSeasonPlan read;
+    read.SetOwner(testsupport::CurrentField());
     Read(read, lines);
     EXPECT_EQ(read.GetNextAppIdValue(), 3);
     read.AddLimeApplication(4, false);
@@ -129,6 +134,7 @@ TEST_F(SeasonPlanFileTest, ADamagedRecordFailsWithWhatWasBeingRead) {
     for (const auto& c : cases) {
         g_logFile.ResetUserMessage();
         CSeasonPlan read;
+        read.SetOwner(testsupport::CurrentField());
         EXPECT_THROW(Read(read, c.lines), RunTimeError);
         EXPECT_EQ(g_logFile.UserMessage(), c.message);
     }

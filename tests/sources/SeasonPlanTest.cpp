@@ -3,6 +3,7 @@
 
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "sources/AppliedNutrients.h"
 #include "sources/ManureCalcType.h"
@@ -39,6 +40,7 @@ protected:
         Farm().AddBiosolid(
             {"NoLime", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 0, false, 0, false});
         m_plan.SetData(2006, "Spring");
+        m_plan.SetOwner(testsupport::CurrentField());
     }
     CFarm& Farm() { return Globals::g_curPlan->GetFarm(); }
 
@@ -102,6 +104,7 @@ TEST_F(SeasonPlanTest, Clue) {
     EXPECT_EQ(m_plan.GetAppClue(), manureClue + "+");
 
     CSeasonPlan biosolidsOnly;
+    biosolidsOnly.SetOwner(testsupport::CurrentField());
     biosolidsOnly.SetData(2006, "Spring");
     biosolidsOnly.AddBiosolidApp("NoLime", k24Hours, 4);
     EXPECT_THAT(biosolidsOnly.GetAppClue(), testing::Not(EndsWith("+")));
@@ -202,7 +205,7 @@ TEST_F(SeasonPlanTest, SummariesLeaveTheArraysAloneWithoutApplications) {
 
 TEST_F(SeasonPlanTest, NutrientsOfAnApplicationNotMade) {
     double n = 0, p2o5 = 0, k2o = 0;
-    Globals::CalcAppliedNPK(2006, "Spring", "Dairy", k24Hours, 10, n, p2o5, k2o);
+    Globals::CalcAppliedNPK(*Globals::g_curPlan, 2006, "Spring", "Dairy", k24Hours, 10, n, p2o5, k2o);
     m_plan.AddManureApp("Dairy", k24Hours, 10);
     double sn = 0, sp = 0, sk = 0;
     m_plan.GetManureApp(0)->GetAppliedNPK(sn, sp, sk);
@@ -210,10 +213,12 @@ TEST_F(SeasonPlanTest, NutrientsOfAnApplicationNotMade) {
     EXPECT_DOUBLE_EQ(p2o5, sp);
 
     double bn1 = 0, bn2 = 0;
-    Globals::CalcAppliedNPK(2006, "Spring", "Cake", k24Hours, 4, bn1, p2o5, k2o);
-    Globals::CalcAppliedNPK(2010, "Winter", "Cake", k24Hours, 4, bn2, p2o5, k2o);
+    Globals::CalcAppliedNPK(*Globals::g_curPlan, 2006, "Spring", "Cake", k24Hours, 4, bn1, p2o5, k2o);
+    Globals::CalcAppliedNPK(*Globals::g_curPlan, 2010, "Winter", "Cake", k24Hours, 4, bn2, p2o5, k2o);
     EXPECT_DOUBLE_EQ(bn1, bn2);
-    EXPECT_THAT(MessageOf([&] { Globals::CalcAppliedNPK(2006, "Spring", "Nothing", k24Hours, 4, n, p2o5, k2o); }),
+    EXPECT_THAT(MessageOf([&] {
+                    Globals::CalcAppliedNPK(*Globals::g_curPlan, 2006, "Spring", "Nothing", k24Hours, 4, n, p2o5, k2o);
+                }),
                 HasSubstr("Nothing is not a manure store or biosolid."));
 }
 

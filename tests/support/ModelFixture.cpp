@@ -3,6 +3,7 @@
 #include "SamplePlans.h"
 
 #include "core/SharedState.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "refdata/ManuresDb.h"
 #include "refdata/PrefsFile.h"
@@ -12,6 +13,20 @@
 #include <filesystem>
 
 namespace testsupport {
+
+CFarm* CurrentFarm() { return Globals::g_curPlan ? &Globals::g_curPlan->GetFarm() : nullptr; }
+
+CField* CurrentField() {
+    static CField field;
+    field.SetOwner(CurrentFarm());
+    return &field;
+}
+
+const CSeasonPlan* CurrentSeasonPlan() {
+    static CSeasonPlan seasonPlan;
+    seasonPlan.SetOwner(CurrentField());
+    return &seasonPlan;
+}
 
 void ModelTest::SetUp() {
     LoggedTest::SetUp();

@@ -1,5 +1,7 @@
 #include "SamplePlans.h"
 
+#include "plan/CurrentPlan.h"
+
 #include <chrono>
 
 namespace testsupport {
@@ -37,6 +39,8 @@ PlanData SamplePlanData(std::int32_t firstYear, const std::string& firstSeason, 
 
 std::unique_ptr<CField> SampleField(const SampleFieldSpec& spec) {
     auto field = std::make_unique<CField>();
+    // Made for the current plan's farm, which takes it when it is added.
+    if (Globals::g_curPlan) field->SetOwner(&Globals::g_curPlan->GetFarm());
     field->InitNewFieldData(spec.farmName, spec.planName, spec.fieldName, spec.tractName, spec.county, spec.prevManure);
     return field;
 }

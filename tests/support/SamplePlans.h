@@ -24,7 +24,8 @@ struct SampleFieldSpec {
     PrevManureData prevManure;
 };
 
-// A new field with its season plans made over the current plan's span.
+// A new field made for the current plan's farm (not yet added to it), with
+// its season plans made over the current plan's span.
 std::unique_ptr<CField> SampleField(const SampleFieldSpec& spec);
 
 }  // namespace testsupport

@@ -49,7 +49,7 @@ std::string Spaces(int count) { return std::string(static_cast<std::size_t>(coun
 
 std::function<void(NutrientApp, QWidget*)> frmNutrientEdit::EditAppNotes;
 
-frmNutrientEdit::frmNutrientEdit(QWidget* parent) : QDialog(parent) {
+frmNutrientEdit::frmNutrientEdit(CPlan& plan, QWidget* parent) : QDialog(parent), m_plan(plan) {
     setObjectName("frmNutrientEdit");
     setWindowTitle("Nutrient Applications");
     BuildWindow();
@@ -58,8 +58,8 @@ frmNutrientEdit::frmNutrientEdit(QWidget* parent) : QDialog(parent) {
 
 frmNutrientEdit::~frmNutrientEdit() = default;
 
-void frmNutrientEdit::ShowModal(QWidget* parent) {
-    frmNutrientEdit window(parent);
+void frmNutrientEdit::ShowModal(CPlan& plan, QWidget* parent) {
+    frmNutrientEdit window(plan, parent);
     window.Form_Load();
     window.exec();
 }
@@ -274,7 +274,7 @@ void frmNutrientEdit::Form_Load() {
 
 void frmNutrientEdit::LoadYearCombo() {
     std::int32_t firstYear = 0, lastYear = 0;
-    CurrentPlan("frmNutrientEdit.LoadYearCombo").GetStartAndStopYears(firstYear, lastYear);
+    m_plan.GetStartAndStopYears(firstYear, lastYear);
     const QSignalBlocker block(cboYear);
     cboYear->clear();
     for (std::int32_t year = firstYear; year <= lastYear; ++year) cboYear->addItem(QString::number(year));
@@ -284,7 +284,7 @@ void frmNutrientEdit::LoadYearCombo() {
 void frmNutrientEdit::LoadTractCombo() {
     std::vector<std::string> names;
     std::int32_t count = 0;
-    CurrentPlan("frmNutrientEdit.LoadTractCombo").GetTractNames(names, count);
+    m_plan.GetTractNames(names, count);
     {
         const QSignalBlocker block(cboTract);
         cboTract->clear();
@@ -297,7 +297,7 @@ void frmNutrientEdit::LoadTractCombo() {
 void frmNutrientEdit::LoadFieldsCombo() {
     std::vector<std::string> names;
     std::int32_t count = 0;
-    CurrentPlan("frmNutrientEdit.LoadFieldsCombo").GetFieldsInTract(Text(cboTract), names, count);
+    m_plan.GetFieldsInTract(Text(cboTract), names, count);
     {
         const QSignalBlocker block(cboField);
         cboField->clear();
@@ -319,7 +319,7 @@ void frmNutrientEdit::cboField_Click() {
     constexpr const char* kProc = "frmNutrientEdit.cboField_Click";
     Act(kProc, "There was an unexpected problem selecting the field", [this, kProc] {
         if (m_viewMode != 0 || Text(cboField).empty()) return;
-        m_curField = CurrentPlan(kProc).GetField(Text(cboTract), Text(cboField));
+        m_curField = m_plan.GetField(Text(cboTract), Text(cboField));
         if (m_curField == nullptr) {
             g_logFile.RaiseRunTimeError(kProc, "field " + Text(cboField) + " is not defined in the farm.");
         }
@@ -363,7 +363,7 @@ void frmNutrientEdit::optBySeason_Click() {
         } else {
             std::int32_t year = 0;
             std::string season;
-            CurrentPlan(kProc).GetStartDate(year, season);
+            m_plan.GetStartDate(year, season);
             Globals::SelectComboboxItem(*cboYear, std::to_string(year));
             Globals::SelectComboboxItem(*cboSeason, season);
         }
@@ -404,7 +404,7 @@ void frmNutrientEdit::cboYear_Click() {
     constexpr const char* kProc = "frmNutrientEdit.cboYear_Click";
     Act(kProc, "There was a problem selecting the year", [this, kProc] {
         if (m_viewMode != 1 || cboYear->currentIndex() < 0 || Text(cboYear).empty()) return;
-        CPlan& plan = CurrentPlan(kProc);
+        CPlan& plan = m_plan;
         const std::int32_t year = TextFormat::TextToLong(Text(cboYear));
         if (cboSeason->currentIndex() >= 0 && !Text(cboSeason).empty() &&
             plan.IsDateInPlanTimeSpan(year, Text(cboSeason))) {
@@ -429,7 +429,7 @@ void frmNutrientEdit::cboSeason_Click() {
             g_logFile.RaiseRunTimeError(kProc, "A season needs to be selected.");
         }
         const std::int32_t year = TextFormat::TextToLong(Text(cboYear));
-        if (CurrentPlan(kProc).IsDateInPlanTimeSpan(year, Text(cboSeason))) {
+        if (m_plan.IsDateInPlanTimeSpan(year, Text(cboSeason))) {
             m_curYear = year;
             m_curSeason = Text(cboSeason);
             FillCropListBySeason();
@@ -483,7 +483,7 @@ void frmNutrientEdit::FillCropListByField() {
     if (m_curField == nullptr) {
         g_logFile.RaiseRunTimeError(kProc, "A field needs to be selected before updating the crops list.");
     }
-    CPlan& plan = CurrentPlan(kProc);
+    CPlan& plan = m_plan;
     std::int32_t firstYear = 0, lastYear = 0;
     std::string firstSeason, lastSeason;
     plan.GetStartDate(firstYear, firstSeason);
@@ -512,7 +512,7 @@ std::string frmNutrientEdit::FormatBySeasonListBoxRow(const FieldCropAtDate& ent
 void frmNutrientEdit::FillCropListBySeason() {
     constexpr const char* kProc = "frmNutrientEdit.FillCropListBySeason";
     if (m_viewMode != 1) g_logFile.RaiseRunTimeError(kProc, "The dialog should be in by-season mode!");
-    m_seasonRows = CurrentPlan(kProc).GetFarm().GetCropsAtDate(m_curYear, m_curSeason);
+    m_seasonRows = m_plan.GetFarm().GetCropsAtDate(m_curYear, m_curSeason);
     {
         const QSignalBlocker block(lstCrops);
         lstCrops->clear();
@@ -576,7 +576,7 @@ void frmNutrientEdit::UpdateCurFieldFromCropList() {
         g_logFile.RaiseRunTimeError(kProc, "Nothing is selected in the crops list.");
     }
     const FieldCropAtDate& entry = m_seasonRows[static_cast<std::size_t>(row)];
-    m_curField = CurrentPlan(kProc).GetField(entry.tractName, entry.fieldName);
+    m_curField = m_plan.GetField(entry.tractName, entry.fieldName);
     if (m_curField == nullptr) {
         g_logFile.RaiseRunTimeError(kProc, "field " + entry.fieldName + " is not defined in the farm.");
     }
@@ -677,7 +677,7 @@ void frmNutrientEdit::cmdPurgeApps_Click() {
                                                    "and commercial applications from the plan. Are you sure?",
                                                "Confirm Purge", MsgButtons::YesNo, MsgIcon::None);
         if (answer != MsgAnswer::Yes) return;
-        CurrentPlan(kProc).PurgeManureBioAndCommercialApps();
+        m_plan.PurgeManureBioAndCommercialApps();
         UpdateBalanceLabels();
         UpdateCropList();
         UpdateavailAmountLabels();

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CField;
+class CPlan;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -26,14 +27,15 @@ class QTreeWidget;
 // the backup the main window made before opening it.
 class frmNutrientEdit : public QDialog {
 public:
-    explicit frmNutrientEdit(QWidget* parent = nullptr);
+    // The window edits the given plan (the launcher hands it the current plan).
+    explicit frmNutrientEdit(CPlan& plan, QWidget* parent = nullptr);
     ~frmNutrientEdit() override;
 
-    // Loads the window from the current plan: by-field view on the first
+    // Loads the window from its plan: by-field view on the first
     // tract and field with its first crop row selected.
     void Form_Load();
     // Loads and shows the window modally over `parent`.
-    static void ShowModal(QWidget* parent);
+    static void ShowModal(CPlan& plan, QWidget* parent);
 
     // Opens the notes of an application; set by the program once the
     // application-notes dialog exists. Without it the Notes buttons stop
@@ -118,6 +120,7 @@ public:
     void reject() override;
 
 private:
+    CPlan& m_plan;
     // One manure or biosolid application row.
     struct ManureRow {
         std::string name;

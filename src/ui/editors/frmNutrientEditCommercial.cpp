@@ -237,7 +237,7 @@ void frmNutrientEdit::SelectRowInCommercialAppList(const std::string& method, do
 }
 
 void frmNutrientEdit::UpdateRecentCommercialAppCombo(const std::string& method, double n, double p2o5, double k2o) {
-    CPlan& plan = CurrentPlan("frmNutrientEdit.UpdateRecentCommercialAppCombo");
+    CPlan& plan = m_plan;
     const std::int32_t wholeN = TextFormat::ToLong(n), wholeP = TextFormat::ToLong(p2o5),
                        wholeK = TextFormat::ToLong(k2o);
     const std::int32_t count = static_cast<std::int32_t>(plan.GetRecentCommApps().size());
@@ -259,7 +259,7 @@ void frmNutrientEdit::UpdateRecentCommercialAppCombo(const std::string& method, 
 
 frmNutrientEdit::RecentCommApp frmNutrientEdit::ExtractRecentCommercialAppData(int row) const {
     constexpr const char* kProc = "frmNutrientEdit.ExtractRecentCommercialAppData";
-    const std::vector<std::string>& lines = CurrentPlan(kProc).GetRecentCommApps();
+    const std::vector<std::string>& lines = m_plan.GetRecentCommApps();
     if (row < 0 || row >= static_cast<int>(lines.size())) {
         g_logFile.RaiseRunTimeError(kProc, std::to_string(row) + " is not a valid recent commercial application No.");
     }
@@ -273,7 +273,7 @@ frmNutrientEdit::RecentCommApp frmNutrientEdit::ExtractRecentCommercialAppData(i
 }
 
 void frmNutrientEdit::LoadRecentCommAppsCombo() {
-    const std::vector<std::string>& lines = CurrentPlan("frmNutrientEdit.LoadRecentCommAppsCombo").GetRecentCommApps();
+    const std::vector<std::string>& lines = m_plan.GetRecentCommApps();
     const QSignalBlocker block(cboRecentCommApps);
     cboRecentCommApps->clear();
     for (const std::string& line : lines) cboRecentCommApps->addItem(QString::fromStdString(line));

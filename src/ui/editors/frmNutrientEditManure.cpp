@@ -205,7 +205,7 @@ QWidget* frmNutrientEdit::BuildManureTab() {
 // Source and method.
 
 void frmNutrientEdit::LoadManureCombo() {
-    CPlan& plan = CurrentPlan("frmNutrientEdit.LoadManureCombo");
+    CPlan& plan = m_plan;
     std::vector<std::string> manures, biosolids;
     std::int32_t numManures = 0, numBiosolids = 0;
     plan.GetManureNames(manures, numManures);
@@ -225,7 +225,7 @@ void frmNutrientEdit::LoadMethodsCombo() {
         const QSignalBlocker block(cboAppMethod);
         cboAppMethod->clear();
         if (!Globals::TrimBlanks(Text(cboManure)).empty()) {
-            if (CurrentPlan("frmNutrientEdit.LoadMethodsCombo").IDManureOrBiosolid(Text(cboManure)) == kManureSource) {
+            if (m_plan.IDManureOrBiosolid(Text(cboManure)) == kManureSource) {
                 for (const char* method : kManureMethods) cboAppMethod->addItem(method);
             } else {
                 for (const char* method : kBiosolidMethods) cboAppMethod->addItem(method);
@@ -260,7 +260,7 @@ void frmNutrientEdit::cboAppMethod_Click() {
 
 void frmNutrientEdit::UpdateManureUnitLabels() {
     if (Text(cboManure).empty()) return;
-    CPlan& plan = CurrentPlan("frmNutrientEdit.UpdateManureUnitLabels");
+    CPlan& plan = m_plan;
     std::string units = plan.GetUnitsForManureOrBiosolid(Text(cboManure));
     if (units == "tons" && plan.IDManureOrBiosolid(Text(cboManure)) == kBiosolidSource) units = "wet tons";
     for (QLabel* label :
@@ -271,15 +271,15 @@ void frmNutrientEdit::UpdateManureUnitLabels() {
 
 double frmNutrientEdit::UnitNitrogen(const std::string& source, const std::string& method) const {
     double n = 0, p2o5 = 0, k2o = 0;
-    if (CurrentPlan("frmNutrientEdit.UnitNitrogen").IDManureOrBiosolid(source) == kManureSource) {
+    if (m_plan.IDManureOrBiosolid(source) == kManureSource) {
         CManureApp app;
         app.SetData(source, method, 1.0);
-        app.CalcNPK(m_curYear, m_curSeason);
+        app.CalcNPK(m_plan, m_curYear, m_curSeason);
         app.GetAppliedNPK(n, p2o5, k2o);
     } else {
         CBiosolidApp app;
         app.SetAppData(source, method, 1.0);
-        app.CalcNPK();
+        app.CalcNPK(m_plan);
         app.GetAppliedNPK(n, p2o5, k2o);
     }
     return n;
@@ -289,17 +289,17 @@ void frmNutrientEdit::UpdateNutrientTestLabels() {
     if (m_loading || Text(cboManure).empty()) return;
     const std::string source = Text(cboManure);
     double n = 0, p2o5 = 0, k2o = 0;
-    if (CurrentPlan("frmNutrientEdit.UpdateNutrientTestLabels").IDManureOrBiosolid(source) == kManureSource) {
+    if (m_plan.IDManureOrBiosolid(source) == kManureSource) {
         // Manure is valued at a plan date: none chosen yet, nothing to show.
         if (!HasCurDate()) return;
         CManureApp app;
         app.SetData(source, Text(cboAppMethod), 1.0);
-        app.CalcNPK(m_curYear, m_curSeason);
+        app.CalcNPK(m_plan, m_curYear, m_curSeason);
         app.GetAppliedNPK(n, p2o5, k2o);
     } else {
         CBiosolidApp app;
         app.SetAppData(source, Text(cboAppMethod), 1.0);
-        app.CalcNPK();
+        app.CalcNPK(m_plan);
         app.GetAppliedNPK(n, p2o5, k2o);
     }
     ShowNutrientValues(n, p2o5, k2o);
@@ -318,7 +318,7 @@ void frmNutrientEdit::UpdateavailAmountLabels() {
         for (QLabel* label : {lblAvail, lblAllowed, lblExcess}) label->setText("----");
         return;
     }
-    CPlan& plan = CurrentPlan(kProc);
+    CPlan& plan = m_plan;
     const double acres = m_curField->GetUsableAcres();
     // A field without usable acres has no per-acre amount.
     auto perAcre = [acres](double amount) {
@@ -427,7 +427,7 @@ void frmNutrientEdit::ValidateManureTabUserInputs() {
         g_logFile.RaiseRunTimeError(kProc, "The application amount needs to be a number greater than zero.");
     }
     m_appAmount = TextFormat::TextToDouble(amount);
-    CPlan& plan = CurrentPlan(kProc);
+    CPlan& plan = m_plan;
     if (plan.IDManureOrBiosolid(m_manureOrBiosolidName) == kBiosolidSource &&
         plan.ExceedsBiosolidLimit(m_manureOrBiosolidName, m_appAmount)) {
         edtManureAmt->setFocus();
@@ -487,8 +487,7 @@ void frmNutrientEdit::cmdAddManureApp_Click() {
 
 void frmNutrientEdit::AddManureOrBiosolidApp() {
     CField& field = CurField();
-    if (CurrentPlan("frmNutrientEdit.AddManureOrBiosolidApp").IDManureOrBiosolid(m_manureOrBiosolidName) ==
-        kManureSource) {
+    if (m_plan.IDManureOrBiosolid(m_manureOrBiosolidName) == kManureSource) {
         field.AddManureApp(m_curYear, m_curSeason, m_manureOrBiosolidName, m_appMethod, m_appAmount);
     } else {
         field.AddBiosolidApp(m_curYear, m_curSeason, m_manureOrBiosolidName, m_appAmount, m_appMethod);

@@ -142,6 +142,8 @@ CField& frmPIndex::Field(const char* source) const {
 void frmPIndex::Setup(CField& field) {
     try {
         m_field = field.Clone();
+        // The copy computes on the plan of the field it copies.
+        m_field->SetOwner(field.GetFarm());
         m_origField = &field;
     } catch (...) {
         Rethrow("frmPIndex.Setup", "Failed setting up P-Index Window");

@@ -73,12 +73,12 @@ Launcher DefaultLauncher(Editor editor) {
         case Editor::NutrientApps:
             return [](QWidget* owner) {
                 InstallNutrientEditOpeners();
-                frmNutrientEdit::ShowModal(owner);
+                frmNutrientEdit::ShowModal(CurrentPlan("EditorLaunchers.NutrientApps"), owner);
             };
         case Editor::FarmAndFields:
             return [](QWidget* owner) {
                 InstallFarmEditOpeners();
-                frmFarmEdit farmEdit(owner);
+                frmFarmEdit farmEdit(CurrentPlan("EditorLaunchers.FarmAndFields"), owner);
                 farmEdit.exec();
             };
         case Editor::AnimalManures:

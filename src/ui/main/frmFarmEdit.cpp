@@ -30,7 +30,6 @@
 #include <algorithm>
 #include <utility>
 
-using Globals::g_curPlan;
 using Globals::g_logFile;
 using namespace FarmEdit;
 
@@ -54,18 +53,13 @@ frmFarmEdit::Openers& SharedOpeners() {
     return openers;
 }
 
-CPlan& Plan() {
-    if (!g_curPlan) g_logFile.RaiseRunTimeError("frmFarmEdit", "There is no current plan.");
-    return *g_curPlan;
-}
-
 }  // namespace
 
 void frmFarmEdit::SetOpeners(Openers openers) { SharedOpeners() = std::move(openers); }
 
 const frmFarmEdit::Openers& frmFarmEdit::GetOpeners() { return SharedOpeners(); }
 
-frmFarmEdit::frmFarmEdit(QWidget* parent) : QDialog(parent) {
+frmFarmEdit::frmFarmEdit(CPlan& plan, QWidget* parent) : QDialog(parent), m_plan(plan) {
     setObjectName("frmFarmEdit");
     setWindowTitle("Farm Edit Window");
     setModal(true);

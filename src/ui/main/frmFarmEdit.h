@@ -11,6 +11,7 @@
 
 class CField;
 class CFarm;
+class CPlan;
 class CTract;
 class QCheckBox;
 class QComboBox;
@@ -28,11 +29,12 @@ class QVBoxLayout;
 class QWidget;
 
 // The farm editor: farm and plan data, tracts, and the fields with their
-// features, soils, soil tests and crops. It edits the current plan in place;
-// the opener takes the plan backup before showing it, and Cancel restores it.
+// features, soils, soil tests and crops. It edits the plan it is handed in
+// place (the launcher hands it the current plan); the opener takes the plan
+// backup before showing it, and Cancel restores it.
 class frmFarmEdit : public QDialog {
 public:
-    explicit frmFarmEdit(QWidget* parent = nullptr);
+    explicit frmFarmEdit(CPlan& plan, QWidget* parent = nullptr);
     ~frmFarmEdit() override;
 
     // Dialogs the editor opens that live elsewhere: each receives the object
@@ -258,6 +260,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The plan being edited.
+    CPlan& Plan() const { return m_plan; }
+    CPlan& m_plan;
     enum MainTab { kFarmTab = 0, kTractsTab = 1, kFieldsTab = 2 };
     enum FieldTab { kFeaturesTab = 0, kSoilsTab, kSoilTestsTab, kCropsTab, kPIndexTab };
 

@@ -149,7 +149,7 @@ void frmFarmEdit::cmdAddCrop_Click() {
                                         "The selected field has no soils defined. Soils must be entered before crops.");
         }
         ValidateCropInputs();
-        frmPlantCropDlg dialog(this);
+        frmPlantCropDlg dialog(Plan(), this);
         dialog.SetupForAddCrop(m_curField, Text(cboPrevCrop), TextFormat::TextToDouble(Text(edtPrevCropLegumePct)));
         ShowPlantCropDialog(dialog);
         FillCropList();
@@ -167,7 +167,7 @@ void frmFarmEdit::EditSelectedCrop() {
                                         "A crop must be selected before you can edit a crop.");
         }
         ValidateCropInputs();
-        frmPlantCropDlg dialog(this);
+        frmPlantCropDlg dialog(Plan(), this);
         dialog.SetupForEditCrop(m_curField, year, season, Text(cboPrevCrop),
                                 TextFormat::TextToDouble(Text(edtPrevCropLegumePct)));
         ShowPlantCropDialog(dialog);

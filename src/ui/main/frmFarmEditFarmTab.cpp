@@ -22,7 +22,6 @@
 
 #include <array>
 
-using Globals::g_curPlan;
 using Globals::g_logFile;
 using namespace FarmEdit;
 
@@ -47,11 +46,6 @@ void AddRow(QFormLayout* form, const char* caption, QWidget* field) {
     label->setBuddy(field);
     form->addRow(label, field);
     field->setAccessibleName(QString::fromUtf8(caption));
-}
-
-CPlan& Plan() {
-    if (!g_curPlan) g_logFile.RaiseRunTimeError("frmFarmEdit", "There is no current plan.");
-    return *g_curPlan;
 }
 
 double ToDouble(const std::string& text) { return TextFormat::TextToDouble(text); }

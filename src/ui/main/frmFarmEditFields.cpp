@@ -27,16 +27,10 @@
 
 #include <algorithm>
 
-using Globals::g_curPlan;
 using Globals::g_logFile;
 using namespace FarmEdit;
 
 namespace {
-
-CPlan& Plan() {
-    if (!g_curPlan) g_logFile.RaiseRunTimeError("frmFarmEdit", "There is no current plan.");
-    return *g_curPlan;
-}
 
 void AddRow(QFormLayout* form, const char* caption, QWidget* field) {
     auto* label = new QLabel(QString::fromUtf8(caption));
@@ -326,6 +320,7 @@ void frmFarmEdit::AddDefaultField() {
         const std::string tractName = PickDefaultTractNameForNewField();
         const std::string fieldName = Globals::MakeNewFieldName();
         auto field = std::make_unique<CField>();
+        field->SetOwner(&Plan().GetFarm());
         field->InitNewFieldData(farmName, planName, fieldName, tractName, Text(cboFieldLocation), m_prevManure.data);
         Plan().AddField(std::move(field));
         FillFieldList();

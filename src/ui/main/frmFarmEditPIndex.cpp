@@ -28,16 +28,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using Globals::g_curPlan;
 using Globals::g_logFile;
 using namespace FarmEdit;
 
 namespace {
-
-CPlan& Plan() {
-    if (!g_curPlan) g_logFile.RaiseRunTimeError("frmFarmEdit", "There is no current plan.");
-    return *g_curPlan;
-}
 
 // A number box as wide as the sample value.
 QLineEdit* NumberBox(const char* name, const char* widest) {

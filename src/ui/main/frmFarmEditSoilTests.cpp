@@ -21,7 +21,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using Globals::g_curPlan;
 using Globals::g_logFile;
 using namespace FarmEdit;
 
@@ -119,7 +118,7 @@ void frmFarmEdit::FillSoilTestLabCombo() {
         for (std::string_view lab : kSoilTestLabs) {
             if (lab != kWeakBrayLab) labs.emplace_back(lab);
         }
-        if (g_curPlan && g_curPlan->GetFarm().HasWeakBraySoilTests()) labs.emplace_back(kWeakBrayLab);
+        if (Plan().GetFarm().HasWeakBraySoilTests()) labs.emplace_back(kWeakBrayLab);
         FillCombo(cboSoilTestLab, labs);
     } catch (...) {
         Rethrow("frmFarmEdit.FillSoilTestLabCombo", "Failed filling the soil test lab combobox");
@@ -164,7 +163,7 @@ void frmFarmEdit::ResetSoilTestInputs() {
     if (cboSoilTestYear->currentIndex() < 0 || cboSoilTestSeason->currentIndex() < 0) {
         std::int32_t year = 0;
         std::string season;
-        g_curPlan->GetStartDate(year, season);
+        Plan().GetStartDate(year, season);
         Globals::SelectComboboxItem(*cboSoilTestYear, std::to_string(year));
         Globals::SelectComboboxItem(*cboSoilTestSeason, season);
     }

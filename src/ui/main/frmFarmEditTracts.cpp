@@ -18,18 +18,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using Globals::g_curPlan;
 using Globals::g_logFile;
 using namespace FarmEdit;
 
 namespace {
 
 constexpr const char* kDefaultTract = "Default Tract";
-
-CPlan& Plan() {
-    if (!g_curPlan) g_logFile.RaiseRunTimeError("frmFarmEdit", "There is no current plan.");
-    return *g_curPlan;
-}
 
 QPushButton* Button(const char* caption, const char* name) {
     auto* button = new QPushButton(caption);

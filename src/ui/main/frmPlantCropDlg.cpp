@@ -30,16 +30,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using Globals::g_curPlan;
 using Globals::g_logFile;
 using namespace FarmEdit;
 
 namespace {
-
-CPlan& Plan() {
-    if (!g_curPlan) g_logFile.RaiseRunTimeError("frmPlantCropDlg", "There is no current plan.");
-    return *g_curPlan;
-}
 
 bool Entered(const QComboBox* combo) { return combo->currentIndex() >= 0 && !combo->currentText().isEmpty(); }
 
@@ -47,7 +41,7 @@ double Number(const QLineEdit* edit) { return TextFormat::TextToDouble(Text(edit
 
 }  // namespace
 
-frmPlantCropDlg::frmPlantCropDlg(QWidget* parent) : QDialog(parent) {
+frmPlantCropDlg::frmPlantCropDlg(CPlan& plan, QWidget* parent) : QDialog(parent), m_plan(plan) {
     setObjectName("frmPlantCropDlg");
     setWindowTitle("Plant Crop Dialog");
     setModal(true);

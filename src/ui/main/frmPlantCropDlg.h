@@ -6,6 +6,7 @@
 #include <string>
 
 class CField;
+class CPlan;
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
@@ -19,7 +20,8 @@ class QPushButton;
 // types figures of their own.
 class frmPlantCropDlg : public QDialog {
 public:
-    explicit frmPlantCropDlg(QWidget* parent = nullptr);
+    // The dialog works on a field of the given plan.
+    explicit frmPlantCropDlg(CPlan& plan, QWidget* parent = nullptr);
     ~frmPlantCropDlg() override;
 
     // Before the dialog loads: the field, whose previous crop takes the
@@ -68,6 +70,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    CPlan& Plan() const { return m_plan; }
+    CPlan& m_plan;
     void LoadYearCombos();
     void LoadTillageCombo();
     void GetPlantYearAndSeasonForNewCrop(std::int32_t& year, std::string& season) const;

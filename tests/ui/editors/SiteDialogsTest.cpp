@@ -4,6 +4,7 @@
 
 #include "core/SharedState.h"
 #include "field/Field.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "ui/editors/frmBioHist.h"
 #include "ui/editors/frmOrmekBuff.h"
@@ -48,6 +49,7 @@ protected:
                         .acres = 40,
                         .usableAcres = 30,
                         .prevManure = {.type = "None"}});
+        field->SetOwner(&plan.GetFarm());
         field->InitSeasonPlans();
         m_field = field.get();
         plan.AddField(std::move(field));

@@ -88,6 +88,7 @@ protected:
                         .acres = 40,
                         .usableAcres = 30,
                         .prevManure = {.type = "None"}});
+        field->SetOwner(&plan.GetFarm());
         field->InitSeasonPlans();
         CField* added = field.get();
         plan.AddField(std::move(field));

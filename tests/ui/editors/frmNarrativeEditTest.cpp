@@ -1,6 +1,7 @@
 #include "EditorDialogTest.h"
 
 #include "field/Field.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Narrative.h"
 #include "plan/Plan.h"
 #include "platform/richtext/ReportPrinter.h"

@@ -65,6 +65,7 @@ protected:
 
     CField* AddField(const std::string& name, double usableAcres) {
         auto field = std::make_unique<CField>();
+        field->SetOwner(testsupport::CurrentFarm());
         field->SetData({.fieldName = name,
                         .fieldNumber = "1",
                         .farmName = "Home Farm",
@@ -81,7 +82,7 @@ protected:
     }
 
     frmNutrientEdit& Open() {
-        m_window = std::make_unique<frmNutrientEdit>();
+        m_window = std::make_unique<frmNutrientEdit>(*Globals::g_curPlan);
         m_window->Form_Load();
         return *m_window;
     }

@@ -3,6 +3,7 @@
 #include "core/SharedState.h"
 #include "field/Field.h"
 #include "field/SoilTest.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "refdata/PIndexTables.h"
 #include "ui/editors/frmPIndex.h"
@@ -36,6 +37,7 @@ protected:
         CPlan& plan = *Globals::g_curPlan;
         plan.AddTract("T", "", "", "", "", 0);
         auto field = std::make_unique<CField>();
+        field->SetOwner(&plan.GetFarm());
         field->InitNewFieldData("Home Farm", "2010 Plan", "F", "T", "Kestridge",
                                 {"Dairy/Beef", 0, "rare (0-1x)", 0, 0, 0, 0});
         field->InitSeasonPlans();
@@ -73,6 +75,7 @@ protected:
     // The mode each method gives on a copy of the field as it stands.
     std::string ModeOfField(bool byIndex) const {
         const std::unique_ptr<CField> copy = m_field->Clone();
+        copy->SetOwner(m_field->GetFarm());
         std::string mode;
         if (byIndex) {
             copy->CalcP2O5ModeFromPI(mode);

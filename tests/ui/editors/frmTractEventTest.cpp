@@ -1,5 +1,6 @@
 #include "EditorDialogTest.h"
 
+#include "plan/CurrentPlan.h"
 #include "plan/Farm.h"
 #include "plan/Plan.h"
 #include "plan/Tract.h"

@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "field/Field.h"
+#include "plan/CurrentPlan.h"
 #include "refdata/Values.h"
 #include "reports/JobSheet.h"
 #include "ui/editors/frmManureEdit.h"

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "plan/CurrentPlan.h"
 #include "ui/main/frmFarmEdit.h"
 
 #include <QApplication>

@@ -60,6 +60,7 @@ protected:
                         .acres = 40,
                         .usableAcres = 30,
                         .prevManure = {"Dairy/Beef", 0, "rare (0-1x)", 0, 0, 0, 0}});
+        field->SetOwner(&plan.GetFarm());
         field->InitSeasonPlans();
         m_field = field.get();
         plan.AddField(std::move(field));
@@ -86,7 +87,7 @@ protected:
     }
     void OpenOnPIndexTab() {
         Globals::MakeBackupPlan();
-        m_editor = std::make_unique<frmFarmEdit>();
+        m_editor = std::make_unique<frmFarmEdit>(*Globals::g_curPlan);
         m_editor->show();
         Find<QComboBox>("cboFarmLocation")->setCurrentText("Kestridge");
         m_editor->tabFarmEdit->setCurrentIndex(2);

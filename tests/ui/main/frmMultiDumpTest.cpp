@@ -2,6 +2,7 @@
 
 #include "core/SharedState.h"
 #include "core/UserDialogs.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "plan/PlanFile.h"
 #include "platform/db/Database.h"

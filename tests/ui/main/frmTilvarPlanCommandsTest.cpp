@@ -1,8 +1,10 @@
 #include "MainWindowFixture.h"
 #include "field/Field.h"
+#include "plan/CurrentPlan.h"
 #include "plan/PlanFile.h"
 #include "platform/db/Database.h"
 #include "reports/JobSheet.h"
+#include "support/ModelFixture.h"
 #include "ui/common/PrintDialogPrinter.h"
 #include "ui/editors/frmBiosolid.h"
 #include "ui/editors/frmManureEdit.h"
@@ -322,6 +324,7 @@ TEST_F(frmTilvarPlanCommandsTest, OpeningAPlanWithOutOfDateSoilsListsTheirFields
     Globals::g_curPlan = std::make_unique<CPlan>();
     const auto addField = [&](const char* tract, const char* name, const char* muSym) {
         auto field = std::make_unique<CField>();
+        field->SetOwner(testsupport::CurrentFarm());
         field->InitNewFieldData("New Farm", "New Plan", name, tract, "Brennock", {});
         field->AddSoil(muSym, 100);
         Globals::g_curPlan->AddField(std::move(field));

@@ -1,8 +1,10 @@
 #include "MainWindowFixture.h"
 #include "field/Field.h"
+#include "plan/CurrentPlan.h"
 #include "platform/richtext/ReportPrinter.h"
 #include "platform/richtext/RtfReader.h"
 #include "reports/RichTextRoutines.h"
+#include "support/ModelFixture.h"
 
 #include <QComboBox>
 #include <QTabBar>
@@ -162,6 +164,7 @@ TEST_F(frmTilvarReportTabsTest, TheFieldLogsAreWrittenByTractAndTopLevelField) {
     CPlan& plan = *Globals::g_curPlan;
     const auto addField = [&](const char* tract, const char* name) {
         auto field = std::make_unique<CField>();
+        field->SetOwner(testsupport::CurrentFarm());
         field->InitNewFieldData("New Farm", "New Plan", name, tract, "Brennock", {});
         return field;
     };
@@ -192,6 +195,7 @@ TEST_F(frmTilvarReportTabsTest, TheErosionAndPIndexTabsShowEachFieldsCalculation
     CPlan& plan = *Globals::g_curPlan;
     plan.AddTract("T1", "1", "Brennock", "", "", 0);
     auto field = std::make_unique<CField>();
+    field->SetOwner(testsupport::CurrentFarm());
     field->InitNewFieldData("New Farm", "New Plan", "F1", "T1", "Brennock", {});
     field->SetErosion(2.5, 0);
     plan.AddField(std::move(field));

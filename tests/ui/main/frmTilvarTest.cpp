@@ -2,6 +2,7 @@
 #include "core/LogFile.h"
 #include "core/SharedState.h"
 #include "core/UserDialogs.h"
+#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "platform/richtext/RichTextWindow.h"
 #include "refdata/GlossaryDbState.h"
