@@ -4,6 +4,7 @@
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "plan/Farm.h"
+#include "plan/FieldsByTract.h"
 #include "plan/Plan.h"
 #include "refdata/PrefsFile.h"
 
@@ -109,6 +110,22 @@ TEST_F(FarmTest, FieldNamesAreUniquePerTract) {
     EXPECT_THAT(FieldNames(farm), ElementsAre("T1:F", "T2:F", "T1:F"));
     EXPECT_TRUE(farm.IsFieldPresent("T2:F"));
     EXPECT_FALSE(farm.IsFieldPresent("T3:F"));
+}
+
+TEST_F(FarmTest, FieldsByTractGiveWhatEachTractsLookUpGives) {
+    CFarm farm;
+    auto parent = NewField("T1", "P");
+    parent->ChildFields().push_back(NewField("T2", "C1"));
+    parent->ChildFields().push_back(NewField("T1", "C2"));
+    farm.AddField(std::move(parent));
+    farm.AddField(NewField("T2", "B"));
+    farm.AddField(NewField("T1", "A"));
+    farm.AddField(NewField("T3", "D"));
+    const CFieldsByTract byTract(farm);
+    for (const std::string tract : {"T1", "T2", "T3", "T4", ""})
+        EXPECT_EQ(byTract.InTract(tract), farm.GetAllFieldsInTract(tract)) << tract;
+    EXPECT_EQ(byTract.InTract("T1").size(), 3u);
+    EXPECT_EQ(byTract.InTract("T2").size(), 2u);
 }
 
 TEST_F(FarmTest, ChildFieldsCountAndAreRemovedFromTheirParent) {
