@@ -242,12 +242,29 @@ void CFarm::GetAllFieldNames(std::vector<std::string>& names, std::int32_t& coun
     }
 }
 
+namespace {
+
+// Whether "tract:field" of the field is the compound name, without making it.
+bool HasCompoundName(const CField& field, const std::string& compoundName) {
+    const std::string& tract = field.GetTractName();
+    const std::string& name = field.GetFieldName();
+    return compoundName.size() == tract.size() + 1 + name.size() && compoundName.compare(0, tract.size(), tract) == 0 &&
+           compoundName[tract.size()] == ':' && compoundName.compare(tract.size() + 1, std::string::npos, name) == 0;
+}
+
+}  // namespace
+
 bool CFarm::IsFieldPresent(const std::string& compoundName) const {
     try {
-        std::vector<std::string> names;
-        std::int32_t count = 0;
-        GetAllFieldNames(names, count);
-        return count > 0 && std::find(names.begin(), names.end(), compoundName) != names.end();
+        // The names GetAllFieldNames gives (each field and its child fields),
+        // compared in place: adding a field makes no name of the others.
+        for (const auto& field : m_fields) {
+            if (HasCompoundName(*field, compoundName)) return true;
+            for (const auto& child : field->ChildFields()) {
+                if (HasCompoundName(*child, compoundName)) return true;
+            }
+        }
+        return false;
     } catch (...) {
         Rethrow(
             "CFarm.IsFieldPresent",

@@ -5,6 +5,7 @@
 #include "core/PlanDates.h"
 #include "plan/AppReportData.h"
 #include "plan/AppSummaryReportData.h"
+#include "plan/FieldsByTract.h"
 #include "plan/JobSheetData.h"
 #include "plan/SpreadReportData.h"
 
@@ -34,12 +35,18 @@ void CFarm::GetCropsPlantedInYear(std::int32_t year, std::vector<std::string>& c
     }
 }
 
-void CFarm::GetTractsWithCropInYear(const std::string& cropName, std::int32_t year,
-                                    std::vector<std::string>& tractNames, std::int32_t& count) const {
+namespace {
+
+// The walks below with the farm's fields grouped by tract once (each tract's
+// list as GetAllFieldsInTract gives it), so a report visits each field once
+// per year, crop and date, not once per tract.
+
+void TractsWithCropInYear(const CFarm& farm, const CFieldsByTract& fields, const std::string& cropName,
+                          std::int32_t year, std::vector<std::string>& tractNames, std::int32_t& count) {
     try {
         std::vector<std::string> names;
-        for (const auto& tract : m_tracts) {
-            for (const CField* field : GetAllFieldsInTract(tract->GetTractName())) {
+        for (const CTract* tract : farm.GetTracts()) {
+            for (const CField* field : fields.InTract(tract->GetTractName())) {
                 if (field->IsCropPlantedInYear(cropName, year)) {
                     Globals::AddStringToArray(tract->GetTractName(), names);
                     break;
@@ -55,26 +62,28 @@ void CFarm::GetTractsWithCropInYear(const std::string& cropName, std::int32_t ye
     }
 }
 
-void CFarm::BuildYearAppSummary(std::int32_t year, CAppReportData& report) const {
+void TractAppSummary(const CFieldsByTract& fields, const AppReportCropRow& cropRow, std::int32_t year,
+                     const std::string& cropName, const std::string& tractName) {
     try {
-        const AppReportYearRow row = report.AddYear(year);
-        std::vector<std::string> cropNames;
-        std::int32_t count = 0;
-        GetCropsPlantedInYear(year, cropNames, count);
-        for (std::int32_t i = 0; i < count; ++i) BuildCropAppSummary(row, year, cropNames[static_cast<std::size_t>(i)]);
+        const AppReportTractRow row = cropRow.AddTract(tractName);
+        for (const CField* field : fields.InTract(tractName)) {
+            if (field->IsCropPlantedInYear(cropName, year)) field->BuildAppSummary(row, cropName, year);
+        }
     } catch (...) {
-        Rethrow("CFarm.BuildYearAppSummary", "There was a problem building application summary data", {"year", year});
+        Rethrow("CFarm.BuildTractAppSummary", "There was a problem building the application summary report",
+                {"year", year, "cropName", cropName, "tractName", tractName});
     }
 }
 
-void CFarm::BuildCropAppSummary(const AppReportYearRow& yearRow, std::int32_t year, const std::string& cropName) const {
+void CropAppSummary(const CFarm& farm, const CFieldsByTract& fields, const AppReportYearRow& yearRow, std::int32_t year,
+                    const std::string& cropName) {
     try {
         const AppReportCropRow row = yearRow.AddCrop(cropName);
         std::vector<std::string> tractNames;
         std::int32_t count = 0;
-        GetTractsWithCropInYear(cropName, year, tractNames, count);
+        TractsWithCropInYear(farm, fields, cropName, year, tractNames, count);
         for (std::int32_t i = 0; i < count; ++i) {
-            BuildTractAppSummary(row, year, cropName, tractNames[static_cast<std::size_t>(i)]);
+            TractAppSummary(fields, row, year, cropName, tractNames[static_cast<std::size_t>(i)]);
         }
     } catch (...) {
         Rethrow("CFarm.BuildCropAppSummary", "There was a problem building application summary data",
@@ -82,17 +91,120 @@ void CFarm::BuildCropAppSummary(const AppReportYearRow& yearRow, std::int32_t ye
     }
 }
 
-void CFarm::BuildTractAppSummary(const AppReportCropRow& cropRow, std::int32_t year, const std::string& cropName,
-                                 const std::string& tractName) const {
+void TractsWithCropAtDate(const CFarm& farm, const CFieldsByTract& fields, const std::string& cropName,
+                          std::int32_t year, const std::string& season, std::vector<std::string>& tractNames,
+                          std::int32_t& count) {
     try {
-        const AppReportTractRow row = cropRow.AddTract(tractName);
-        for (const CField* field : GetAllFieldsInTract(tractName)) {
-            if (field->IsCropPlantedInYear(cropName, year)) field->BuildAppSummary(row, cropName, year);
+        std::vector<std::string> names;
+        for (const CTract* tract : farm.GetTracts()) {
+            for (const CField* field : fields.InTract(tract->GetTractName())) {
+                if (field->IsCropPresentAtDate(year, season, cropName)) {
+                    Globals::AddStringToArray(tract->GetTractName(), names);
+                    break;
+                }
+            }
+        }
+        tractNames = std::move(names);
+        count = CountOf(tractNames);
+    } catch (...) {
+        Rethrow("CFarm.GetTractsWithCropAtDate", "Failed determining which tracts have crop" + cropName,
+                {"cropName", cropName, "year", year, "season", season});
+    }
+}
+
+void TractAppSummary2(const CFieldsByTract& fields, const std::string& tractName, CAppSummaryReportData& report) {
+    try {
+        report.AddTractRec(tractName);
+        const std::string cropName = report.GetCurCropName();
+        if (cropName.empty()) return;
+        std::int32_t year = 0;
+        std::string season;
+        report.GetCurDate(year, season);
+        if (year == -1) return;
+        for (const CField* field : fields.InTract(tractName)) {
+            if (field->IsCropPresentAtDate(year, season, cropName)) field->BuildAppSummary2(report);
         }
     } catch (...) {
-        Rethrow("CFarm.BuildTractAppSummary", "There was a problem building the application summary report",
-                {"year", year, "cropName", cropName, "tractName", tractName});
+        Rethrow("CFarm.BuildTractAppSummary2", "failed building tract record for application summary report",
+                {"tractName", tractName});
     }
+}
+
+void CropAppSummary2(const CFarm& farm, const CFieldsByTract& fields, const std::string& cropName,
+                     CAppSummaryReportData& report) {
+    try {
+        report.AddCropRec(cropName);
+        std::int32_t year = 0;
+        std::string season;
+        report.GetCurDate(year, season);
+        std::vector<std::string> tractNames;
+        std::int32_t count = 0;
+        TractsWithCropAtDate(farm, fields, cropName, year, season, tractNames, count);
+        for (std::int32_t i = 0; i < count; ++i)
+            TractAppSummary2(fields, tractNames[static_cast<std::size_t>(i)], report);
+    } catch (...) {
+        Rethrow("CFarm.BuildCropAppSummary2", "Failed building crop record for " + cropName, {"cropName", cropName});
+    }
+}
+
+void SpreadSummaryForYear(const CFarm& farm, const CFieldsByTract& fields, std::int32_t year,
+                          CSpreadReportData& report) {
+    try {
+        const SpreadYearRow row = report.AddYear(year);
+        for (const CTract* tract : farm.GetTracts()) {
+            for (const CField* field : fields.InTract(tract->GetTractName())) field->BuildSpreadSummaryForYear(row);
+        }
+    } catch (...) {
+        Rethrow("CFarm.BuildSpreadSummaryReportForYear",
+                "There was a problem building the farm's spreading summary report for year " + std::to_string(year),
+                {"year", year});
+    }
+}
+
+// CTract::BuildJobSheet with the tract's fields given.
+void TractJobSheet(const CTract& tract, const std::vector<CField*>& fields, CJobSheetData& jobSheet) {
+    const std::string& tractName = tract.GetTractName();
+    try {
+        std::string name;
+        std::string number;
+        tract.GetTractNameAndNumber(name, number);
+        const JobSheetTractRow row = jobSheet.AddTract(tractName, number, tract.GetLocation());
+        for (const CField* field : fields) field->BuildJobSheet(row);
+    } catch (...) {
+        Rethrow("CTract.BuildJobSheet", "There was a problem adding data for tract " + tractName + " to the job sheet",
+                {"m_TractName", tractName});
+    }
+}
+
+}  // namespace
+
+void CFarm::GetTractsWithCropInYear(const std::string& cropName, std::int32_t year,
+                                    std::vector<std::string>& tractNames, std::int32_t& count) const {
+    TractsWithCropInYear(*this, CFieldsByTract(*this), cropName, year, tractNames, count);
+}
+
+void CFarm::BuildYearAppSummary(std::int32_t year, CAppReportData& report) const {
+    try {
+        const AppReportYearRow row = report.AddYear(year);
+        std::vector<std::string> cropNames;
+        std::int32_t count = 0;
+        GetCropsPlantedInYear(year, cropNames, count);
+        const CFieldsByTract fields(*this);
+        for (std::int32_t i = 0; i < count; ++i) {
+            CropAppSummary(*this, fields, row, year, cropNames[static_cast<std::size_t>(i)]);
+        }
+    } catch (...) {
+        Rethrow("CFarm.BuildYearAppSummary", "There was a problem building application summary data", {"year", year});
+    }
+}
+
+void CFarm::BuildCropAppSummary(const AppReportYearRow& yearRow, std::int32_t year, const std::string& cropName) const {
+    CropAppSummary(*this, CFieldsByTract(*this), yearRow, year, cropName);
+}
+
+void CFarm::BuildTractAppSummary(const AppReportCropRow& cropRow, std::int32_t year, const std::string& cropName,
+                                 const std::string& tractName) const {
+    TractAppSummary(CFieldsByTract(*this), cropRow, year, cropName, tractName);
 }
 
 void CFarm::GetCropsPresentAtDate(std::int32_t year, const std::string& season, std::vector<std::string>& cropNames,
@@ -114,22 +226,7 @@ void CFarm::GetCropsPresentAtDate(std::int32_t year, const std::string& season, 
 
 void CFarm::GetTractsWithCropAtDate(const std::string& cropName, std::int32_t year, const std::string& season,
                                     std::vector<std::string>& tractNames, std::int32_t& count) const {
-    try {
-        std::vector<std::string> names;
-        for (const auto& tract : m_tracts) {
-            for (const CField* field : GetAllFieldsInTract(tract->GetTractName())) {
-                if (field->IsCropPresentAtDate(year, season, cropName)) {
-                    Globals::AddStringToArray(tract->GetTractName(), names);
-                    break;
-                }
-            }
-        }
-        tractNames = std::move(names);
-        count = CountOf(tractNames);
-    } catch (...) {
-        Rethrow("CFarm.GetTractsWithCropAtDate", "Failed determining which tracts have crop" + cropName,
-                {"cropName", cropName, "year", year, "season", season});
-    }
+    TractsWithCropAtDate(*this, CFieldsByTract(*this), cropName, year, season, tractNames, count);
 }
 
 void CFarm::BuildDateAppSummary(std::int32_t year, const std::string& season, CAppSummaryReportData& report) const {
@@ -138,8 +235,10 @@ void CFarm::BuildDateAppSummary(std::int32_t year, const std::string& season, CA
         std::int32_t count = 0;
         GetCropsPresentAtDate(year, season, cropNames, count);
         if (count == 0) return;
+        const CFieldsByTract fields(*this);
         report.AddDateRec(year, season);
-        for (std::int32_t i = 0; i < count; ++i) BuildCropAppSummary2(cropNames[static_cast<std::size_t>(i)], report);
+        for (std::int32_t i = 0; i < count; ++i)
+            CropAppSummary2(*this, fields, cropNames[static_cast<std::size_t>(i)], report);
     } catch (...) {
         Rethrow("CFarm.BuildDateAppSummary", "failed building date record for report",
                 {"year", year, "season", season});
@@ -147,71 +246,29 @@ void CFarm::BuildDateAppSummary(std::int32_t year, const std::string& season, CA
 }
 
 void CFarm::BuildCropAppSummary2(const std::string& cropName, CAppSummaryReportData& report) const {
-    try {
-        report.AddCropRec(cropName);
-        std::int32_t year = 0;
-        std::string season;
-        report.GetCurDate(year, season);
-        std::vector<std::string> tractNames;
-        std::int32_t count = 0;
-        GetTractsWithCropAtDate(cropName, year, season, tractNames, count);
-        for (std::int32_t i = 0; i < count; ++i) BuildTractAppSummary2(tractNames[static_cast<std::size_t>(i)], report);
-    } catch (...) {
-        Rethrow("CFarm.BuildCropAppSummary2", "Failed building crop record for " + cropName, {"cropName", cropName});
-    }
+    CropAppSummary2(*this, CFieldsByTract(*this), cropName, report);
 }
 
 void CFarm::BuildTractAppSummary2(const std::string& tractName, CAppSummaryReportData& report) const {
-    try {
-        report.AddTractRec(tractName);
-        const std::string cropName = report.GetCurCropName();
-        if (cropName.empty()) return;
-        std::int32_t year = 0;
-        std::string season;
-        report.GetCurDate(year, season);
-        if (year == -1) return;
-        for (const CField* field : GetAllFieldsInTract(tractName)) {
-            if (field->IsCropPresentAtDate(year, season, cropName)) field->BuildAppSummary2(report);
-        }
-    } catch (...) {
-        Rethrow("CFarm.BuildTractAppSummary2", "failed building tract record for application summary report",
-                {"tractName", tractName});
-    }
+    TractAppSummary2(CFieldsByTract(*this), tractName, report);
 }
 
 void CFarm::BuildSpreadSummaryReportForYear(std::int32_t year, CSpreadReportData& report) const {
-    try {
-        const SpreadYearRow row = report.AddYear(year);
-        for (const auto& tract : m_tracts) {
-            for (const CField* field : GetAllFieldsInTract(tract->GetTractName())) {
-                field->BuildSpreadSummaryForYear(row);
-            }
-        }
-    } catch (...) {
-        Rethrow("CFarm.BuildSpreadSummaryReportForYear",
-                "There was a problem building the farm's spreading summary report for year " + std::to_string(year),
-                {"year", year});
-    }
+    SpreadSummaryForYear(*this, CFieldsByTract(*this), year, report);
 }
 
 void CFarm::BuildJobSheet(CJobSheetData& jobSheet) const {
     try {
         jobSheet.SetFarmName(m_FarmName);
-        for (const auto& tract : m_tracts) tract->BuildJobSheet(jobSheet, *this);
+        const CFieldsByTract fields(*this);
+        for (const auto& tract : m_tracts) TractJobSheet(*tract, fields.InTract(tract->GetTractName()), jobSheet);
     } catch (...) {
         Rethrow("CFarm.BuildJobSheet", "There was a problem building the job sheet data");
     }
 }
 
 void CTract::BuildJobSheet(CJobSheetData& jobSheet, const CFarm& farm) const {
-    try {
-        const JobSheetTractRow row = jobSheet.AddTract(m_TractName, m_TractNumber, m_location);
-        for (const CField* field : farm.GetAllFieldsInTract(m_TractName)) field->BuildJobSheet(row);
-    } catch (...) {
-        Rethrow("CTract.BuildJobSheet",
-                "There was a problem adding data for tract " + m_TractName + " to the job sheet",
-                {"m_TractName", m_TractName});
-    }
+    TractJobSheet(*this, farm.GetAllFieldsInTract(m_TractName), jobSheet);
 }
 
 void CPlan::BuildAppSummaryReport(CAppReportData& report) const {
@@ -237,8 +294,9 @@ void CPlan::BuildAppSummaryReport2(CAppSummaryReportData& report) const {
 
 void CPlan::BuildSpreadingSummary(CSpreadReportData& report) const {
     try {
+        const CFieldsByTract fields(*m_farm);
         for (std::int32_t year = m_StartYear; year <= m_LastYear; ++year) {
-            m_farm->BuildSpreadSummaryReportForYear(year, report);
+            SpreadSummaryForYear(*m_farm, fields, year, report);
         }
     } catch (...) {
         Rethrow("CPlan.BuildSpreadingSummary", "There was a problem building the manure spreading summary");

@@ -9,6 +9,7 @@
 #include "core/TextFormat.h"
 #include "field/LabConversions.h"
 #include "field/ValuesYields.h"
+#include "plan/FieldsByTract.h"
 #include "plan/Narrative.h"
 #include "plan/Plan.h"
 #include "refdata/Values.h"
@@ -88,16 +89,18 @@ void CFarmReport::BuildFarmSummary(const CPlan& plan) {
 
 void CFarmReport::BuildAllTractSummaries(const CFarm& farm) {
     try {
-        for (const CTract* tract : farm.GetTracts()) BuildTractAndFieldSummaries(farm, *tract);
+        const CFieldsByTract fields(farm);
+        for (const CTract* tract : farm.GetTracts())
+            BuildTractAndFieldSummaries(*tract, fields.InTract(tract->GetTractName()));
     } catch (...) {
         Rethrow("CFarmReport.BuildAllTractSummaries", kBuildFailure);
     }
 }
 
-void CFarmReport::BuildTractAndFieldSummaries(const CFarm& farm, const CTract& tract) {
+void CFarmReport::BuildTractAndFieldSummaries(const CTract& tract, const std::vector<CField*>& fields) {
     try {
         PrintTractData(tract);
-        for (CField* field : farm.GetAllFieldsInTract(tract.GetTractName())) BuildFieldReport(*field);
+        for (CField* field : fields) BuildFieldReport(*field);
     } catch (...) {
         Rethrow("CFarmReport.BuildTractAndFieldSummaries", kBuildFailure);
     }

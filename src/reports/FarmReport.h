@@ -25,7 +25,7 @@ private:
     RichText::RichTextWindow& h() { return *m_reportWindow; }
     void BuildFarmSummary(const CPlan& plan);
     void BuildAllTractSummaries(const CFarm& farm);
-    void BuildTractAndFieldSummaries(const CFarm& farm, const CTract& tract);
+    void BuildTractAndFieldSummaries(const CTract& tract, const std::vector<CField*>& fields);
     void PrintTractData(const CTract& tract);
     void BuildFieldReport(CField& field);
     void BuildFieldSummary(CField& field);

@@ -5,6 +5,7 @@
 #include "core/LogFile.h"
 #include "core/SharedState.h"
 #include "core/TextFormat.h"
+#include "plan/FieldsByTract.h"
 #include "plan/Plan.h"
 #include "refdata/PrefsFile.h"
 
@@ -227,10 +228,11 @@ void BuildReportData(const CPlan& plan, ProdReportData& data) {
     try {
         const CFarm& farm = plan.GetFarm();
         ProdReportData collected;
+        const CFieldsByTract fieldsByTract(farm);
         for (const CTract* tract : farm.GetTracts()) {
             ProdTractData tractData;
             tract->GetTractNameAndNumber(tractData.tractName, tractData.tractNumber);
-            for (const CField* field : farm.GetAllFieldsInTract(tractData.tractName)) {
+            for (const CField* field : fieldsByTract.InTract(tractData.tractName)) {
                 ProdFieldData fieldData;
                 BuildFieldData(*field, fieldData);
                 tractData.fields.push_back(std::move(fieldData));

@@ -4,6 +4,7 @@
 #include "core/LogFile.h"
 #include "core/SharedState.h"
 #include "core/TextFormat.h"
+#include "plan/FieldsByTract.h"
 #include "plan/Plan.h"
 
 #include <array>
@@ -55,10 +56,11 @@ void CSoilTestReport::BuildSoilTestReportData(const CPlan& plan) {
         m_numTracts = static_cast<std::int32_t>(tracts.size());
         // One spare record, never filled.
         m_tracts.assign(tracts.size() + 1, {});
+        const CFieldsByTract fieldsByTract(farm);
         for (std::size_t i = 0; i < tracts.size(); ++i) {
             SoilTestReportTractRec& tractRec = m_tracts[i];
             tractRec.tractName = tracts[i]->GetTractName();
-            const std::vector<CField*> fields = farm.GetAllFieldsInTract(tractRec.tractName);
+            const std::vector<CField*>& fields = fieldsByTract.InTract(tractRec.tractName);
             tractRec.numFields = static_cast<std::int32_t>(fields.size());
             tractRec.fields.assign(fields.size() + 1, {});
             for (std::size_t j = 0; j < fields.size(); ++j) {

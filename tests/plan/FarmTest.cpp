@@ -5,6 +5,7 @@
 #include "core/SharedState.h"
 #include "plan/CurrentPlan.h"
 #include "plan/Farm.h"
+#include "plan/FieldsByTract.h"
 #include "plan/Plan.h"
 #include "refdata/PrefsFile.h"
 
@@ -116,6 +117,43 @@ TEST_F(FarmTest, FieldNamesAreUniquePerTract) {
     EXPECT_THAT(FieldNames(farm), ElementsAre("T1:F", "T2:F", "T1:F"));
     EXPECT_TRUE(farm.IsFieldPresent("T2:F"));
     EXPECT_FALSE(farm.IsFieldPresent("T3:F"));
+}
+
+TEST_F(FarmTest, FieldPresenceComparesWholeCompoundNamesAsTheyAreNow) {
+    CFarm farm;
+    farm.AddField(NewField("a:b", "c"));
+    auto parent = NewField("T1", "Parent");
+    parent->ChildFields().push_back(NewField("T2", ""));
+    farm.AddField(std::move(parent));
+    const struct {
+        const char* name;
+        bool present;
+    } cases[] = {{"a:b:c", true},     {"a:b", false}, {"a:b:", false}, {"a:b:c ", false},   {":c", false},
+                 {"T1:Parent", true}, {"T2:", true},  {"T2", false},   {"T1:Paren", false}, {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(farm.IsFieldPresent(c.name), c.present) << c.name;
+
+    // A field renamed in the farm is found by its new name only.
+    farm.GetField("T1", "Parent")->UpdateFarmPlanAndFieldNames("Home Farm", "2006 Plan", "Renamed");
+    EXPECT_EQ(RefusalOf([&] { farm.AddField(NewField("T1", "Renamed")); }),
+              "There is already a field named T1:Renamed defined for this farm. New fields must have unique names.");
+    farm.AddField(NewField("T1", "Parent"));
+    EXPECT_THAT(FieldNames(farm), ElementsAre("a:b:c", "T1:Renamed", "T2:", "T1:Parent"));
+}
+
+TEST_F(FarmTest, FieldsByTractGiveWhatEachTractsLookUpGives) {
+    CFarm farm;
+    auto parent = NewField("T1", "P");
+    parent->ChildFields().push_back(NewField("T2", "C1"));
+    parent->ChildFields().push_back(NewField("T1", "C2"));
+    farm.AddField(std::move(parent));
+    farm.AddField(NewField("T2", "B"));
+    farm.AddField(NewField("T1", "A"));
+    farm.AddField(NewField("T3", "D"));
+    const CFieldsByTract byTract(farm);
+    for (const std::string tract : {"T1", "T2", "T3", "T4", ""})
+        EXPECT_EQ(byTract.InTract(tract), farm.GetAllFieldsInTract(tract)) << tract;
+    EXPECT_EQ(byTract.InTract("T1").size(), 3u);
+    EXPECT_EQ(byTract.InTract("T2").size(), 2u);
 }
 
 TEST_F(FarmTest, ChildFieldsCountAndAreRemovedFromTheirParent) {

@@ -4,6 +4,7 @@
 #include "core/RunTimeError.h"
 #include "core/TextFormat.h"
 #include "field/Field.h"
+#include "plan/Farm.h"
 #include "plan/Narrative.h"
 #include "plan/Plan.h"
 #include "reports/AppReport.h"
@@ -17,6 +18,7 @@
 #include "reports/SpreadReport.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ReportTabs {
@@ -136,17 +138,35 @@ void BuildFarmNarrativeReport(CPlan& plan, RichText::RichTextWindow& window, boo
 void WriteFieldLogs(CPlan& plan, RichText::RichTextWindow& window,
                     const std::function<void(CField& field, RichText::RichTextWindow& window)>& dumpLog) {
     Globals::TEClear(window);
+    // Tract by tract, each tract's top-level fields in the farm's order, each
+    // found as a look-up by tract and name finds it (the first of that name).
+    // Both are indexed once, so the walk stays linear in the fields.
+    const CFarm& farm = plan.GetFarm();
+    std::unordered_map<std::string, std::vector<const CField*>> fieldsOfTract;
+    for (const auto& field : farm.Fields()) fieldsOfTract[field->GetTractName()].push_back(field.get());
+    std::vector<CField*> allFields;
+    farm.GetAllFields(allFields);
+    std::unordered_map<std::string, CField*> byName;
+    byName.reserve(allFields.size());
+    auto key = [](const std::string& tract, const std::string& name) {
+        std::string joined;
+        joined.reserve(tract.size() + name.size() + 1);
+        joined.append(tract).push_back('\0');
+        joined.append(name);
+        return joined;
+    };
+    for (CField* field : allFields) byName.emplace(key(field->GetTractName(), field->GetFieldName()), field);
+
     std::vector<std::string> tracts;
     std::int32_t tractCount = 0;
     plan.GetTractNames(tracts, tractCount);
     for (std::int32_t t = 0; t < tractCount; ++t) {
         const std::string& tract = tracts[static_cast<std::size_t>(t)];
-        std::vector<std::string> fields;
-        std::int32_t fieldCount = 0;
-        plan.GetFieldsInTract(tract, fields, fieldCount);
-        for (std::int32_t f = 0; f < fieldCount; ++f) {
-            CField* field = plan.GetField(tract, fields[static_cast<std::size_t>(f)]);
-            if (field) dumpLog(*field, window);
+        const auto inTract = fieldsOfTract.find(tract);
+        if (inTract == fieldsOfTract.end()) continue;
+        for (const CField* topLevel : inTract->second) {
+            const auto found = byName.find(key(tract, topLevel->GetFieldName()));
+            if (found != byName.end()) dumpLog(*found->second, window);
         }
     }
     Globals::tocWinHandle(window);
