@@ -45,4 +45,24 @@ std::unique_ptr<CField> SampleField(const SampleFieldSpec& spec) {
     return field;
 }
 
+CField& AddFieldF1OfTractT1(const std::string& planName) {
+    CPlan& plan = *Globals::g_curPlan;
+    plan.AddTract("T1", "", "", "", "", 0);
+    auto field = std::make_unique<CField>();
+    field->SetData({.fieldName = "F1",
+                    .fieldNumber = "1",
+                    .farmName = "Home Farm",
+                    .planName = planName,
+                    .tractName = "T1",
+                    .location = "Tidemoor",
+                    .acres = 40,
+                    .usableAcres = 30,
+                    .prevManure = {.type = "None"}});
+    field->SetOwner(&plan.GetFarm());
+    field->InitSeasonPlans();
+    CField& added = *field;
+    plan.AddField(std::move(field));
+    return added;
+}
+
 }  // namespace testsupport

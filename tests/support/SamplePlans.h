@@ -28,4 +28,9 @@ struct SampleFieldSpec {
 // its season plans made over the current plan's span.
 std::unique_ptr<CField> SampleField(const SampleFieldSpec& spec);
 
+// Adds tract T1 and its field F1 of Home Farm in Tidemoor (number 1, 40
+// acres, 30 usable, no previous manure) to the current plan, with season
+// plans over the plan's span.
+CField& AddFieldF1OfTractT1(const std::string& planName);
+
 }  // namespace testsupport

@@ -1,6 +1,7 @@
 // The field dialogs the farm editor opens: historical biosolid applications,
 // buffers and the soil-loss factors.
 #include "support/ModelFixture.h"
+#include "support/SamplePlans.h"
 
 #include "core/SharedState.h"
 #include "field/Field.h"
@@ -37,22 +38,7 @@ protected:
     void SetUp() override {
         ModelTest::SetUp();
         SetPlanSpan(2005, "Spring", 2007, "Winter");
-        CPlan& plan = *Globals::g_curPlan;
-        plan.AddTract("T1", "", "", "", "", 0);
-        auto field = std::make_unique<CField>();
-        field->SetData({.fieldName = "F1",
-                        .fieldNumber = "1",
-                        .farmName = "Home Farm",
-                        .planName = "2005 Plan",
-                        .tractName = "T1",
-                        .location = "Tidemoor",
-                        .acres = 40,
-                        .usableAcres = 30,
-                        .prevManure = {.type = "None"}});
-        field->SetOwner(&plan.GetFarm());
-        field->InitSeasonPlans();
-        m_field = field.get();
-        plan.AddField(std::move(field));
+        m_field = &testsupport::AddFieldF1OfTractT1("2005 Plan");
     }
 
     template <class T>

@@ -1,4 +1,5 @@
 #include "support/ModelFixture.h"
+#include "support/SamplePlans.h"
 
 #include "core/SharedState.h"
 #include "field/Field.h"
@@ -66,23 +67,7 @@ protected:
     static CFarm& Farm() { return Globals::g_curPlan->GetFarm(); }
     // Field F1 of tract T1 with an application of the biosolid in Spring 2010.
     static void ApplyFrom(const std::string& name) {
-        CPlan& plan = *Globals::g_curPlan;
-        plan.AddTract("T1", "", "", "", "", 0);
-        auto field = std::make_unique<CField>();
-        field->SetData({.fieldName = "F1",
-                        .fieldNumber = "1",
-                        .farmName = "Home Farm",
-                        .planName = "2010 Plan",
-                        .tractName = "T1",
-                        .location = "Tidemoor",
-                        .acres = 40,
-                        .usableAcres = 30,
-                        .prevManure = {.type = "None"}});
-        field->SetOwner(&plan.GetFarm());
-        field->InitSeasonPlans();
-        CField* added = field.get();
-        plan.AddField(std::move(field));
-        added->AddBiosolidApp(2010, "Spring", name, 2, "Injection");
+        testsupport::AddFieldF1OfTractT1("2010 Plan").AddBiosolidApp(2010, "Spring", name, 2, "Injection");
     }
 
     template <class T>

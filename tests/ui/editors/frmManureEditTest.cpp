@@ -1,5 +1,6 @@
 #include "support/ModelFixture.h"
 #include "support/RecordFiles.h"
+#include "support/SamplePlans.h"
 
 #include "core/SharedState.h"
 #include "field/Field.h"
@@ -76,23 +77,7 @@ protected:
     // Field F1 of tract T1 with a manure application from the storage in
     // Spring 2010.
     static void ApplyFrom(const std::string& storageName) {
-        CPlan& plan = *Globals::g_curPlan;
-        plan.AddTract("T1", "", "", "", "", 0);
-        auto field = std::make_unique<CField>();
-        field->SetData({.fieldName = "F1",
-                        .fieldNumber = "1",
-                        .farmName = "Home Farm",
-                        .planName = "2010 Plan",
-                        .tractName = "T1",
-                        .location = "Tidemoor",
-                        .acres = 40,
-                        .usableAcres = 30,
-                        .prevManure = {.type = "None"}});
-        field->SetOwner(&plan.GetFarm());
-        field->InitSeasonPlans();
-        CField* added = field.get();
-        plan.AddField(std::move(field));
-        added->AddManureApp(2010, "Spring", storageName, kSurface, 2);
+        testsupport::AddFieldF1OfTractT1("2010 Plan").AddManureApp(2010, "Spring", storageName, kSurface, 2);
     }
 
     template <class T>
