@@ -2,6 +2,7 @@
 
 #include "core/TextFormat.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -140,6 +141,17 @@ private:
 // Gives each button its caption as accessible name; only OK is the default
 // button, and OK and Cancel take no focus on a click.
 void SetUpButtons(QWidget& window, QPushButton* ok, QPushButton* cancel);
+
+// The Calculate, OK and Cancel buttons of a production calculator, added at
+// the foot of its layout, set up as above and wired to the handlers.
+struct CalculatorButtons {
+    QPushButton* calculate = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+CalculatorButtons AddCalculatorButtons(QWidget& calculator, QBoxLayout& layout,
+                                       const std::function<void()>& onCalculate, const std::function<void()>& onOk,
+                                       const std::function<void()>& onCancel);
 
 // Runs a user action: a failure shows the pending message, after the
 // handler's own sentence when it has one (nullptr: none).

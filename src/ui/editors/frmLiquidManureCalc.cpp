@@ -7,7 +7,6 @@
 #include "core/SharedState.h"
 #include "sources/ManureStorage.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QVBoxLayout>
@@ -65,16 +64,11 @@ frmLiquidManureCalc::frmLiquidManureCalc(QWidget* parent) : QDialog(parent) {
     totalRow.End();
     top->addWidget(total);
 
-    auto* buttons = new QDialogButtonBox(this);
-    cmdCalculate = Named(buttons->addButton("&Calculate", QDialogButtonBox::ActionRole), "cmdCalculate");
-    cmdOk = Named(buttons->addButton("OK", QDialogButtonBox::AcceptRole), "cmdOk");
-    cmdCancel = Named(buttons->addButton("Cancel", QDialogButtonBox::RejectRole), "cmdCancel");
-    top->addWidget(buttons);
-    SetUpButtons(*this, cmdOk, cmdCancel);
-
-    connect(cmdCalculate, &QPushButton::clicked, this, [this] { cmdCalculate_Click(); });
-    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    const CalculatorButtons buttons = AddCalculatorButtons(
+        *this, *top, [this] { cmdCalculate_Click(); }, [this] { cmdOk_Click(); }, [this] { cmdCancel_Click(); });
+    cmdCalculate = buttons.calculate;
+    cmdOk = buttons.ok;
+    cmdCancel = buttons.cancel;
 }
 
 void frmLiquidManureCalc::Setup(const std::string& animalGroupName, std::int32_t numAnimals, double pctConfined,

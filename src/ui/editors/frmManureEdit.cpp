@@ -10,6 +10,7 @@
 #include "plan/Plan.h"
 #include "refdata/Values.h"
 #include "ui/common/FormHelpers.h"
+#include "ui/common/LeaveChecks.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -34,9 +35,24 @@ void SetUpButtons(QWidget& window, QPushButton* ok, QPushButton* cancel) {
         button->setAccessibleName(button->text().remove('&'));
     }
     ok->setDefault(true);
-    // A click on OK or Cancel leaves the focus where it was.
-    ok->setFocusPolicy(Qt::TabFocus);
-    cancel->setFocusPolicy(Qt::TabFocus);
+    LeaveChecks::KeepFocusOnClick(*ok);
+    LeaveChecks::KeepFocusOnClick(*cancel);
+}
+
+CalculatorButtons AddCalculatorButtons(QWidget& calculator, QBoxLayout& layout,
+                                       const std::function<void()>& onCalculate, const std::function<void()>& onOk,
+                                       const std::function<void()>& onCancel) {
+    auto* box = new QDialogButtonBox(&calculator);
+    CalculatorButtons buttons;
+    buttons.calculate = Named(box->addButton("&Calculate", QDialogButtonBox::ActionRole), "cmdCalculate");
+    buttons.ok = Named(box->addButton("OK", QDialogButtonBox::AcceptRole), "cmdOk");
+    buttons.cancel = Named(box->addButton("Cancel", QDialogButtonBox::RejectRole), "cmdCancel");
+    layout.addWidget(box);
+    SetUpButtons(calculator, buttons.ok, buttons.cancel);
+    QObject::connect(buttons.calculate, &QPushButton::clicked, &calculator, onCalculate);
+    QObject::connect(buttons.ok, &QPushButton::clicked, &calculator, onOk);
+    QObject::connect(buttons.cancel, &QPushButton::clicked, &calculator, onCancel);
+    return buttons;
 }
 
 void Act(const char* procName, const char* sentence, const std::function<void()>& body, bool critical) {
