@@ -57,6 +57,15 @@ CASES = [
      None),
     ("a platform layer includes the error type", "platform/db/Database.h", '#include "core/RunTimeError.h"',
      None),
+    ("the solver layer uses the shared state", "platform/lp/LinearProgram.h", '#include "core/SharedState.h"',
+     "platform/lp/ may not include core/SharedState.h"),
+    ("the solver layer includes the database layer", "platform/lp/LinearProgram.h",
+     '#include "platform/db/Database.h"', "platform/lp/ may not include platform/db/Database.h"),
+    ("the solver layer includes the model", "platform/lp/LinearProgram.h", '#include "plan/Plan.h"',
+     "platform/lp/ may not include plan/Plan.h"),
+    ("refdata includes the solver layer", "refdata/ValuesDb.h", '#include "platform/lp/LinearProgram.h"',
+     "refdata/ may not include platform/lp/LinearProgram.h"),
+    ("the model includes the solver layer", "sources/ManureApp.h", '#include "platform/lp/LinearProgram.h"', None),
 ]
 
 

@@ -20,6 +20,7 @@
 #include "refdata/ValuesDb.h"
 #include "reports/RichTextRoutines.h"
 #include "reports/TrackingExport.h"
+#include "sources/LPModel.h"
 #include "ui/editors/frmPIndex.h"
 #include "ui/main/frmMultiDump.h"
 
@@ -196,6 +197,7 @@ void frmTilvar::ConnectHandlers() {
     connect(mnuTestClone, &QAction::triggered, this, [this] { mnuTestClone_Click(); });
     connect(mnuTestNewJS, &QAction::triggered, this, [this] { mnuTestNewJS_Click(); });
     connect(mnuTestPIndex, &QAction::triggered, this, [this] { mnuTestPIndex_Click(); });
+    connect(mnuTestAutoGenerate, &QAction::triggered, this, [this] { mnuTestAutoGenerate_Click(); });
 
     using EditorLaunchers::Editor;
     connect(mnuEditFarm, &QAction::triggered, this,
@@ -597,6 +599,21 @@ void frmTilvar::mnuTestNewJS_Click() {
         CurrentPlan("frmTilvar.mnuTestNewJS_Click").BuildJobSheet(jobSheet);
     } catch (...) {
         ReportAndPop("frmTilvar.mnuTestNewJS_Click", "There was a problem testing the new job sheet code", false);
+    }
+}
+
+void frmTilvar::mnuTestAutoGenerate_Click() {
+    constexpr const char* kProc = "frmTilvar.mnuTestAutoGenerate_Click";
+    g_logFile.BeginUserAction();
+    try {
+        {
+            WaitCursor wait;
+            LPModel::AutoGenerateManureApps(CurrentPlan(kProc));
+        }
+        Globals::g_reportOutOfDate[Globals::kJobSheet] = true;
+        UpdateCurrentReport();
+    } catch (...) {
+        ReportAndPop(kProc, "Error auto generating manure apps", false);
     }
 }
 

@@ -131,6 +131,8 @@ private:
     void mnuTestClone_Click();
     void mnuTestNewJS_Click();
     void mnuTestPIndex_Click();
+    // Allocates the current plan's manure to its fields season by season.
+    void mnuTestAutoGenerate_Click();
     // "Save First?": Yes or No closes the plan (saved first on Yes); False
     // when the user cancelled or the plan stayed open.
     bool AskSaveFirstAndClose();
