@@ -12,6 +12,7 @@
 #include "sources/ManureStorage.h"
 #include "sources/SeasonPlan.h"
 
+#include <glpk.h>
 #include <gmock/gmock.h>
 
 #include <memory>
@@ -202,6 +203,28 @@ TEST_F(LPModelTest, LookUpsNameWhatIsMissing) {
     EXPECT_EQ(ObjSenseToLindoCode(1), -1);
     EXPECT_EQ(ObjSenseToLindoCode(0), 1);
     EXPECT_EQ(ObjSenseToLindoCode(-1), 1);
+}
+
+// Each solve leaves no solver problem behind, whether it succeeds or fails.
+TEST_F(LPModelTest, EachSolveFreesItsProblem) {
+    LPDistilledData data;
+    data.manures = {{"Pack", 5, 0, 1000}};
+    data.fields = {{{"T1", "A"}, 10, 100, false}};
+    LPModelRecord infeasible;
+    infeasible.varIds = {{{"T1", "A"}, "Pack"}};
+    infeasible.objective = {1, {1}};
+    infeasible.constraints = {{kGreaterOrEqual, {1}, 5}, {kLessOrEqual, {1}, 1}};
+    SolveLPModel(BuildLPModel(data));
+    const auto blocks = [] {
+        int count = 0;
+        glp_mem_usage(&count, nullptr, nullptr, nullptr);
+        return count;
+    };
+    const int before = blocks();
+    SolveLPModel(BuildLPModel(data));
+    EXPECT_EQ(blocks(), before);
+    EXPECT_EQ(MessageOf([&] { SolveLPModel(infeasible); }), "Failed optimizing the model");
+    EXPECT_EQ(blocks(), before);
 }
 
 // Only an optimal solution is taken: a programme without a feasible or a

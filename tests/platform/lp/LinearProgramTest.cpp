@@ -1,5 +1,7 @@
 #include "platform/lp/LinearProgram.h"
 
+#include <glpk.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -148,6 +150,28 @@ TEST_F(LinearProgramTest, InconsistentDataAreRefused) {
     }
     ASSERT_EQ(m_model->LoadLPData(Maximise()), lp::kOk);
     EXPECT_EQ(m_model->Optimize(), lp::kOk);
+}
+
+// The solver's memory blocks in use.
+int SolverBlocks() {
+    int count = 0;
+    glp_mem_usage(&count, nullptr, nullptr, nullptr);
+    return count;
+}
+
+// A model hands its problem back to the solver when it goes, solved or not.
+TEST_F(LinearProgramTest, AModelFreesItsProblemWhenItGoes) {
+    m_model.reset();
+    const int before = SolverBlocks();
+    for (bool solve : {true, false}) {
+        std::int32_t code = -1;
+        auto model = m_env->CreateModel(code);
+        ASSERT_EQ(model->LoadLPData(Maximise()), lp::kOk);
+        if (solve) ASSERT_EQ(model->Optimize(), lp::kOk);
+        EXPECT_GT(SolverBlocks(), before);
+        model.reset();
+        EXPECT_EQ(SolverBlocks(), before) << solve;
+    }
 }
 
 }  // namespace
