@@ -167,7 +167,9 @@ TEST_F(LinearProgramTest, AModelFreesItsProblemWhenItGoes) {
         std::int32_t code = -1;
         auto model = m_env->CreateModel(code);
         ASSERT_EQ(model->LoadLPData(Maximise()), lp::kOk);
-        if (solve) ASSERT_EQ(model->Optimize(), lp::kOk);
+        if (solve) {
+            ASSERT_EQ(model->Optimize(), lp::kOk);
+        }
         EXPECT_GT(SolverBlocks(), before);
         model.reset();
         EXPECT_EQ(SolverBlocks(), before) << solve;
