@@ -26,7 +26,8 @@ namespace {
 
 // The memory a file is read into. A large one is mapped on huge pages, made
 // present in one go: page by page, faulting in a file of 100 MB costs more
-// than reading it.
+// than reading it. Below 16 MB the mapping costs more than it saves (and
+// finding free huge pages can take longer than reading the file).
 class ByteBuffer {
 public:
     ByteBuffer() = default;
@@ -63,7 +64,7 @@ public:
     char* Data() const { return m_data; }
 
 private:
-    static constexpr std::size_t kMapFrom = std::size_t{1} << 21;
+    static constexpr std::size_t kMapFrom = std::size_t{16} << 20;
     void Swap(ByteBuffer& other) noexcept {
         std::swap(m_data, other.m_data);
         std::swap(m_capacity, other.m_capacity);

@@ -82,6 +82,21 @@ TEST_F(TextFilesTest, LargeFilesReadEveryLineInOrder) {
     CloseTextFile(f);
 }
 
+TEST_F(TextFilesTest, FilesOfSixteenMegabytesAndMoreReadTheSame) {
+    // Such files are read into memory of their own (mapped), smaller ones
+    // into ordinary memory; UTF-8 is used in place, older bytes converted.
+    const std::string longValue(17u << 20, 'x');
+    for (const auto& [owner, expected] : {std::pair<std::string, std::string>{"Jos\xC3\xA9", "Jos\xC3\xA9"},
+                                          std::pair<std::string, std::string>{"Jos\xE9", "Jos\xC3\xA9"}}) {
+        const auto f = OpenWith("Long: " + longValue + "\r\nOwner: " + owner + "\nLast: 3\r");
+        EXPECT_EQ(NextTextFileVal(f), longValue);
+        EXPECT_EQ(NextTextFileVal(f), expected);
+        EXPECT_EQ(NextTextFileVal(f), "3");
+        EXPECT_TRUE(IsEndOfFile(f));
+        CloseTextFile(f);
+    }
+}
+
 TEST_F(TextFilesTest, OlderFilesReadAsWindows1252) {
     const auto f = OpenWith("Owner: Jos\xE9 M\xFCller\r\n");
     EXPECT_EQ(NextTextFileVal(f), "Jos\xC3\xA9 M\xC3\xBCller");
