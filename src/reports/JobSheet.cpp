@@ -178,7 +178,9 @@ std::int32_t CJobSheet::CalculateTableRowsForField(const JobSheetFieldRec& field
                 rows += CalculateTableRowsForCrop(year.crops[static_cast<std::size_t>(c)]);
             }
         }
-        if (field.P2O5RemBalance < 0 || field.P2O5NetBalance < 0) ++rows;
+        // Each excess is a line of its own.
+        if (field.P2O5RemBalance < 0) ++rows;
+        if (field.P2O5NetBalance < 0) ++rows;
         return rows;
     } catch (...) {
         Rethrow("CJobSheet.CalculateTableRowsForField",

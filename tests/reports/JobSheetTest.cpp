@@ -191,6 +191,25 @@ TEST_F(JobSheetTest, RemovalExcessAddsARedRow) {
     EXPECT_NE(table.rows[3][3].paragraphs.at(0).runs.at(0).format.color, 0xFF0000u);
 }
 
+// Both excesses of one field get a row each, and the next field starts below them.
+TEST_F(JobSheetTest, RemovalAndNetExcessOfOneFieldTakeTwoRows) {
+    const std::int32_t t = sheet.AddTractRecord("North", "12", "Tidemoor");
+    for (const char* name : {"F1", "F2"}) {
+        const std::int32_t f = sheet.AddFieldRecord(t, name, "7", "1P", 20, 18, -37.4, -12);
+        sheet.AddCropRecord(t, f, sheet.AddYearRecord(t, f, 2021),
+                            {.cropName = "Corn", .plantSeason = "Spring", .plantYear = 2021, .P2O5RemovalSum = 4});
+    }
+    Write(false);
+
+    const auto table = Tables().at(0);
+    ASSERT_EQ(table.rows.size(), 7u);  // header, then three rows a field
+    for (int first : {1, 4}) {
+        EXPECT_EQ(Cell(table, first + 1, 11), "(37)") << first;
+        EXPECT_EQ(Cell(table, first + 2, 10), "Net P:(12)") << first;
+    }
+    EXPECT_EQ(Cell(table, 4, 1), "7/F2(1P)");
+}
+
 TEST_F(JobSheetTest, SameNoteTextSharesANumberAndEachTractNumbersAfresh) {
     for (const std::string tractName : {"A", "B"}) {
         const std::int32_t t = sheet.AddTractRecord(tractName, "1", "Tidemoor");
