@@ -77,8 +77,7 @@ void CPlan::ReadFarmImportFarmRecord(Globals::FileNumber fileNo, FarmData& farm,
         m_MaxBiosolid = TextToDouble(NextImportLine(fileNo, 1, curDataLine)[0]);
         numTracts = TextToLong(NextImportLine(fileNo, 1, curDataLine)[0]);
     } catch (...) {
-        Rethrow(kProc, "There was a problem reading the farm import file",
-                {"curDataLine", curDataLine});
+        Rethrow(kProc, "There was a problem reading the farm import file", {"curDataLine", curDataLine});
     }
 }
 

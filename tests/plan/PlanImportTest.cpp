@@ -285,9 +285,10 @@ TEST_F(PlanImportTest, VersionOneYearsCountFrom1900) {
 TEST_F(PlanImportTest, AFarmRecordOfNoTractsGivesAnEmptyFarm) {
     const CPlan* current = g_curPlan.get();
     for (const char* tracts : {"Tracts: 0", "Tracts: -1"}) {
-        testsupport::WriteCrlfLines(m_export, {"Farm: Smith, John|County: X|Planner: Y", "a:True||b:False|c:True|d:True",
-                                               "First season: 2|First year: 98|Last season: 1|Last year: 100",
-                                               "pH: 6|P: 0|K: 9", "Max: 0", tracts, "Tract: never read"});
+        testsupport::WriteCrlfLines(
+            m_export, {"Farm: Smith, John|County: X|Planner: Y", "a:True||b:False|c:True|d:True",
+                       "First season: 2|First year: 98|Last season: 1|Last year: 100", "pH: 6|P: 0|K: 9", "Max: 0",
+                       tracts, "Tract: never read"});
         CPlan plan;
         testsupport::ReadTextFile(m_export, [&](Globals::FileNumber fileNo) {
             plan.Import(fileNo);

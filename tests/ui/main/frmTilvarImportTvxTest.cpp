@@ -139,7 +139,8 @@ TEST_F(frmTilvarImportTvxTest, AFailedImportShowsItsMessageAndKeepsThePlan) {
     EXPECT_EQ(Globals::g_curPlan.get(), plan);
     EXPECT_FALSE(std::filesystem::exists(m_planFile));
     EXPECT_TRUE(PlanItemsEnabled());
-    EXPECT_THAT(LogLines(), testing::Contains(testing::HasSubstr("There was a problem importing a file")));
+    EXPECT_THAT(LogLines(),
+                testing::Contains("frmTilvar.mnuFileImport_Click error = Invalid version 1 season code: 4"));
     EXPECT_EQ(m_dialogs.Unanswered(), 0u);
 }
 
