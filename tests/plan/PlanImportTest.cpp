@@ -160,7 +160,7 @@ TEST_F(PlanImportTest, TheExportFileBecomesTheCurrentPlanSavedBesideIt) {
         tests.push_back(Date(t.year, t.season) + "|" + t.labName + "|" + t.pLevel + "=" +
                         TextFormat::NumberToText(t.pVal) + "|" + t.kLevel + "=" + TextFormat::NumberToText(t.kVal));
     }
-    EXPECT_THAT(tests, ElementsAre("Spring 2004|Jarquell|M=58|H=295", "Fall 2003|Jarquell|L=13|VH=400"));
+    EXPECT_THAT(tests, ElementsAre("Fall 2003|Jarquell|L=13|VH=400", "Spring 2004|Jarquell|M=58|H=295"));
 
     // The plan file opens as the same plan.
     Globals::LoadPlanFromText(m_planFile);
