@@ -281,14 +281,23 @@ TEST_F(PlanImportTest, VersionOneYearsCountFrom1900) {
 }
 
 // The plan import reads into its own plan, not the current one; a farm
-// record of no tracts ends the reading.
+// record of no tracts ends the reading. A text item the line lacks reads as
+// "none" and is logged; the reading goes on.
 TEST_F(PlanImportTest, AFarmRecordOfNoTractsGivesAnEmptyFarm) {
     const CPlan* current = g_curPlan.get();
-    for (const char* tracts : {"Tracts: 0", "Tracts: -1"}) {
-        testsupport::WriteCrlfLines(
-            m_export, {"Farm: Smith, John|County: X|Planner: Y", "a:True||b:False|c:True|d:True",
-                       "First season: 2|First year: 98|Last season: 1|Last year: 100", "pH: 6|P: 0|K: 9", "Max: 0",
-                       tracts, "Tract: never read"});
+    const struct {
+        const char* farmLine;
+        const char* tracts;
+        const char* planner;
+    } cases[] = {
+        {"Farm: Smith, John|County: X|Planner: Y", "Tracts: 0", "Y"},
+        {"Farm: Smith, John|County: X|Planner: Y", "Tracts: -1", "Y"},
+        {"Farm: Smith, John|County: X", "Tracts: 0", "none"},
+    };
+    for (const auto& c : cases) {
+        testsupport::WriteCrlfLines(m_export, {c.farmLine, "a:True||b:False|c:True|d:True",
+                                               "First season: 2|First year: 98|Last season: 1|Last year: 100",
+                                               "pH: 6|P: 0|K: 9", "Max: 0", c.tracts, "Tract: never read"});
         CPlan plan;
         testsupport::ReadTextFile(m_export, [&](Globals::FileNumber fileNo) {
             plan.Import(fileNo);
@@ -297,7 +306,7 @@ TEST_F(PlanImportTest, AFarmRecordOfNoTractsGivesAnEmptyFarm) {
         const PlanAndFarmData data = plan.GetPlanData();
         EXPECT_EQ(data.plan.farmName, "Smith  John");
         EXPECT_EQ(data.farm.location, "X");
-        EXPECT_EQ(data.plan.plannerName, "Y");
+        EXPECT_EQ(data.plan.plannerName, c.planner);
         EXPECT_EQ(Date(data.plan.startYear, data.plan.startSeason), "Fall 1998");
         EXPECT_EQ(Date(data.plan.lastYear, data.plan.lastSeason), "Summer 2000");
         EXPECT_EQ(data.plan.pLevel + " " + data.plan.kLevel, "L- VH");
@@ -306,6 +315,8 @@ TEST_F(PlanImportTest, AFarmRecordOfNoTractsGivesAnEmptyFarm) {
         EXPECT_FALSE(plan.GetFarm().AreFieldsDefined());
         EXPECT_EQ(g_curPlan.get(), current);
     }
+    EXPECT_THAT(LogLines(), testing::Contains(testing::HasSubstr(
+                                "Globals.ExtractFieldsFromLine: expected 3 but extracted only 2 data fields")));
 }
 
 }  // namespace
