@@ -222,6 +222,9 @@ public:
     // Reads a whole plan file into this plan; its narrative section goes
     // into `narratives`.
     void LoadFromText(Globals::FileNumber fileNo, NarrativeList& narratives);
+    // Reads a version-1 export file into this new plan: the farm record, then
+    // each tract with its fields; the fields then get the plan's span.
+    void Import(Globals::FileNumber fileNo);
 
 private:
     // The plan's own values, its own farm name among them.
@@ -232,6 +235,10 @@ private:
     void SaveUserCropsToText(Globals::FileNumber fileNo, const std::vector<std::string>& cropNames) const;
     void WriteSpecialtyCropToFile(Globals::FileNumber fileNo, const std::string& cropName) const;
     void ReadTextRecord(Globals::FileNumber fileNo);
+    // The six lines of the export file's farm record: the plan's names,
+    // dates, soil-test defaults and biosolid limit; the farm's name,
+    // location and report options go into `farm`.
+    void ReadFarmImportFarmRecord(Globals::FileNumber fileNo, FarmData& farm, std::int32_t& numTracts);
     // One season's production less what is applied then, kept within 0 and
     // the capacity.
     // The dates of the plan as season counts (year x 4 + season index).

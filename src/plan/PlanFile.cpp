@@ -5,9 +5,12 @@
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "core/TextFormat.h"
+#include "core/UserDialogs.h"
 #include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "refdata/UserCropsFile.h"
+
+#include <filesystem>
 
 using Globals::g_logFile;
 using TextFormat::BoolToText;
@@ -73,6 +76,42 @@ void LoadPlanFromText(const std::string& path) {
         g_curPathAndFileName = path;
     } catch (...) {
         Rethrow("Globals.LoadPlanFromText", "Failed loading the plan from the file", {"path", path});
+    }
+}
+
+std::string ImportedPlanFilePath(const std::string& exportPath) {
+    return std::filesystem::path(exportPath).replace_extension(".tv2").string();
+}
+
+bool ImportFarmFile(const std::string& path) {
+    std::string planPath;
+    try {
+        auto plan = std::make_unique<CPlan>();
+        {
+            CInputTextFile file(path);
+            plan->Import(file.Number());
+        }
+        // Read without working anything out on the way; once, now.
+        plan->CalcAllNutrientsAndBalances();
+        // A save that fails leaves the imported plan without a path, so that
+        // no Save puts it in place of the previous plan's file.
+        g_narratives.clear();
+        g_curPathAndFileName.clear();
+        SetNewCurrentPlan(std::move(plan));
+        planPath = ImportedPlanFilePath(path);
+        if (FileExists(planPath)) {
+            const MsgAnswer answer = UserDialogs::Current().AskQuestion(
+                "The plan file " + planPath +
+                    " already exists. Do you want to replace it with the imported plan?\n\nIf you answer No, "
+                    "the imported plan is not saved: save it with Save As.",
+                "Import .tvx file", MsgButtons::YesNo, MsgIcon::Question);
+            if (answer != MsgAnswer::Yes) return false;
+        }
+        SaveCurrentPlanToText(planPath);
+        return true;
+    } catch (...) {
+        Rethrow("Globals.ImportFarmFile", "There was a problem importing the file",
+                {"filePathAndName", path, "tilvarFilePathAndName", planPath});
     }
 }
 

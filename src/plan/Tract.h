@@ -63,6 +63,9 @@ public:
     const TractEventList& GetEvents() const { return m_events; }
     void SaveToText(Globals::FileNumber fileNo) const;
     void LoadFromText(Globals::FileNumber fileNo);
+    // Reads the tract's record of a version-1 export file and appends the
+    // fields that follow it to the farm.
+    void Import(Globals::FileNumber fileNo, CFarm& farm);
     const std::string& GetLocation() const { return m_location; }
     // The tract's record in the balance sheet, then its fields (child fields
     // in the tract included) in the farm's order.
@@ -71,6 +74,7 @@ public:
 private:
     void ReadTextRecord(Globals::FileNumber fileNo, std::int32_t& numTractEvents);
     void ReadEvents(Globals::FileNumber fileNo, std::int32_t numTractEvents);
+    void ReadTractImportRecord(Globals::FileNumber fileNo, std::int32_t& numFields);
 
     const CFarm* m_farm = nullptr;
     std::string m_TractName;

@@ -2,10 +2,12 @@
 
 #include "core/Lists.h"
 #include "core/LogFile.h"
+#include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "core/TextFiles.h"
 
 #include <array>
+#include <limits>
 
 using Globals::g_logFile;
 
@@ -84,6 +86,14 @@ std::string ConvertVersion1PastManureFreq(std::int32_t manureFreqNo) {
                 "There was a problem converting a version 1 past manure frequency code",
                 {"manureFreqNo", manureFreqNo});
     }
+}
+
+std::int32_t ConvertVersion1Year(std::int32_t year) {
+    constexpr std::int32_t kBaseYear = 1900;
+    if (year > std::numeric_limits<std::int32_t>::max() - kBaseYear) {
+        RaiseRuntimeFailure(ErrorNumber::kOverflow, "Globals.ConvertVersion1Year");
+    }
+    return year + kBaseYear;
 }
 
 }  // namespace Globals

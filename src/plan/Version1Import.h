@@ -20,5 +20,7 @@ std::string ConvertVersion1SoilTestLevel(std::int32_t levelNo);
 std::string ConvertVersion1PastManureType(std::int32_t manureTypeNo);
 // Codes 0 to 2: "continuous (4-5x)", "frequent (2-3x)", "rare (0-1x)".
 std::string ConvertVersion1PastManureFreq(std::int32_t manureFreqNo);
+// Years counted from 1900: 98 gives 1998, 103 gives 2003.
+std::int32_t ConvertVersion1Year(std::int32_t year);
 
 }  // namespace Globals

@@ -22,6 +22,7 @@
 #include "reports/TrackingExport.h"
 #include "sources/LPModel.h"
 #include "ui/editors/frmPIndex.h"
+#include "ui/main/Version1ImportCommand.h"
 #include "ui/main/frmMultiDump.h"
 
 #include <QAction>
@@ -193,6 +194,7 @@ void frmTilvar::ConnectHandlers() {
     connect(mnuFileExportTrackingData, &QAction::triggered, this, [this] { mnuFileExportTrackingData_Click(); });
     connect(mnuFileExportMultipleTracking, &QAction::triggered, this,
             [this] { mnuFileExportMultipleTracking_Click(); });
+    connect(mnuFileImport, &QAction::triggered, this, [this] { mnuFileImport_Click(); });
     connect(mnuTestMultiDump, &QAction::triggered, this, [this] { frmMultiDump(this).exec(); });
     connect(mnuTestClone, &QAction::triggered, this, [this] { mnuTestClone_Click(); });
     connect(mnuTestNewJS, &QAction::triggered, this, [this] { mnuTestNewJS_Click(); });
@@ -465,6 +467,15 @@ void frmTilvar::mnuFileExportMultipleTracking_Click() {
         window.exec();
     } catch (...) {
         ReportAndPop(kProc, "Failed exporting multiple plan files' tracking data.", false);
+    }
+}
+
+void frmTilvar::mnuFileImport_Click() {
+    g_logFile.BeginUserAction();
+    try {
+        Version1ImportCommand::Run(dlgFileDialog);
+    } catch (...) {
+        ReportAndPop("frmTilvar.mnuFileImport_Click", "There was a problem importing a file", false);
     }
 }
 

@@ -126,6 +126,7 @@ private:
     void mnuFileClose_Click();
     void mnuFileExportTrackingData_Click();
     void mnuFileExportMultipleTracking_Click();
+    void mnuFileImport_Click();
     void mnuFileExit_Click();
     // Handlers of the hidden Test menu.
     void mnuTestClone_Click();
