@@ -20,8 +20,8 @@
 #include "refdata/ValuesDb.h"
 #include "reports/RichTextRoutines.h"
 #include "reports/TrackingExport.h"
+#include "ui/editors/frmMultiDump.h"
 #include "ui/editors/frmPIndex.h"
-#include "ui/main/frmMultiDump.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,11 +2,11 @@
 #include "platform/richtext/RichDocument.h"
 #include "sources/ManureApp.h"
 #include "ui/editors/frmAppNoteEdit.h"
+#include "ui/editors/frmFarmEdit.h"
 #include "ui/editors/frmNarrativeEdit.h"
 #include "ui/editors/frmNutrientEdit.h"
 #include "ui/editors/frmTractEvent.h"
 #include "ui/main/ReportTabs.h"
-#include "ui/main/frmFarmEdit.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,11 +4,11 @@
 #include "plan/CurrentPlan.h"
 #include "refdata/Values.h"
 #include "reports/JobSheet.h"
+#include "ui/editors/frmFarmEdit.h"
 #include "ui/editors/frmManureEdit.h"
 #include "ui/editors/frmNutrientEdit.h"
+#include "ui/editors/frmPlantCropDlg.h"
 #include "ui/main/ReportTabs.h"
-#include "ui/main/frmFarmEdit.h"
-#include "ui/main/frmPlantCropDlg.h"
 
 #include <QApplication>
 #include <QComboBox>

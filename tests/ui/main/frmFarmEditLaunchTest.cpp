@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 #include "plan/CurrentPlan.h"
-#include "ui/main/frmFarmEdit.h"
+#include "ui/editors/frmFarmEdit.h"
 
 #include <QApplication>
 #include <QLineEdit>

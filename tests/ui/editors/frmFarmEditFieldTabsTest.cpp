@@ -8,8 +8,8 @@
 #include "refdata/Values.h"
 #include "refdata/ValuesDb.h"
 #include "support/ModelFixture.h"
-#include "ui/main/frmFarmEdit.h"
-#include "ui/main/frmPlantCropDlg.h"
+#include "ui/editors/frmFarmEdit.h"
+#include "ui/editors/frmPlantCropDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "ui/main/frmFarmEdit.h"
+#include "ui/editors/frmFarmEdit.h"
 
 #include "core/SharedState.h"
 #include "plan/CurrentPlan.h"

@@ -8,8 +8,8 @@
 #include "refdata/ValuesDb.h"
 #include "support/ModelFixture.h"
 #include "ui/editors/frmBioHist.h"
+#include "ui/editors/frmFarmEdit.h"
 #include "ui/editors/frmOrmekBuff.h"
-#include "ui/main/frmFarmEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
