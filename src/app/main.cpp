@@ -1,7 +1,7 @@
 #include "core/UserDialogs.h"
 #include "platform/richtext/ReportPrinter.h"
 #include "ui/common/PrintDialogPrinter.h"
-#include "ui/common/QtUserDialogs.h"
+#include "ui/dialogs/QtUserDialogs.h"
 #include "ui/main/frmTilvar.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "core/RunTimeError.h"
 #include "core/UserDialogs.h"
 #include "refdata/TrackingQueries.h"
+#include "ui/dialogs/FileProgress.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QVBoxLayout>
+
+#include <filesystem>
 
 namespace {
 
@@ -335,20 +337,23 @@ void frmCorvane::cmdSelectTarget_Click() {
 void frmCorvane::cmdSave_Click() {
     m_logFile.BeginUserAction();
     std::int32_t rowNo = 0;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        for (rowNo = 0; rowNo < lstFilesToArchive->count(); ++rowNo) {
-            const std::string path = lstFilesToArchive->item(rowNo)->text().toStdString();
-            lblStatus->setText(QString::fromStdString("Adding " + path));
-            lblStatus->repaint();
-            m_merger.AddFileToArchive(path);
+        {
+            // The dialog and the busy cursor go before the closing message.
+            const int numFiles = lstFilesToArchive->count();
+            FileProgress progress(windowTitle(), numFiles, this);
+            for (rowNo = 0; rowNo < numFiles; ++rowNo) {
+                const std::string path = lstFilesToArchive->item(rowNo)->text().toStdString();
+                lblStatus->setText(QString::fromStdString("Adding " + path));
+                lblStatus->repaint();
+                progress.Begin(rowNo + 1, std::filesystem::path(path).filename().string());
+                m_merger.AddFileToArchive(path);
+            }
+            m_merger.FillInExtraDataFields();
         }
-        m_merger.FillInExtraDataFields();
-        QApplication::restoreOverrideCursor();
         UserDialogs::Current().ShowMessage("Finished", "OK", MsgIcon::Information);
         lblStatus->clear();
     } catch (...) {
-        QApplication::restoreOverrideCursor();
         HandleAndPop("frmCorvane.cmdSave_Click", "There was a problem saving files to the archive", {"rowNo", rowNo});
     }
 }

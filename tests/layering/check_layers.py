@@ -28,7 +28,7 @@ PLATFORM = ("platform/db", "platform/lp", "platform/richtext")
 MODEL = ("plan", "field", "sources")  # one library: its folders use each other
 BELOW_MODEL = ("core", "platform/db", "platform/lp", "refdata")
 BELOW_REPORTS = ("core",) + PLATFORM + ("refdata",) + MODEL
-BELOW_EDITORS = BELOW_REPORTS + ("reports", "ui/common")
+BELOW_EDITORS = BELOW_REPORTS + ("reports", "ui/common", "ui/dialogs")
 
 # The allowed edges, bottom-up. folder: (what it may include besides its own
 # headers: folders, or "folder/pattern" for single headers; the Qt it may use).
@@ -42,12 +42,14 @@ LAYERS = {
     "field": (BELOW_MODEL + MODEL, NO_QT),
     "sources": (BELOW_MODEL + MODEL, NO_QT),
     "reports": (BELOW_REPORTS, QT_GUI),
+    "ui/dialogs": (("core",), QT_WIDGETS),
     "ui/common": (BELOW_REPORTS + ("reports",), QT_WIDGETS),
     "ui/editors": (BELOW_EDITORS, QT_WIDGETS),
     "ui/main": (BELOW_EDITORS + ("ui/editors",), QT_WIDGETS),
     "app": (BELOW_EDITORS + ("ui/editors", "ui/main"), QT_WIDGETS),
-    # The merger: the core, the database layer and the saved-query registries.
-    "merger": (("core", "platform/db", "refdata/*Queries.h"), QT_WIDGETS),
+    # The merger: the core, the database layer, the saved-query registries and
+    # the shared Qt dialogs.
+    "merger": (("core", "platform/db", "refdata/*Queries.h", "ui/dialogs"), QT_WIDGETS),
 }
 
 # Headers of a lower folder that a folder may still not include.

@@ -4,8 +4,10 @@
 #include "core/UserDialogs.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
+#include "ui/dialogs/FileProgress.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -14,6 +16,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 using mergertest::Count;
 using mergertest::SrcPlan;
@@ -171,6 +175,38 @@ TEST_F(frmCorvaneTest, ARunMergesEverySelectedFileAndSaysFinished) {
     EXPECT_EQ(Count(archive, "PlanTbl"), 2u) << "the same files again give one plan per source plan";
 }
 
+TEST_F(frmCorvaneTest, ARunShowsEachFileInAProgressDialogUnderTheBusyCursor) {
+    const std::string first = SourceFile("a.tvk", SrcPlan{});
+    const std::string second = SourceFile("b.tvk", SrcPlan{});
+    frmCorvane& window = Start();
+    SelectAllFiles();
+    Click("cmdAdd");
+    m_dialogs.AnswerFile(m_dir.File("archive.tvk"));
+    Click("cmdSelectTarget");
+    std::vector<std::string> labels;
+    std::vector<std::string> statuses;
+    std::vector<int> values;
+    bool alwaysBusyOverWindow = true;
+    FileProgress::SetObserver([&](const QProgressDialog& dialog) {
+        const QCursor* cursor = QApplication::overrideCursor();
+        alwaysBusyOverWindow = alwaysBusyOverWindow && cursor != nullptr && cursor->shape() == Qt::WaitCursor &&
+                               dialog.parentWidget() == &window && dialog.isVisible() && dialog.maximum() == 2;
+        labels.push_back(dialog.labelText().toStdString());
+        statuses.push_back(window.lblStatus->text().toStdString());
+        values.push_back(dialog.value());
+    });
+    Click("cmdSave");
+    FileProgress::SetObserver(nullptr);
+    EXPECT_THAT(labels, testing::ElementsAre("File 1 of 2: a.tvk", "File 2 of 2: b.tvk"));
+    EXPECT_THAT(statuses, testing::ElementsAre("Adding " + first, "Adding " + second));
+    EXPECT_THAT(values, testing::ElementsAre(0, 1));
+    EXPECT_TRUE(alwaysBusyOverWindow);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(window.findChild<QProgressDialog*>(), nullptr);
+    ASSERT_EQ(m_dialogs.shown.size(), 1u);
+    EXPECT_EQ(m_dialogs.shown[0].text, "Finished");
+}
+
 TEST_F(frmCorvaneTest, AFailingFileStopsTheRunAndKeepsItsStatus) {
     SrcPlan broken;
     broken.withClient = false;
@@ -188,6 +224,8 @@ TEST_F(frmCorvaneTest, AFailingFileStopsTheRunAndKeepsItsStatus) {
     EXPECT_EQ(m_dialogs.shown[0].title, "Error");
     EXPECT_EQ(window.lblStatus->text().toStdString(), "Adding " + path);
     EXPECT_EQ(Count(archive, "FarmTbl"), 0u);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor goes with the failure";
+    EXPECT_EQ(window.findChild<QProgressDialog*>(), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "frmBioHist.h"
 
-#include "ManureEditSupport.h"
+#include "EditorControls.h"
 #include "core/InputChecks.h"
 #include "core/LogFile.h"
 #include "core/PlanDates.h"
@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 using Globals::g_logFile;
-using namespace ManureEdit;
+using namespace EditorControls;
 
 namespace {
 

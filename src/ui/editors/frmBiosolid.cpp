@@ -1,6 +1,6 @@
 #include "frmBiosolid.h"
 
-#include "ManureEditSupport.h"
+#include "EditorControls.h"
 #include "core/InputChecks.h"
 #include "core/LogFile.h"
 #include "core/RunTimeError.h"
@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 using Globals::g_logFile;
-using namespace ManureEdit;
+using namespace EditorControls;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "frmLiquidManureCalc.h"
 
-#include "ManureEditSupport.h"
+#include "EditorControls.h"
 #include "core/InputChecks.h"
 #include "core/LogFile.h"
 #include "core/RunTimeError.h"
@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 using Globals::g_logFile;
-using namespace ManureEdit;
+using namespace EditorControls;
 
 frmLiquidManureCalc::frmLiquidManureCalc(QWidget* parent) : QDialog(parent) {
     setObjectName("frmLiquidManureCalc");

@@ -1,6 +1,6 @@
 // The Animals tab of the manure-storage editor: the animal groups of the
 // shown storage and the production calculators.
-#include "ManureEditSupport.h"
+#include "EditorControls.h"
 #include "core/InputChecks.h"
 #include "core/LogFile.h"
 #include "core/RunTimeError.h"
@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 using Globals::g_logFile;
-using namespace ManureEdit;
+using namespace EditorControls;
 
 QWidget* frmManureEdit::BuildAnimalsTab() {
     auto* page = new QWidget;

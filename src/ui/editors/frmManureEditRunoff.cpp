@@ -1,6 +1,6 @@
 // The Runoff/NPE tab of the manure-storage editor: feedlot runoff and the
 // net precipitation excess on an open storage surface.
-#include "ManureEditSupport.h"
+#include "EditorControls.h"
 #include "core/InputChecks.h"
 #include "core/LogFile.h"
 #include "core/RunTimeError.h"
@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 using Globals::g_logFile;
-using namespace ManureEdit;
+using namespace EditorControls;
 
 namespace {
 

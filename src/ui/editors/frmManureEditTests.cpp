@@ -1,6 +1,6 @@
 // The Tests tab of the manure-storage editor: the manure analyses of the
 // shown storage, one per plan season.
-#include "ManureEditSupport.h"
+#include "EditorControls.h"
 #include "core/InputChecks.h"
 #include "core/LogFile.h"
 #include "core/PlanDates.h"
@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 using Globals::g_logFile;
-using namespace ManureEdit;
+using namespace EditorControls;
 
 namespace {
 

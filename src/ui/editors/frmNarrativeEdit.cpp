@@ -1,6 +1,6 @@
 #include "frmNarrativeEdit.h"
 
-#include "ManureEditSupport.h"
+#include "EditorControls.h"
 #include "core/LogFile.h"
 #include "core/SharedState.h"
 #include "core/TextFormat.h"
@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 using Globals::g_logFile;
-using namespace ManureEdit;
+using namespace EditorControls;
 
 frmNarrativeEdit::frmNarrativeEdit(CPlan& plan, QWidget* parent) : QDialog(parent), m_plan(plan) {
     setObjectName("frmNarrativeEdit");

@@ -1,6 +1,6 @@
 #include "frmNoteBookEdit.h"
 
-#include "ManureEditSupport.h"
+#include "EditorControls.h"
 #include "core/InputChecks.h"
 #include "core/Lists.h"
 #include "core/LogFile.h"
@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 using Globals::g_logFile;
-using namespace ManureEdit;
+using namespace EditorControls;
 
 frmNoteBookEdit::frmNoteBookEdit(CNoteBook& noteBook, QWidget* parent) : QDialog(parent), m_noteBook(noteBook) {
     setObjectName("frmNoteBookEdit");

@@ -1,6 +1,6 @@
 #include "frmOtherCrop.h"
 
-#include "ManureEditSupport.h"
+#include "EditorControls.h"
 #include "core/InputChecks.h"
 #include "core/LogFile.h"
 #include "core/SharedState.h"
@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 using Globals::g_logFile;
-using namespace ManureEdit;
+using namespace EditorControls;
 
 frmOtherCrop::frmOtherCrop(CUserCropsFile& userCrops, QWidget* parent) : QDialog(parent), m_userCrops(userCrops) {
     setObjectName("frmOtherCrop");

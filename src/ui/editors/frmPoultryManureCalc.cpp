@@ -1,6 +1,6 @@
 #include "frmPoultryManureCalc.h"
 
-#include "ManureEditSupport.h"
+#include "EditorControls.h"
 #include "core/InputChecks.h"
 #include "core/LogFile.h"
 #include "core/RunTimeError.h"
@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 using Globals::g_logFile;
-using namespace ManureEdit;
+using namespace EditorControls;
 
 frmPoultryManureCalc::frmPoultryManureCalc(QWidget* parent) : QDialog(parent) {
     setObjectName("frmPoultryManureCalc");

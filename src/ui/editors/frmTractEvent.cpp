@@ -1,6 +1,6 @@
 #include "frmTractEvent.h"
 
-#include "ManureEditSupport.h"
+#include "EditorControls.h"
 #include "core/LogFile.h"
 #include "core/SharedState.h"
 #include "plan/Farm.h"
@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 using Globals::g_logFile;
-using namespace ManureEdit;
+using namespace EditorControls;
 
 namespace {
 

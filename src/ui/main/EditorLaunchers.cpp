@@ -2,7 +2,6 @@
 
 #include "core/LogFile.h"
 #include "core/SharedState.h"
-#include "frmFarmEdit.h"
 #include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "refdata/NoteBook.h"
@@ -10,6 +9,7 @@
 #include "refdata/UserCropsFile.h"
 #include "ui/editors/frmAppNoteEdit.h"
 #include "ui/editors/frmBiosolid.h"
+#include "ui/editors/frmFarmEdit.h"
 #include "ui/editors/frmManureEdit.h"
 #include "ui/editors/frmNarrativeEdit.h"
 #include "ui/editors/frmNoteBookEdit.h"

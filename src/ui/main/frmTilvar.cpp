@@ -21,9 +21,8 @@
 #include "reports/RichTextRoutines.h"
 #include "reports/TrackingExport.h"
 #include "sources/LPModel.h"
+#include "ui/editors/frmMultiDump.h"
 #include "ui/editors/frmPIndex.h"
-#include "ui/main/Version1ImportCommand.h"
-#include "ui/main/frmMultiDump.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,6 +46,8 @@ namespace {
 constexpr const char* kPlanFileFilter = "Tilvar 2 farm files (*.tv2)|*.tv2";
 constexpr const char* kSavePlanTitle = "Select or enter the name and location of the file to save:";
 constexpr const char* kOpenPlanTitle = "Select a Tilvar plan file to open:";
+constexpr const char* kImportTvxTitle = "Select a Tilvar 1.x export file to read:";
+constexpr const char* kImportTvxFilter = "Tilvar 1.x export files (*.tvx)|*.tvx";
 
 // The window's size at start, within the screen: the tab bar scrolls rather
 // than widening the window.
@@ -473,7 +474,10 @@ void frmTilvar::mnuFileExportMultipleTracking_Click() {
 void frmTilvar::mnuFileImport_Click() {
     g_logFile.BeginUserAction();
     try {
-        Version1ImportCommand::Run(dlgFileDialog);
+        // The open plan is replaced without a question; the import saves the
+        // new plan at once beside the export.
+        if (!Globals::ShowFileDialog(dlgFileDialog, kImportTvxTitle, kImportTvxFilter, false)) return;
+        Globals::ImportFarmFile(dlgFileDialog.FileName);
     } catch (...) {
         ReportAndPop("frmTilvar.mnuFileImport_Click", "There was a problem importing a file", false);
     }

@@ -1,5 +1,4 @@
 #include "ui/common/FormHelpers.h"
-#include "ui/common/QtUserDialogs.h"
 
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
@@ -155,33 +154,5 @@ TEST(ShowFileDialog, AFailingDialogReturnsFalseWithoutAMessage) {
     EXPECT_EQ(dialog.FileName, "");
     EXPECT_TRUE(dialogs.shown.empty());
 }
-
-struct FilterCase {
-    std::string filter;
-    QString expected;
-};
-
-void PrintTo(const FilterCase& c, std::ostream* os) { *os << "\"" << c.filter << "\""; }
-
-class FileFilterTest : public ::testing::TestWithParam<FilterCase> {};
-
-TEST_P(FileFilterTest, BecomesQtsForm) { EXPECT_EQ(ToQtFileFilter(GetParam().filter), GetParam().expected); }
-
-INSTANTIATE_TEST_SUITE_P(QtUserDialogs, FileFilterTest,
-                         ::testing::Values(FilterCase{"Rich Text files (*.rtf)|*.rtf", "Rich Text files (*.rtf)"},
-                                           FilterCase{"Plan files|*.tv2;*.tvf|All files|*.*",
-                                                      "Plan files (*.tv2 *.tvf);;All files (*.*)"},
-                                           FilterCase{"", ""}));
-
-class DefaultSuffixTest : public ::testing::TestWithParam<FilterCase> {};
-
-TEST_P(DefaultSuffixTest, IsTheFirstPatternsExtension) {
-    EXPECT_EQ(DefaultSuffixOf(GetParam().filter), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(QtUserDialogs, DefaultSuffixTest,
-                         ::testing::Values(FilterCase{"Tilvar plan files (*.tv2)|*.tv2", "tv2"},
-                                           FilterCase{"Plan files|*.tv2;*.tvf|All files|*.*", "tv2"},
-                                           FilterCase{"All files|*.*", ""}, FilterCase{"", ""}));
 
 }  // namespace

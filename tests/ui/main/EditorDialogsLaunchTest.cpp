@@ -2,11 +2,13 @@
 #include "platform/richtext/RichDocument.h"
 #include "sources/ManureApp.h"
 #include "ui/editors/frmAppNoteEdit.h"
+#include "ui/editors/frmFarmEdit.h"
+#include "ui/editors/frmFarmEditFarmTab.h"
+#include "ui/editors/frmFarmEditTracts.h"
 #include "ui/editors/frmNarrativeEdit.h"
 #include "ui/editors/frmNutrientEdit.h"
 #include "ui/editors/frmTractEvent.h"
 #include "ui/main/ReportTabs.h"
-#include "ui/main/frmFarmEdit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -84,7 +86,7 @@ TEST_F(EditorDialogsLaunchTest, TheEditMenuOpensTheNotebookPreferencesAndSpecial
 TEST_F(EditorDialogsLaunchTest, TheFarmNarrativeWrittenInTheFarmEditorHeadsTheFarmNarrativeTab) {
     WithWindow("mnuFileNew", [](QDialog& dialog) {
         auto& editor = dynamic_cast<frmFarmEdit&>(dialog);
-        Opens(editor.cmdFarmNarrative, [](QDialog& narrative) {
+        Opens(editor.farmTab->cmdFarmNarrative, [](QDialog& narrative) {
             auto& window = dynamic_cast<frmNarrativeEdit&>(narrative);
             window.tocNarrativeEdit->setPlainText("The farm lies along the creek.");
             window.cmdOk->click();
@@ -108,14 +110,14 @@ TEST_F(EditorDialogsLaunchTest, TheFarmEditorsButtonsOpenTheNarrativeAndTractEve
     WithWindow("mnuFileNew", [](QDialog& dialog) {
         auto& editor = dynamic_cast<frmFarmEdit&>(dialog);
         editor.tabFarmEdit->setCurrentIndex(1);
-        ASSERT_GT(editor.lstTractNames->count(), 0);
-        editor.lstTractNames->setCurrentRow(0);
-        const std::string tract = editor.lstTractNames->item(0)->text().toStdString();
-        Opens(editor.cmdTractEvents, [&tract](QDialog& events) {
+        ASSERT_GT(editor.tractsTab->lstTractNames->count(), 0);
+        editor.tractsTab->lstTractNames->setCurrentRow(0);
+        const std::string tract = editor.tractsTab->lstTractNames->item(0)->text().toStdString();
+        Opens(editor.tractsTab->cmdTractEvents, [&tract](QDialog& events) {
             EXPECT_EQ(events.windowTitle(), "Edit Tract Events");
             EXPECT_EQ(events.findChild<QComboBox*>("cboTract")->currentText().toStdString(), tract);
         });
-        Opens(editor.cmdTractNarrative,
+        Opens(editor.tractsTab->cmdTractNarrative,
               [](QDialog& narrative) { EXPECT_EQ(narrative.windowTitle(), "Narrative Editor"); });
     });
 }

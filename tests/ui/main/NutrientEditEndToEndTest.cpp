@@ -4,11 +4,12 @@
 #include "plan/CurrentPlan.h"
 #include "refdata/Values.h"
 #include "reports/JobSheet.h"
+#include "ui/editors/frmFarmEdit.h"
+#include "ui/editors/frmFarmEditFields.h"
 #include "ui/editors/frmManureEdit.h"
 #include "ui/editors/frmNutrientEdit.h"
+#include "ui/editors/frmPlantCropDlg.h"
 #include "ui/main/ReportTabs.h"
-#include "ui/main/frmFarmEdit.h"
-#include "ui/main/frmPlantCropDlg.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,11 +44,11 @@ void EnterFarm(frmFarmEdit& editor, std::int32_t cornYear, testsupport::Scripted
     type("edtAcres", "20");
     type("edtUsableAcres", "20");
     click("cmdChangeField");
-    editor.tabFieldTabs->setCurrentIndex(1);
+    editor.fieldsTab->tabFieldTabs->setCurrentIndex(1);
     combo("cboMuSyms", "21B");
     type("edtSoilPct", "100");
     click("cmdAddSoil");
-    editor.tabFieldTabs->setCurrentIndex(2);
+    editor.fieldsTab->tabFieldTabs->setCurrentIndex(2);
     combo("cboSoilTestYear", year);
     combo("cboSoilTestSeason", "Spring");
     combo("cboSoilTestLab", "Waters");
@@ -60,7 +61,7 @@ void EnterFarm(frmFarmEdit& editor, std::int32_t cornYear, testsupport::Scripted
     combo("cboP_JQ", "M");
     combo("cboK_JQ", "M");
     click("cmdAddSoilTest");
-    editor.tabFieldTabs->setCurrentIndex(3);
+    editor.fieldsTab->tabFieldTabs->setCurrentIndex(3);
     editor.SetPlantCropDialogDriver([&](frmPlantCropDlg& dialog) {
         dialog.cboPlantYear->setCurrentText(year);
         dialog.cboPlantSeason->setCurrentText("Spring");

@@ -1,6 +1,9 @@
 #include "MainWindowFixture.h"
 #include "plan/CurrentPlan.h"
-#include "ui/main/frmFarmEdit.h"
+#include "ui/editors/frmFarmEdit.h"
+#include "ui/editors/frmFarmEditFarmTab.h"
+#include "ui/editors/frmFarmEditFields.h"
+#include "ui/editors/frmFarmEditTracts.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -56,7 +59,7 @@ TEST_F(FarmEditLaunchTest, FileNewOpensTheFarmEditorAndCancelKeepsTheEmptyPlan) 
         EXPECT_EQ(editor.tabFarmEdit->tabText(0), "Farm");
         EXPECT_EQ(editor.tabFarmEdit->tabText(1), "Tracts");
         EXPECT_EQ(editor.tabFarmEdit->tabText(2), "Fields");
-        editor.edtFarmName->setText("Changed");
+        editor.farmTab->edtFarmName->setText("Changed");
         editor.tabFarmEdit->setCurrentIndex(1);
         shownPlan = Globals::g_curPlan.get();
         m_dialogs.Answer(MsgAnswer::Yes);
@@ -76,7 +79,7 @@ TEST_F(FarmEditLaunchTest, FileNewOpensTheFarmEditorAndCancelKeepsTheEmptyPlan) 
 TEST_F(FarmEditLaunchTest, EditFarmAndFieldsCommitsWithOk) {
     WithEditor("mnuFileNew", [](frmFarmEdit&) {});
     WithEditor("mnuEditFarm", [&](frmFarmEdit& editor) {
-        editor.edtFarmName->setText("Ridge Farm");
+        editor.farmTab->edtFarmName->setText("Ridge Farm");
         editor.cmdOK->click();
         EXPECT_FALSE(editor.isVisible());
     });
@@ -109,12 +112,12 @@ TEST_F(FarmEditLaunchTest, ASecondNewStartsAsTheFirst) {
         WithEditor("mnuFileNew", [&](frmFarmEdit& editor) {
             const std::size_t shownBefore = m_dialogs.shown.size();
             editor.tabFarmEdit->setCurrentIndex(2);
-            editor.cmdAddField->click();
-            for (int i = 0; i < editor.lstFieldNames->count(); ++i)
-                seen.fieldRows.push_back(editor.lstFieldNames->item(i)->text().toStdString());
+            editor.fieldsTab->cmdAddField->click();
+            for (int i = 0; i < editor.fieldsTab->lstFieldNames->count(); ++i)
+                seen.fieldRows.push_back(editor.fieldsTab->lstFieldNames->item(i)->text().toStdString());
             editor.tabFarmEdit->setCurrentIndex(1);
-            for (int i = 0; i < editor.lstTractNames->count(); ++i)
-                seen.tractRows.push_back(editor.lstTractNames->item(i)->text().toStdString());
+            for (int i = 0; i < editor.tractsTab->lstTractNames->count(); ++i)
+                seen.tractRows.push_back(editor.tractsTab->lstTractNames->item(i)->text().toStdString());
             for (std::size_t i = shownBefore; i < m_dialogs.shown.size(); ++i)
                 seen.messages.push_back(m_dialogs.shown[i].text);
             // The plan is kept as made.

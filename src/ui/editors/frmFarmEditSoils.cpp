@@ -1,4 +1,5 @@
 // The Soils sub-tab of the farm editor: the map units of the current field.
+#include "frmFarmEditSoils.h"
 #include "FarmEditSupport.h"
 #include "core/InputChecks.h"
 #include "core/LogFile.h"
@@ -7,6 +8,8 @@
 #include "core/TextFormat.h"
 #include "core/UserDialogs.h"
 #include "frmFarmEdit.h"
+#include "frmFarmEditFeatures.h"
+#include "frmFarmEditFields.h"
 #include "plan/Plan.h"
 #include "refdata/Values.h"
 #include "refdata/ValuesDb.h"
@@ -40,8 +43,8 @@ std::int32_t WholePercent(const std::string& text) { return TextFormat::ToLong(T
 
 }  // namespace
 
-QWidget* frmFarmEdit::BuildSoilsTab() {
-    auto* page = new QWidget;
+FarmEditSoilsTab::FarmEditSoilsTab(frmFarmEdit& window) : m_window(window) {
+    QWidget* page = this;
     auto* columns = new QHBoxLayout(page);
 
     auto* inputs = new QVBoxLayout;
@@ -116,10 +119,9 @@ QWidget* frmFarmEdit::BuildSoilsTab() {
     connect(cmdAddSoil, &QPushButton::clicked, this, [this] { cmdAddSoil_Click(); });
     connect(cmdRemSoil, &QPushButton::clicked, this, [this] { cmdRemSoil_Click(); });
     connect(cmdPurgeSoils, &QPushButton::clicked, this, [this] { cmdPurgeSoils_Click(); });
-    return page;
 }
 
-void frmFarmEdit::InitFieldSoilsTab() {
+void FarmEditSoilsTab::InitFieldSoilsTab() {
     try {
         const QSignalBlocker blocker(lstSoils);
         lstSoils->clear();
@@ -131,11 +133,11 @@ void frmFarmEdit::InitFieldSoilsTab() {
     }
 }
 
-void frmFarmEdit::UpdateFieldSoilsTab() {
+void FarmEditSoilsTab::UpdateFieldSoilsTab() {
     try {
         FillSoilsList();
         ResetSoilInputs();
-        if (Text(cboFieldLocation) != m_soilLocation) FillSoilCombos();
+        if (Text(m_window.featuresTab->cboFieldLocation) != m_soilLocation) FillSoilCombos();
         if (lstSoils->count() > 0) lstSoils->setCurrentRow(0);
     } catch (...) {
         Rethrow("frmFarmEdit.UpdateFieldSoilsTab",
@@ -143,7 +145,7 @@ void frmFarmEdit::UpdateFieldSoilsTab() {
     }
 }
 
-std::string frmFarmEdit::BuildSeriesStringForLocation(const std::string& location, const std::string& muSym) {
+std::string FarmEditSoilsTab::BuildSeriesStringForLocation(const std::string& location, const std::string& muSym) {
     try {
         std::vector<std::string> names;
         std::vector<double> percents;
@@ -162,8 +164,8 @@ std::string frmFarmEdit::BuildSeriesStringForLocation(const std::string& locatio
     }
 }
 
-void frmFarmEdit::FillSoilCombos() {
-    const std::string location = Text(cboFieldLocation);
+void FarmEditSoilsTab::FillSoilCombos() {
+    const std::string location = Text(m_window.featuresTab->cboFieldLocation);
     try {
         // Series strings, each once, with the position of the first map unit
         // that gives it.
@@ -191,15 +193,15 @@ void frmFarmEdit::FillSoilCombos() {
     }
 }
 
-void frmFarmEdit::FillSoilsList() {
+void FarmEditSoilsTab::FillSoilsList() {
     try {
         const QSignalBlocker blocker(lstSoils);
         lstSoils->clear();
         double total = 0;
         bool anyDeprecated = false;
-        if (m_curField) {
-            const std::string location = m_curField->GetLocation();
-            for (const auto& soil : m_curField->Soils()) {
+        if (m_window.m_curField) {
+            const std::string location = m_window.m_curField->GetLocation();
+            for (const auto& soil : m_window.m_curField->Soils()) {
                 const std::string muSym = soil->GetMuSym();
                 const bool deprecated = ValuesDb().IsDeprecatedLocation(location, muSym);
                 anyDeprecated = anyDeprecated || deprecated;
@@ -219,14 +221,14 @@ void frmFarmEdit::FillSoilsList() {
     }
 }
 
-void frmFarmEdit::ResetSoilInputs() {
+void FarmEditSoilsTab::ResetSoilInputs() {
     edtSoilPct->setText("100");
     for (QLabel* label : {lblTexture, lblCoarseFrag, lblErosion, lblRockOutcrop, lblHydroGroup, lblSlopeClass}) {
         label->setText("--");
     }
 }
 
-void frmFarmEdit::SetTextureLabels(const std::string& muSym, const std::string& location) {
+void FarmEditSoilsTab::SetTextureLabels(const std::string& muSym, const std::string& location) {
     try {
         std::string texture, coarse, erosion, rock, hydro, slope;
         Values::GetSoilTexturesAndFeatures(location, muSym, texture, coarse, erosion, rock, hydro, slope);
@@ -242,13 +244,13 @@ void frmFarmEdit::SetTextureLabels(const std::string& muSym, const std::string& 
     }
 }
 
-void frmFarmEdit::cboMuSyms_Click() {
+void FarmEditSoilsTab::cboMuSyms_Click() {
     if (!m_soilGuard) return;
     g_logFile.BeginUserAction();
     try {
         const std::string muSym = Text(cboMuSyms);
-        if (muSym.empty() || !m_curField) return;
-        const std::string location = m_curField->GetLocation();
+        if (muSym.empty() || !m_window.m_curField) return;
+        const std::string location = m_window.m_curField->GetLocation();
         const std::string series = BuildSeriesStringForLocation(location, muSym);
         m_soilGuard = false;
         Globals::SelectComboboxItem(*cboSoilSeries, series);
@@ -261,7 +263,7 @@ void frmFarmEdit::cboMuSyms_Click() {
     }
 }
 
-void frmFarmEdit::cboSoilSeries_Click() {
+void FarmEditSoilsTab::cboSoilSeries_Click() {
     if (!m_soilGuard) return;
     g_logFile.BeginUserAction();
     const std::string series = Text(cboSoilSeries);
@@ -274,7 +276,7 @@ void frmFarmEdit::cboSoilSeries_Click() {
         }
         m_soilGuard = false;
         cboMuSyms->setCurrentIndex(m_seriesMuSymIndex[static_cast<std::size_t>(it - m_seriesStrings.begin())]);
-        if (m_curField) SetTextureLabels(Text(cboMuSyms), m_curField->GetLocation());
+        if (m_window.m_curField) SetTextureLabels(Text(cboMuSyms), m_window.m_curField->GetLocation());
         m_soilGuard = true;
     } catch (...) {
         m_soilGuard = true;
@@ -284,7 +286,7 @@ void frmFarmEdit::cboSoilSeries_Click() {
     }
 }
 
-void frmFarmEdit::edtSoilSearch_Change() {
+void FarmEditSoilsTab::edtSoilSearch_Change() {
     try {
         Globals::SelectItemBeginningWith(*cboSoilSeries, Text(edtSoilSearch));
     } catch (...) {
@@ -293,15 +295,15 @@ void frmFarmEdit::edtSoilSearch_Change() {
     }
 }
 
-void frmFarmEdit::lstSoils_Click() {
+void FarmEditSoilsTab::lstSoils_Click() {
     g_logFile.BeginUserAction();
     try {
         const int row = SelectedRow(lstSoils);
-        if (row < 0 || !m_curField) return;
+        if (row < 0 || !m_window.m_curField) return;
         const std::string muSym = lstSoils->item(row)->data(Qt::UserRole).toString().toStdString();
         double percent = 0;
-        m_curField->GetSoilPercent(muSym, percent);
-        SetTextureLabels(muSym, m_curField->GetLocation());
+        m_window.m_curField->GetSoilPercent(muSym, percent);
+        SetTextureLabels(muSym, m_window.m_curField->GetLocation());
         Globals::SelectComboboxItem(*cboMuSyms, muSym);
         SetText(edtSoilPct, TextFormat::Format(percent, "##0.##"));
     } catch (...) {
@@ -309,15 +311,16 @@ void frmFarmEdit::lstSoils_Click() {
     }
 }
 
-void frmFarmEdit::ValidateSoilInputs() {
+void FarmEditSoilsTab::ValidateSoilInputs() {
     constexpr const char* kProc = "frmFarmEdit.ValidateSoilInputs";
     try {
-        if (!Globals::IsTextEntered(Text(cboMuSyms))) Refuse(cboMuSyms, kProc, "A map unit symbol must be selected.");
+        if (!Globals::IsTextEntered(Text(cboMuSyms)))
+            m_window.Refuse(cboMuSyms, kProc, "A map unit symbol must be selected.");
         if (!Globals::IsTextEntered(Text(cboSoilSeries))) {
-            Refuse(cboSoilSeries, kProc, "A soil series must be selected.");
+            m_window.Refuse(cboSoilSeries, kProc, "A soil series must be selected.");
         }
         if (!Globals::IsNumberInRange(0, 100, Text(edtSoilPct))) {
-            Refuse(edtSoilPct, kProc, "The soil percent must be a number between 0 and 100.");
+            m_window.Refuse(edtSoilPct, kProc, "The soil percent must be a number between 0 and 100.");
         }
         const std::string total = lblTotalPct->text().isEmpty() ? "0" : lblTotalPct->text().toStdString();
         if (WholePercent(total) + WholePercent(Text(edtSoilPct)) > 100) {
@@ -330,32 +333,32 @@ void frmFarmEdit::ValidateSoilInputs() {
     }
 }
 
-void frmFarmEdit::cmdAddSoil_Click() {
+void FarmEditSoilsTab::cmdAddSoil_Click() {
     g_logFile.BeginUserAction();
     try {
-        if (!IsFieldSelected() || !m_curField) {
+        if (!m_window.fieldsTab->IsFieldSelected() || !m_window.m_curField) {
             g_logFile.RaiseRunTimeError("frmFarmEdit.cmdAddSoil_Click",
                                         "A field must be selected before a soil can be added.");
         }
         ValidateSoilInputs();
         const std::string muSym = Text(cboMuSyms);
-        if (ValuesDb().IsDeprecatedLocation(m_curField->GetLocation(), muSym)) {
+        if (ValuesDb().IsDeprecatedLocation(m_window.m_curField->GetLocation(), muSym)) {
             UserDialogs::Current().ShowMessage(
                 "Map Unit " + muSym + " is an out of date soil. It no longer appears on the latest soil survey.",
                 "Warning", MsgIcon::Information);
         }
-        m_curField->AddSoil(muSym, TextFormat::TextToDouble(Text(edtSoilPct)));
+        m_window.m_curField->AddSoil(muSym, TextFormat::TextToDouble(Text(edtSoilPct)));
         FillSoilsList();
-        AddCurrentFieldToDirtyFieldList();
+        m_window.AddCurrentFieldToDirtyFieldList();
     } catch (...) {
         PopError("frmFarmEdit.cmdAddSoil_Click");
     }
 }
 
-void frmFarmEdit::cmdRemSoil_Click() {
+void FarmEditSoilsTab::cmdRemSoil_Click() {
     g_logFile.BeginUserAction();
     try {
-        if (!IsFieldSelected() || !m_curField) {
+        if (!m_window.fieldsTab->IsFieldSelected() || !m_window.m_curField) {
             g_logFile.RaiseRunTimeError("frmFarmEdit.cmdRemSoil_Click",
                                         "A field must be selected before you can remove a soil.");
         }
@@ -364,28 +367,28 @@ void frmFarmEdit::cmdRemSoil_Click() {
             g_logFile.RaiseRunTimeError("frmFarmEdit.cmdRemSoil_Click",
                                         "A soil must be selected before you can remove it.");
         }
-        m_curField->RemoveSoil(lstSoils->item(row)->data(Qt::UserRole).toString().toStdString());
+        m_window.m_curField->RemoveSoil(lstSoils->item(row)->data(Qt::UserRole).toString().toStdString());
         FillSoilsList();
-        AddCurrentFieldToDirtyFieldList();
+        m_window.AddCurrentFieldToDirtyFieldList();
     } catch (...) {
         PopError("frmFarmEdit.cmdRemSoil_Click");
     }
 }
 
-void frmFarmEdit::cmdPurgeSoils_Click() {
+void FarmEditSoilsTab::cmdPurgeSoils_Click() {
     g_logFile.BeginUserAction();
     try {
         if (Globals::AskYesNo("This will remove all soils from this field. Are you sure?", "Are you sure?") !=
             static_cast<int>(MsgAnswer::Yes)) {
             return;
         }
-        if (!IsFieldSelected() || !m_curField) {
+        if (!m_window.fieldsTab->IsFieldSelected() || !m_window.m_curField) {
             g_logFile.RaiseRunTimeError("frmFarmEdit.cmdPurgeSoils_Click",
                                         "A field must be selected before you can purge its soils.");
         }
-        m_curField->RemoveAllSoils();
+        m_window.m_curField->RemoveAllSoils();
         FillSoilsList();
-        AddCurrentFieldToDirtyFieldList();
+        m_window.AddCurrentFieldToDirtyFieldList();
     } catch (...) {
         ReportAndPop("frmFarmEdit.cmdPurgeSoils_Click",
                      "There was an unexpected error while removing all soils from the field", false);

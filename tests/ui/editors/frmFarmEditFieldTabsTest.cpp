@@ -8,8 +8,13 @@
 #include "refdata/Values.h"
 #include "refdata/ValuesDb.h"
 #include "support/ModelFixture.h"
-#include "ui/main/frmFarmEdit.h"
-#include "ui/main/frmPlantCropDlg.h"
+#include "ui/editors/frmFarmEdit.h"
+#include "ui/editors/frmFarmEditCrops.h"
+#include "ui/editors/frmFarmEditFeatures.h"
+#include "ui/editors/frmFarmEditFields.h"
+#include "ui/editors/frmFarmEditSoilTests.h"
+#include "ui/editors/frmFarmEditSoils.h"
+#include "ui/editors/frmPlantCropDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -72,7 +77,7 @@ protected:
     }
 
     void Click(const char* name) { Find<QPushButton>(name)->click(); }
-    void ShowSubTab(int tab) { m_editor->tabFieldTabs->setCurrentIndex(tab); }
+    void ShowSubTab(int tab) { m_editor->fieldsTab->tabFieldTabs->setCurrentIndex(tab); }
     std::string LastMessage() const { return m_dialogs.shown.empty() ? std::string() : m_dialogs.shown.back().text; }
 
     void AddSoil(const char* muSym, const char* percent) {
@@ -187,21 +192,22 @@ protected:
         Globals::SaveCurrentPlanToText(path);
         Globals::LoadPlanFromText(path);
         Reopen();
-        ASSERT_EQ(m_editor->lstFieldNames->count(), 2);
+        ASSERT_EQ(m_editor->fieldsTab->lstFieldNames->count(), 2);
     }
 
     ShownField Shown() {
         ShownField shown;
-        shown.name = m_editor->edtFieldName->text().toStdString();
-        for (int i = 0; i < m_editor->lstSoils->count(); ++i)
-            shown.soils.push_back(m_editor->lstSoils->item(i)->text().toStdString());
-        shown.soilTests = TreeRows(m_editor->lstSoilTests);
-        shown.crops = TreeRows(m_editor->lstCrops);
+        shown.name = m_editor->featuresTab->edtFieldName->text().toStdString();
+        for (int i = 0; i < m_editor->soilsTab->lstSoils->count(); ++i)
+            shown.soils.push_back(m_editor->soilsTab->lstSoils->item(i)->text().toStdString());
+        shown.soilTests = TreeRows(m_editor->soilTestsTab->lstSoilTests);
+        shown.crops = TreeRows(m_editor->cropsTab->lstCrops);
         return shown;
     }
 
     QPoint RowCentre(int row) {
-        return m_editor->lstFieldNames->visualItemRect(m_editor->lstFieldNames->item(row)).center();
+        return m_editor->fieldsTab->lstFieldNames->visualItemRect(m_editor->fieldsTab->lstFieldNames->item(row))
+            .center();
     }
 
     const ShownField F1{
@@ -223,8 +229,8 @@ TEST_F(FieldTabsTest, SoilsAreCheckedAgainstAHundredPercent) {
     AddSoil("22C2", "40");
     EXPECT_EQ(m_field->Soils().size(), 2u);
     std::vector<std::string> rows;
-    for (int i = 0; i < m_editor->lstSoils->count(); ++i)
-        rows.push_back(m_editor->lstSoils->item(i)->text().toStdString());
+    for (int i = 0; i < m_editor->soilsTab->lstSoils->count(); ++i)
+        rows.push_back(m_editor->soilsTab->lstSoils->item(i)->text().toStdString());
     EXPECT_EQ(rows, (std::vector<std::string>{"21B(Pellister-Darnvale)", "22C2(Darnvale-Pellister)"}));
     EXPECT_EQ(Find<QLineEdit>("edtSoilPct")->text(), "0");
 }
@@ -238,8 +244,8 @@ TEST_F(FieldTabsTest, AnOutOfDateMapUnitIsAddedWithAWarningAndMarked) {
     ASSERT_FALSE(m_dialogs.shown.empty());
     EXPECT_EQ(m_dialogs.shown.back().title, "Warning");
     EXPECT_EQ(LastMessage(), "Map Unit 23B is an out of date soil. It no longer appears on the latest soil survey.");
-    ASSERT_EQ(m_editor->lstSoils->count(), 1);
-    EXPECT_EQ(m_editor->lstSoils->item(0)->text().toStdString().back(), '*');
+    ASSERT_EQ(m_editor->soilsTab->lstSoils->count(), 1);
+    EXPECT_EQ(m_editor->soilsTab->lstSoils->item(0)->text().toStdString().back(), '*');
     EXPECT_EQ(Find<QLabel>("lblDeprecatedMsg")->text(),
               "* These soils are out of date. Please refer to a more recent soil survey.");
 
@@ -264,10 +270,11 @@ TEST_F(FieldTabsTest, SoilTestsAreListedByDateOncePerSeason) {
     Find<QComboBox>("cboP_JQ")->setCurrentText("M");
     Find<QComboBox>("cboK_JQ")->setCurrentText("H-");
     Click("cmdAddSoilTest");
-    EXPECT_EQ(TreeRows(m_editor->lstSoilTests), std::vector<std::string>{"2004Sp\tM  (45)\tH- (120)\t6.4\tWaters"});
+    EXPECT_EQ(TreeRows(m_editor->soilTestsTab->lstSoilTests),
+              std::vector<std::string>{"2004Sp\tM  (45)\tH- (120)\t6.4\tWaters"});
     Click("cmdAddSoilTest");
     EXPECT_EQ(LastMessage(), "There is already a soil test defined for 2004/Spring.");
-    EXPECT_EQ(m_editor->lstSoilTests->topLevelItemCount(), 1);
+    EXPECT_EQ(m_editor->soilTestsTab->lstSoilTests->topLevelItemCount(), 1);
 
     // Values of 0 pass; a buffer pH of 0 does not.
     Find<QComboBox>("cboSoilTestYear")->setCurrentText("2005");
@@ -277,8 +284,8 @@ TEST_F(FieldTabsTest, SoilTestsAreListedByDateOncePerSeason) {
     EXPECT_EQ(LastMessage(), "A numeric, positive soil test buffer pH must be entered.");
     Find<QLineEdit>("edtSoilTestBufferpH")->setText("6.5");
     Click("cmdAddSoilTest");
-    ASSERT_EQ(m_editor->lstSoilTests->topLevelItemCount(), 2);
-    EXPECT_EQ(m_editor->lstSoilTests->topLevelItem(1)->text(1).toStdString(), "M  ()");
+    ASSERT_EQ(m_editor->soilTestsTab->lstSoilTests->topLevelItemCount(), 2);
+    EXPECT_EQ(m_editor->soilTestsTab->lstSoilTests->topLevelItem(1)->text(1).toStdString(), "M  ()");
 }
 
 TEST_F(FieldTabsTest, CropsNeedSoilsFirst) {
@@ -295,7 +302,7 @@ TEST_F(FieldTabsTest, ANewCropGetsYieldNeedsAndLimeOnOk) {
     AddSoil("21B", "100");
     ShowSubTab(3);
     ASSERT_TRUE(PlantCrop("2005", "Spring", "Corn (grain)")) << LastMessage();
-    EXPECT_EQ(TreeRows(m_editor->lstCrops), std::vector<std::string>{"2005Sp  Corn"});
+    EXPECT_EQ(TreeRows(m_editor->cropsTab->lstCrops), std::vector<std::string>{"2005Sp  Corn"});
     EXPECT_TRUE(m_dialogs.shown.empty()) << LastMessage();
     const RotationCrop crop = m_field->GetCropInfo(2005, "Spring");
     EXPECT_GT(crop.data.yieldPerAcre, 0);
@@ -313,7 +320,7 @@ TEST_F(FieldTabsTest, ANewCropGetsYieldNeedsAndLimeOnOk) {
     // A crop on dates another crop holds keeps the dialog open.
     EXPECT_FALSE(PlantCrop("2005", "Spring", "Corn (grain)"));
     EXPECT_EQ(LastMessage(), "This crop would collide with another crop already defined in the field's rotation.");
-    EXPECT_EQ(m_editor->lstCrops->topLevelItemCount(), 2);
+    EXPECT_EQ(m_editor->cropsTab->lstCrops->topLevelItemCount(), 2);
 }
 
 TEST_F(FieldTabsTest, ATypedYieldIsKeptUntilReset) {
@@ -377,7 +384,7 @@ TEST_F(FieldTabsTest, ChangedSoilsOfAFieldWithCropsAskToRecalculate) {
             dialog.edtYield->setText("999");
         })) << LastMessage();
         ShowSubTab(1);
-        m_editor->lstSoils->setCurrentRow(0);
+        m_editor->soilsTab->lstSoils->setCurrentRow(0);
         Click("cmdRemSoil");
         AddSoil("27A", "100");
         m_dialogs.Answer(answer);
@@ -411,7 +418,7 @@ TEST_F(FieldTabsTest, EditingAHandSetYieldKeepsIt) {
         EXPECT_EQ(dialog.edtYield->text(), "321.");
         dialog.cmdOk_Click();
     });
-    m_editor->lstCrops->setCurrentItem(m_editor->lstCrops->topLevelItem(0));
+    m_editor->cropsTab->lstCrops->setCurrentItem(m_editor->cropsTab->lstCrops->topLevelItem(0));
     Click("cmdEditCrop");
     EXPECT_TRUE(asterisk);
     EXPECT_DOUBLE_EQ(m_field->GetCropInfo(2005, "Spring").data.yieldPerAcre, 321);
@@ -421,10 +428,10 @@ TEST_F(FieldTabsTest, EditingAHandSetYieldKeepsIt) {
     EXPECT_TRUE(m_field->HasCrops());
     Click("cmdRemCrop");
     EXPECT_EQ(LastMessage(), "You must select a crop before removing it.");
-    m_editor->lstCrops->setCurrentItem(m_editor->lstCrops->topLevelItem(0));
+    m_editor->cropsTab->lstCrops->setCurrentItem(m_editor->cropsTab->lstCrops->topLevelItem(0));
     Click("cmdRemCrop");
     EXPECT_FALSE(m_field->HasCrops());
-    EXPECT_EQ(m_editor->lstCrops->topLevelItemCount(), 0);
+    EXPECT_EQ(m_editor->cropsTab->lstCrops->topLevelItemCount(), 0);
 }
 
 TEST_F(FieldTabsTest, APreviousManureTypeShowsItsDefaultAnalysis) {
@@ -452,7 +459,7 @@ TEST_F(FieldTabsTest, APurgeThatFailsPartWayShowsTheRotationLeft) {
     m_dialogs.Answer(MsgAnswer::Yes);
     Click("cmdPurgeCrop");
     EXPECT_EQ(LastMessage(), "There is no crop planted 2005-Spring to remove.");
-    EXPECT_EQ(TreeRows(m_editor->lstCrops), std::vector<std::string>{"2006Sp  Corn"});
+    EXPECT_EQ(TreeRows(m_editor->cropsTab->lstCrops), std::vector<std::string>{"2006Sp  Corn"});
 }
 
 }  // namespace
@@ -483,7 +490,7 @@ TEST_F(FieldTabsTest, ARenamedDirtyFieldIsPassedOverAtOk) {
 }
 
 TEST_F(TwoFieldsTest, AClickOnAFieldShowsItOnEverySubTab) {
-    QListWidget* list = m_editor->lstFieldNames;
+    QListWidget* list = m_editor->fieldsTab->lstFieldNames;
     EXPECT_EQ(list->item(0)->text(), "Default Tract:F1");
     EXPECT_EQ(list->item(1)->text(), "Default Tract:F2");
     EXPECT_EQ(Shown(), F1);
@@ -491,9 +498,9 @@ TEST_F(TwoFieldsTest, AClickOnAFieldShowsItOnEverySubTab) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowCentre(1));
     EXPECT_EQ(Shown(), F2);
     // Another sub-tab, chosen on the tab bar, keeps the field.
-    QTabBar* subTabs = m_editor->tabFieldTabs->tabBar();
+    QTabBar* subTabs = m_editor->fieldsTab->tabFieldTabs->tabBar();
     QTest::mouseClick(subTabs, Qt::LeftButton, {}, subTabs->tabRect(1).center());
-    EXPECT_EQ(m_editor->tabFieldTabs->currentIndex(), 1);
+    EXPECT_EQ(m_editor->fieldsTab->tabFieldTabs->currentIndex(), 1);
     EXPECT_EQ(list->currentRow(), 1);
     EXPECT_TRUE(list->item(1)->isSelected());
     EXPECT_EQ(Shown(), F2);
@@ -512,22 +519,22 @@ TEST_F(TwoFieldsTest, AClickOnAFieldShowsItOnEverySubTab) {
 
 // The other lists of the farm editor follow a click as well.
 TEST_F(TwoFieldsTest, AClickOnASoilOrSoilTestRowChoosesIt) {
-    QTest::mouseClick(m_editor->lstFieldNames->viewport(), Qt::LeftButton, {}, RowCentre(1));
+    QTest::mouseClick(m_editor->fieldsTab->lstFieldNames->viewport(), Qt::LeftButton, {}, RowCentre(1));
     ShowSubTab(1);
-    QListWidget* soils = m_editor->lstSoils;
+    QListWidget* soils = m_editor->soilsTab->lstSoils;
     for (const auto& [row, muSym, percent] : {std::tuple{1, "21B", "40."}, std::tuple{0, "27A", "60."}}) {
         QTest::mouseClick(soils->viewport(), Qt::LeftButton, {}, soils->visualItemRect(soils->item(row)).center());
-        EXPECT_EQ(m_editor->cboMuSyms->currentText().toStdString(), muSym);
-        EXPECT_EQ(m_editor->edtSoilPct->text().toStdString(), percent);
+        EXPECT_EQ(m_editor->soilsTab->cboMuSyms->currentText().toStdString(), muSym);
+        EXPECT_EQ(m_editor->soilsTab->edtSoilPct->text().toStdString(), percent);
     }
 
     ShowSubTab(2);
-    QTreeWidget* tests = m_editor->lstSoilTests;
+    QTreeWidget* tests = m_editor->soilTestsTab->lstSoilTests;
     for (const auto& [row, year, pValue] : {std::tuple{1, "2006", "30"}, std::tuple{0, "2005", "20"}}) {
         QTest::mouseClick(tests->viewport(), Qt::LeftButton, {},
                           tests->visualItemRect(tests->topLevelItem(row)).center());
-        EXPECT_EQ(m_editor->cboSoilTestYear->currentText().toStdString(), year);
-        EXPECT_EQ(m_editor->edtSoilTestPval->text().toStdString(), pValue);
+        EXPECT_EQ(m_editor->soilTestsTab->cboSoilTestYear->currentText().toStdString(), year);
+        EXPECT_EQ(m_editor->soilTestsTab->edtSoilTestPval->text().toStdString(), pValue);
     }
 }
 

@@ -9,6 +9,14 @@
 #include "core/SharedState.h"
 #include "core/TextFiles.h"
 #include "core/UserDialogs.h"
+#include "frmFarmEditCrops.h"
+#include "frmFarmEditFarmTab.h"
+#include "frmFarmEditFeatures.h"
+#include "frmFarmEditFields.h"
+#include "frmFarmEditPIndex.h"
+#include "frmFarmEditSoilTests.h"
+#include "frmFarmEditSoils.h"
+#include "frmFarmEditTracts.h"
 #include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "refdata/Values.h"
@@ -67,9 +75,13 @@ frmFarmEdit::frmFarmEdit(CPlan& plan, QWidget* parent) : QDialog(parent), m_plan
     tabFarmEdit = new QTabWidget(this);
     tabFarmEdit->setObjectName("tabFarmEdit");
     tabFarmEdit->setUsesScrollButtons(true);
-    tabFarmEdit->addTab(BuildFarmTab(), "Farm");
-    tabFarmEdit->addTab(BuildTractsTab(), "Tracts");
-    tabFarmEdit->addTab(BuildFieldsTab(), "Fields");
+    farmTab = new FarmEditFarmTab(*this);
+    tabFarmEdit->addTab(farmTab, "Farm");
+    tractsTab = new FarmEditTractsTab(*this);
+    tabFarmEdit->addTab(tractsTab, "Tracts");
+    // The Fields tab makes its sub-tabs.
+    fieldsTab = new FarmEditFieldsTab(*this);
+    tabFarmEdit->addTab(fieldsTab, "Fields");
 
     buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     cmdOK = buttonBox->button(QDialogButtonBox::Ok);
@@ -90,16 +102,15 @@ frmFarmEdit::frmFarmEdit(CPlan& plan, QWidget* parent) : QDialog(parent), m_plan
 
     const auto closing = [this] { return m_closing; };
     LeaveChecks::OnLeave(
-        *edtSoilpH, [this] { edtSoilpH_LostFocus(); }, closing);
+        *farmTab->edtSoilpH, [this] { edtSoilpH_LostFocus(); }, closing);
     LeaveChecks::OnLeave(
-        *edtAcres, [this] { edtAcres_LostFocus(); }, closing);
+        *featuresTab->edtAcres, [this] { edtAcres_LostFocus(); }, closing);
     LeaveChecks::OnLeave(
-        *edtSoilTestPval, [this] { edtSoilTestPval_LostFocus(); }, closing);
+        *soilTestsTab->edtSoilTestPval, [this] { edtSoilTestPval_LostFocus(); }, closing);
     LeaveChecks::OnLeave(
-        *edtSoilTestKval, [this] { edtSoilTestKval_LostFocus(); }, closing);
+        *soilTestsTab->edtSoilTestKval, [this] { edtSoilTestKval_LostFocus(); }, closing);
     LeaveChecks::KeepFocusOnClick(*buttonBox);
     connect(tabFarmEdit, &QTabWidget::currentChanged, this, [this](int tab) { tabFarmEdit_Click(tab); });
-    connect(tabFieldTabs, &QTabWidget::currentChanged, this, [this](int tab) { tabFieldTabs_Click(tab); });
 
     Form_Load();
     // Open with room for every box of the Farm tab, within the screen.
@@ -126,14 +137,14 @@ void frmFarmEdit::Form_Load() {
         m_curField = nullptr;
         m_fieldShown = false;
         m_fieldListGuard = false;
-        m_planDateGuard = false;
+        farmTab->m_planDateGuard = false;
         m_defaultSoilTestGuard = false;
         m_locationWarning = false;
         m_tractToLocation = true;
-        FillSoilTestLabCombo();
+        soilTestsTab->FillSoilTestLabCombo();
         InitFarmEditWindow();
-        InitFarmTab();
-        SetPrevManureDefaults();
+        farmTab->InitFarmTab();
+        featuresTab->SetPrevManureDefaults();
         m_dirtyFields.clear();
     } catch (...) {
         PopError("frmFarmEdit.Form_Load");
@@ -144,7 +155,7 @@ void frmFarmEdit::InitFarmEditWindow() {
     try {
         FillLocationCombos();
         FillYearCombos();
-        FillPrevCropCombo();
+        cropsTab->FillPrevCropCombo();
         SetLocationsToDefault();
     } catch (...) {
         Rethrow("frmFarmEdit.InitFarmEditWindow",
@@ -158,9 +169,9 @@ void frmFarmEdit::FillLocationCombos() {
         std::int32_t count = 0;
         Values::GetCountyNames(names, count);
         names.resize(static_cast<std::size_t>(std::max<std::int32_t>(count, 0)));
-        FillCombo(cboFarmLocation, names);
-        FillCombo(cboTractLocation, names);
-        FillCombo(cboFieldLocation, names);
+        FillCombo(farmTab->cboFarmLocation, names);
+        FillCombo(tractsTab->cboTractLocation, names);
+        FillCombo(featuresTab->cboFieldLocation, names);
     } catch (...) {
         Rethrow("frmFarmEdit.FillLocationCombos",
                 "There was an unexpected error while initializing the county name lists");
@@ -176,9 +187,9 @@ void frmFarmEdit::FillYearCombos() {
         lastYear = std::min(lastYear, firstYear + CField::kNumSeasonPlanSlots / 4 - 1);
         std::vector<std::string> years;
         for (std::int32_t year = firstYear; year <= lastYear; ++year) years.push_back(std::to_string(year));
-        FillCombo(cboStartYear, years);
-        FillCombo(cboStopYear, years);
-        FillCombo(cboSoilTestYear, years);
+        FillCombo(farmTab->cboStartYear, years);
+        FillCombo(farmTab->cboStopYear, years);
+        FillCombo(soilTestsTab->cboSoilTestYear, years);
     } catch (...) {
         Rethrow("frmFarmEdit.FillYearCombos", "There was an unexpected error while initializing year selection lists");
     }
@@ -187,8 +198,8 @@ void frmFarmEdit::FillYearCombos() {
 void frmFarmEdit::SetLocationsToDefault() {
     try {
         const std::string location = Plan().GetFarmLocation();
-        Globals::SelectComboboxItem(*cboTractLocation, location);
-        Globals::SelectComboboxItem(*cboFieldLocation, location);
+        Globals::SelectComboboxItem(*tractsTab->cboTractLocation, location);
+        Globals::SelectComboboxItem(*featuresTab->cboFieldLocation, location);
     } catch (...) {
         Rethrow("frmFarmEdit.SetLocationsToDefault",
                 "There was an unexpected error while setting county selections to a default value");
@@ -223,8 +234,8 @@ void frmFarmEdit::tabFarmEdit_Click(int newTab) {
     const int previousTab = m_shownFarmTab;
     m_shownFarmTab = newTab;
     try {
-        if (previousTab == kFarmTab) CommitFarmAndPlanChanges();
-        if (previousTab == kFieldsTab) UpdateSelectedField();
+        if (previousTab == kFarmTab) farmTab->CommitFarmAndPlanChanges();
+        if (previousTab == kFieldsTab) fieldsTab->UpdateSelectedField();
     } catch (...) {
         PopError("frmFarmEdit.tabFarmEdit_Click");
         return;
@@ -232,162 +243,21 @@ void frmFarmEdit::tabFarmEdit_Click(int newTab) {
     try {
         switch (tabFarmEdit->currentIndex()) {
             case kFarmTab:
-                edtFarmName->setFocus();
+                farmTab->edtFarmName->setFocus();
                 break;
             case kTractsTab:
-                InitTractTab();
-                lstTractNames->setFocus();
+                tractsTab->InitTractTab();
+                tractsTab->lstTractNames->setFocus();
                 break;
             case kFieldsTab:
-                InitFieldTab();
-                lstFieldNames->setFocus();
+                fieldsTab->InitFieldTab();
+                fieldsTab->lstFieldNames->setFocus();
                 break;
             default:
                 break;
         }
     } catch (...) {
         PopError("frmFarmEdit.tabFarmEdit_Click");
-    }
-}
-
-void frmFarmEdit::tabFieldTabs_Click(int newTab) {
-    g_logFile.BeginUserAction();
-    try {
-        if (newTab != kFeaturesTab && !IsFieldSelected()) {
-            UserDialogs::Current().ShowMessage("A field must be selected before you can view the " +
-                                                   tabFieldTabs->tabText(newTab).toStdString() + " edit tab.",
-                                               "Sorry", MsgIcon::Information);
-            tabFieldTabs->setCurrentIndex(kFeaturesTab);
-            return;
-        }
-        UpdateSelectedField();
-        switch (newTab) {
-            case kFeaturesTab:
-                edtFieldName->setFocus();
-                break;
-            case kSoilsTab:
-                lstSoils->setFocus();
-                break;
-            case kSoilTestsTab:
-                lstSoilTests->setFocus();
-                break;
-            case kCropsTab:
-                cboPrevCrop->setFocus();
-                FillCopyFromFieldCombo();
-                break;
-            default:
-                break;
-        }
-    } catch (...) {
-        ReportAndPop("frmFarmEdit.tabFieldTabs_Click", "There was an unexpected error while switching field edit tabs",
-                     false);
-    }
-}
-
-bool frmFarmEdit::IsFieldSelected() const {
-    const int row = SelectedRow(lstFieldNames);
-    return row >= 0 && Globals::IsTextEntered(lstFieldNames->item(row)->text().toStdString());
-}
-
-void frmFarmEdit::lstFieldNames_Click() {
-    if (m_fieldListGuard) return;
-    g_logFile.BeginUserAction();
-    CField* field = nullptr;
-    try {
-        field = GetFieldSelection();
-        if (!field) return;
-        // The field shown until now takes what is on screen; choosing the
-        // field already shown commits nothing.
-        if (m_curField && m_fieldShown && field != m_curField) UpdateSelectedField();
-    } catch (...) {
-        PopError("frmFarmEdit.lstFieldNames_Click");
-        return;
-    }
-    try {
-        m_curField = field;
-        m_fieldListGuard = true;
-        SelectCurField();
-        m_fieldListGuard = false;
-        m_tractToLocation = false;
-        UpdateFieldEditTabs();
-        m_tractToLocation = true;
-        m_fieldShown = true;
-    } catch (...) {
-        m_fieldListGuard = false;
-        m_tractToLocation = true;
-        ReportAndPop("frmFarmEdit.lstFieldNames_Click",
-                     "Failed to find field " + (field ? field->GetFieldName() : std::string()) + " in the farm.",
-                     false);
-    }
-}
-
-void frmFarmEdit::SelectCurField() {
-    try {
-        if (!m_curField) return;
-        for (int row = 0; row < lstFieldNames->count(); ++row) {
-            if (lstFieldNames->item(row)->data(Qt::UserRole).value<void*>() == m_curField) {
-                lstFieldNames->setCurrentRow(row);
-                return;
-            }
-        }
-        g_logFile.RaiseRunTimeError("frmFarmEdit.SelectCurField",
-                                    "Field " + m_curField->GetFieldAndTractName() + " is not in the field names list.");
-    } catch (...) {
-        Rethrow("frmFarmEdit.SelectCurField", "There was a problem selecting the current field in the list");
-    }
-}
-
-void frmFarmEdit::UpdateSelectedField() {
-    try {
-        if (!IsFieldSelected() || !m_curField) return;
-        ValidateFeatureUserInputs();
-        SetCurrentFieldData();
-        UpdateDefaultPrevManure();
-        FillFieldList();
-        m_fieldListGuard = true;
-        SelectCurField();
-        m_fieldListGuard = false;
-    } catch (...) {
-        m_fieldListGuard = false;
-        Rethrow("frmFarmEdit.UpdateSelectedField", "There was a problem updating the field");
-    }
-}
-
-void frmFarmEdit::cmdChangeField_Click() {
-    g_logFile.BeginUserAction();
-    try {
-        UpdateSelectedField();
-    } catch (...) {
-        PopError("frmFarmEdit.cmdChangeField_Click");
-    }
-}
-
-void frmFarmEdit::UpdateFieldEditTabs() {
-    try {
-        UpdateFieldFeaturesTab();
-        UpdateFieldSoilsTab();
-        UpdateFieldSoilTestsTab();
-        UpdateFieldCropsTab();
-        UpdateFieldPITab();
-    } catch (...) {
-        Rethrow("frmFarmEdit.UpdateFieldEditTabs", "There was an unexpected error while updating the field edit tabs");
-    }
-}
-
-void frmFarmEdit::InitFieldTab() {
-    try {
-        // The inputs are cleared, so no field is shown any more.
-        m_curField = nullptr;
-        m_fieldShown = false;
-        InitFieldFeaturesTab();
-        AddDefaultFieldIfNeeded();
-        FillFieldList();
-        InitFieldSoilsTab();
-        InitFieldSoilTestTab();
-        InitFieldCropsTab();
-        if (lstFieldNames->count() > 0) lstFieldNames->setCurrentRow(0);
-    } catch (...) {
-        Rethrow("frmFarmEdit.InitFieldTab", "There was an unexpected error while initializing the field edit tab");
     }
 }
 
@@ -434,8 +304,8 @@ void frmFarmEdit::RecalculateCropYieldsNeedsAndBalances() {
 void frmFarmEdit::cmdOK_Click() {
     g_logFile.BeginUserAction();
     try {
-        CommitFarmAndPlanChanges();
-        UpdateSelectedField();
+        farmTab->CommitFarmAndPlanChanges();
+        fieldsTab->UpdateSelectedField();
         RecalculateCropYieldsNeedsAndBalances();
         Plan().SortTractsAndFields();
         m_closing = true;
@@ -464,3 +334,36 @@ void frmFarmEdit::cmdCancel_Click() {
                      false);
     }
 }
+
+void frmFarmEdit::ShowSiteDialog(QDialog& dialog) {
+    if (m_siteDialogHook) {
+        m_siteDialogHook(dialog);
+    } else {
+        dialog.exec();
+    }
+}
+
+CField& frmFarmEdit::SiteField(const char* source) const {
+    if (!m_curField) g_logFile.RaiseRunTimeError(source, "There is no field selected.");
+    return *m_curField;
+}
+
+bool frmFarmEdit::IsFieldSelected() const { return fieldsTab->IsFieldSelected(); }
+
+void frmFarmEdit::UpdateSelectedField() { fieldsTab->UpdateSelectedField(); }
+
+void frmFarmEdit::SelectCurField() { fieldsTab->SelectCurField(); }
+
+void frmFarmEdit::UpdateFieldEditTabs() { fieldsTab->UpdateFieldEditTabs(); }
+
+void frmFarmEdit::InitFieldTab() { fieldsTab->InitFieldTab(); }
+
+void frmFarmEdit::CommitFarmAndPlanChanges() { farmTab->CommitFarmAndPlanChanges(); }
+
+void frmFarmEdit::edtSoilpH_LostFocus() { farmTab->edtSoilpH_LostFocus(); }
+
+void frmFarmEdit::edtAcres_LostFocus() { featuresTab->edtAcres_LostFocus(); }
+
+void frmFarmEdit::edtSoilTestPval_LostFocus() { soilTestsTab->edtSoilTestPval_LostFocus(); }
+
+void frmFarmEdit::edtSoilTestKval_LostFocus() { soilTestsTab->edtSoilTestKval_LostFocus(); }

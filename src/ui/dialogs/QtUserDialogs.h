@@ -6,12 +6,15 @@
 
 #include <string>
 
-// The program's dialogs: Qt message boxes and file dialogs, over the active
-// window.
-class QtUserDialogs final : public IUserDialogs {
+// The programs' dialogs: Qt message boxes and file dialogs, over the active
+// window. Tilvar3 installs these; Corvane keeps the message boxes and picks
+// its files its own way (CorvaneDialogs).
+class QtUserDialogs : public IUserDialogs {
 public:
     void ShowMessage(const std::string& text, const std::string& title, MsgIcon icon) override;
     MsgAnswer AskQuestion(const std::string& text, const std::string& title, MsgButtons buttons, MsgIcon icon) override;
+    // An open dialog takes an existing file; a save dialog adds the first
+    // pattern's extension to a bare name.
     std::string ChooseFile(const FileDialogRequest& request) override;
 };
 

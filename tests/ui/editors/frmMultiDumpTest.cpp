@@ -1,4 +1,4 @@
-#include "ui/main/frmMultiDump.h"
+#include "ui/editors/frmMultiDump.h"
 
 #include "core/SharedState.h"
 #include "core/UserDialogs.h"
@@ -7,7 +7,10 @@
 #include "plan/PlanFile.h"
 #include "platform/db/Database.h"
 #include "support/ModelFixture.h"
+#include "ui/dialogs/FileProgress.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -97,6 +100,47 @@ TEST_F(frmMultiDumpTest, ExportingFourFilesEndsWithExportComplete) {
     EXPECT_THAT(bars, ElementsAre(10, 21, 32, 42));
 }
 
+TEST_F(frmMultiDumpTest, ExportShowsEachFileInAProgressDialogUnderTheBusyCursor) {
+    struct Seen {
+        std::string label;
+        int value;
+        int maximum;
+        bool overWindow;
+        bool busy;
+        int bars;
+    };
+    std::vector<Seen> seen;
+    FileProgress::SetObserver([&](const QProgressDialog& dialog) {
+        const QCursor* cursor = QApplication::overrideCursor();
+        seen.push_back({dialog.labelText().toStdString(), dialog.value(), dialog.maximum(),
+                        dialog.parentWidget() == &m_window && dialog.isVisible(),
+                        cursor != nullptr && cursor->shape() == Qt::WaitCursor,
+                        static_cast<int>(m_window.lblProgress->text().count(u'|'))});
+    });
+    m_window.FileList->item(1)->setSelected(true);
+    m_window.FileList->item(2)->setSelected(true);
+    m_window.FileList->item(3)->setSelected(true);
+    m_window.findChild<QPushButton*>("cmdExportSelFiles")->click();
+    FileProgress::SetObserver(nullptr);
+
+    ASSERT_EQ(seen.size(), 3u);
+    const char* labels[] = {"File 1 of 3: b.tv2", "File 2 of 3: c.tv2", "File 3 of 3: d.tv2"};
+    const int bars[] = {0, 14, 28};
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].label, labels[i]);
+        EXPECT_EQ(seen[i].value, static_cast<int>(i));
+        EXPECT_EQ(seen[i].maximum, 3);
+        EXPECT_TRUE(seen[i].overWindow);
+        EXPECT_TRUE(seen[i].busy);
+        EXPECT_EQ(seen[i].bars, bars[i]) << "the bar label runs beside the dialog";
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(m_window.findChild<QProgressDialog*>(), nullptr);
+    ASSERT_EQ(m_dialogs.shown.size(), 1u);
+    EXPECT_EQ(m_dialogs.shown[0].text, "Export Complete");
+}
+
 TEST_F(frmMultiDumpTest, NoSelectedFileStillCreatesTheFile) {
     m_window.findChild<QPushButton*>("cmdExportSelFiles")->click();
     EXPECT_TRUE(std::filesystem::exists(m_trackingFile));
@@ -114,6 +158,8 @@ TEST_F(frmMultiDumpTest, AMissingTemplateEndsTheRunWithTheHandlersMessage) {
                 testing::StartsWith("Failed exporting tracking data from multiple files.: File not found"));
     EXPECT_EQ(m_dialogs.shown[0].title, "Error");
     EXPECT_FALSE(std::filesystem::exists(m_trackingFile));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor goes with the failure";
+    EXPECT_EQ(m_window.findChild<QProgressDialog*>(), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The P-Index sub-tab of the farm editor: the field's phosphorus-index and
-// erosion site factors, and the buttons of the other sub-tabs that open the
-// site-factor dialogs.
+// erosion site factors.
+#include "frmFarmEditPIndex.h"
 #include "FarmEditSupport.h"
 #include "core/InputChecks.h"
 #include "core/LogFile.h"
@@ -9,15 +9,13 @@
 #include "core/TextFormat.h"
 #include "core/UserDialogs.h"
 #include "frmFarmEdit.h"
+#include "frmFarmEditSoilTests.h"
 #include "plan/Plan.h"
 #include "refdata/ErosionTables.h"
 #include "refdata/PIndexCodes.h"
 #include "ui/common/FormHelpers.h"
 #include "ui/common/frmMemLogDisplay.h"
-#include "ui/editors/frmBioHist.h"
-#include "ui/editors/frmOrmekBuff.h"
 #include "ui/editors/frmOrmekErosion.h"
-#include "ui/editors/frmPIndex.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -47,22 +45,10 @@ QLabel* CaptionFor(const char* text, QWidget* buddy) {
     return label;
 }
 
-// A user action of the tab: its failure is logged under the handler's
-// sentence and the pending message shown.
-template <class Body>
-void Handle(const char* procName, const char* sentence, Body body) {
-    g_logFile.BeginUserAction();
-    try {
-        body();
-    } catch (...) {
-        ReportAndPop(procName, sentence, false);
-    }
-}
-
 }  // namespace
 
-QWidget* frmFarmEdit::BuildPIndexTab() {
-    auto* page = new QWidget;
+FarmEditPIndexTab::FarmEditPIndexTab(frmFarmEdit& window) : m_window(window) {
+    QWidget* page = this;
     auto* columns = new QHBoxLayout(page);
 
     auto* left = new QVBoxLayout;
@@ -142,10 +128,6 @@ QWidget* frmFarmEdit::BuildPIndexTab() {
     right->addWidget(pasture);
     right->addStretch(1);
     columns->addLayout(right, 1);
-    return page;
-}
-
-void frmFarmEdit::ConnectSiteFactorButtons() {
     connect(optPET, &QRadioButton::clicked, this, [this] { optPET_Click(); });
     connect(optPIndex, &QRadioButton::clicked, this, [this] { optPIndex_Click(); });
     connect(cmdRecalcPIndex, &QPushButton::clicked, this, [this] { cmdRecalcPIndex_Click(); });
@@ -155,30 +137,11 @@ void frmFarmEdit::ConnectSiteFactorButtons() {
     connect(cmdERACalc, &QPushButton::clicked, this, [this] { cmdERACalc_Click(); });
     connect(cmdOrmekErosion, &QPushButton::clicked, this, [this] { cmdOrmekErosion_Click(); });
     connect(cmdViewErosionDetails, &QPushButton::clicked, this, [this] { cmdViewErosionDetails_Click(); });
-    connect(cmdP2O5Mode, &QPushButton::clicked, this, [this] { cmdP2O5Mode_Click(); });
-    connect(cmdOrmekBuffers, &QPushButton::clicked, this, [this] { cmdOrmekBuffers_Click(); });
-    connect(cmdBiosolidHistory, &QPushButton::clicked, this, [this] { cmdBiosolidHistory_Click(); });
-    connect(cmdERArotType, &QPushButton::clicked, this, [this] { cmdERArotType_Click(); });
 }
 
-void frmFarmEdit::ShowSiteDialog(QDialog& dialog) {
-    if (m_siteDialogHook) {
-        m_siteDialogHook(dialog);
-    } else {
-        dialog.exec();
-    }
-}
-
-CField& frmFarmEdit::SiteField(const char* source) const {
-    if (!m_curField) g_logFile.RaiseRunTimeError(source, "There is no field selected.");
-    return *m_curField;
-}
-
-// Showing a field.
-
-void frmFarmEdit::UpdateFieldPITab() {
+void FarmEditPIndexTab::UpdateFieldPITab() {
     try {
-        if (!m_curField) return;
+        if (!m_window.m_curField) return;
         SyncPIndexInputsWithField();
         DisplayPIndexData();
     } catch (...) {
@@ -186,15 +149,15 @@ void frmFarmEdit::UpdateFieldPITab() {
     }
 }
 
-void frmFarmEdit::SyncPIndexInputsWithField() {
+void FarmEditPIndexTab::SyncPIndexInputsWithField() {
     try {
-        m_piWorking = SiteField("frmFarmEdit.SyncPIndexInputsWithField").GetPIndexProperties();
+        m_piWorking = m_window.SiteField("frmFarmEdit.SyncPIndexInputsWithField").GetPIndexProperties();
     } catch (...) {
         Rethrow("frmFarmEdit.SyncPIndexInputsWithField", "Failed reading field's P-Index specific data");
     }
 }
 
-void frmFarmEdit::DisplayPIndexData() {
+void FarmEditPIndexTab::DisplayPIndexData() {
     try {
         SetText(edtDistToStream, TextFormat::NumberToText(m_piWorking.distToStream));
         SetText(edtRiparianBuffWidth, TextFormat::NumberToText(m_piWorking.riparianBuffWidth));
@@ -203,7 +166,7 @@ void frmFarmEdit::DisplayPIndexData() {
         chkContNoTill->setChecked(m_piWorking.contNoTill);
         DisplayConservationPractice();
         // Showing a field turns its method on without calculating.
-        const std::string mode = m_curField ? m_curField->GetP2O5RemovalMode() : std::string();
+        const std::string mode = m_window.m_curField ? m_window.m_curField->GetP2O5RemovalMode() : std::string();
         if (m_piWorking.pIndexMethod != 0) {
             optPIndex->setChecked(true);
             SetText(lblPIResult, mode);
@@ -219,7 +182,7 @@ void frmFarmEdit::DisplayPIndexData() {
     }
 }
 
-void frmFarmEdit::DisplayConservationPractice() {
+void FarmEditPIndexTab::DisplayConservationPractice() {
     try {
         const PIndex::CropConservationPractices flags =
             PIndex::ReadCropConservationPracticeString(m_piWorking.cropConPracticeFlags);
@@ -246,9 +209,7 @@ void frmFarmEdit::DisplayConservationPractice() {
     }
 }
 
-// Reading the tab.
-
-std::string frmFarmEdit::ReadCropConservationPracticeCheckboxes() const {
+std::string FarmEditPIndexTab::ReadCropConservationPracticeCheckboxes() const {
     try {
         PIndex::CropConservationPractices flags;
         flags.contour = chkCountour->isChecked();
@@ -262,7 +223,7 @@ std::string frmFarmEdit::ReadCropConservationPracticeCheckboxes() const {
     }
 }
 
-std::int32_t frmFarmEdit::ReadPastureConservationPracticeRadioButtons() const {
+std::int32_t FarmEditPIndexTab::ReadPastureConservationPracticeRadioButtons() const {
     try {
         if (optLT75pctCover->isChecked()) return PIndex::k50To75pctGroundCoverNotHeavilyGrazed;
         if (optLT50pctCover->isChecked()) return PIndex::kLT50pctGroundCoverOrHeavilyGrazed;
@@ -275,20 +236,20 @@ std::int32_t frmFarmEdit::ReadPastureConservationPracticeRadioButtons() const {
     }
 }
 
-void frmFarmEdit::ValidatePIndexInputs() {
+void FarmEditPIndexTab::ValidatePIndexInputs() {
     constexpr const char* kProc = "frmFarmEdit.ValidatePIndexInputs";
     try {
         if (!Globals::IsNonNegativeNumber(Text(edtDistToStream))) {
-            Refuse(edtDistToStream, kProc, "The distance to stream must be a number >= 0");
+            m_window.Refuse(edtDistToStream, kProc, "The distance to stream must be a number >= 0");
         }
         if (!Globals::IsNonNegativeNumber(Text(edtRiparianBuffWidth))) {
-            Refuse(edtRiparianBuffWidth, kProc, "The riparian buffer width must be a number >= 0");
+            m_window.Refuse(edtRiparianBuffWidth, kProc, "The riparian buffer width must be a number >= 0");
         }
         if (!Globals::IsNonNegativeNumber(Text(edtErosion))) {
-            Refuse(edtErosion, kProc, "Soil erosion must be a number >= 0");
+            m_window.Refuse(edtErosion, kProc, "Soil erosion must be a number >= 0");
         }
         if (!Globals::IsNonNegativeNumber(Text(edtUserAvgTM))) {
-            Refuse(edtUserAvgTM, kProc, "Tillage Management factor (TM) must be a number >= 0");
+            m_window.Refuse(edtUserAvgTM, kProc, "Tillage Management factor (TM) must be a number >= 0");
         }
         const std::string cropPractices = ReadCropConservationPracticeCheckboxes();
         const std::int32_t pasturePractice = ReadPastureConservationPracticeRadioButtons();
@@ -305,13 +266,11 @@ void frmFarmEdit::ValidatePIndexInputs() {
     }
 }
 
-PIndexProperties frmFarmEdit::WorkingPIndexProperties() const { return m_piWorking; }
+PIndexProperties FarmEditPIndexTab::WorkingPIndexProperties() const { return m_piWorking; }
 
-// The two methods.
-
-void frmFarmEdit::CalcPET() {
+void FarmEditPIndexTab::CalcPET() {
     try {
-        CField& field = SiteField("frmFarmEdit.CalcPET");
+        CField& field = m_window.SiteField("frmFarmEdit.CalcPET");
         ValidatePIndexInputs();
         field.SetPIndexProperties(WorkingPIndexProperties());
         std::string mode;
@@ -320,15 +279,15 @@ void frmFarmEdit::CalcPET() {
         m_PETMode = mode;
         lblPIResult->setText("--");
         field.SetP2O5RemovalMode(mode);
-        SetText(lblPIndexResult, mode);
+        SetText(m_window.soilTestsTab->lblPIndexResult, mode);
     } catch (...) {
         Rethrow("frmFarmEdit.CalcPET", "Failed calculating PET method");
     }
 }
 
-void frmFarmEdit::CalcPI() {
+void FarmEditPIndexTab::CalcPI() {
     try {
-        CField& field = SiteField("frmFarmEdit.CalcPI");
+        CField& field = m_window.SiteField("frmFarmEdit.CalcPI");
         ValidatePIndexInputs();
         field.SetPIndexProperties(WorkingPIndexProperties());
         std::string mode;
@@ -342,15 +301,15 @@ void frmFarmEdit::CalcPI() {
     }
 }
 
-void frmFarmEdit::optPET_Click() {
+void FarmEditPIndexTab::optPET_Click() {
     Handle("frmFarmEdit.optPET_Click", "Failed calculating PET method", [this] { CalcPET(); });
 }
 
-void frmFarmEdit::optPIndex_Click() {
+void FarmEditPIndexTab::optPIndex_Click() {
     Handle("frmFarmEdit.optPIndex_Click", "Failed calculating P-Index", [this] { CalcPI(); });
 }
 
-void frmFarmEdit::cmdRecalcPIndex_Click() {
+void FarmEditPIndexTab::cmdRecalcPIndex_Click() {
     Handle("frmFarmEdit.cmdRecalcPIndex_Click", "Failed recalculating P-Index", [this] {
         if (optPET->isChecked()) {
             CalcPET();
@@ -360,30 +319,28 @@ void frmFarmEdit::cmdRecalcPIndex_Click() {
     });
 }
 
-void frmFarmEdit::cmdViewPIDetails_Click() {
+void FarmEditPIndexTab::cmdViewPIDetails_Click() {
     Handle("frmFarmEdit.cmdViewPIDetails_Click", "Failed showing calculation details", [this] {
-        frmMemLogDisplay display(this);
-        display.Display(SiteField("frmFarmEdit.cmdViewPIDetails_Click").GetPIndexMemoryLog());
-        ShowSiteDialog(display);
+        frmMemLogDisplay display(&m_window);
+        display.Display(m_window.SiteField("frmFarmEdit.cmdViewPIDetails_Click").GetPIndexMemoryLog());
+        m_window.ShowSiteDialog(display);
     });
 }
 
-// Erosion and TM.
-
-void frmFarmEdit::cmdEnterErosion_Click() {
+void FarmEditPIndexTab::cmdEnterErosion_Click() {
     Handle("frmFarmEdit.cmdEnterErosion_Click", "Failed going to manual erosion entry mode", [this] {
         edtErosion->clear();
         edtErosion->setEnabled(true);
         m_piWorking.erosionMethod = 0;
-        FocusInput(edtErosion);
+        m_window.FocusInput(edtErosion);
     });
 }
 
-void frmFarmEdit::cmdERACalc_Click() {
+void FarmEditPIndexTab::cmdERACalc_Click() {
     Handle("frmFarmEdit.cmdERACalc_Click", "Failed calculating erosion", [this] {
-        CField& field = SiteField("frmFarmEdit.cmdERACalc_Click");
+        CField& field = m_window.SiteField("frmFarmEdit.cmdERACalc_Click");
         if (!Globals::IsNonNegativeNumber(Text(edtUserAvgTM))) {
-            Refuse(edtUserAvgTM, "frmFarmEdit.cmdERACalc_Click", "A valid TM factor must be entered");
+            m_window.Refuse(edtUserAvgTM, "frmFarmEdit.cmdERACalc_Click", "A valid TM factor must be entered");
         }
         m_piWorking.userAvgTM = TextFormat::TextToDouble(Text(edtUserAvgTM));
         field.SetUserAvgTM(m_piWorking.userAvgTM);
@@ -395,11 +352,11 @@ void frmFarmEdit::cmdERACalc_Click() {
     });
 }
 
-void frmFarmEdit::cmdOrmekErosion_Click() {
+void FarmEditPIndexTab::cmdOrmekErosion_Click() {
     Handle("frmFarmEdit.cmdOrmekErosion_Click", "failed calculating erosion", [this] {
-        frmOrmekErosion dialog(this);
-        dialog.Setup(m_curField);
-        ShowSiteDialog(dialog);
+        frmOrmekErosion dialog(&m_window);
+        dialog.Setup(m_window.m_curField);
+        m_window.ShowSiteDialog(dialog);
         if (dialog.UserOK()) {
             SetText(edtErosion, TextFormat::Format(dialog.GetErosion(), "##0.##"));
             m_piWorking.erosionMethod = 1;
@@ -408,17 +365,17 @@ void frmFarmEdit::cmdOrmekErosion_Click() {
     });
 }
 
-void frmFarmEdit::cmdViewErosionDetails_Click() {
+void FarmEditPIndexTab::cmdViewErosionDetails_Click() {
     Handle("frmFarmEdit.cmdViewErosionDetails_Click", "Failed showing erosion calculation details", [this] {
-        frmMemLogDisplay display(this);
-        display.Display(SiteField("frmFarmEdit.cmdViewErosionDetails_Click").GetErosionMemoryLog());
-        ShowSiteDialog(display);
+        frmMemLogDisplay display(&m_window);
+        display.Display(m_window.SiteField("frmFarmEdit.cmdViewErosionDetails_Click").GetErosionMemoryLog());
+        m_window.ShowSiteDialog(display);
     });
 }
 
-bool frmFarmEdit::ReadyToCalcTM() const {
+bool FarmEditPIndexTab::ReadyToCalcTM() const {
     try {
-        const CField& field = SiteField("frmFarmEdit.ReadyToCalcTM");
+        const CField& field = m_window.SiteField("frmFarmEdit.ReadyToCalcTM");
         if (!field.CropDataStartsInSummerOrFall()) return true;
         std::string prevCrop;
         double legumePct = 0;
@@ -430,7 +387,7 @@ bool frmFarmEdit::ReadyToCalcTM() const {
     }
 }
 
-void frmFarmEdit::cmdCalcTM_Click() {
+void FarmEditPIndexTab::cmdCalcTM_Click() {
     Handle("frmFarmEdit.cmdCalcTM_Click", "Failed calculating TM", [this] {
         if (!ReadyToCalcTM()) {
             UserDialogs::Current().ShowMessage(
@@ -438,64 +395,7 @@ void frmFarmEdit::cmdCalcTM_Click() {
                 MsgIcon::Information);
             return;
         }
-        SetText(edtUserAvgTM, TextFormat::NumberToText(SiteField("frmFarmEdit.cmdCalcTM_Click").CalcTillageFactor()));
+        SetText(edtUserAvgTM,
+                TextFormat::NumberToText(m_window.SiteField("frmFarmEdit.cmdCalcTM_Click").CalcTillageFactor()));
     });
-}
-
-// Buttons of the other sub-tabs.
-
-void frmFarmEdit::cmdP2O5Mode_Click() {
-    Handle("frmFarmEdit.cmdP2O5Mode_Click", "Failed calculating P2O5 removal mode", [this] {
-        CField& field = SiteField("frmFarmEdit.cmdP2O5Mode_Click");
-        frmPIndex window(this);
-        window.Setup(field);
-        window.Form_Load();
-        ShowSiteDialog(window);
-        bool ok = false;
-        window.UserOK(ok);
-        if (ok) Globals::SelectComboboxItem(*cboPRemMult, field.GetP2O5RemovalMode());
-    });
-}
-
-void frmFarmEdit::cmdOrmekBuffers_Click() {
-    Handle("frmFarmEdit.cmdOrmekBuffers_Click", "", [this] {
-        frmOrmekBuff dialog(this);
-        dialog.Setup(SiteField("frmFarmEdit.cmdOrmekBuffers_Click"));
-        ShowSiteDialog(dialog);
-    });
-}
-
-void frmFarmEdit::cmdBiosolidHistory_Click() {
-    Handle("frmFarmEdit.cmdBiosolidHistory_Click", "Failed editing biosolid history", [this] {
-        CField& field = SiteField("frmFarmEdit.cmdBiosolidHistory_Click");
-        frmBioHist dialog(this);
-        dialog.SetupData(field);
-        dialog.Form_Load();
-        ShowSiteDialog(dialog);
-        bool okayed = false;
-        dialog.GetUserOkayed(okayed);
-        if (okayed) field.ReplaceHistBioApps(dialog.GetHistoricalBiosolidApps());
-    });
-}
-
-void frmFarmEdit::cmdERArotType_Click() {
-    std::int32_t curYear = 0;
-    g_logFile.BeginUserAction();
-    try {
-        CField& field = SiteField("frmFarmEdit.cmdERArotType_Click");
-        std::int32_t firstYear = 0;
-        std::int32_t lastYear = 0;
-        Plan().GetStartAndStopYears(firstYear, lastYear);
-        std::string lines;
-        for (curYear = firstYear; curYear <= lastYear; ++curYear) {
-            lines += std::to_string(curYear) + ":" +
-                     PIndex::ERARotationTypeToStr(
-                         static_cast<PIndex::ERARotationType>(field.DetermineERARotationType(curYear))) +
-                     "\r\n";
-        }
-        UserDialogs::Current().ShowMessage(lines, "Tilvar", MsgIcon::Information);
-    } catch (...) {
-        ReportAndPop("frmFarmEdit.cmdERArotType_Click", "Failed determining ERA rotation type", false,
-                     {"curYear", curYear});
-    }
 }

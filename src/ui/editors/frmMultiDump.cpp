@@ -5,8 +5,8 @@
 #include "core/SharedState.h"
 #include "core/UserDialogs.h"
 #include "reports/TrackingExport.h"
+#include "ui/dialogs/FileProgress.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -17,6 +17,7 @@
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -206,17 +207,23 @@ void frmMultiDump::cmdExportSelFiles_Click() {
                 planFiles.push_back(QDir(m_folder).filePath(FileList->item(i)->text()).toStdString());
             }
         }
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        std::vector<std::string> names;
+        for (const std::string& path : planFiles) names.push_back(std::filesystem::path(path).filename().string());
         try {
+            // The dialog and the busy cursor go before the closing message.
+            FileProgress progress(windowTitle(), static_cast<int>(planFiles.size()), this);
+            if (!names.empty()) progress.Begin(1, names.front());
             TrackingExport::ExportPlanFiles(
-                planFiles, m_dbFile, [this](std::int32_t done, std::int32_t total) { SetProgressLabel(done, total); },
+                planFiles, m_dbFile,
+                [&](std::int32_t done, std::int32_t total) {
+                    SetProgressLabel(done, total);
+                    if (done < total) progress.Begin(done + 1, names[static_cast<std::size_t>(done)]);
+                },
                 &filePathAndName);
         } catch (...) {
-            QApplication::restoreOverrideCursor();
             lblProgress->clear();
             throw;
         }
-        QApplication::restoreOverrideCursor();
         lblProgress->clear();
         UserDialogs::Current().ShowMessage("Export Complete", "Tilvar 2 Multi-file Export", MsgIcon::Information);
     } catch (...) {

@@ -1,4 +1,5 @@
 // The Farm tab of the farm editor: plan and farm data.
+#include "frmFarmEditFarmTab.h"
 #include "FarmEditSupport.h"
 #include "core/InputChecks.h"
 #include "core/LogFile.h"
@@ -52,8 +53,8 @@ double ToDouble(const std::string& text) { return TextFormat::TextToDouble(text)
 
 }  // namespace
 
-QWidget* frmFarmEdit::BuildFarmTab() {
-    auto* page = new QWidget;
+FarmEditFarmTab::FarmEditFarmTab(frmFarmEdit& window) : m_window(window) {
+    QWidget* page = this;
     auto* columns = new QHBoxLayout(page);
 
     auto* farm = new QFormLayout;
@@ -186,12 +187,11 @@ QWidget* frmFarmEdit::BuildFarmTab() {
     connect(cboSoilP, &QComboBox::currentIndexChanged, this, [this] { cboSoilP_Click(); });
     connect(cboSoilK, &QComboBox::currentIndexChanged, this, [this] { cboSoilK_Click(); });
     connect(cmdFarmNarrative, &QPushButton::clicked, this, [this] { cmdFarmNarrative_Click(); });
-    return page;
 }
 
-void frmFarmEdit::InitFarmTab() {
+void FarmEditFarmTab::InitFarmTab() {
     try {
-        const PlanAndFarmData data = Plan().GetPlanData();
+        const PlanAndFarmData data = m_window.Plan().GetPlanData();
         const PlanData& plan = data.plan;
         SetText(edtFarmName, plan.farmName);
         SetText(edtPlanName, plan.planName);
@@ -221,11 +221,11 @@ void frmFarmEdit::InitFarmTab() {
         Globals::SelectComboboxItem(*cboStopSeason, plan.lastSeason);
         m_planDateGuard = false;
 
-        m_defaultSoilTestGuard = true;
+        m_window.m_defaultSoilTestGuard = true;
         SetText(edtSoilpH, TextFormat::NumberToText(plan.soilpH));
         Globals::SelectComboboxItem(*cboSoilP, plan.pLevel);
         Globals::SelectComboboxItem(*cboSoilK, plan.kLevel);
-        m_defaultSoilTestGuard = false;
+        m_window.m_defaultSoilTestGuard = false;
 
         DisplayPlanTypes(plan.planType);
         (plan.newPlan ? optNewPlan : optRevisedPlan)->setChecked(true);
@@ -239,19 +239,19 @@ void frmFarmEdit::InitFarmTab() {
         double northing = 0;
         double easting = 0;
         std::int32_t zone = 0;
-        Plan().GetFarm().GetUTM(northing, easting, zone);
+        m_window.Plan().GetFarm().GetUTM(northing, easting, zone);
         SetText(edtNorthing, TextFormat::NumberToText(northing));
         SetText(edtEasting, TextFormat::NumberToText(easting));
         Globals::SelectComboboxItem(*cboUtmZone, std::to_string(zone));
     } catch (...) {
         m_planDateGuard = false;
-        m_defaultSoilTestGuard = false;
+        m_window.m_defaultSoilTestGuard = false;
         Rethrow("frmFarmEdit.InitFarmTab",
                 "There was an unexpected error while updating the farm tab of the farm edit window");
     }
 }
 
-void frmFarmEdit::cboFarmLocation_Click() {
+void FarmEditFarmTab::cboFarmLocation_Click() {
     try {
         FillCombo(cboFarmHupCode, {});
         const std::string location = Text(cboFarmLocation);
@@ -268,7 +268,7 @@ void frmFarmEdit::cboFarmLocation_Click() {
     }
 }
 
-void frmFarmEdit::PlanDateCombo_Click() {
+void FarmEditFarmTab::PlanDateCombo_Click() {
     if (m_planDateGuard) return;
     g_logFile.BeginUserAction();
     try {
@@ -278,17 +278,17 @@ void frmFarmEdit::PlanDateCombo_Click() {
     }
 }
 
-void frmFarmEdit::SetPlanDates() {
+void FarmEditFarmTab::SetPlanDates() {
     try {
         ValidateSelectedPlanDates();
-        Plan().AdjustPlanDates(TextFormat::TextToLong(Text(cboStartYear)), Text(cboStartSeason),
-                               TextFormat::TextToLong(Text(cboStopYear)), Text(cboStopSeason));
+        m_window.Plan().AdjustPlanDates(TextFormat::TextToLong(Text(cboStartYear)), Text(cboStartSeason),
+                                        TextFormat::TextToLong(Text(cboStopYear)), Text(cboStopSeason));
     } catch (...) {
         Rethrow("frmFarmEdit.SetPlanDates", "There was a problem setting the selected plan dates");
     }
 }
 
-void frmFarmEdit::ValidateSelectedPlanDates() {
+void FarmEditFarmTab::ValidateSelectedPlanDates() {
     try {
         std::int32_t startYear = 0;
         std::int32_t stopYear = 0;
@@ -300,47 +300,48 @@ void frmFarmEdit::ValidateSelectedPlanDates() {
         }
         if (!haveYears || Text(cboStartSeason).empty() || Text(cboStopSeason).empty() ||
             !Globals::Is1stDateLaterThan2ndDate(stopYear, Text(cboStopSeason), startYear, Text(cboStartSeason))) {
-            Refuse(cboStopYear, "frmFarmEdit.ValidateSelectedPlanDates", "The plan must stop later than it starts.");
+            m_window.Refuse(cboStopYear, "frmFarmEdit.ValidateSelectedPlanDates",
+                            "The plan must stop later than it starts.");
         }
     } catch (...) {
         Rethrow("frmFarmEdit.ValidateSelectedPlanDates", "There was a problem validating the entered plan dates");
     }
 }
 
-void frmFarmEdit::cboSoilP_Click() {
-    if (m_defaultSoilTestGuard) return;
+void FarmEditFarmTab::cboSoilP_Click() {
+    if (m_window.m_defaultSoilTestGuard) return;
     g_logFile.BeginUserAction();
     try {
-        if (!Text(cboSoilP).empty()) Plan().SetDefaultSoilP(Text(cboSoilP));
+        if (!Text(cboSoilP).empty()) m_window.Plan().SetDefaultSoilP(Text(cboSoilP));
     } catch (...) {
         ReportAndPop("frmFarmEdit.cboSoilP_Click", "There was a problem updating the plan's default soil P", false);
     }
 }
 
-void frmFarmEdit::cboSoilK_Click() {
-    if (m_defaultSoilTestGuard) return;
+void FarmEditFarmTab::cboSoilK_Click() {
+    if (m_window.m_defaultSoilTestGuard) return;
     g_logFile.BeginUserAction();
     try {
-        if (!Text(cboSoilK).empty()) Plan().SetDefaultSoilK(Text(cboSoilK));
+        if (!Text(cboSoilK).empty()) m_window.Plan().SetDefaultSoilK(Text(cboSoilK));
     } catch (...) {
         ReportAndPop("frmFarmEdit.cboSoilK_Click", "There was a problem updating the plan's default soil K", false);
     }
 }
 
-void frmFarmEdit::edtSoilpH_LostFocus() {
+void FarmEditFarmTab::edtSoilpH_LostFocus() {
     g_logFile.BeginUserAction();
     try {
         if (!Globals::IsNonNegativeNumber(Text(edtSoilpH))) {
             g_logFile.RaiseRunTimeError("frmFarmEdit.edtSoilpH_LostFocus", "The soil pH must be a number >= 0.");
         }
-        Plan().SetDefaultSoilpH(ToDouble(Text(edtSoilpH)));
+        m_window.Plan().SetDefaultSoilpH(ToDouble(Text(edtSoilpH)));
     } catch (...) {
         ReportAndPop("frmFarmEdit.edtSoilpH_LostFocus", "There was a problem updating the plan's default soil pH",
                      false);
     }
 }
 
-void frmFarmEdit::DisplayPlanTypes(const std::string& planTypeString) {
+void FarmEditFarmTab::DisplayPlanTypes(const std::string& planTypeString) {
     try {
         for (const std::string& type : ConvertPlanTypeStringToList(planTypeString)) SelectPlanType(type);
     } catch (...) {
@@ -348,7 +349,7 @@ void frmFarmEdit::DisplayPlanTypes(const std::string& planTypeString) {
     }
 }
 
-std::vector<std::string> frmFarmEdit::ConvertPlanTypeStringToList(const std::string& planTypeString) {
+std::vector<std::string> FarmEditFarmTab::ConvertPlanTypeStringToList(const std::string& planTypeString) {
     std::vector<std::string> items;
     std::string item;
     for (std::size_t i = 0; i < planTypeString.size(); ++i) {
@@ -364,7 +365,7 @@ std::vector<std::string> frmFarmEdit::ConvertPlanTypeStringToList(const std::str
     return items;
 }
 
-void frmFarmEdit::SelectPlanType(const std::string& planType) {
+void FarmEditFarmTab::SelectPlanType(const std::string& planType) {
     try {
         const QString wanted = QString::fromStdString(planType);
         for (int row = 0; row < lstPlanTypes->count(); ++row) {
@@ -379,7 +380,7 @@ void frmFarmEdit::SelectPlanType(const std::string& planType) {
     }
 }
 
-std::string frmFarmEdit::BuildPlanTypeString() const {
+std::string FarmEditFarmTab::BuildPlanTypeString() const {
     std::string text;
     for (int row = 0; row < lstPlanTypes->count(); ++row) {
         if (!lstPlanTypes->item(row)->isSelected()) continue;
@@ -389,28 +390,32 @@ std::string frmFarmEdit::BuildPlanTypeString() const {
     return text;
 }
 
-void frmFarmEdit::ValidateFarmAndPlanFeatureInputs() {
+void FarmEditFarmTab::ValidateFarmAndPlanFeatureInputs() {
     constexpr const char* kProc = "frmFarmEdit.ValidateFarmAndPlanFeatureInputs";
     try {
-        if (!Globals::IsTextEntered(Text(edtFarmName))) Refuse(edtFarmName, kProc, "You must enter a farm name.");
-        if (!Globals::IsTextEntered(Text(edtPlanName))) Refuse(edtPlanName, kProc, "You must enter a plan name.");
-        if (!Globals::IsTextEntered(Text(edtPlanner))) Refuse(edtPlanner, kProc, "You must enter a planner name.");
+        if (!Globals::IsTextEntered(Text(edtFarmName)))
+            m_window.Refuse(edtFarmName, kProc, "You must enter a farm name.");
+        if (!Globals::IsTextEntered(Text(edtPlanName)))
+            m_window.Refuse(edtPlanName, kProc, "You must enter a plan name.");
+        if (!Globals::IsTextEntered(Text(edtPlanner)))
+            m_window.Refuse(edtPlanner, kProc, "You must enter a planner name.");
         if (!Globals::IsPositiveNumber(Text(edtSoilpH))) {
-            Refuse(edtSoilpH, kProc, "The default soil pH must be a number greater than zero.");
+            m_window.Refuse(edtSoilpH, kProc, "The default soil pH must be a number greater than zero.");
         }
         ValidateSelectedPlanDates();
         if (!Globals::IsTextEntered(Text(edtClientAddress))) {
-            Refuse(edtClientAddress, kProc, "You must enter a client street address.");
+            m_window.Refuse(edtClientAddress, kProc, "You must enter a client street address.");
         }
-        if (!Globals::IsTextEntered(Text(edtClientCity))) Refuse(edtClientCity, kProc, "You must enter a client city.");
+        if (!Globals::IsTextEntered(Text(edtClientCity)))
+            m_window.Refuse(edtClientCity, kProc, "You must enter a client city.");
         if (!Globals::IsTextEntered(Text(edtClientState))) {
-            Refuse(edtClientState, kProc, "You must enter a client state.");
+            m_window.Refuse(edtClientState, kProc, "You must enter a client state.");
         }
         if (!Globals::IsNumberInRange(0, 99998, Text(edtClientZipCode))) {
-            Refuse(edtClientZipCode, kProc, "The client zip code must be five digit number.");
+            m_window.Refuse(edtClientZipCode, kProc, "The client zip code must be five digit number.");
         }
         if (lstPlanTypes->selectedItems().isEmpty()) {
-            Refuse(lstPlanTypes, kProc, "At least one plan type must be selected.");
+            m_window.Refuse(lstPlanTypes, kProc, "At least one plan type must be selected.");
         }
         TextFormat::CalendarDate date;
         auto isDate = [&date](const std::string& text) {
@@ -422,28 +427,29 @@ void frmFarmEdit::ValidateFarmAndPlanFeatureInputs() {
             }
         };
         if (!isDate(Text(edtPlanDate))) {
-            Refuse(edtPlanDate, kProc, "The plan date must be a recognizable date format such as 'mm/dd/yy'.");
+            m_window.Refuse(edtPlanDate, kProc, "The plan date must be a recognizable date format such as 'mm/dd/yy'.");
         }
         if (!isDate(Text(edtExpDate))) {
-            Refuse(edtExpDate, kProc,
-                   "The plan expiration date must be a recognizable date format such as 'mm/dd/yy'.");
+            m_window.Refuse(edtExpDate, kProc,
+                            "The plan expiration date must be a recognizable date format such as 'mm/dd/yy'.");
         }
         if (!Globals::IsNonNegativeNumber(Text(edtNorthing))) {
-            Refuse(edtNorthing, kProc, "The northing UTM coordinate must be a number >= zero");
+            m_window.Refuse(edtNorthing, kProc, "The northing UTM coordinate must be a number >= zero");
         }
         if (!Globals::IsNonNegativeNumber(Text(edtEasting))) {
-            Refuse(edtEasting, kProc, "The easting UTM coordinate must be a number >= zero");
+            m_window.Refuse(edtEasting, kProc, "The easting UTM coordinate must be a number >= zero");
         }
-        if (!Globals::IsPositiveNumber(Text(cboUtmZone))) Refuse(cboUtmZone, kProc, "A utm zone must be selected");
+        if (!Globals::IsPositiveNumber(Text(cboUtmZone)))
+            m_window.Refuse(cboUtmZone, kProc, "A utm zone must be selected");
     } catch (...) {
         Rethrow(kProc, "There was an unexpected error while validating farm and plan feature inputs");
     }
 }
 
-void frmFarmEdit::CommitFarmAndPlanChanges() {
+void FarmEditFarmTab::CommitFarmAndPlanChanges() {
     try {
         ValidateFarmAndPlanFeatureInputs();
-        PlanAndFarmData data = Plan().GetPlanData();
+        PlanAndFarmData data = m_window.Plan().GetPlanData();
         PlanData& plan = data.plan;
         plan.farmName = Text(edtFarmName);
         plan.planName = Text(edtPlanName);
@@ -481,18 +487,18 @@ void frmFarmEdit::CommitFarmAndPlanChanges() {
         data.farm.utmNorthing = ToDouble(Text(edtNorthing));
         data.farm.utmEasting = ToDouble(Text(edtEasting));
         data.farm.utmZone = TextFormat::TextToLong(Text(cboUtmZone));
-        Plan().SetUserEnteredPlanAndFarmData(data);
-        Plan().CalcAllNutrientsAndBalances();
+        m_window.Plan().SetUserEnteredPlanAndFarmData(data);
+        m_window.Plan().CalcAllNutrientsAndBalances();
     } catch (...) {
         Rethrow("frmFarmEdit.CommitFarmAndPlanChanges", "There was a problem applying farm and plan changes");
     }
 }
 
-void frmFarmEdit::cmdFarmNarrative_Click() {
+void FarmEditFarmTab::cmdFarmNarrative_Click() {
     g_logFile.BeginUserAction();
     try {
-        CFarm& farm = Plan().GetFarm();
-        if (GetOpeners().farmNarrative) GetOpeners().farmNarrative(farm);
+        CFarm& farm = m_window.Plan().GetFarm();
+        if (m_window.GetOpeners().farmNarrative) m_window.GetOpeners().farmNarrative(farm);
     } catch (...) {
         ReportAndPop("frmFarmEdit.cmdFarmNarrative_Click", "There was a problem showint the narrative edit dialog",
                      false);

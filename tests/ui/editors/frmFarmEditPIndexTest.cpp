@@ -8,8 +8,9 @@
 #include "refdata/ValuesDb.h"
 #include "support/ModelFixture.h"
 #include "ui/editors/frmBioHist.h"
+#include "ui/editors/frmFarmEdit.h"
+#include "ui/editors/frmFarmEditFields.h"
 #include "ui/editors/frmOrmekBuff.h"
-#include "ui/main/frmFarmEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -92,7 +93,7 @@ protected:
         Find<QComboBox>("cboFarmLocation")->setCurrentText("Kestridge");
         m_editor->tabFarmEdit->setCurrentIndex(2);
         ASSERT_EQ(m_editor->CurrentField(), m_field);
-        m_editor->tabFieldTabs->setCurrentIndex(4);
+        m_editor->fieldsTab->tabFieldTabs->setCurrentIndex(4);
         ASSERT_THAT(Messages(), IsEmpty());
     }
     template <class W>
@@ -222,7 +223,7 @@ TEST_F(FarmEditPIndexTest, ErosionByTheRiskAssessmentAndByHand) {
 
 TEST_F(FarmEditPIndexTest, TheEraRotationShowsALinePerPlanYear) {
     OpenOnPIndexTab();
-    m_editor->tabFieldTabs->setCurrentIndex(3);
+    m_editor->fieldsTab->tabFieldTabs->setCurrentIndex(3);
     Click("cmdERArotType");
     ASSERT_EQ(m_dialogs.shown.size(), 1u);
     const std::string text = m_dialogs.shown[0].text;
@@ -235,7 +236,7 @@ TEST_F(FarmEditPIndexTest, TheEraRotationShowsALinePerPlanYear) {
 
 TEST_F(FarmEditPIndexTest, BuffersAndBiosolidHistoryOpenOnTheField) {
     OpenOnPIndexTab();
-    m_editor->tabFieldTabs->setCurrentIndex(0);
+    m_editor->fieldsTab->tabFieldTabs->setCurrentIndex(0);
     m_editor->SetSiteDialogDriver([](QDialog& dialog) {
         auto& buffers = dynamic_cast<frmOrmekBuff&>(dialog);
         EXPECT_EQ(buffers.lblTractFieldName->text().toStdString(), "T:F");
@@ -273,7 +274,7 @@ TEST_F(FarmEditPIndexTest, ThePetResultNeedsTwoSoilTests) {
     AddSoilTest("Spring");
     OpenOnPIndexTab();
     EXPECT_EQ(TextOf("lblPETResult"), "N-based");
-    m_editor->tabFieldTabs->setCurrentIndex(2);
+    m_editor->fieldsTab->tabFieldTabs->setCurrentIndex(2);
     QTreeWidget* tests = Find<QTreeWidget>("lstSoilTests");
     ASSERT_EQ(tests->topLevelItemCount(), 2);
     // Removing one leaves a single test: the threshold label is emptied.

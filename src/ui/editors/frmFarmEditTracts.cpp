@@ -1,4 +1,5 @@
 // The Tracts tab of the farm editor.
+#include "frmFarmEditTracts.h"
 #include "FarmEditSupport.h"
 #include "core/InputChecks.h"
 #include "core/LogFile.h"
@@ -6,6 +7,7 @@
 #include "core/SharedState.h"
 #include "core/UserDialogs.h"
 #include "frmFarmEdit.h"
+#include "frmFarmEditFarmTab.h"
 #include "plan/Plan.h"
 #include "refdata/ValuesDb.h"
 #include "ui/common/FormHelpers.h"
@@ -43,8 +45,8 @@ void FillHupCodes(QComboBox* codes, const std::string& location) {
 
 }  // namespace
 
-QWidget* frmFarmEdit::BuildTractsTab() {
-    auto* page = new QWidget;
+FarmEditTractsTab::FarmEditTractsTab(frmFarmEdit& window) : m_window(window) {
+    QWidget* page = this;
     auto* columns = new QHBoxLayout(page);
 
     auto* listColumn = new QVBoxLayout;
@@ -122,10 +124,9 @@ QWidget* frmFarmEdit::BuildTractsTab() {
     connect(cmdPurgeTracts, &QPushButton::clicked, this, [this] { cmdPurgeTracts_Click(); });
     connect(cmdTractNarrative, &QPushButton::clicked, this, [this] { cmdTractNarrative_Click(); });
     connect(cmdTractEvents, &QPushButton::clicked, this, [this] { cmdTractEvents_Click(); });
-    return page;
 }
 
-void frmFarmEdit::InitTractTab() {
+void FarmEditTractsTab::InitTractTab() {
     try {
         AddDefaultTractIfNeeded();
         FillTractList();
@@ -137,9 +138,9 @@ void frmFarmEdit::InitTractTab() {
     }
 }
 
-void frmFarmEdit::AddDefaultTractIfNeeded() {
+void FarmEditTractsTab::AddDefaultTractIfNeeded() {
     try {
-        CFarm& farm = Plan().GetFarm();
+        CFarm& farm = m_window.Plan().GetFarm();
         if (farm.GetNumTracts() == 0) {
             farm.AddTract(kDefaultTract, "0", farm.GetLocation(), farm.GetHupCode(), "none specified", 2);
         }
@@ -149,11 +150,11 @@ void frmFarmEdit::AddDefaultTractIfNeeded() {
     }
 }
 
-void frmFarmEdit::FillTractList() {
+void FarmEditTractsTab::FillTractList() {
     try {
         const QSignalBlocker blocker(lstTractNames);
         lstTractNames->clear();
-        for (const CTract* tract : Plan().GetFarm().GetTracts()) {
+        for (const CTract* tract : m_window.Plan().GetFarm().GetTracts()) {
             auto* item = new QListWidgetItem(QString::fromStdString(tract->GetTractName()));
             item->setData(Qt::UserRole, QString::fromStdString(tract->GetTractName()));
             lstTractNames->addItem(item);
@@ -164,21 +165,22 @@ void frmFarmEdit::FillTractList() {
     }
 }
 
-void frmFarmEdit::InitTractTabInputs() {
+void FarmEditTractsTab::InitTractTabInputs() {
     try {
         edtTractName->clear();
         edtTractFSANo->setText("0");
-        Globals::SelectComboboxItem(*cboTractLocation, Text(cboFarmLocation));
+        Globals::SelectComboboxItem(*cboTractLocation, Text(m_window.farmTab->cboFarmLocation));
         cboTractLocation_Click();
-        SetComboText(cboTractHupCode, Text(cboFarmHupCode));
+        SetComboText(cboTractHupCode, Text(m_window.farmTab->cboFarmHupCode));
     } catch (...) {
         Rethrow("frmFarmEdit.InitTractTabInputs",
                 "There was an unexpected error while initializing the Tracts input screen");
     }
 }
 
-void frmFarmEdit::SetTractInputs(const std::string& tractName, const std::string& fsaNo, const std::string& location,
-                                 const std::string& hupCode, const std::string& landOwner, std::int16_t revisionValue) {
+void FarmEditTractsTab::SetTractInputs(const std::string& tractName, const std::string& fsaNo,
+                                       const std::string& location, const std::string& hupCode,
+                                       const std::string& landOwner, std::int16_t revisionValue) {
     try {
         SetText(edtTractName, tractName);
         SetText(edtTractFSANo, fsaNo);
@@ -192,7 +194,7 @@ void frmFarmEdit::SetTractInputs(const std::string& tractName, const std::string
     }
 }
 
-bool frmFarmEdit::GetTractSelection(std::string& tractName, int& index) const {
+bool FarmEditTractsTab::GetTractSelection(std::string& tractName, int& index) const {
     index = SelectedRow(lstTractNames);
     if (index < 0) return false;
     QListWidgetItem* item = lstTractNames->item(index);
@@ -201,13 +203,13 @@ bool frmFarmEdit::GetTractSelection(std::string& tractName, int& index) const {
     return true;
 }
 
-std::int16_t frmFarmEdit::ReadRevisionValue() const {
+std::int16_t FarmEditTractsTab::ReadRevisionValue() const {
     if (optThirdRev->isChecked()) return 0;
     if (optHalfRev->isChecked()) return 1;
     return 2;
 }
 
-void frmFarmEdit::ValidateTractInputs() {
+void FarmEditTractsTab::ValidateTractInputs() {
     try {
         if (!Globals::IsTextEntered(Text(edtTractName))) {
             g_logFile.RaiseRunTimeError("frmFarmEdit.ValidateTractInputs", "The tract name must be specified.");
@@ -218,7 +220,7 @@ void frmFarmEdit::ValidateTractInputs() {
     }
 }
 
-void frmFarmEdit::lstTractNames_Click() {
+void FarmEditTractsTab::lstTractNames_Click() {
     g_logFile.BeginUserAction();
     try {
         std::string name;
@@ -229,14 +231,14 @@ void frmFarmEdit::lstTractNames_Click() {
         std::string hupCode;
         std::string owner;
         std::int16_t revision = 2;
-        Plan().GetTractData(name, fsaNo, location, hupCode, owner, revision);
+        m_window.Plan().GetTractData(name, fsaNo, location, hupCode, owner, revision);
         SetTractInputs(name, fsaNo, location, hupCode, owner, revision);
     } catch (...) {
         PopError("frmFarmEdit.lstTractNames_Click");
     }
 }
 
-void frmFarmEdit::cboTractLocation_Click() {
+void FarmEditTractsTab::cboTractLocation_Click() {
     try {
         FillHupCodes(cboTractHupCode, Text(cboTractLocation));
     } catch (...) {
@@ -244,40 +246,40 @@ void frmFarmEdit::cboTractLocation_Click() {
     }
 }
 
-void frmFarmEdit::cmdAddTract_Click() {
+void FarmEditTractsTab::cmdAddTract_Click() {
     g_logFile.BeginUserAction();
     try {
         ValidateTractInputs();
-        Plan().AddTract(Text(edtTractName), Text(edtTractFSANo), Text(cboTractLocation), Text(cboTractHupCode),
-                        Text(edtTractOwner), ReadRevisionValue());
+        m_window.Plan().AddTract(Text(edtTractName), Text(edtTractFSANo), Text(cboTractLocation), Text(cboTractHupCode),
+                                 Text(edtTractOwner), ReadRevisionValue());
         FillTractList();
     } catch (...) {
         PopError("frmFarmEdit.cmdAddTract_Click");
     }
 }
 
-void frmFarmEdit::cmdChangeTract_Click() {
+void FarmEditTractsTab::cmdChangeTract_Click() {
     g_logFile.BeginUserAction();
     try {
         std::string name;
         int index = -1;
         if (!GetTractSelection(name, index)) return;
         ValidateTractInputs();
-        Plan().SetTractData(name, Text(edtTractName), Text(edtTractFSANo), Text(cboTractLocation),
-                            Text(cboTractHupCode), Text(edtTractOwner), ReadRevisionValue());
+        m_window.Plan().SetTractData(name, Text(edtTractName), Text(edtTractFSANo), Text(cboTractLocation),
+                                     Text(cboTractHupCode), Text(edtTractOwner), ReadRevisionValue());
         FillTractList();
     } catch (...) {
         PopError("frmFarmEdit.cmdChangeTract_Click");
     }
 }
 
-std::string frmFarmEdit::FieldsUseTractMessage(const std::vector<std::string>& fieldNames) {
+std::string FarmEditTractsTab::FieldsUseTractMessage(const std::vector<std::string>& fieldNames) {
     std::string message = "Field(s) ";
     for (const std::string& name : fieldNames) message += name + ", ";
     return message + " use(s) this tract. The tract cannot be deleted.";
 }
 
-void frmFarmEdit::cmdRemTract_Click() {
+void FarmEditTractsTab::cmdRemTract_Click() {
     g_logFile.BeginUserAction();
     try {
         std::string name;
@@ -285,19 +287,19 @@ void frmFarmEdit::cmdRemTract_Click() {
         if (!GetTractSelection(name, index)) return;
         std::vector<std::string> fields;
         std::int32_t count = 0;
-        Plan().GetFieldsInTract(name, fields, count);
+        m_window.Plan().GetFieldsInTract(name, fields, count);
         if (count > 0) {
             fields.resize(static_cast<std::size_t>(count));
             g_logFile.RaiseRunTimeError("frmFarmEdit.cmdRemTract_Click", FieldsUseTractMessage(fields));
         }
-        Plan().GetFarm().RemoveTract(name);
+        m_window.Plan().GetFarm().RemoveTract(name);
         FillTractList();
     } catch (...) {
         PopError("frmFarmEdit.cmdRemTract_Click");
     }
 }
 
-void frmFarmEdit::cmdPurgeTracts_Click() {
+void FarmEditTractsTab::cmdPurgeTracts_Click() {
     g_logFile.BeginUserAction();
     try {
         if (Globals::AskYesNo("This will remove all defined tracts. Are you sure?", "Are you sure?") !=
@@ -307,19 +309,19 @@ void frmFarmEdit::cmdPurgeTracts_Click() {
         // Tracts that fields use stay, and their fields are named.
         std::vector<std::string> names;
         std::int32_t count = 0;
-        Plan().GetTractNames(names, count);
+        m_window.Plan().GetTractNames(names, count);
         names.resize(static_cast<std::size_t>(std::max<std::int32_t>(count, 0)));
         std::vector<std::string> fieldsInUse;
         for (const std::string& name : names) {
             std::vector<std::string> fields;
             std::int32_t numFields = 0;
-            Plan().GetFieldsInTract(name, fields, numFields);
+            m_window.Plan().GetFieldsInTract(name, fields, numFields);
             if (numFields > 0) {
                 fields.resize(static_cast<std::size_t>(numFields));
                 fieldsInUse.insert(fieldsInUse.end(), fields.begin(), fields.end());
                 continue;
             }
-            Plan().RemoveTract(name);
+            m_window.Plan().RemoveTract(name);
         }
         FillTractList();
         if (!fieldsInUse.empty()) {
@@ -330,7 +332,7 @@ void frmFarmEdit::cmdPurgeTracts_Click() {
     }
 }
 
-void frmFarmEdit::cmdTractNarrative_Click() {
+void FarmEditTractsTab::cmdTractNarrative_Click() {
     g_logFile.BeginUserAction();
     try {
         std::string name;
@@ -339,24 +341,24 @@ void frmFarmEdit::cmdTractNarrative_Click() {
             g_logFile.RaiseRunTimeError("frmFarmEdit.cmdTractNarrative_Click",
                                         "A tract needs to be selected before editing a narrative.");
         }
-        CTract* tract = Plan().GetFarm().GetTract(name);
+        CTract* tract = m_window.Plan().GetFarm().GetTract(name);
         if (!tract) {
             g_logFile.RaiseRunTimeError("frmFarmEdit.cmdTractNarrative_Click",
                                         "There is no tract in the farm named " + name);
         }
-        if (GetOpeners().tractNarrative) GetOpeners().tractNarrative(*tract);
+        if (m_window.GetOpeners().tractNarrative) m_window.GetOpeners().tractNarrative(*tract);
     } catch (...) {
         ReportAndPop("frmFarmEdit.cmdTractNarrative_Click", "There was a problem editing a tract narrative", false);
     }
 }
 
-void frmFarmEdit::cmdTractEvents_Click() {
+void FarmEditTractsTab::cmdTractEvents_Click() {
     g_logFile.BeginUserAction();
     try {
         std::string name;
         int index = -1;
         if (!GetTractSelection(name, index)) name.clear();
-        if (GetOpeners().tractEvents) GetOpeners().tractEvents(name);
+        if (m_window.GetOpeners().tractEvents) m_window.GetOpeners().tractEvents(name);
     } catch (...) {
         ReportAndPop("frmFarmEdit.cmdTractEvents_Click", "There was a problem showing the tract events dialog", false);
     }

@@ -1,4 +1,6 @@
-#include "ui/main/frmFarmEdit.h"
+#include "ui/editors/frmFarmEdit.h"
+#include "ui/editors/frmFarmEditFarmTab.h"
+#include "ui/editors/frmFarmEditFields.h"
 
 #include "core/SharedState.h"
 #include "plan/CurrentPlan.h"
@@ -104,11 +106,11 @@ TEST_F(frmFarmEditTest, OpensOnTheFarmTabWithItsThreeTabs) {
 TEST_F(frmFarmEditTest, TheFarmTabBoxesAreWideEnoughForTheirValues) {
     frmFarmEdit& editor = Open();
     QApplication::processEvents();
-    const std::pair<QLineEdit*, const char*> boxes[] = {{editor.edtEasting, "350000"},
-                                                        {editor.edtEasting, "999999.99"},
-                                                        {editor.edtNorthing, "4400000.5"},
-                                                        {editor.edtNorthing, "9999999.99"},
-                                                        {editor.edtMaxBiosolid, "99999.99"}};
+    const std::pair<QLineEdit*, const char*> boxes[] = {{editor.farmTab->edtEasting, "350000"},
+                                                        {editor.farmTab->edtEasting, "999999.99"},
+                                                        {editor.farmTab->edtNorthing, "4400000.5"},
+                                                        {editor.farmTab->edtNorthing, "9999999.99"},
+                                                        {editor.farmTab->edtMaxBiosolid, "99999.99"}};
     for (const auto& [box, value] : boxes) {
         SCOPED_TRACE(box->objectName().toStdString() + " " + value);
         box->setText(value);
@@ -121,14 +123,14 @@ TEST_F(frmFarmEditTest, TheFarmTabBoxesAreWideEnoughForTheirValues) {
 TEST_F(frmFarmEditTest, OkAndCancelDoNotRunTheLeaveCheckOfTheBoxBeingTyped) {
     frmFarmEdit& editor = Open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-    editor.edtSoilpH->setFocus();
-    editor.edtSoilpH->selectAll();
-    QTest::keyClicks(editor.edtSoilpH, "x");
+    editor.farmTab->edtSoilpH->setFocus();
+    editor.farmTab->edtSoilpH->selectAll();
+    QTest::keyClicks(editor.farmTab->edtSoilpH, "x");
     QTest::mouseClick(editor.cmdOK, Qt::LeftButton);
     ASSERT_EQ(m_dialogs.shown.size(), 1u);
     EXPECT_EQ(m_dialogs.shown[0].text, "The default soil pH must be a number greater than zero.");
     EXPECT_TRUE(editor.isVisible());
-    EXPECT_TRUE(editor.edtSoilpH->hasFocus());
+    EXPECT_TRUE(editor.farmTab->edtSoilpH->hasFocus());
 
     m_dialogs.Answer(MsgAnswer::Yes);
     QTest::mouseClick(editor.cmdCancel, Qt::LeftButton);
@@ -140,10 +142,10 @@ TEST_F(frmFarmEditTest, OkAndCancelDoNotRunTheLeaveCheckOfTheBoxBeingTyped) {
     // Leaving the box for another still checks it.
     frmFarmEdit& again = Open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
-    again.edtSoilpH->setFocus();
-    again.edtSoilpH->selectAll();
-    QTest::keyClicks(again.edtSoilpH, "x");
-    QTest::keyClick(again.edtSoilpH, Qt::Key_Tab);
+    again.farmTab->edtSoilpH->setFocus();
+    again.farmTab->edtSoilpH->selectAll();
+    QTest::keyClicks(again.farmTab->edtSoilpH, "x");
+    QTest::keyClick(again.farmTab->edtSoilpH, Qt::Key_Tab);
     ASSERT_EQ(m_dialogs.shown.size(), 2u);
     EXPECT_EQ(m_dialogs.shown[1].text, "The soil pH must be a number >= 0.");
 }
@@ -207,7 +209,7 @@ TEST_F(frmFarmEditTest, LeavingTheFarmTabChecksItsInputs) {
     ShowTab(1);
     EXPECT_EQ(LastMessage(), "You must enter a farm name.");
     EXPECT_EQ(m_dialogs.shown.back().title, "Error");
-    EXPECT_EQ(editor.focusWidget(), editor.edtFarmName);
+    EXPECT_EQ(editor.focusWidget(), editor.farmTab->edtFarmName);
     EXPECT_EQ(Globals::g_curPlan->GetPlanData().plan.farmName, "New Farm");
 
     Type("edtFarmName", "Ridge Farm");
@@ -415,11 +417,11 @@ TEST_F(frmFarmEditTest, RemovingTheLastFieldLeavesANewDefaultField) {
 
 TEST_F(frmFarmEditTest, SubTabsNeedASelectedField) {
     frmFarmEdit& editor = Open();
-    editor.tabFieldTabs->setCurrentIndex(1);
+    editor.fieldsTab->tabFieldTabs->setCurrentIndex(1);
     ASSERT_FALSE(m_dialogs.shown.empty());
     EXPECT_EQ(m_dialogs.shown.back().title, "Sorry");
     EXPECT_EQ(LastMessage(), "A field must be selected before you can view the Soils edit tab.");
-    EXPECT_EQ(editor.tabFieldTabs->currentIndex(), 0);
+    EXPECT_EQ(editor.fieldsTab->tabFieldTabs->currentIndex(), 0);
 }
 
 TEST_F(frmFarmEditTest, ChoosingATractMovesTheFieldToItsCounty) {

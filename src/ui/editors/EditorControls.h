@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-// Small helpers the manure-storage editor and its calculators share for
-// their controls.
-namespace ManureEdit {
+// The controls of the editor windows: making, naming, filling and reading
+// them, and the buttons, handler runs and questions every editor shares.
+namespace EditorControls {
 
 inline std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 inline std::string Text(const QComboBox* combo) { return combo->currentText().toStdString(); }
@@ -163,4 +163,4 @@ void Sorry(const std::string& text);
 // The Yes/No question of every Cancel; True for Yes.
 bool ConfirmCancel();
 
-}  // namespace ManureEdit
+}  // namespace EditorControls

@@ -1,7 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "core/SharedState.h"
-#include "ui/main/frmPrintReports.h"
+#include "ui/editors/frmPrintReports.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/LogFile.h"
+#include "core/RunTimeError.h"
+#include "core/SharedState.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +16,8 @@
 #include <string_view>
 #include <vector>
 
-// Small helpers the farm editor and its dialogs share for their controls.
+// Small helpers the farm editor, its tabs and its dialogs share for their
+// controls and handlers.
 namespace FarmEdit {
 
 inline std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
@@ -53,5 +58,17 @@ inline int SelectedRow(const QListWidget* list) {
 // Logs the failure being handled and shows the pending message; inside a
 // catch block.
 void PopError(std::string_view procName);
+
+// A user action of a tab: its failure is logged under the handler's
+// sentence and the pending message shown.
+template <class Body>
+void Handle(const char* procName, const char* sentence, Body body) {
+    Globals::g_logFile.BeginUserAction();
+    try {
+        body();
+    } catch (...) {
+        ReportAndPop(procName, sentence, false);
+    }
+}
 
 }  // namespace FarmEdit

@@ -1,4 +1,5 @@
 // The Soil Tests sub-tab of the farm editor.
+#include "frmFarmEditSoilTests.h"
 #include "FarmEditSupport.h"
 #include "core/InputChecks.h"
 #include "core/LogFile.h"
@@ -8,6 +9,8 @@
 #include "core/UserDialogs.h"
 #include "field/LabConversions.h"
 #include "frmFarmEdit.h"
+#include "frmFarmEditFields.h"
+#include "frmFarmEditPIndex.h"
 #include "plan/Plan.h"
 #include "ui/common/FormHelpers.h"
 
@@ -32,8 +35,8 @@ double Number(const QLineEdit* edit) { return TextFormat::TextToDouble(Text(edit
 
 }  // namespace
 
-QWidget* frmFarmEdit::BuildSoilTestsTab() {
-    auto* page = new QWidget;
+FarmEditSoilTestsTab::FarmEditSoilTestsTab(frmFarmEdit& window) : m_window(window) {
+    QWidget* page = this;
     auto* columns = new QHBoxLayout(page);
 
     auto* inputs = new QVBoxLayout;
@@ -109,23 +112,22 @@ QWidget* frmFarmEdit::BuildSoilTestsTab() {
     connect(cmdRemSoilTest, &QPushButton::clicked, this, [this] { cmdRemSoilTest_Click(); });
     connect(cmdPurgeSoilTests, &QPushButton::clicked, this, [this] { cmdPurgeSoilTests_Click(); });
     connect(cmdSoilTestConvert, &QPushButton::clicked, this, [this] { cmdSoilTestConvert_Click(); });
-    return page;
 }
 
-void frmFarmEdit::FillSoilTestLabCombo() {
+void FarmEditSoilTestsTab::FillSoilTestLabCombo() {
     try {
         std::vector<std::string> labs;
         for (std::string_view lab : kSoilTestLabs) {
             if (lab != kWeakBrayLab) labs.emplace_back(lab);
         }
-        if (Plan().GetFarm().HasWeakBraySoilTests()) labs.emplace_back(kWeakBrayLab);
+        if (m_window.Plan().GetFarm().HasWeakBraySoilTests()) labs.emplace_back(kWeakBrayLab);
         FillCombo(cboSoilTestLab, labs);
     } catch (...) {
         Rethrow("frmFarmEdit.FillSoilTestLabCombo", "Failed filling the soil test lab combobox");
     }
 }
 
-void frmFarmEdit::cboSoilTestLab_Click() {
+void FarmEditSoilTestsTab::cboSoilTestLab_Click() {
     const std::string lab = Text(cboSoilTestLab);
     std::string pUnits = "--";
     std::string kUnits = "--";
@@ -143,7 +145,7 @@ void frmFarmEdit::cboSoilTestLab_Click() {
     SetText(lblSoilTestKunits, kUnits);
 }
 
-void frmFarmEdit::InitFieldSoilTestTab() {
+void FarmEditSoilTestsTab::InitFieldSoilTestTab() {
     try {
         const QSignalBlocker blocker(lstSoilTests);
         lstSoilTests->clear();
@@ -154,7 +156,7 @@ void frmFarmEdit::InitFieldSoilTestTab() {
     }
 }
 
-void frmFarmEdit::ResetSoilTestInputs() {
+void FarmEditSoilTestsTab::ResetSoilTestInputs() {
     edtSoilTestpH->setText("6.2");
     edtSoilTestPval->clear();
     edtSoilTestKval->clear();
@@ -163,74 +165,77 @@ void frmFarmEdit::ResetSoilTestInputs() {
     if (cboSoilTestYear->currentIndex() < 0 || cboSoilTestSeason->currentIndex() < 0) {
         std::int32_t year = 0;
         std::string season;
-        Plan().GetStartDate(year, season);
+        m_window.Plan().GetStartDate(year, season);
         Globals::SelectComboboxItem(*cboSoilTestYear, std::to_string(year));
         Globals::SelectComboboxItem(*cboSoilTestSeason, season);
     }
 }
 
-std::string frmFarmEdit::SoilTestRowText(const SoilTestData& test) {
+std::string FarmEditSoilTestsTab::SoilTestRowText(const SoilTestData& test) {
     return std::to_string(test.year) + SeasonAbbrev(test.season) + "\t" + TextFormat::Format(test.pLevel, "!@@") + " " +
            TextFormat::Format(test.pVal, "(####)") + "\t" + TextFormat::Format(test.kLevel, "!@@") + " " +
            TextFormat::Format(test.kVal, "(####)") + "\t" + TextFormat::Format(test.pH, "#0.##") + "\t" + test.labName;
 }
 
-void frmFarmEdit::FillSoilTestList() {
+void FarmEditSoilTestsTab::FillSoilTestList() {
     try {
         const QSignalBlocker blocker(lstSoilTests);
         lstSoilTests->clear();
-        if (lblPETResult) lblPETResult->clear();
-        if (!m_curField) return;
-        for (const SoilTestData& test : m_curField->GetSoilTests()) {
+        if (m_window.pIndexTab->lblPETResult) m_window.pIndexTab->lblPETResult->clear();
+        if (!m_window.m_curField) return;
+        for (const SoilTestData& test : m_window.m_curField->GetSoilTests()) {
             const QString text = QString::fromStdString(SoilTestRowText(test));
             auto* item = new QTreeWidgetItem(lstSoilTests, text.split('\t'));
             item->setData(0, Qt::UserRole, test.year);
             item->setData(0, Qt::UserRole + 1, QString::fromStdString(test.season));
-            item->setData(0, kRowTextRole, text);
+            item->setData(0, frmFarmEdit::kRowTextRole, text);
         }
         lstSoilTests->setCurrentItem(nullptr);
         // The threshold needs two tests.
-        if (lblPETResult && lstSoilTests->topLevelItemCount() >= 2 && m_curField->GetPIndexMethod() == 0) {
-            SetText(lblPETResult, m_curField->GetP2O5RemovalMode());
+        if (m_window.pIndexTab->lblPETResult && lstSoilTests->topLevelItemCount() >= 2 &&
+            m_window.m_curField->GetPIndexMethod() == 0) {
+            SetText(m_window.pIndexTab->lblPETResult, m_window.m_curField->GetP2O5RemovalMode());
         }
     } catch (...) {
         Rethrow("frmFarmEdit.FillSoilTestList", "There was an unexpected error while updating the soil test list");
     }
 }
 
-void frmFarmEdit::UpdateFieldSoilTestsTab() {
+void FarmEditSoilTestsTab::UpdateFieldSoilTestsTab() {
     try {
         FillSoilTestList();
         ResetSoilTestInputs();
         const int count = lstSoilTests->topLevelItemCount();
         if (count > 0) lstSoilTests->setCurrentItem(lstSoilTests->topLevelItem(count - 1));
-        SetText(lblPIndexResult,
-                m_curField && m_curField->GetPIndexMethod() == 0 ? m_curField->GetP2O5RemovalMode() : "");
+        SetText(lblPIndexResult, m_window.m_curField && m_window.m_curField->GetPIndexMethod() == 0
+                                     ? m_window.m_curField->GetP2O5RemovalMode()
+                                     : "");
     } catch (...) {
         Rethrow("frmFarmEdit.UpdateFieldSoilTestsTab",
                 "There was an unexpected error while updating the the soil tests edit tab");
     }
 }
 
-bool frmFarmEdit::GetSoilTestSelection(std::int32_t& year, std::string& season) const {
+bool FarmEditSoilTestsTab::GetSoilTestSelection(std::int32_t& year, std::string& season) const {
     const QTreeWidgetItem* item = lstSoilTests->currentItem();
-    if (!item || !item->isSelected() || item->data(0, kRowTextRole).toString().trimmed().isEmpty()) return false;
+    if (!item || !item->isSelected() || item->data(0, frmFarmEdit::kRowTextRole).toString().trimmed().isEmpty())
+        return false;
     year = item->data(0, Qt::UserRole).toInt();
     season = item->data(0, Qt::UserRole + 1).toString().toStdString();
     return true;
 }
 
-void frmFarmEdit::lstSoilTests_Click() {
+void FarmEditSoilTestsTab::lstSoilTests_Click() {
     g_logFile.BeginUserAction();
     try {
         std::int32_t year = 0;
         std::string season;
         if (!GetSoilTestSelection(year, season)) return;
-        if (!IsFieldSelected() || !m_curField) {
+        if (!m_window.fieldsTab->IsFieldSelected() || !m_window.m_curField) {
             g_logFile.RaiseRunTimeError("frmFarmEdit.lstSoilTests_Click",
                                         "A field must be selected before selecting soil tests.");
         }
-        const CSoilTest* test = m_curField->FindSoilTest(year, season);
+        const CSoilTest* test = m_window.m_curField->FindSoilTest(year, season);
         if (!test) {
             g_logFile.RaiseRunTimeError("frmFarmEdit.lstSoilTests_Click",
                                         "No soil test found in the field at " + season + "-" + std::to_string(year));
@@ -252,38 +257,40 @@ void frmFarmEdit::lstSoilTests_Click() {
     }
 }
 
-void frmFarmEdit::ValidateSoilTestInputs() {
+void FarmEditSoilTestsTab::ValidateSoilTestInputs() {
     constexpr const char* kProc = "frmFarmEdit.ValidateSoilTestInputs";
     try {
         if (!Globals::IsTextEntered(Text(cboSoilTestYear))) {
-            Refuse(cboSoilTestYear, kProc, "A soil test year must be selected.");
+            m_window.Refuse(cboSoilTestYear, kProc, "A soil test year must be selected.");
         }
         if (!Globals::IsTextEntered(Text(cboSoilTestSeason))) {
-            Refuse(cboSoilTestSeason, kProc, "A soil test season must be selected.");
+            m_window.Refuse(cboSoilTestSeason, kProc, "A soil test season must be selected.");
         }
         if (!Globals::IsPositiveNumber(Text(edtSoilTestpH))) {
-            Refuse(edtSoilTestpH, kProc, "A numeric, positive soil test pH must be entered.");
+            m_window.Refuse(edtSoilTestpH, kProc, "A numeric, positive soil test pH must be entered.");
         }
         if (!Globals::IsPositiveNumber(Text(edtSoilTestBufferpH))) {
-            Refuse(edtSoilTestBufferpH, kProc, "A numeric, positive soil test buffer pH must be entered.");
+            m_window.Refuse(edtSoilTestBufferpH, kProc, "A numeric, positive soil test buffer pH must be entered.");
         }
-        if (!Globals::IsTextEntered(Text(cboP_JQ))) Refuse(nullptr, kProc, "A soil test P level must be selected.");
-        if (!Globals::IsTextEntered(Text(cboK_JQ))) Refuse(nullptr, kProc, "A soil test K level must be selected.");
+        if (!Globals::IsTextEntered(Text(cboP_JQ)))
+            m_window.Refuse(nullptr, kProc, "A soil test P level must be selected.");
+        if (!Globals::IsTextEntered(Text(cboK_JQ)))
+            m_window.Refuse(nullptr, kProc, "A soil test K level must be selected.");
         if (!Globals::IsTextEntered(Text(cboSoilTestLab))) {
-            Refuse(cboSoilTestLab, kProc, "A soil test Lab must be selected.");
+            m_window.Refuse(cboSoilTestLab, kProc, "A soil test Lab must be selected.");
         }
         if (!Globals::IsNonNegativeNumber(Text(edtSoilTestPval))) {
-            Refuse(edtSoilTestPval, kProc, "A positive, numeric P value must be entered.");
+            m_window.Refuse(edtSoilTestPval, kProc, "A positive, numeric P value must be entered.");
         }
         if (!Globals::IsNonNegativeNumber(Text(edtSoilTestKval))) {
-            Refuse(edtSoilTestKval, kProc, "A positive, numeric K value must be entered.");
+            m_window.Refuse(edtSoilTestKval, kProc, "A positive, numeric K value must be entered.");
         }
     } catch (...) {
         Rethrow(kProc, "There was an unexpected error while validating the entered soil test values");
     }
 }
 
-SoilTestData frmFarmEdit::ReadSoilTestInputs() const {
+SoilTestData FarmEditSoilTestsTab::ReadSoilTestInputs() const {
     SoilTestData data;
     data.year = TextFormat::TextToLong(Text(cboSoilTestYear));
     data.season = Text(cboSoilTestSeason);
@@ -298,33 +305,33 @@ SoilTestData frmFarmEdit::ReadSoilTestInputs() const {
     return data;
 }
 
-void frmFarmEdit::SoilTestsChanged() {
+void FarmEditSoilTestsTab::SoilTestsChanged() {
     FillSoilTestList();
-    if (m_curField && m_curField->GetPIndexMethod() == 0) {
-        m_curField->UpdateP2O5RemovalMode();
-        SetText(lblPIndexResult, m_curField->GetP2O5RemovalMode());
+    if (m_window.m_curField && m_window.m_curField->GetPIndexMethod() == 0) {
+        m_window.m_curField->UpdateP2O5RemovalMode();
+        SetText(lblPIndexResult, m_window.m_curField->GetP2O5RemovalMode());
     }
-    AddCurrentFieldToDirtyFieldList();
+    m_window.AddCurrentFieldToDirtyFieldList();
 }
 
-void frmFarmEdit::cmdAddSoilTest_Click() {
+void FarmEditSoilTestsTab::cmdAddSoilTest_Click() {
     g_logFile.BeginUserAction();
     try {
-        if (!IsFieldSelected() || !m_curField) {
+        if (!m_window.fieldsTab->IsFieldSelected() || !m_window.m_curField) {
             g_logFile.RaiseRunTimeError("frmFarmEdit.cmdAddSoilTest_Click",
                                         "A field must be selected before you can add a soil test.");
         }
         ValidateSoilTestInputs();
         auto test = std::make_unique<CSoilTest>();
         test->SetTestData(ReadSoilTestInputs());
-        m_curField->AddSoilTest(std::move(test));
+        m_window.m_curField->AddSoilTest(std::move(test));
         SoilTestsChanged();
     } catch (...) {
         PopError("frmFarmEdit.cmdAddSoilTest_Click");
     }
 }
 
-void frmFarmEdit::cmdChangeSoilTest_Click() {
+void FarmEditSoilTestsTab::cmdChangeSoilTest_Click() {
     g_logFile.BeginUserAction();
     try {
         std::int32_t year = 0;
@@ -333,29 +340,29 @@ void frmFarmEdit::cmdChangeSoilTest_Click() {
             g_logFile.RaiseRunTimeError("frmFarmEdit.cmdChangeSoilTest_Click",
                                         "A soil test must be selected before you can change its values.");
         }
-        if (!IsFieldSelected() || !m_curField) {
+        if (!m_window.fieldsTab->IsFieldSelected() || !m_window.m_curField) {
             g_logFile.RaiseRunTimeError("frmFarmEdit.cmdChangeSoilTest_Click",
                                         "A field must be selected before you can change a soil test.");
         }
         ValidateSoilTestInputs();
-        m_curField->ChangeSoilTest(year, season, ReadSoilTestInputs());
+        m_window.m_curField->ChangeSoilTest(year, season, ReadSoilTestInputs());
         SoilTestsChanged();
     } catch (...) {
         PopError("frmFarmEdit.cmdChangeSoilTest_Click");
     }
 }
 
-void frmFarmEdit::cmdRemSoilTest_Click() {
+void FarmEditSoilTestsTab::cmdRemSoilTest_Click() {
     g_logFile.BeginUserAction();
     std::int32_t year = 0;
     std::string season;
     try {
         if (!GetSoilTestSelection(year, season)) return;
-        if (!IsFieldSelected() || !m_curField) {
+        if (!m_window.fieldsTab->IsFieldSelected() || !m_window.m_curField) {
             g_logFile.RaiseRunTimeError("frmFarmEdit.cmdRemSoilTest_Click",
                                         "A field must be selected before removing a soil test.");
         }
-        m_curField->RemoveSoilTest(year, season);
+        m_window.m_curField->RemoveSoilTest(year, season);
         SoilTestsChanged();
     } catch (...) {
         ReportAndPop("frmFarmEdit.cmdRemSoilTest_Click",
@@ -364,25 +371,25 @@ void frmFarmEdit::cmdRemSoilTest_Click() {
     }
 }
 
-void frmFarmEdit::cmdPurgeSoilTests_Click() {
+void FarmEditSoilTestsTab::cmdPurgeSoilTests_Click() {
     g_logFile.BeginUserAction();
     try {
         if (Globals::AskYesNo("This will remove all soil tests from this field. Are you sure?", "Are you sure?") !=
             static_cast<int>(MsgAnswer::Yes)) {
             return;
         }
-        if (!IsFieldSelected() || !m_curField) {
+        if (!m_window.fieldsTab->IsFieldSelected() || !m_window.m_curField) {
             g_logFile.RaiseRunTimeError("frmFarmEdit.cmdPurgeSoilTests_Click",
                                         "A field must be selected before you can purge soil tests.");
         }
-        m_curField->RemoveAllSoilTests();
+        m_window.m_curField->RemoveAllSoilTests();
         SoilTestsChanged();
     } catch (...) {
         PopError("frmFarmEdit.cmdPurgeSoilTests_Click");
     }
 }
 
-void frmFarmEdit::edtSoilTestPval_LostFocus() {
+void FarmEditSoilTestsTab::edtSoilTestPval_LostFocus() {
     g_logFile.BeginUserAction();
     std::string level;
     try {
@@ -399,7 +406,7 @@ void frmFarmEdit::edtSoilTestPval_LostFocus() {
     }
 }
 
-void frmFarmEdit::edtSoilTestKval_LostFocus() {
+void FarmEditSoilTestsTab::edtSoilTestKval_LostFocus() {
     g_logFile.BeginUserAction();
     try {
         if (!Globals::IsTextEntered(Text(cboSoilTestLab)) || !Globals::IsNonNegativeNumber(Text(edtSoilTestKval))) {
@@ -414,7 +421,7 @@ void frmFarmEdit::edtSoilTestKval_LostFocus() {
     }
 }
 
-void frmFarmEdit::cmdSoilTestConvert_Click() {
+void FarmEditSoilTestsTab::cmdSoilTestConvert_Click() {
     g_logFile.BeginUserAction();
     try {
         ValidateSoilTestInputs();

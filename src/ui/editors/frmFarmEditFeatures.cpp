@@ -1,0 +1,503 @@
+// The Features sub-tab of the farm editor: the field's features and its
+// previous manure.
+#include "frmFarmEditFeatures.h"
+#include "FarmEditSupport.h"
+#include "core/InputChecks.h"
+#include "core/LogFile.h"
+#include "core/RunTimeError.h"
+#include "core/SharedState.h"
+#include "core/TextFiles.h"
+#include "core/TextFormat.h"
+#include "core/UserDialogs.h"
+#include "frmFarmEdit.h"
+#include "frmFarmEditCrops.h"
+#include "frmFarmEditFields.h"
+#include "frmFarmEditSoils.h"
+#include "frmFarmEditTracts.h"
+#include "plan/Plan.h"
+#include "refdata/Values.h"
+#include "refdata/ValuesDb.h"
+#include "sources/ManureCalcType.h"
+#include "ui/common/FormHelpers.h"
+#include "ui/editors/frmBioHist.h"
+#include "ui/editors/frmOrmekBuff.h"
+#include "ui/editors/frmPIndex.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using Globals::g_logFile;
+using namespace FarmEdit;
+
+namespace {
+
+void AddRow(QFormLayout* form, const char* caption, QWidget* field) {
+    auto* label = new QLabel(QString::fromUtf8(caption));
+    label->setBuddy(field);
+    field->setAccessibleName(QString::fromUtf8(caption));
+    form->addRow(label, field);
+}
+
+double ToDouble(const QLineEdit* edit) { return TextFormat::TextToDouble(Text(edit)); }
+
+// The default analysis of a previous-manure type.
+void GetDefaultManureTestData(const std::string& type, double& tkn, double& nh4, double& p2o5, double& k2o,
+                              std::string& units) {
+    try {
+        std::string animal;
+        std::string manureType;
+        Globals::ConvertPrevManureToAnimalAndManureType(type, animal, manureType);
+        Values::GetManureTest(animal, manureType, tkn, nh4, p2o5, k2o, units);
+    } catch (...) {
+        Rethrow("frmFarmEdit.GetDefaultManureTestData",
+                "There was an unexpected error looking up default manure test data", {"cboPrevManureType.text", type});
+    }
+}
+
+}  // namespace
+
+FarmEditFeaturesTab::FarmEditFeaturesTab(frmFarmEdit& window) : m_window(window) {
+    QWidget* page = this;
+    auto* columns = new QHBoxLayout(page);
+
+    auto* left = new QVBoxLayout;
+    auto* form = new QFormLayout;
+    edtFieldName = Named(new QLineEdit, "edtFieldName");
+    edtFieldFSANo = Named(new QLineEdit, "edtFieldFSANo");
+    cboFieldTract = Named(new QComboBox, "cboFieldTract");
+    cboFieldLocation = Named(new QComboBox, "cboFieldLocation");
+    edtAcres = Named(new QLineEdit, "edtAcres");
+    edtUsableAcres = Named(new QLineEdit, "edtUsableAcres");
+    AddRow(form, "Name:", edtFieldName);
+    AddRow(form, "FSA No:", edtFieldFSANo);
+    AddRow(form, "Tract:", cboFieldTract);
+    AddRow(form, "Location:", cboFieldLocation);
+    AddRow(form, "Acres:", edtAcres);
+    AddRow(form, "Usable Acres:", edtUsableAcres);
+    left->addLayout(form);
+    auto* site = new QGridLayout;
+    chkDrained = Named(new QCheckBox("Tile Drain"), "chkDrained");
+    chkFloodPlain = Named(new QCheckBox("Flood Plain"), "chkFloodPlain");
+    chkAdjToWaterways = Named(new QCheckBox("Adjacent to waterways"), "chkAdjToWaterways");
+    chkIrrigated = Named(new QCheckBox("Irrigated"), "chkIrrigated");
+    chkSinkHoles = Named(new QCheckBox("Sink Holes"), "chkSinkHoles");
+    site->addWidget(chkDrained, 0, 0);
+    site->addWidget(chkFloodPlain, 0, 1);
+    site->addWidget(chkAdjToWaterways, 1, 0);
+    site->addWidget(chkIrrigated, 1, 1);
+    site->addWidget(chkSinkHoles, 2, 0);
+    left->addLayout(site);
+    auto* mode = new QFormLayout;
+    cboPRemMult = Named(new QComboBox, "cboPRemMult");
+    FillCombo(cboPRemMult, {"N-based", "P-based(1.0)", "P-based(1.5)", "Zero-P"});
+    AddRow(mode, "P2O5 Mode:", cboPRemMult);
+    left->addLayout(mode);
+    auto* siteButtons = new QHBoxLayout;
+    cmdP2O5Mode = Named(new QPushButton("Calculate P-Index"), "cmdP2O5Mode");
+    cmdOrmekBuffers = Named(new QPushButton("ORMEK Buffers"), "cmdOrmekBuffers");
+    siteButtons->addWidget(cmdP2O5Mode);
+    siteButtons->addWidget(cmdOrmekBuffers);
+    siteButtons->addStretch(1);
+    left->addLayout(siteButtons);
+    // The P2O5 mode combo and its P-index button stay out of sight.
+    mode->labelForField(cboPRemMult)->hide();
+    cboPRemMult->hide();
+    cmdP2O5Mode->hide();
+    left->addStretch(1);
+    auto* bottom = new QHBoxLayout;
+    cmdFieldNarrative = Named(new QPushButton("Narrative..."), "cmdFieldNarrative");
+    cmdChangeField = Named(new QPushButton("Update"), "cmdChangeField");
+    bottom->addWidget(cmdFieldNarrative);
+    bottom->addWidget(cmdChangeField);
+    bottom->addStretch(1);
+    left->addLayout(bottom);
+    columns->addLayout(left, 1);
+
+    auto* manure = Named(new QGroupBox("Previous Manure"), "fraPrevManure");
+    auto* manureColumn = new QVBoxLayout(manure);
+    auto* manureForm = new QFormLayout;
+    cboPrevManureType = Named(new QComboBox, "cboPrevManureType");
+    FillCombo(cboPrevManureType, {"Poultry", "Dairy/Beef", "Swine"});
+    cboPrevManureFreq = Named(new QComboBox, "cboPrevManureFreq");
+    FillCombo(cboPrevManureFreq, {"continuous (4-5x)", "frequent (2-3x)", "rare (0-1x)"});
+    edtPrevManureAvgRate = Named(new QLineEdit, "edtPrevManureAvgRate");
+    AddRow(manureForm, "Type:", cboPrevManureType);
+    AddRow(manureForm, "frequency in 5 yrs:", cboPrevManureFreq);
+    auto* rate = new QWidget;
+    auto* rateRow = new QHBoxLayout(rate);
+    rateRow->setContentsMargins(0, 0, 0, 0);
+    rateRow->addWidget(edtPrevManureAvgRate);
+    rateRow->addWidget(new QLabel("wet tons or kgals /acre"));
+    AddRow(manureForm, "Avg. Rate:", rate);
+    edtPrevManureAvgRate->setAccessibleName("Avg. Rate:");
+    manureColumn->addLayout(manureForm);
+    auto* analysis = new QGridLayout;
+    edtPrevTKN = Named(new QLineEdit, "edtPrevTKN");
+    edtPrevNH4 = Named(new QLineEdit, "edtPrevNH4");
+    edtPrevP2O5 = Named(new QLineEdit, "edtPrevP2O5");
+    edtPrevK2O = Named(new QLineEdit, "edtPrevK2O");
+    const std::pair<const char*, QLineEdit*> values[] = {
+        {"TKN", edtPrevTKN}, {"NH4-N", edtPrevNH4}, {"P2O5", edtPrevP2O5}, {"K2O", edtPrevK2O}};
+    int column = 0;
+    for (const auto& [caption, edit] : values) {
+        auto* label = new QLabel(caption);
+        label->setBuddy(edit);
+        edit->setAccessibleName(caption);
+        analysis->addWidget(label, 0, column);
+        analysis->addWidget(edit, 1, column);
+        ++column;
+    }
+    manureColumn->addLayout(analysis);
+    lblPrevManureUnits = Named(new QLabel("lbs nutrient per ton or kgal"), "lblPrevManureUnits");
+    manureColumn->addWidget(lblPrevManureUnits);
+    cmdBiosolidHistory = Named(new QPushButton("Biosolid History"), "cmdBiosolidHistory");
+    auto* historyRow = new QHBoxLayout;
+    historyRow->addWidget(cmdBiosolidHistory);
+    historyRow->addStretch(1);
+    manureColumn->addLayout(historyRow);
+    manureColumn->addStretch(1);
+    columns->addWidget(manure, 1);
+
+    connect(cboFieldTract, &QComboBox::currentIndexChanged, this, [this] { cboFieldTract_Click(); });
+    connect(cboFieldLocation, &QComboBox::currentIndexChanged, this, [this] { cboFieldLocation_Click(); });
+    connect(cboPrevManureType, &QComboBox::currentIndexChanged, this, [this] { cboPrevManureType_Click(); });
+    connect(cmdChangeField, &QPushButton::clicked, this, [this] { cmdChangeField_Click(); });
+    connect(cmdFieldNarrative, &QPushButton::clicked, this, [this] { cmdFieldNarrative_Click(); });
+    connect(cmdP2O5Mode, &QPushButton::clicked, this, [this] { cmdP2O5Mode_Click(); });
+    connect(cmdOrmekBuffers, &QPushButton::clicked, this, [this] { cmdOrmekBuffers_Click(); });
+    connect(cmdBiosolidHistory, &QPushButton::clicked, this, [this] { cmdBiosolidHistory_Click(); });
+}
+
+void FarmEditFeaturesTab::cmdChangeField_Click() {
+    g_logFile.BeginUserAction();
+    try {
+        m_window.fieldsTab->UpdateSelectedField();
+    } catch (...) {
+        PopError("frmFarmEdit.cmdChangeField_Click");
+    }
+}
+
+void FarmEditFeaturesTab::InitFieldFeaturesTab() {
+    try {
+        edtFieldName->clear();
+        edtFieldFSANo->clear();
+        edtAcres->clear();
+        edtUsableAcres->clear();
+        std::vector<std::string> tracts;
+        std::int32_t count = 0;
+        m_window.Plan().GetTractNames(tracts, count);
+        tracts.resize(static_cast<std::size_t>(std::max<std::int32_t>(count, 0)));
+        FillCombo(cboFieldTract, tracts);
+        std::string tractName;
+        int index = -1;
+        if (m_window.tractsTab->GetTractSelection(tractName, index))
+            Globals::SelectComboboxItem(*cboFieldTract, tractName);
+        if (!Text(m_window.tractsTab->cboTractLocation).empty())
+            Globals::SelectComboboxItem(*cboFieldLocation, Text(m_window.tractsTab->cboTractLocation));
+        for (QCheckBox* box : {chkDrained, chkFloodPlain, chkAdjToWaterways, chkIrrigated, chkSinkHoles}) {
+            box->setChecked(false);
+        }
+    } catch (...) {
+        Rethrow("frmFarmEdit.InitFieldFeaturesTab",
+                "There was an unexpected error while initializing the field edit tab area");
+    }
+}
+
+std::string FarmEditFeaturesTab::PickDefaultTractNameForNewField() const {
+    try {
+        if (cboFieldTract->currentIndex() >= 0) return Text(cboFieldTract);
+        if (cboFieldTract->count() > 0) return cboFieldTract->itemText(0).toStdString();
+        return {};
+    } catch (...) {
+        Rethrow("frmFarmEdit.PickDefaultTractNameForNewField",
+                "There was an unexpected error choosing a default tract for the new field");
+    }
+}
+
+void FarmEditFeaturesTab::UpdateFieldFeaturesTab() {
+    try {
+        if (!m_window.m_curField) return;
+        const FieldData data = m_window.m_curField->GetData();
+        SetText(edtFieldName, data.fieldName);
+        SetText(edtFieldFSANo, data.fieldNumber);
+        Globals::SelectComboboxItem(*cboFieldTract, data.tractName);
+        m_window.m_locationWarning = false;
+        Globals::SelectComboboxItem(*cboFieldLocation, data.location);
+        m_window.m_locationWarning = true;
+        SetText(edtAcres, TextFormat::NumberToText(data.acres));
+        SetText(edtUsableAcres, TextFormat::NumberToText(data.usableAcres));
+        Globals::SetCheckBoxState(*chkDrained, data.artificiallyDrained);
+        Globals::SetCheckBoxState(*chkFloodPlain, data.floodPlain);
+        Globals::SetCheckBoxState(*chkAdjToWaterways, data.adjacentToWaterways);
+        Globals::SetCheckBoxState(*chkIrrigated, data.irrigated);
+        Globals::SetCheckBoxState(*chkSinkHoles, data.sinkHoles);
+        {
+            // Showing a field keeps its own analysis.
+            const QSignalBlocker blocker(cboPrevManureType);
+            Globals::SelectComboboxItem(*cboPrevManureType, data.prevManure.type);
+        }
+        SetText(edtPrevManureAvgRate, TextFormat::NumberToText(data.prevManure.rate));
+        Globals::SelectComboboxItem(*cboPrevManureFreq, data.prevManure.freq);
+        ShowPrevManureTest(data.prevManure.tkn, data.prevManure.nh4, data.prevManure.p2o5, data.prevManure.k2o,
+                           "lbs per ton or kgal");
+    } catch (...) {
+        m_window.m_locationWarning = true;
+        Rethrow("frmFarmEdit.UpdateFieldFeaturesTab",
+                "There was an unexpected error while updating the displayed field features");
+    }
+}
+
+void FarmEditFeaturesTab::cboFieldTract_Click() {
+    g_logFile.BeginUserAction();
+    try {
+        if (!m_window.m_tractToLocation || Text(cboFieldTract).empty()) return;
+        const CTract* tract = m_window.Plan().GetFarm().GetTract(Text(cboFieldTract));
+        if (!tract) {
+            g_logFile.RaiseRunTimeError("frmFarmEdit.cboFieldTract_Click",
+                                        "Could not find tract named " + Text(cboFieldTract));
+        }
+        Globals::SelectComboboxItem(*cboFieldLocation, tract->GetLocation());
+    } catch (...) {
+        PopError("frmFarmEdit.cboFieldTract_Click");
+    }
+}
+
+void FarmEditFeaturesTab::cboFieldLocation_Click() {
+    g_logFile.BeginUserAction();
+    try {
+        if (m_window.m_locationWarning && m_window.fieldsTab->IsFieldSelected() && m_window.m_curField &&
+            !m_window.m_curField->Soils().empty()) {
+            UserDialogs::Current().ShowMessage("Changing the fields location will reset field soils!", "Warning",
+                                               MsgIcon::Information);
+        }
+    } catch (...) {
+        ReportAndPop("frmFarmEdit.cboFieldLocation_Click", "There was a problem selecting the field location", false);
+    }
+}
+
+void FarmEditFeaturesTab::edtAcres_LostFocus() {
+    const std::string usable = Text(edtUsableAcres);
+    if (usable.empty() || usable == "0") edtUsableAcres->setText(edtAcres->text());
+}
+
+void FarmEditFeaturesTab::ValidateFeatureUserInputs() {
+    constexpr const char* kProc = "frmFarmEdit.ValidateFeatureUserInputs";
+    try {
+        if (!Globals::IsTextEntered(Text(edtFieldName)))
+            m_window.Refuse(edtFieldName, kProc, "The field name cannot be blank.");
+        if (!Globals::IsTextEntered(Text(edtFieldFSANo))) {
+            m_window.Refuse(edtFieldFSANo, kProc, "The field FSA number cannot be blank.");
+        }
+        if (!Globals::IsTextEntered(Text(cboFieldTract)))
+            m_window.Refuse(cboFieldTract, kProc, "You must select a tract name.");
+        if (!Globals::IsTextEntered(Text(cboFieldLocation)))
+            m_window.Refuse(cboFieldLocation, kProc, "You must select a county.");
+        if (!Globals::IsPositiveNumber(Text(edtAcres))) {
+            m_window.Refuse(edtAcres, kProc, "The acres must be a number greater than zero.");
+        }
+        if (!Globals::IsPositiveNumber(Text(edtUsableAcres))) {
+            m_window.Refuse(edtUsableAcres, kProc, "Usable acres must be a number greater than zero.");
+        }
+        if (ToDouble(edtUsableAcres) > ToDouble(edtAcres)) {
+            m_window.Refuse(edtUsableAcres, kProc, "Usable acres must be less than or equal to total acres.");
+        }
+        if (!Globals::IsTextEntered(Text(cboPrevManureType))) {
+            m_window.Refuse(cboPrevManureType, kProc, "You must select a previous manure type.");
+        }
+        if (!Globals::IsNonNegativeNumber(Text(edtPrevManureAvgRate))) {
+            m_window.Refuse(edtPrevManureAvgRate, kProc,
+                            "The previous manure rate must be numeric and greater than or equal to zero.");
+        }
+        if (!Globals::IsTextEntered(Text(cboPrevManureFreq))) {
+            m_window.Refuse(cboPrevManureFreq, kProc, "You must select a previous manure frequency.");
+        }
+        const std::pair<QLineEdit*, const char*> analysis[] = {
+            {edtPrevTKN, "The previous manure TKN must be a number greater than or equal to zero."},
+            {edtPrevNH4, "The previous manure NH4-N must be a number greater than or equal to zero."},
+            {edtPrevP2O5, "The previous manure P2O5 must be a number greater than or equal to zero."},
+            {edtPrevK2O, "The previous manure K2O must be a number greater than or equal to zero."}};
+        for (const auto& [edit, message] : analysis) {
+            if (!Globals::IsNonNegativeNumber(Text(edit))) m_window.Refuse(edit, kProc, message);
+        }
+        if (!Globals::IsTextEntered(Text(m_window.cropsTab->cboPrevCrop)))
+            m_window.Refuse(m_window.cropsTab->cboPrevCrop, kProc, "A previous crop must be selected.");
+        if (!Globals::IsNonNegativeNumber(Text(m_window.cropsTab->edtPrevCropLegumePct))) {
+            m_window.Refuse(m_window.cropsTab->edtPrevCropLegumePct, kProc,
+                            "The previous crop legume percent must be a number greater than or equal zero.");
+        }
+        // A field may not take the tract and name of another field.
+        if (m_window.m_curField) {
+            const CField* other = m_window.Plan().GetField(Text(cboFieldTract), Text(edtFieldName));
+            if (other && other != m_window.m_curField) {
+                m_window.Refuse(edtFieldName, kProc,
+                                "There is already a field named " + Text(cboFieldTract) + ":" + Text(edtFieldName) +
+                                    " defined for this farm. New fields must have unique names.");
+            }
+        }
+    } catch (...) {
+        Rethrow(kProc, "There was an unexpected error while validating field feature user inputs");
+    }
+}
+
+void FarmEditFeaturesTab::SetCurrentFieldData() {
+    try {
+        if (!m_window.m_curField) return;
+        std::string planName;
+        std::string farmName;
+        m_window.Plan().GetPlanAndFarmNames(planName, farmName);
+        const bool locationChanged = Text(cboFieldLocation) != m_window.m_curField->GetLocation();
+        if (locationChanged) m_window.m_curField->RemoveAllSoils();
+        FieldData data = m_window.m_curField->GetData();
+        data.fieldName = Text(edtFieldName);
+        data.fieldNumber = Text(edtFieldFSANo);
+        data.farmName = farmName;
+        data.planName = planName;
+        data.tractName = Text(cboFieldTract);
+        data.location = Text(cboFieldLocation);
+        data.acres = ToDouble(edtAcres);
+        data.usableAcres = ToDouble(edtUsableAcres);
+        data.artificiallyDrained = chkDrained->checkState() != Qt::Unchecked;
+        data.floodPlain = chkFloodPlain->checkState() != Qt::Unchecked;
+        data.adjacentToWaterways = chkAdjToWaterways->checkState() != Qt::Unchecked;
+        data.irrigated = chkIrrigated->checkState() != Qt::Unchecked;
+        data.sinkHoles = chkSinkHoles->checkState() != Qt::Unchecked;
+        data.prevManure.type = Text(cboPrevManureType);
+        data.prevManure.rate = ToDouble(edtPrevManureAvgRate);
+        data.prevManure.freq = Text(cboPrevManureFreq);
+        data.prevManure.tkn = ToDouble(edtPrevTKN);
+        data.prevManure.nh4 = ToDouble(edtPrevNH4);
+        data.prevManure.p2o5 = ToDouble(edtPrevP2O5);
+        data.prevManure.k2o = ToDouble(edtPrevK2O);
+        data.prevCropName = Text(m_window.cropsTab->cboPrevCrop);
+        data.prevCropLegumePct = ToDouble(m_window.cropsTab->edtPrevCropLegumePct);
+        data.prevCropTillage = Text(m_window.cropsTab->cboPrevCropTillage);
+        m_window.m_curField->SetData(data);
+        if (locationChanged) m_window.soilsTab->UpdateFieldSoilsTab();
+    } catch (...) {
+        Rethrow("frmFarmEdit.SetCurrentFieldData",
+                "There was an unexpected error while updating the current field's data");
+    }
+}
+
+void FarmEditFeaturesTab::cmdFieldNarrative_Click() {
+    g_logFile.BeginUserAction();
+    try {
+        if (!m_window.m_curField) {
+            g_logFile.RaiseRunTimeError("frmFarmEdit.cmdFieldNarrative_Click",
+                                        "A field must be selected to edit its narrative.");
+        }
+        if (m_window.GetOpeners().fieldNarrative) m_window.GetOpeners().fieldNarrative(*m_window.m_curField);
+    } catch (...) {
+        ReportAndPop("frmFarmEdit.cmdFieldNarrative_Click", "There was a problem editing the field narrative", false);
+    }
+}
+
+std::string FarmEditFeaturesTab::PickDefaultPrevManureType() const {
+    try {
+        if (cboPrevManureType->count() == 0) {
+            g_logFile.RaiseRunTimeError(
+                "frmFarmEdit.PickDefaultPrevManureType",
+                "Cannot pick a default previous field manure type because there are no choices in the list.");
+        }
+        if (cboPrevManureType->currentIndex() >= 0) return Text(cboPrevManureType);
+        return cboPrevManureType->itemText(0).toStdString();
+    } catch (...) {
+        Rethrow("frmFarmEdit.PickDefaultPrevManureType",
+                "There was an unexpected error trying to pick a default previous field manure type");
+    }
+}
+
+void FarmEditFeaturesTab::SetPrevManureDefaults() {
+    m_window.m_prevManure = {};
+    m_window.m_prevManure.data.type = PickDefaultPrevManureType();
+    m_window.m_prevManure.data.freq = "rare (0-1x)";
+    m_window.m_prevManure.data.rate = 0;
+    GetDefaultManureTestData(m_window.m_prevManure.data.type, m_window.m_prevManure.data.tkn,
+                             m_window.m_prevManure.data.nh4, m_window.m_prevManure.data.p2o5,
+                             m_window.m_prevManure.data.k2o, m_window.m_prevManure.units);
+}
+
+void FarmEditFeaturesTab::ShowPrevManureTest(double tkn, double nh4, double p2o5, double k2o,
+                                             const std::string& units) {
+    SetText(edtPrevTKN, TextFormat::Format(tkn, "###0.00"));
+    SetText(edtPrevNH4, TextFormat::Format(nh4, "###0.00"));
+    SetText(edtPrevP2O5, TextFormat::Format(p2o5, "###0.00"));
+    SetText(edtPrevK2O, TextFormat::Format(k2o, "###0.00"));
+    SetText(lblPrevManureUnits, units);
+}
+
+void FarmEditFeaturesTab::cboPrevManureType_Click() {
+    g_logFile.BeginUserAction();
+    try {
+        const std::string type = Text(cboPrevManureType);
+        if (type.empty()) return;
+        double tkn = 0;
+        double nh4 = 0;
+        double p2o5 = 0;
+        double k2o = 0;
+        std::string units;
+        GetDefaultManureTestData(type, tkn, nh4, p2o5, k2o, units);
+        ShowPrevManureTest(tkn, nh4, p2o5, k2o, units);
+    } catch (...) {
+        ReportAndPop("frmFarmEdit.cboPrevManureType_Click", "There was an unexpected error", false);
+    }
+}
+
+void FarmEditFeaturesTab::UpdateDefaultPrevManure() {
+    try {
+        m_window.m_prevManure.data.type = Text(cboPrevManureType);
+        m_window.m_prevManure.data.freq = Text(cboPrevManureFreq);
+        m_window.m_prevManure.data.rate = ToDouble(edtPrevManureAvgRate);
+        m_window.m_prevManure.data.tkn = ToDouble(edtPrevTKN);
+        m_window.m_prevManure.data.nh4 = ToDouble(edtPrevNH4);
+        m_window.m_prevManure.data.p2o5 = ToDouble(edtPrevP2O5);
+        m_window.m_prevManure.data.k2o = ToDouble(edtPrevK2O);
+        m_window.m_prevManure.units = lblPrevManureUnits->text().toStdString();
+    } catch (...) {
+        Rethrow("frmFarmEdit.UpdateDefaultPrevManure",
+                "There was an unexpected error while updating the default previous manure data");
+    }
+}
+
+void FarmEditFeaturesTab::cmdP2O5Mode_Click() {
+    Handle("frmFarmEdit.cmdP2O5Mode_Click", "Failed calculating P2O5 removal mode", [this] {
+        CField& field = m_window.SiteField("frmFarmEdit.cmdP2O5Mode_Click");
+        frmPIndex window(&m_window);
+        window.Setup(field);
+        window.Form_Load();
+        m_window.ShowSiteDialog(window);
+        bool ok = false;
+        window.UserOK(ok);
+        if (ok) Globals::SelectComboboxItem(*cboPRemMult, field.GetP2O5RemovalMode());
+    });
+}
+
+void FarmEditFeaturesTab::cmdOrmekBuffers_Click() {
+    Handle("frmFarmEdit.cmdOrmekBuffers_Click", "", [this] {
+        frmOrmekBuff dialog(&m_window);
+        dialog.Setup(m_window.SiteField("frmFarmEdit.cmdOrmekBuffers_Click"));
+        m_window.ShowSiteDialog(dialog);
+    });
+}
+
+void FarmEditFeaturesTab::cmdBiosolidHistory_Click() {
+    Handle("frmFarmEdit.cmdBiosolidHistory_Click", "Failed editing biosolid history", [this] {
+        CField& field = m_window.SiteField("frmFarmEdit.cmdBiosolidHistory_Click");
+        frmBioHist dialog(&m_window);
+        dialog.SetupData(field);
+        dialog.Form_Load();
+        m_window.ShowSiteDialog(dialog);
+        bool okayed = false;
+        dialog.GetUserOkayed(okayed);
+        if (okayed) field.ReplaceHistBioApps(dialog.GetHistoricalBiosolidApps());
+    });
+}

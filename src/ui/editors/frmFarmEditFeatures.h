@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class frmFarmEdit;
+
+// The Features sub-tab of the farm editor: the shown field's name, tract,
+// location, acres and site, its previous manure, and the buttons of its
+// biosolid history and buffers.
+// Its handlers work on the window's plan and shown field.
+class FarmEditFeaturesTab : public QWidget {
+public:
+    explicit FarmEditFeaturesTab(frmFarmEdit& window);
+
+    void InitFieldFeaturesTab();
+    void UpdateFieldFeaturesTab();
+    void cboFieldTract_Click();
+    void cboFieldLocation_Click();
+    void edtAcres_LostFocus();
+    void ValidateFeatureUserInputs();
+    void SetCurrentFieldData();
+    void cmdFieldNarrative_Click();
+    void cmdChangeField_Click();
+    void cboPrevManureType_Click();
+    void SetPrevManureDefaults();
+    std::string PickDefaultPrevManureType() const;
+    void ShowPrevManureTest(double tkn, double nh4, double p2o5, double k2o, const std::string& units);
+    void UpdateDefaultPrevManure();
+    std::string PickDefaultTractNameForNewField() const;
+    void cmdBiosolidHistory_Click();
+    void cmdOrmekBuffers_Click();
+    void cmdP2O5Mode_Click();
+
+    QLineEdit* edtFieldName = nullptr;
+    QLineEdit* edtFieldFSANo = nullptr;
+    QComboBox* cboFieldTract = nullptr;
+    QComboBox* cboFieldLocation = nullptr;
+    QLineEdit* edtAcres = nullptr;
+    QLineEdit* edtUsableAcres = nullptr;
+    QCheckBox* chkDrained = nullptr;
+    QCheckBox* chkFloodPlain = nullptr;
+    QCheckBox* chkAdjToWaterways = nullptr;
+    QCheckBox* chkIrrigated = nullptr;
+    QCheckBox* chkSinkHoles = nullptr;
+    QComboBox* cboPrevManureType = nullptr;
+    QComboBox* cboPrevManureFreq = nullptr;
+    QLineEdit* edtPrevManureAvgRate = nullptr;
+    QLineEdit* edtPrevTKN = nullptr;
+    QLineEdit* edtPrevNH4 = nullptr;
+    QLineEdit* edtPrevP2O5 = nullptr;
+    QLineEdit* edtPrevK2O = nullptr;
+    QLabel* lblPrevManureUnits = nullptr;
+    QPushButton* cmdBiosolidHistory = nullptr;
+    QComboBox* cboPRemMult = nullptr;
+    QPushButton* cmdP2O5Mode = nullptr;
+    QPushButton* cmdOrmekBuffers = nullptr;
+    QPushButton* cmdFieldNarrative = nullptr;
+    QPushButton* cmdChangeField = nullptr;
+
+private:
+    friend class frmFarmEdit;
+    frmFarmEdit& m_window;
+};
