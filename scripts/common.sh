@@ -27,7 +27,8 @@ install_missing_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# Warnings of the project's own code are errors (TILVAR_WARNINGS_AS_ERRORS).
 build_all() {
-  cmake -S . -B build -G Ninja
+  cmake -S . -B build -G Ninja -DTILVAR_WARNINGS_AS_ERRORS=ON
   cmake --build build --parallel "$(nproc)"
 }

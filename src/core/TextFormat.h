@@ -17,6 +17,9 @@ using CalendarDate = std::chrono::year_month_day;
 // A value that is not finite fails with "Overflow".
 std::string NumberToText(double value);
 std::string NumberToText(std::int64_t value);
+// The same under the short name messages, logs and report cells use.
+inline std::string Num(double value) { return NumberToText(value); }
+inline std::string Num(std::int32_t value) { return NumberToText(static_cast<std::int64_t>(value)); }
 
 // Reads a number written in the fixed form (blanks around it allowed).
 // Anything else fails with "Type mismatch".

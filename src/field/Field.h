@@ -32,9 +32,9 @@ class SpreadYearRow;
 // The manure applied to a field before the plan: its type, rate and frequency
 // and its TKN, NH4, P2O5 and K2O.
 struct PrevManureData {
-    std::string type;
+    std::string type{};
     double rate = 0;
-    std::string freq;
+    std::string freq{};
     double tkn = 0;
     double nh4 = 0;
     double p2o5 = 0;

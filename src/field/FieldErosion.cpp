@@ -11,7 +11,7 @@
 #include "refdata/ValuesDb.h"
 
 using Globals::g_logFile;
-using TextFormat::NumberToText;
+using TextFormat::Num;
 
 namespace {
 
@@ -19,9 +19,6 @@ CValuesDb& ValuesDb(const char* source) {
     if (!Globals::g_valuesDb) g_logFile.RaiseRunTimeError(source, "The values database is not open.");
     return *Globals::g_valuesDb;
 }
-
-std::string Num(double value) { return NumberToText(value); }
-std::string Num(std::int32_t value) { return NumberToText(static_cast<std::int64_t>(value)); }
 
 void Line(CMemLog& log, const std::string& text) { log.AddLine(text, false, false); }
 void Heading(CMemLog& log, const std::string& text) { log.AddLine(text, true, false); }

@@ -16,7 +16,7 @@
 #include <array>
 
 using Globals::g_logFile;
-using TextFormat::NumberToText;
+using TextFormat::Num;
 
 namespace {
 
@@ -24,9 +24,6 @@ constexpr const char* kNBased = "N-based";
 constexpr const char* kPBased10 = "P-based(1.0)";
 constexpr const char* kPBased15 = "P-based(1.5)";
 constexpr const char* kZeroP = "Zero-P";
-
-std::string Num(double value) { return NumberToText(value); }
-std::string Num(std::int32_t value) { return NumberToText(static_cast<std::int64_t>(value)); }
 
 // The amount of a source whose one unit brings unitP2O5; a unit without P2O5
 // leaves no amount.

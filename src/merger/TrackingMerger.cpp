@@ -3,6 +3,7 @@
 #include "core/RunTimeError.h"
 #include "platform/db/Transaction.h"
 #include "refdata/TrackingQueries.h"
+#include "refdata/TrackingRows.h"
 
 #include <QString>
 
@@ -49,6 +50,10 @@ void CTrackingMerger::Trap(std::string_view procName, std::string_view userText,
 db::Database& CTrackingMerger::Target() {
     if (!m_targetDb) m_log.RaiseRunTimeError("frmCorvane.Target", "No archive is open.");
     return *m_targetDb;
+}
+
+Tracking::CTrackingRows CTrackingMerger::TargetRows() {
+    return Tracking::CTrackingRows(Target(), &CTrackingMerger::SameIgnoringCase);
 }
 
 db::Database& CTrackingMerger::Source() {
@@ -147,14 +152,7 @@ void CTrackingMerger::MergeFarmTables() {
 
 void CTrackingMerger::SetFarmRecord(const std::string& farmName) {
     try {
-        db::Recordset rs = Target().OpenQuery("FarmQry");
-        bool found = false;
-        ForEachRow(rs, [&] { found = found || SameIgnoringCase(Column(rs, "farmName"), farmName); });
-        if (!found) {
-            rs.AddNew();
-            rs.SetField("farmName", farmName);
-            rs.Update();
-        }
+        TargetRows().FindOrAddFarm(farmName);
     } catch (...) {
         Trap("frmCorvane.SetFarmRecord", "There was a problem setting a farm record in the target database",
              {"farmName", farmName});
@@ -186,24 +184,7 @@ void CTrackingMerger::MergePlannerTables() {
 
 void CTrackingMerger::SetPlannerRecord(const std::string& plannerName, const std::string& certNo) {
     try {
-        db::Recordset rs = Target().OpenQuery("PlannerQry");
-        bool found = false;
-        if (rs.RecordCount() > 0) {
-            for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
-                if (SameIgnoringCase(Column(rs, "plannerName"), plannerName)) {
-                    found = true;
-                    break;
-                }
-            }
-        }
-        if (found) {
-            rs.Edit();
-        } else {
-            rs.AddNew();
-            rs.SetField("plannerName", plannerName);
-        }
-        rs.SetField("certNo", certNo);
-        rs.Update();
+        TargetRows().SetPlanner(plannerName, certNo);
     } catch (...) {
         Trap("frmCorvane.SetPlannerRecord", "There was a problem writing a planner record",
              {"plannerName", plannerName, "certNo", certNo});
@@ -291,24 +272,7 @@ void CTrackingMerger::UpdateClientRecord(const std::string& firstName, const std
 void CTrackingMerger::SetOperatorRecord(const std::string& firstName, const std::string& lastName,
                                         std::int32_t& operatorId) {
     try {
-        db::Recordset rs = Target().OpenQuery("OperatorQry");
-        bool found = false;
-        if (rs.RecordCount() > 0) {
-            for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
-                if (SameIgnoringCase(Column(rs, "firstName"), firstName) &&
-                    SameIgnoringCase(Column(rs, "lastName"), lastName)) {
-                    found = true;
-                    break;
-                }
-            }
-        }
-        if (!found) {
-            rs.AddNew();
-            rs.SetField("firstName", firstName);
-            rs.SetField("lastName", lastName);
-            rs.Update();
-        }
-        operatorId = Column(rs, "operatorId").AsLong();
+        operatorId = TargetRows().FindOrAddOperator(firstName, lastName);
     } catch (...) {
         Trap("frmCorvane.SetOperatorRecord", "There was a problem setting an operator record",
              {"firstName", firstName, "lastName", lastName});
@@ -317,20 +281,7 @@ void CTrackingMerger::SetOperatorRecord(const std::string& firstName, const std:
 
 std::int32_t CTrackingMerger::SetClientRecord(const std::string& farmName, std::int32_t operatorId) {
     try {
-        db::Recordset rs = Target().OpenQuery("ClientQry");
-        if (rs.RecordCount() > 0) {
-            for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
-                const db::Value& op = Column(rs, "operatorId");
-                if (SameIgnoringCase(Column(rs, "farmName"), farmName) && !op.IsNull() && op.AsLong() == operatorId) {
-                    return Column(rs, "clientId").AsLong();
-                }
-            }
-        }
-        rs.AddNew();
-        rs.SetField("farmName", farmName);
-        rs.SetField("operatorId", operatorId);
-        rs.Update();
-        return Column(rs, "clientId").AsLong();
+        return TargetRows().FindOrAddClient(farmName, operatorId);
     } catch (...) {
         Trap("frmCorvane.SetClientRecord", "There was a problem setting a client record",
              {"farmName", farmName, "operatorId", operatorId});
@@ -339,21 +290,16 @@ std::int32_t CTrackingMerger::SetClientRecord(const std::string& farmName, std::
 
 void CTrackingMerger::SetPlanRecord(std::int32_t clientId, const PlanValues& plan, std::int32_t& planId) {
     try {
-        db::Recordset rs = Target().OpenQuery("PlanQry");
-        rs.AddNew();
-        rs.SetField("planDate", Tracking::DateToDbText(plan.planDate));
-        rs.SetField("expDate", Tracking::DateToDbText(plan.expDate));
-        rs.SetField("planCat", plan.planCat);
-        rs.SetField("operationType", plan.operationType);
-        rs.SetField("clientId", clientId);
-        rs.SetField("plannerName", plan.plannerName);
-        rs.SetField("cropAcres", plan.cropAcres);
-        rs.SetField("hayAcres", plan.hayAcres);
-        rs.SetField("pastureAcres", plan.pastureAcres);
-        rs.SetField("specialtyAcres", plan.specialtyAcres);
-        rs.SetField("integrator", plan.integrator);
-        rs.Update();
-        planId = Column(rs, "planId").AsLong();
+        Tracking::PlanRow row;
+        row.clientId = clientId;
+        row.plannerName = plan.plannerName;
+        row.planDate = plan.planDate;
+        row.expDate = plan.expDate;
+        row.planCat = plan.planCat;
+        row.operationType = plan.operationType;
+        row.integrator = plan.integrator;
+        row.acres = Tracking::Acres{plan.cropAcres, plan.hayAcres, plan.pastureAcres, plan.specialtyAcres};
+        planId = TargetRows().AddPlan(row);
     } catch (...) {
         Trap("frmCorvane.SetPlanRecord", "There was a problem setting a plan record",
              {"planDate", plan.planDate, "expDate", plan.expDate, "planCat", plan.planCat, "opType", plan.operationType,
@@ -384,15 +330,7 @@ void CTrackingMerger::UpdatePlanReasonRecords(std::int32_t srcPlanId, std::int32
 
 void CTrackingMerger::SetPlanReasonRecord(std::int32_t planId, const std::string& planType) {
     try {
-        db::Recordset rs = Target().OpenQuery("ReasonsOfPlanQry", {{"prmPlanId", planId}});
-        bool found = false;
-        ForEachRow(rs, [&] { found = found || SameIgnoringCase(Column(rs, "planType"), planType); });
-        if (!found) {
-            rs.AddNew();
-            rs.SetField("planId", planId);
-            rs.SetField("planType", planType);
-            rs.Update();
-        }
+        TargetRows().FindOrAddReason(planId, planType);
     } catch (...) {
         Trap("frmCorvane.SetPlanReasonRecord", "There was a problem setting a plan reason record",
              {"planId", planId, "planType", planType});
@@ -432,27 +370,7 @@ void CTrackingMerger::UpdateTractRecords(std::int32_t srcPlanId, std::int32_t tr
 void CTrackingMerger::SeetTractRecord(const std::string& fsaNo, const std::string& countyName,
                                       const std::string& hupCode, const std::string& tractName, std::int32_t& tractId) {
     try {
-        db::Recordset rs = Target().OpenQuery("TractQry");
-        bool found = false;
-        if (rs.RecordCount() > 0) {
-            for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
-                if (SameIgnoringCase(Column(rs, "tractName"), tractName) &&
-                    SameIgnoringCase(Column(rs, "countyName"), countyName) &&
-                    SameIgnoringCase(Column(rs, "fsaNo"), fsaNo)) {
-                    found = true;
-                    break;
-                }
-            }
-        }
-        if (!found) {
-            rs.AddNew();
-            rs.SetField("fsaNo", fsaNo);
-            rs.SetField("countyName", countyName);
-            rs.SetField("hupCode", hupCode);
-            rs.SetField("tractName", tractName);
-            rs.Update();
-        }
-        tractId = Column(rs, "tractId").AsLong();
+        tractId = TargetRows().FindOrAddTract({tractName, fsaNo, countyName, hupCode});
     } catch (...) {
         Trap("frmCorvane.SeetTractRecord", "There was a problem setting a tract record",
              {"fsaNo", fsaNo, "countyName", countyName, "hupCode", hupCode, "tractName", tractName});
@@ -462,19 +380,7 @@ void CTrackingMerger::SeetTractRecord(const std::string& fsaNo, const std::strin
 void CTrackingMerger::SetPlannedTractRecord(std::int32_t planId, std::int32_t tractId, double acresCropLand,
                                             double acresHayLand, double acresPasture, double acresSpecialty) {
     try {
-        db::Recordset rs = Target().OpenQuery("PlannedTractsOfPlanQry", {{"prmPlanId", planId}});
-        if (rs.FindFirst({{"tractId", tractId}})) {
-            rs.Edit();
-        } else {
-            rs.AddNew();
-            rs.SetField("planId", planId);
-            rs.SetField("tractId", tractId);
-        }
-        rs.SetField("acresCropLand", acresCropLand);
-        rs.SetField("acresHayLand", acresHayLand);
-        rs.SetField("acresPasture", acresPasture);
-        rs.SetField("acresSpecialty", acresSpecialty);
-        rs.Update();
+        TargetRows().SetPlannedTract(planId, tractId, {acresCropLand, acresHayLand, acresPasture, acresSpecialty});
     } catch (...) {
         Trap("frmCorvane.SetPlannedTractRecord", "There was a problem setting a planned tract record",
              {"planId", planId, "tractId", tractId, "acresCropLand", acresCropLand, "acresHayLand", acresHayLand,
@@ -505,25 +411,7 @@ void CTrackingMerger::UpdateAnimalRecords(std::int32_t srcPlanId, std::int32_t t
 
 void CTrackingMerger::SetAnimalRecord(std::int32_t planId, const std::string& animalType, std::int32_t numConfined) {
     try {
-        db::Recordset rs = Target().OpenQuery("AnimalsOfPlanQry", {{"prmPlanId", planId}});
-        bool found = false;
-        if (rs.RecordCount() > 0) {
-            for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
-                if (SameIgnoringCase(Column(rs, "animalType"), animalType)) {
-                    found = true;
-                    break;
-                }
-            }
-        }
-        if (found) {
-            rs.Edit();
-        } else {
-            rs.AddNew();
-            rs.SetField("planId", planId);
-            rs.SetField("animalType", animalType);
-        }
-        rs.SetField("numConfined", numConfined);
-        rs.Update();
+        TargetRows().SetAnimal(planId, animalType, numConfined);
     } catch (...) {
         Trap("frmCorvane.SetAnimalRecord", "There was a problem setting a confined animal record",
              {"planId", planId, "animalType", animalType, "numConfined", numConfined});

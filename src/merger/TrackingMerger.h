@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+namespace Tracking {
+class CTrackingRows;
+}
+
 // The merge behind Corvane's window: source tracking files merged one by one
 // into the open archive, and the fill-in of the archive's summary columns.
 // Each procedure logs its failure in the window's log under "frmCorvane."
@@ -86,6 +90,8 @@ private:
     void FillInExtraPlannedTractDataFields();
 
     db::Database& Target();
+    // The archive's rows, their names compared ignoring case.
+    Tracking::CTrackingRows TargetRows();
     db::Database& Source();
     [[noreturn]] void Trap(std::string_view procName, std::string_view userText, LogPairs pairs = {});
 

@@ -14,16 +14,16 @@
 
 // One manure or biosolid application.
 struct JobSheetManureAppRec {
-    std::string manureOrBiosolidName;
-    std::string appSeason;
-    std::string method;
+    std::string manureOrBiosolidName{};
+    std::string appSeason{};
+    std::string method{};
     double amount = 0;
-    std::string units;
+    std::string units{};
     double appliedN = 0;
     double appliedP = 0;
     double appliedK = 0;
     std::int32_t appYear = 0;
-    std::vector<std::string> notes;
+    std::vector<std::string> notes{};
 };
 
 // One commercial fertilizer application; it carries no season.
@@ -31,14 +31,14 @@ struct JobSheetCommAppRec {
     double appliedN = 0;
     double appliedP = 0;
     double appliedK = 0;
-    std::string appMethod;
+    std::string appMethod{};
     std::int32_t appYear = 0;
-    std::vector<std::string> notes;
+    std::vector<std::string> notes{};
 };
 
 struct JobSheetCropRec {
     // The short name, followed by " *" when the crop carries the lime warning.
-    std::string cropName;
+    std::string cropName{};
     double neededN = 0;
     double neededP = 0;
     double neededK = 0;
@@ -48,13 +48,13 @@ struct JobSheetCropRec {
     double netN = 0;
     double netP = 0;
     double netK = 0;
-    std::string plantSeason;
+    std::string plantSeason{};
     std::int32_t plantYear = 0;
     // -1 on an N-based field.
     double P2O5RemovalSum = 0;
     bool needsLimeWarning = false;
-    std::vector<JobSheetManureAppRec> manureApps;
-    std::vector<JobSheetCommAppRec> commApps;
+    std::vector<JobSheetManureAppRec> manureApps{};
+    std::vector<JobSheetCommAppRec> commApps{};
 };
 
 struct JobSheetYearRec {

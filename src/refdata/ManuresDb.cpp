@@ -58,7 +58,7 @@ constexpr const char* kSqlUnabbrev = "SELECT AppMethod FROM AppMethodTbl WHERE M
 constexpr const char* kSqlHistResidual =
     "SELECT ResidualFactor FROM HistResidualTbl WHERE Frequency = :frequency AND Year = :year";
 
-std::string Num(double value) { return TextFormat::NumberToText(value); }
+using TextFormat::Num;
 
 }  // namespace
 

@@ -30,7 +30,7 @@ const std::array<std::string, CAppSummaryReport::kColumns> kHeadings{"Crop",
                                                                      "Side/\r\ntop\r\ndress.\r\n(lbs)",
                                                                      "Lime rec\r\n(tons)"};
 
-std::string Num(double value) { return TextFormat::NumberToText(value); }
+using TextFormat::Num;
 
 std::string Triple(const AppSummaryCommAppRec& app) { return Num(app.N) + "-" + Num(app.P2O5) + "-" + Num(app.K2O); }
 

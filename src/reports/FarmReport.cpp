@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kCrLf = "\r\n";
 constexpr const char* kBuildFailure = "There was a problem building the farm summary report";
 
-std::string Num(std::int32_t value) { return std::to_string(value); }
+using TextFormat::Num;
 
 // The unit texts of the laboratory; a laboratory the program does not know
 // has none.
@@ -152,16 +152,18 @@ void CFarmReport::BuildFieldReport(CField& field) {
 void CFarmReport::BuildFieldSummary(CField& field) {
     try {
         IFieldSiteQueries& site = Reports::FieldSiteQueries();
-        std::string fieldName, fsaNo;
-        field.GetFieldNameAndFSANo(fieldName, fsaNo);
-        const std::string slopeClass = site.CalcFieldSlopeInfo(field);
-        const std::string hydroGroup =
-            site.ConvertLIToHydroGroup(site.CalcAvgLeachingIndex(field), field.GetLocation());
-        const std::vector<std::string> practices = site.BuildConservationPracticeList(field);
-        PrintFieldSummary(fieldName, field.GetTotalAcres(), field.GetUsableAcres(), fsaNo, field.GetTractName(),
-                          field.GetLocation(), slopeClass, hydroGroup, practices,
-                          static_cast<std::int32_t>(practices.size()), site.GetRiparianBuffWidth(field),
-                          site.GetDistToStream(field));
+        FarmReportFieldRow row;
+        field.GetFieldNameAndFSANo(row.fieldName, row.fsaNo);
+        row.totalAcres = field.GetTotalAcres();
+        row.usableAcres = field.GetUsableAcres();
+        row.tract = field.GetTractName();
+        row.location = field.GetLocation();
+        row.slopeClass = site.CalcFieldSlopeInfo(field);
+        row.hydroGroup = site.ConvertLIToHydroGroup(site.CalcAvgLeachingIndex(field), field.GetLocation());
+        row.conPractices = site.BuildConservationPracticeList(field);
+        row.riparianBuffWidth = site.GetRiparianBuffWidth(field);
+        row.distToStream = site.GetDistToStream(field);
+        PrintFieldSummary(row);
 
         const std::int32_t method = field.GetPIndexMethod();
         const double avgPI = method == 1 ? site.CalcAvgPIndex(field) : -1;
@@ -173,40 +175,36 @@ void CFarmReport::BuildFieldSummary(CField& field) {
     }
 }
 
-void CFarmReport::PrintFieldSummary(const std::string& fieldName, double totalAcres, double usableAcres,
-                                    const std::string& fsaNo, const std::string& tract, const std::string& location,
-                                    const std::string& slopeClass, const std::string& hydroGroup,
-                                    const std::vector<std::string>& conPractices, std::int32_t numPractices,
-                                    double riparianBuffWidth, double distToStream) {
+void CFarmReport::PrintFieldSummary(const FarmReportFieldRow& row) {
     try {
         TESetBold(h(), true);
-        TEWriteText(h(), "Field Name: \t" + Format(fieldName, "@@@@@@@@@@@@") + kCrLf);
+        TEWriteText(h(), "Field Name: \t" + Format(row.fieldName, "@@@@@@@@@@@@") + kCrLf);
         TESetBold(h(), false);
-        TEWriteText(h(), "Total Acres: \t" + Format(totalAcres, "##0.00") + "\tUsable Acres: \t" +
-                             Format(usableAcres, "##0.00") + kCrLf);
-        TEWriteText(h(), "FSA Number: \t" + Format(fsaNo, "&&&&&&&&") + kCrLf + "Tract: \t\t" +
-                             Format(tract, "!@@@@@@@@@@@@") + kCrLf + "Location: \t\t" +
-                             Format(location, "!@@@@@@@@@@@@") + kCrLf);
-        TEWriteText(h(), "Slope Class: \t" + slopeClass + "\tHydrologic Group: \t" + hydroGroup + kCrLf + kCrLf);
-        TEWriteText(
-            h(), std::string(kCrLf) + "Riparian buffer width: " + Format(riparianBuffWidth, "#####0") + " ft" + kCrLf);
-        TEWriteText(h(), "Distance to stream: " + Format(distToStream, "#####0") + " ft" + kCrLf + kCrLf);
-        if (numPractices > 0) {
+        TEWriteText(h(), "Total Acres: \t" + Format(row.totalAcres, "##0.00") + "\tUsable Acres: \t" +
+                             Format(row.usableAcres, "##0.00") + kCrLf);
+        TEWriteText(h(), "FSA Number: \t" + Format(row.fsaNo, "&&&&&&&&") + kCrLf + "Tract: \t\t" +
+                             Format(row.tract, "!@@@@@@@@@@@@") + kCrLf + "Location: \t\t" +
+                             Format(row.location, "!@@@@@@@@@@@@") + kCrLf);
+        TEWriteText(h(),
+                    "Slope Class: \t" + row.slopeClass + "\tHydrologic Group: \t" + row.hydroGroup + kCrLf + kCrLf);
+        TEWriteText(h(), std::string(kCrLf) + "Riparian buffer width: " + Format(row.riparianBuffWidth, "#####0") +
+                             " ft" + kCrLf);
+        TEWriteText(h(), "Distance to stream: " + Format(row.distToStream, "#####0") + " ft" + kCrLf + kCrLf);
+        if (!row.conPractices.empty()) {
             TESetBold(h(), true);
             TESetItalic(h(), true);
             TEWriteText(h(), std::string("Conservation Practices:") + kCrLf);
             TESetBold(h(), false);
             TESetItalic(h(), false);
-            for (std::int32_t i = 0; i < numPractices; ++i) {
-                TEWriteText(h(), conPractices.at(static_cast<std::size_t>(i)) + kCrLf);
-            }
+            for (const std::string& practice : row.conPractices) TEWriteText(h(), practice + kCrLf);
             TEWriteText(h(), kCrLf);
         }
     } catch (...) {
         Rethrow("CFarmReport.PrintFieldSummary",
                 "There was a problem printing a field summary on the farm summary report",
-                {"fieldName", fieldName, "totalAcres", totalAcres, "usableAcres", usableAcres, "fsaNo", fsaNo, "tract",
-                 tract, "location", location, "slopeClass", slopeClass, "hydroGroup", hydroGroup});
+                {"fieldName", row.fieldName, "totalAcres", row.totalAcres, "usableAcres", row.usableAcres, "fsaNo",
+                 row.fsaNo, "tract", row.tract, "location", row.location, "slopeClass", row.slopeClass, "hydroGroup",
+                 row.hydroGroup});
     }
 }
 

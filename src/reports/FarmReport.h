@@ -12,6 +12,21 @@ class CFarm;
 class CTract;
 struct SoilTestData;
 
+// What the farm summary shows of one field's site, at the head of its block.
+struct FarmReportFieldRow {
+    std::string fieldName;
+    double totalAcres = 0;
+    double usableAcres = 0;
+    std::string fsaNo;
+    std::string tract;
+    std::string location;
+    std::string slopeClass;
+    std::string hydroGroup;
+    std::vector<std::string> conPractices;
+    double riparianBuffWidth = 0;
+    double distToStream = 0;
+};
+
 // The "Farm Summary Report" of a plan: the plan and farm header,
 // then every tract with one block per field. Which optional sections a field
 // block holds follows the farm's five summary options.
@@ -29,11 +44,7 @@ private:
     void PrintTractData(const CTract& tract);
     void BuildFieldReport(CField& field);
     void BuildFieldSummary(CField& field);
-    void PrintFieldSummary(const std::string& fieldName, double totalAcres, double usableAcres,
-                           const std::string& fsaNo, const std::string& tract, const std::string& location,
-                           const std::string& slopeClass, const std::string& hydroGroup,
-                           const std::vector<std::string>& conPractices, std::int32_t numPractices,
-                           double riparianBuffWidth, double distToStream);
+    void PrintFieldSummary(const FarmReportFieldRow& row);
     void PrintPISummary(const std::string& P2O5RemovalMode, std::int32_t PIndexMethod, double avgPI);
     void BuildSoilLossSummary(const CField& field);
     void BuildSoilTestSummary(const CField& field);

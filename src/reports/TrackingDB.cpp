@@ -7,25 +7,6 @@
 #include "plan/Tract.h"
 #include "refdata/TrackingQueries.h"
 
-namespace {
-
-// Exact text equality; a column without a value matches nothing.
-bool Same(const db::Value& column, const std::string& value) { return !column.IsNull() && column.AsText() == value; }
-
-// Moves to the first row whose key columns equal the values; false when
-// there is none.
-bool FindExact(db::Recordset& rs, std::initializer_list<std::pair<const char*, const std::string*>> keys) {
-    if (rs.RecordCount() == 0) return false;
-    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
-        bool all = true;
-        for (const auto& [column, value] : keys) all = all && Same(rs.Field(column), *value);
-        if (all) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 void CTrackingDB::OpenFile(const std::string& drivePathAndFileName) {
     try {
         m_db = db::Database::Open(drivePathAndFileName, db::OpenMode::ReadWrite, &TrackingQueries());
@@ -49,12 +30,7 @@ db::Database& CTrackingDB::Database() {
 
 void CTrackingDB::SetFarmRecord(const std::string& farmName) {
     try {
-        db::Recordset rs = Database().OpenQuery("FarmQry");
-        if (!FindExact(rs, {{"farmName", &farmName}})) {
-            rs.AddNew();
-            rs.SetField("farmName", farmName);
-            rs.Update();
-        }
+        Rows().FindOrAddFarm(farmName);
     } catch (...) {
         Rethrow("CTrackingDB.SetFarmRecord", "There was a problem setting a farm record in the database",
                 {"farmName", farmName});
@@ -65,21 +41,7 @@ void CTrackingDB::SetOperatorRecord(const std::string& firstName, const std::str
                                     const std::string& streetAddress, const std::string& city, const std::string& state,
                                     const std::string& zip, const std::string& phone, std::int32_t& operatorId) {
     try {
-        db::Recordset rs = Database().OpenQuery("OperatorQry");
-        if (FindExact(rs, {{"firstName", &firstName}, {"lastName", &lastName}})) {
-            rs.Edit();
-        } else {
-            rs.AddNew();
-            rs.SetField("firstName", firstName);
-            rs.SetField("lastName", lastName);
-        }
-        rs.SetField("streetAddress", streetAddress);
-        rs.SetField("city", city);
-        rs.SetField("state", state);
-        rs.SetField("zip", zip);
-        rs.SetField("phone", phone);
-        rs.Update();
-        operatorId = rs.Field("operatorId").AsLong();
+        operatorId = Rows().SetOperator({firstName, lastName, streetAddress, city, state, zip, phone});
     } catch (...) {
         Rethrow("CTrackingDB.SetOperatorRecord",
                 "There was a problem setting an operator record for " + firstName + lastName,
@@ -90,12 +52,7 @@ void CTrackingDB::SetOperatorRecord(const std::string& firstName, const std::str
 void CTrackingDB::SetClientRecord(const std::string& farmName, std::int32_t operatorId, std::int32_t& clientId) {
     std::int32_t readId = 0;
     try {
-        db::Recordset rs = Database().OpenQuery("ClientQry");
-        rs.AddNew();
-        rs.SetField("farmName", farmName);
-        rs.SetField("operatorId", operatorId);
-        rs.Update();
-        readId = rs.Field("clientId").AsLong();
+        readId = Rows().AddClient(farmName, operatorId);
         clientId = readId;
     } catch (...) {
         Rethrow("CTrackingDB.SetClientRecord",
@@ -104,22 +61,9 @@ void CTrackingDB::SetClientRecord(const std::string& farmName, std::int32_t oper
     }
 }
 
-void CTrackingDB::SetPlanRecord(const TrackingPlanRecord& plan, std::int32_t& planId) {
+void CTrackingDB::SetPlanRecord(const Tracking::PlanRow& plan, std::int32_t& planId) {
     try {
-        db::Recordset rs = Database().OpenQuery("PlanQry");
-        rs.AddNew();
-        rs.SetField("clientId", plan.clientId);
-        rs.SetField("plannerName", plan.plannerName);
-        rs.SetField("planDate", Tracking::DateToDbText(plan.planDate));
-        rs.SetField("expDate", Tracking::DateToDbText(plan.expDate));
-        rs.SetField("planCat", plan.planCat);
-        rs.SetField("operationType", plan.operationType);
-        rs.SetField("integrator", plan.integrator);
-        rs.SetField("northing", plan.northing);
-        rs.SetField("easting", plan.easting);
-        rs.SetField("zone", plan.zone);
-        rs.Update();
-        planId = rs.Field("planId").AsLong();
+        planId = Rows().AddPlan(plan);
     } catch (...) {
         Rethrow("CTrackingDB.SetPlanRecord", "There was a problem setting a plan record in the database",
                 {"clientId", plan.clientId, "plannerName", plan.plannerName, "planDate", plan.planDate, "expDate",
@@ -130,11 +74,7 @@ void CTrackingDB::SetPlanRecord(const TrackingPlanRecord& plan, std::int32_t& pl
 
 void CTrackingDB::SetPlanReasonRecord(std::int32_t planId, const std::string& planType) {
     try {
-        db::Recordset rs = Database().OpenQuery("PlanReasonQry");
-        rs.AddNew();
-        rs.SetField("planId", planId);
-        rs.SetField("planType", planType);
-        rs.Update();
+        Rows().AddReason(planId, planType);
     } catch (...) {
         Rethrow("CTrackingDB.SetPlanReasonRecord", "There was a problem setting a plan reason record",
                 {"planId", planId, "planType", planType});
@@ -144,18 +84,7 @@ void CTrackingDB::SetPlanReasonRecord(std::int32_t planId, const std::string& pl
 void CTrackingDB::SetTractTblRecord(const std::string& tractName, const std::string& fsaNo,
                                     const std::string& countyName, const std::string& hupCode, std::int32_t& tractId) {
     try {
-        db::Recordset rs = Database().OpenQuery("TractQry");
-        if (FindExact(rs, {{"tractName", &tractName}, {"fsaNo", &fsaNo}, {"countyName", &countyName}})) {
-            rs.Edit();
-        } else {
-            rs.AddNew();
-            rs.SetField("tractName", tractName);
-            rs.SetField("fsaNo", fsaNo);
-            rs.SetField("countyName", countyName);
-        }
-        rs.SetField("hupCode", hupCode);
-        rs.Update();
-        tractId = rs.Field("tractId").AsLong();
+        tractId = Rows().SetTract({tractName, fsaNo, countyName, hupCode});
     } catch (...) {
         Rethrow("CTrackingDB.SetTractTblRecord", "There was a problem setting a tract table record",
                 {"fsaNo", fsaNo, "countyName", countyName, "hupCode", hupCode, "tractName", tractName});
@@ -165,15 +94,7 @@ void CTrackingDB::SetTractTblRecord(const std::string& tractName, const std::str
 void CTrackingDB::SetPlannedTractRecord(std::int32_t planId, std::int32_t tractId, double acresCropLand,
                                         double acresHayLand, double acresPasture, double acresSpecialty) {
     try {
-        db::Recordset rs = Database().OpenQuery("PlannedTractQry");
-        rs.AddNew();
-        rs.SetField("planId", planId);
-        rs.SetField("tractId", tractId);
-        rs.SetField("acresCropLand", acresCropLand);
-        rs.SetField("acresHayLand", acresHayLand);
-        rs.SetField("acresPasture", acresPasture);
-        rs.SetField("acresSpecialty", acresSpecialty);
-        rs.Update();
+        Rows().AddPlannedTract(planId, tractId, {acresCropLand, acresHayLand, acresPasture, acresSpecialty});
     } catch (...) {
         Rethrow("CTrackingDB.SetPlannedTractRecord", "There was a problem setting a planned tract record",
                 {"planId", planId, "tractId", tractId, "acresCropLand", acresCropLand, "acresHayLand", acresHayLand,
@@ -184,12 +105,7 @@ void CTrackingDB::SetPlannedTractRecord(std::int32_t planId, std::int32_t tractI
 void CTrackingDB::SetConfinedAnimalRecord(std::int32_t planId, const std::string& animalType,
                                           std::int32_t numConfined) {
     try {
-        db::Recordset rs = Database().OpenQuery("ConfinedAnimalQry");
-        rs.AddNew();
-        rs.SetField("planId", planId);
-        rs.SetField("animalType", animalType);
-        rs.SetField("numConfined", numConfined);
-        rs.Update();
+        Rows().AddAnimal(planId, animalType, numConfined);
     } catch (...) {
         Rethrow("CTrackingDB.SetConfinedAnimalRecord", "There was a problem setting a confined animal record",
                 {"planId", planId, "animalType", animalType, "numConfined", numConfined});
@@ -198,12 +114,7 @@ void CTrackingDB::SetConfinedAnimalRecord(std::int32_t planId, const std::string
 
 void CTrackingDB::SetIntegratorRecord(const std::string& integratorName) {
     try {
-        db::Recordset rs = Database().OpenTable("IntegratorTbl");
-        if (!FindExact(rs, {{"integrator", &integratorName}})) {
-            rs.AddNew();
-            rs.SetField("integrator", integratorName);
-            rs.Update();
-        }
+        Rows().FindOrAddIntegrator(integratorName);
     } catch (...) {
         Rethrow("CTrackingDB.SetIntegratorRecord", "Failed setting integrator record",
                 {"integratorName", integratorName});
@@ -218,16 +129,7 @@ std::int32_t CTrackingDB::CertNoOf(const std::string& certNo) {
 
 void CTrackingDB::SetPlannerRecord(const std::string& plannerName, const std::string& certNo) {
     try {
-        const std::int32_t number = CertNoOf(certNo);
-        db::Recordset rs = Database().OpenQuery("PlannerQry");
-        if (FindExact(rs, {{"plannerName", &plannerName}})) {
-            rs.Edit();
-        } else {
-            rs.AddNew();
-            rs.SetField("plannerName", plannerName);
-        }
-        rs.SetField("certNo", number);
-        rs.Update();
+        Rows().SetPlanner(plannerName, CertNoOf(certNo));
     } catch (...) {
         Rethrow("CTrackingDB.SetPlannerRecord", "There was a problem setting a planner record",
                 {"plannerName", plannerName, "certNo", certNo});

@@ -2,6 +2,7 @@
 
 #include "core/TextFormat.h"
 #include "platform/db/Database.h"
+#include "refdata/TrackingRows.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,23 +11,9 @@
 class CFarm;
 class CTract;
 
-// The values of one plan row of a tracking database.
-struct TrackingPlanRecord {
-    std::int32_t clientId = 0;
-    std::string plannerName;
-    TextFormat::CalendarDate planDate;
-    TextFormat::CalendarDate expDate;
-    std::string planCat;
-    std::string operationType;
-    std::string integrator;
-    double northing = 0;
-    double easting = 0;
-    std::int32_t zone = 0;
-};
-
-// The writer of one open tracking database (".tvk"): one operation per kind
-// of record. Farm, planner, operator, tract and integrator rows are found by
-// their key (exact text equality; a Null column matches nothing) and added
+// The tracking export's writer of one open tracking database (".tvk"), over
+// the rows of Tracking::CTrackingRows: farm, planner, operator, tract and
+// integrator rows are found by their key (exact text equality) and added
 // when missing; client, plan, reason, planned-tract and animal rows are
 // always added. Every operation logs its failure and raises it again.
 class CTrackingDB {
@@ -43,7 +30,7 @@ public:
                            const std::string& city, const std::string& state, const std::string& zip,
                            const std::string& phone, std::int32_t& operatorId);
     void SetClientRecord(const std::string& farmName, std::int32_t operatorId, std::int32_t& clientId);
-    void SetPlanRecord(const TrackingPlanRecord& plan, std::int32_t& planId);
+    void SetPlanRecord(const Tracking::PlanRow& plan, std::int32_t& planId);
     void SetPlanReasonRecord(std::int32_t planId, const std::string& planType);
     void SetTractTblRecord(const std::string& tractName, const std::string& fsaNo, const std::string& countyName,
                            const std::string& hupCode, std::int32_t& tractId);
@@ -63,5 +50,7 @@ public:
     static std::int32_t CertNoOf(const std::string& certNo);
 
 private:
+    Tracking::CTrackingRows Rows() { return Tracking::CTrackingRows(Database()); }
+
     std::unique_ptr<db::Database> m_db;
 };

@@ -45,7 +45,7 @@ void DumpClientTrackingData(const PlanData& data, const std::string& farmName, C
 void DumpPlanTrackingData(const CPlan& plan, const PlanData& data, std::int32_t clientId, CTrackingDB& writer,
                           std::int32_t& planId) {
     try {
-        TrackingPlanRecord record;
+        Tracking::PlanRow record;
         record.clientId = clientId;
         record.plannerName = data.plannerName;
         record.planDate = data.planDate;
@@ -53,7 +53,9 @@ void DumpPlanTrackingData(const CPlan& plan, const PlanData& data, std::int32_t 
         record.planCat = data.newPlan ? "new" : "revised";
         record.operationType = data.operationType;
         record.integrator = data.integrator;
-        plan.GetFarm().GetUTM(record.northing, record.easting, record.zone);
+        Tracking::Utm utm;
+        plan.GetFarm().GetUTM(utm.northing, utm.easting, utm.zone);
+        record.utm = utm;
         writer.SetPlanRecord(record, planId);
         std::vector<std::string> planTypes;
         std::int32_t count = 0;

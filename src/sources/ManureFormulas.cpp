@@ -25,8 +25,8 @@ CManuresDb& ManuresDb(const char* source) {
 }
 
 // A number for a log line; the log never receives an infinite value.
-std::string Num(double value) {
-    return std::isfinite(value) ? TextFormat::NumberToText(value) : RuntimeErrorText(ErrorNumber::kOverflow);
+std::string LogNum(double value) {
+    return std::isfinite(value) ? TextFormat::Num(value) : RuntimeErrorText(ErrorNumber::kOverflow);
 }
 
 // The log line of a failure trapped inside a procedure, with its inputs.
@@ -176,7 +176,7 @@ bool CalcBiosolidAmmoniumNitrogen(const std::string& appMethod, double pH, doubl
         ammoniumN = FiniteResult(coef * nh4 * kLbsPerDryTonPerPpm, kProc);
         return true;
     } catch (...) {
-        LogRuntimeException(kProc, ", NH4 = " + Num(nh4) + ", coef = " + Num(coef));
+        LogRuntimeException(kProc, ", NH4 = " + LogNum(nh4) + ", coef = " + LogNum(coef));
         return false;
     }
 }
@@ -194,9 +194,9 @@ bool CalcBiosolidOrganicNitrogen(const std::string& biosolidType, double tkn, do
         organicN = FiniteResult((tkn - nh4) * coef * kLbsPerDryTonPerPpm, kProc);
         return true;
     } catch (...) {
-        LogRuntimeException(
-            "Values.CalcBiosolidOrgainicNitrogen",
-            ", TKN = " + Num(tkn) + ", NH4 = " + Num(nh4) + ", NO3 = " + Num(no3) + ", bioType = " + biosolidType);
+        LogRuntimeException("Values.CalcBiosolidOrgainicNitrogen", ", TKN = " + LogNum(tkn) + ", NH4 = " + LogNum(nh4) +
+                                                                       ", NO3 = " + LogNum(no3) +
+                                                                       ", bioType = " + biosolidType);
         return false;
     }
 }
@@ -220,7 +220,7 @@ bool CalcBiosolidAppliedNitrogen(const std::string& appMethod, double dryTonsPer
         return true;
     } catch (...) {
         LogRuntimeException("Values.CalcBiosolidAppliedNitroge",
-                            ", ammonium N = " + Num(ammoniumN) + ", organic N = " + Num(organicN));
+                            ", ammonium N = " + LogNum(ammoniumN) + ", organic N = " + LogNum(organicN));
         return false;
     }
 }
@@ -245,7 +245,8 @@ bool CalcBiosolidResidualNitrogen(const std::string& biosolidType, double dryTon
         residual3 = r3;
         return true;
     } catch (...) {
-        LogRuntimeException(kProc, ", year1 lbs/dt = " + Num(perDryTon[0]) + ", year2 lbs/dt = " + Num(perDryTon[1]));
+        LogRuntimeException(kProc,
+                            ", year1 lbs/dt = " + LogNum(perDryTon[0]) + ", year2 lbs/dt = " + LogNum(perDryTon[1]));
         return false;
     }
 }
@@ -259,8 +260,8 @@ bool CalcBiosolidAppliedPandK(double p2o5, double k2o, double dryTonsPerAcre, do
         appliedK2O = k;
         return true;
     } catch (...) {
-        LogRuntimeException(
-            kProc, ", P205 = " + Num(p2o5) + ", K2O = " + Num(k2o) + ", dryTonsPerAcre " + Num(dryTonsPerAcre));
+        LogRuntimeException(kProc, ", P205 = " + LogNum(p2o5) + ", K2O = " + LogNum(k2o) + ", dryTonsPerAcre " +
+                                       LogNum(dryTonsPerAcre));
         return false;
     }
 }
@@ -272,7 +273,7 @@ bool CalcDryTonsPerAcre(double amount, double pctSolid, bool isSolid, double& dr
             FiniteResult(isSolid ? pctSolid / 100 * amount : amount * kTonsPerKgal * pctSolid / 100, kProc);
         return true;
     } catch (...) {
-        LogRuntimeException(kProc, ", amount = " + Num(amount) + ", pctSolid = " + Num(pctSolid) +
+        LogRuntimeException(kProc, ", amount = " + LogNum(amount) + ", pctSolid = " + LogNum(pctSolid) +
                                        ", isSolid = " + TextFormat::BoolToText(isSolid));
         return false;
     }
@@ -320,7 +321,7 @@ bool CalcLimeAmount(double pctCCE, double dryTonsPerAcre, double& lime) {
         lime = FiniteResult(pctCCE / 100 * dryTonsPerAcre, kProc);
         return true;
     } catch (...) {
-        LogRuntimeException(kProc, ", pctCCE = " + Num(pctCCE) + ", dta = " + Num(dryTonsPerAcre));
+        LogRuntimeException(kProc, ", pctCCE = " + LogNum(pctCCE) + ", dta = " + LogNum(dryTonsPerAcre));
         return false;
     }
 }

@@ -4,9 +4,31 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
+#include <utility>
 
 using namespace Globals;
+
+namespace {
+
+// A file the test makes, removed when the test leaves, however it leaves.
+class MadeFile {
+public:
+    explicit MadeFile(std::filesystem::path path) : m_path(std::move(path)) {}
+    ~MadeFile() {
+        std::error_code ignored;
+        std::filesystem::remove(m_path, ignored);
+    }
+    MadeFile(const MadeFile&) = delete;
+    MadeFile& operator=(const MadeFile&) = delete;
+
+private:
+    std::filesystem::path m_path;
+};
+
+}  // namespace
 
 TEST(SharedStateTest, ReportFlagsAndPrintOptionsStartAsGiven) {
     g_reportOutOfDate.fill(false);
@@ -48,6 +70,7 @@ TEST(SharedStateTest, BuildDateIsTheProgramFileDate) {
     ASSERT_FALSE(std::filesystem::exists(program)) << "tests run beside no program";
     EXPECT_THROW(GetBuildDate(), RunTimeError);
 
+    const MadeFile made(program);
     std::ofstream(program) << "x";
     // Midnight of a known day, in local time.
     std::tm local{};
@@ -57,7 +80,5 @@ TEST(SharedStateTest, BuildDateIsTheProgramFileDate) {
     local.tm_isdst = -1;
     const auto stamp = std::chrono::system_clock::from_time_t(std::mktime(&local));
     std::filesystem::last_write_time(program, std::chrono::file_clock::from_sys(stamp));
-    const std::string date = GetBuildDate();
-    std::filesystem::remove(program);
-    EXPECT_EQ(date, "3/9/2026");
+    EXPECT_EQ(GetBuildDate(), "3/9/2026");
 }

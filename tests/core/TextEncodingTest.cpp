@@ -40,7 +40,9 @@ TEST(TextEncodingTest, Utf8FileBytesAreReadInPlaceAsTheyDecode) {
     };
     for (const auto& [bytes, start] : cases) {
         EXPECT_EQ(Utf8TextStart(bytes), start) << bytes;
-        if (start != kNotUtf8) EXPECT_EQ(bytes.substr(start), DecodeFileBytes(bytes)) << bytes;
+        if (start != kNotUtf8) {
+            EXPECT_EQ(bytes.substr(start), DecodeFileBytes(bytes)) << bytes;
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "support/ModelFixture.h"
+#include "support/SamplePlans.h"
 
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
@@ -227,7 +228,7 @@ TEST_F(BalancesTest, EmptyRotationStillBalancesChildFields) {
     child->AddSingleCrop({{2024, "Spring", 2024, "Fall", "Corn (grain)", "Tilled", 100, 150, 0, 0, 0, false}, 0});
     CCrop* crop = child->GetCropAtDate(2024, "Spring");
     crop->SetBalanceData(0, 0, 0, 0, 0, 0, 0, 0);
-    m_field->ChildFields().push_back(std::move(child));
+    testsupport::AddChildField(*m_field, std::move(child));
     m_field->CalcCropBalances();
     double n = 0, p = 0, k = 0;
     crop->GetBalance(n, p, k);

@@ -447,7 +447,7 @@ TEST_F(FieldRotationTest, AcreageFollowsTheFirstCrop) {
                     .prevCropTillage = "Tilled"});
     child->AddSingleCrop(
         {{2020, "Spring", 2021, "Spring", "Bermudagrass pasture, maint.", "Tilled", 3, 0, 0, 0, 0, false}, 0});
-    m_field->ChildFields().push_back(std::move(child));
+    testsupport::AddChildField(*m_field, std::move(child));
     m_field->GetAcreageSummary(crop, hay, pasture, other);
     EXPECT_EQ(other, 40);
     EXPECT_EQ(pasture, 7);

@@ -1,5 +1,6 @@
 #include "support/Failures.h"
 #include "support/ModelFixture.h"
+#include "support/SamplePlans.h"
 
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
@@ -202,7 +203,7 @@ TEST_F(FieldTest, ChildFieldsByExactNames) {
     auto child = std::make_unique<CField>();
     child->SetOwner(testsupport::CurrentFarm());
     child->InitNewFieldData("Home Farm", "2006 Plan", "C1", "T2", "Brennock", {});
-    field->ChildFields().push_back(std::move(child));
+    testsupport::AddChildField(*field, std::move(child));
     EXPECT_EQ(field->GetChildFieldIndex("T2", "C1"), 1);
     EXPECT_EQ(field->GetChildFieldIndex("T1", "C1"), -1);
     EXPECT_EQ(field->GetChildFieldIndex("T2", "c1"), -1);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The layer check over a small tree that follows the layers, and over
-copies of it with one include added."""
+copies of it with one include added; with the tree's target links, over
+copies of those with one link changed."""
 
 import os
 import shutil
@@ -12,12 +13,17 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 CHECK = os.path.join(HERE, "check_layers.py")
 FIXTURE = os.path.join(HERE, "fixture", "src")
+LINKS = os.path.join(HERE, "fixture", "links.tsv")
 
 # (name, file under src/, line added, the fault reported; None: no fault)
 CASES = [
     ("core includes the plan", "core/Dates.h", '#include "plan/Plan.h"', "core/ may not include plan/Plan.h"),
     ("core reaches the plan by a relative path", "core/Dates.cpp", '#include "../plan/Plan.h"',
-     "core/ may not include plan/Plan.h"),
+     "includes ../plan/Plan.h, a path that climbs with .."),
+    ("core climbs out of the tree to the plan", "core/Dates.cpp", '#include "../../src/plan/Plan.h"',
+     "includes ../../src/plan/Plan.h, a path that climbs with .."),
+    ("a window climbs to its own folder's header", "ui/main/frmMain.cpp", '#include "../main/frmMain.h"',
+     "a path that climbs with .."),
     ("reports include a widget", "reports/PlanReport.h", "#include <QWidget>", "reports/ may not include <QWidget>"),
     ("reports include a Qt Widgets path", "reports/PlanReport.h", "#include <QtWidgets/QDialog>",
      "reports/ may not include <QtWidgets/QDialog>"),
@@ -69,6 +75,34 @@ CASES = [
 ]
 
 
+# (name, target, its new links, its new passed-on links, file and line added
+# or None, the fault reported; None: no fault)
+LINK_CASES = [
+    ("a window helper stops linking the report window", "tilvar_ui_common", "tilvar_core,Qt6::Widgets",
+     "$<LINK_ONLY:tilvar_core>,Qt6::Widgets", None,
+     "tilvar_ui_common: the table allows ui/common/ to use platform/richtext/, which its links do not reach"),
+    ("a window helper links the model", "tilvar_ui_common", "tilvar_core,tilvar_richtext,tilvar_model,Qt6::Widgets",
+     "$<LINK_ONLY:tilvar_core>,$<LINK_ONLY:tilvar_richtext>,$<LINK_ONLY:tilvar_model>,Qt6::Widgets", None,
+     "tilvar_ui_common: links reach plan/, which the table does not allow ui/common/"),
+    ("the merger links the model", "tilvar_merger", "tilvar_db,tilvar_core,tilvar_refdata,tilvar_model",
+     "$<LINK_ONLY:tilvar_db>,$<LINK_ONLY:tilvar_core>,$<LINK_ONLY:tilvar_refdata>,$<LINK_ONLY:tilvar_model>", None,
+     "tilvar_merger: links reach field/, which the table does not allow merger/"),
+    ("a library passes on what no header includes", "tilvar_ui_common", "tilvar_core,tilvar_richtext,Qt6::Widgets",
+     "$<LINK_ONLY:tilvar_core>,tilvar_richtext,Qt6::Widgets", None,
+     "tilvar_ui_common: links tilvar_richtext PUBLIC, but none of its headers includes it (link it PRIVATE)"),
+    ("a header includes what its library links privately", "tilvar_ui_common",
+     "tilvar_core,tilvar_richtext,Qt6::Widgets", "$<LINK_ONLY:tilvar_core>,$<LINK_ONLY:tilvar_richtext>,Qt6::Widgets",
+     ("ui/common/FormHelpers.h", '#include "platform/richtext/RichTextWindow.h"'),
+     "ui/common/FormHelpers.h: includes platform/richtext/RichTextWindow.h, but tilvar_ui_common does not link "
+     "tilvar_richtext PUBLIC"),
+    ("a header includes what its library passes on", "tilvar_ui_common", "tilvar_core,tilvar_richtext,Qt6::Widgets",
+     "$<LINK_ONLY:tilvar_core>,tilvar_richtext,Qt6::Widgets",
+     ("ui/common/FormHelpers.h", '#include "platform/richtext/RichTextWindow.h"'), None),
+    ("a folder of the table that no target owns", "tilvar_ui_common", "", "", None,
+     "ui/common/: in the layer table, but no target owns it"),
+]
+
+
 def run_check(src, *extra):
     return subprocess.run([sys.executable, CHECK, src, *extra], capture_output=True, text=True)
 
@@ -116,6 +150,51 @@ class LayerCheckTest(unittest.TestCase):
         result = run_check(self.src, "--widgets-headers", widgets)
         self.assertEqual(result.returncode, 1)
         self.assertIn("reports/ may not include <QCalendarWidget>", result.stdout)
+
+
+class LinkCheckTest(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp(prefix="layer-links-")
+        self.src = os.path.join(self.tmp, "src")
+        self.links = os.path.join(self.tmp, "links.tsv")
+        shutil.copytree(FIXTURE, self.src)
+        with open(LINKS) as f:
+            self.rows = [line.rstrip("\n").split("\t") for line in f if line.strip()]
+
+    def tearDown(self):
+        shutil.rmtree(self.tmp)
+
+    def write_links(self, rows):
+        with open(self.links, "w") as f:
+            for row in rows:
+                f.write("\t".join(row) + "\n")
+
+    def test_the_fixture_links_agree_with_the_table(self):
+        self.write_links(self.rows)
+        result = run_check(self.src, "--links", self.links)
+        self.assertEqual(result.returncode, 0, result.stdout)
+
+    def test_one_changed_link(self):
+        for name, target, links, passed, added, fault in LINK_CASES:
+            with self.subTest(name):
+                shutil.rmtree(self.src)
+                shutil.copytree(FIXTURE, self.src)
+                rows = []
+                for row in self.rows:
+                    if row[0] != target:
+                        rows.append(row)
+                    elif links or passed:
+                        rows.append([row[0], row[1], links, passed, row[4]])
+                self.write_links(rows)
+                if added is not None:
+                    with open(os.path.join(self.src, added[0]), "a") as f:
+                        f.write(added[1] + "\n")
+                result = run_check(self.src, "--links", self.links)
+                if fault is None:
+                    self.assertEqual(result.returncode, 0, result.stdout)
+                else:
+                    self.assertEqual(result.returncode, 1, result.stdout)
+                    self.assertIn(fault, result.stdout)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "support/Failures.h"
 #include "support/ModelFixture.h"
 #include "support/RecordFiles.h"
+#include "support/SamplePlans.h"
 
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
@@ -277,8 +278,8 @@ TEST_F(FarmManuresTest, AcreageCountsEachChildFieldOnceInItsOwnTract) {
     Plant(*sameTract, "Alfalfa (hay), maint.", 2006, "Spring", 2007, "Spring");
     auto otherTract = Field("T2", "C2", 3, 3);
     Plant(*otherTract, "Bermudagrass pasture, maint.", 2006, "Spring", 2007, "Spring");
-    parent->ChildFields().push_back(std::move(sameTract));
-    parent->ChildFields().push_back(std::move(otherTract));
+    testsupport::AddChildField(*parent, std::move(sameTract));
+    testsupport::AddChildField(*parent, std::move(otherTract));
     Farm().AddField(std::move(parent));
     auto second = Field("T2", "F2", 5, 5);
     Plant(*second, "Bermudagrass pasture, maint.", 2006, "Spring", 2007, "Spring");

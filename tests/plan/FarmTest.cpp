@@ -1,5 +1,6 @@
 #include "support/Failures.h"
 #include "support/ModelFixture.h"
+#include "support/SamplePlans.h"
 
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
@@ -123,7 +124,7 @@ TEST_F(FarmTest, FieldPresenceComparesWholeCompoundNamesAsTheyAreNow) {
     CFarm farm;
     farm.AddField(NewField("a:b", "c"));
     auto parent = NewField("T1", "Parent");
-    parent->ChildFields().push_back(NewField("T2", ""));
+    testsupport::AddChildField(*parent, NewField("T2", ""));
     farm.AddField(std::move(parent));
     const struct {
         const char* name;
@@ -143,8 +144,8 @@ TEST_F(FarmTest, FieldPresenceComparesWholeCompoundNamesAsTheyAreNow) {
 TEST_F(FarmTest, FieldsByTractGiveWhatEachTractsLookUpGives) {
     CFarm farm;
     auto parent = NewField("T1", "P");
-    parent->ChildFields().push_back(NewField("T2", "C1"));
-    parent->ChildFields().push_back(NewField("T1", "C2"));
+    testsupport::AddChildField(*parent, NewField("T2", "C1"));
+    testsupport::AddChildField(*parent, NewField("T1", "C2"));
     farm.AddField(std::move(parent));
     farm.AddField(NewField("T2", "B"));
     farm.AddField(NewField("T1", "A"));
@@ -160,7 +161,7 @@ TEST_F(FarmTest, ChildFieldsCountAndAreRemovedFromTheirParent) {
     CFarm farm;
     farm.SetOwner(Globals::g_curPlan.get());
     auto parent = NewField("T1", "Parent");
-    parent->ChildFields().push_back(NewField("T2", "Child"));
+    testsupport::AddChildField(*parent, NewField("T2", "Child"));
     farm.AddField(std::move(parent));
     EXPECT_THAT(FieldNames(farm), ElementsAre("T1:Parent", "T2:Child"));
     EXPECT_EQ(RefusalOf([&] { farm.AddField(NewField("T2", "Child")); }),
@@ -184,7 +185,7 @@ TEST_F(FarmTest, RenamedTractCarriesItsFields) {
     farm.SetOwner(Globals::g_curPlan.get());
     farm.AddTract("T1", "1", "Tidemoor", "0", "me", 2);
     auto parent = NewField("T1", "A");
-    parent->ChildFields().push_back(NewField("T1", "Child"));
+    testsupport::AddChildField(*parent, NewField("T1", "Child"));
     farm.AddField(std::move(parent));
     farm.AddField(NewField("T9", "B"));
     farm.SetTractData("T1", "North", "1", "Tidemoor", "0", "me", 2);

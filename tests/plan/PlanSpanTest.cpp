@@ -1,5 +1,6 @@
 #include "support/Failures.h"
 #include "support/ModelFixture.h"
+#include "support/SamplePlans.h"
 
 #include "core/PlanDates.h"
 #include "core/RunTimeError.h"
@@ -218,7 +219,7 @@ protected:
         CField& f1 = AddField("F1", 10);
         auto child = NewField("C1", 2);
         CField& c1 = *child;
-        f1.ChildFields().push_back(std::move(child));
+        testsupport::AddChildField(f1, std::move(child));
         CField& f2 = AddField("F2", 5);
         const char* method = "Incorporated within 24 hours";
         f1.AddManureApp(2027, "Fall", "Pit", method, 3);

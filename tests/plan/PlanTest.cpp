@@ -310,7 +310,7 @@ TEST_F(PlanTest, FieldsWithDeprecatedSoilsAreListedOnceByName) {
         return field;
     };
     auto parent = addField("T1", "F1", "38B");
-    parent->ChildFields().push_back(addField("T1", "Child", "38B"));
+    testsupport::AddChildField(*parent, addField("T1", "Child", "38B"));
     plan.AddField(std::move(parent));
     plan.AddField(addField("T2", "F1", "38B"));
     plan.AddField(addField("T2", "F2", "31B"));

@@ -20,14 +20,12 @@ class NoteBookTest : public testsupport::LoggedTest {
 protected:
     void SetUp() override {
         LoggedTest::SetUp();
-        m_savedDataPath = Globals::g_tilvarDataPath;
-        Globals::g_tilvarDataPath = m_dir.Path().string();
+        m_dataPath.Set(m_dir.Path().string());
         m_path = m_dir.File("NoteBook.mdb");
     }
     void TearDown() override {
         if (g_noteBook) g_noteBook->Disconnect();
         g_noteBook.reset();
-        Globals::g_tilvarDataPath = m_savedDataPath;
         LoggedTest::TearDown();
     }
     // A notebook file holding the given rows, opened as the global notebook.
@@ -56,7 +54,7 @@ protected:
         return notes;
     }
 
-    std::string m_savedDataPath;
+    testsupport::DataPathScope m_dataPath;
     std::string m_path;
 };
 

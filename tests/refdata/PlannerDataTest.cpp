@@ -24,22 +24,20 @@ class PlannerDataTest : public testsupport::LoggedTest {
 protected:
     void SetUp() override {
         LoggedTest::SetUp();
-        m_savedDataPath = Globals::g_tilvarDataPath;
         // A fresh copy of the built files, so that saves do not touch them.
         for (const char* name : {"UserPrefs.txt", "UserCrops2.txt", "NoteBook.mdb", "Glossary.mdb"}) {
             const fs::path built = fs::path(TILVAR_DATA_DIR) / name;
             ASSERT_TRUE(fs::is_regular_file(built)) << built;
             fs::copy_file(built, m_dir.Path() / name);
         }
-        Globals::g_tilvarDataPath = m_dir.Path().string();
+        m_dataPath.Set(m_dir.Path().string());
     }
     void TearDown() override {
         if (Globals::g_noteBook) Globals::g_noteBook->Disconnect();
         Globals::g_noteBook.reset();
-        Globals::g_tilvarDataPath = m_savedDataPath;
         LoggedTest::TearDown();
     }
-    std::string m_savedDataPath;
+    testsupport::DataPathScope m_dataPath;
 };
 
 TEST_F(PlannerDataTest, PreferencesLoadWithValuesFromTheFixedLists) {

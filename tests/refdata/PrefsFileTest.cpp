@@ -121,13 +121,8 @@ class PrefsFileTest : public testsupport::LoggedTest {
 protected:
     void SetUp() override {
         LoggedTest::SetUp();
-        m_savedDataPath = Globals::g_tilvarDataPath;
-        Globals::g_tilvarDataPath = m_dir.Path().string();
+        m_dataPath.Set(m_dir.Path().string());
         m_path = m_dir.File("UserPrefs.txt");
-    }
-    void TearDown() override {
-        Globals::g_tilvarDataPath = m_savedDataPath;
-        LoggedTest::TearDown();
     }
     // The message of a load that fails; the preferences must stay as they were.
     std::string FailingLoad(CPrefsFile& prefs) {
@@ -138,7 +133,7 @@ protected:
         return g_logFile.UserMessage();
     }
 
-    std::string m_savedDataPath;
+    testsupport::DataPathScope m_dataPath;
     std::string m_path;
 };
 

@@ -18,12 +18,7 @@ class TableFileTest : public testsupport::LoggedTest {
 protected:
     void SetUp() override {
         LoggedTest::SetUp();
-        m_savedDataPath = Globals::g_tilvarDataPath;
-        Globals::g_tilvarDataPath = m_dir.Path().string();
-    }
-    void TearDown() override {
-        Globals::g_tilvarDataPath = m_savedDataPath;
-        LoggedTest::TearDown();
+        m_dataPath.Set(m_dir.Path().string());
     }
     // Writes a table file into the data folder with CR LF line ends.
     void WriteTable(const std::string& name, const std::string& lfText) const {
@@ -36,7 +31,7 @@ protected:
     }
 
 private:
-    std::string m_savedDataPath;
+    testsupport::DataPathScope m_dataPath;
 };
 
 // A test that uses the sample data folder of the build.
@@ -44,16 +39,11 @@ class SampleDataTest : public testsupport::LoggedTest {
 protected:
     void SetUp() override {
         LoggedTest::SetUp();
-        m_savedDataPath = Globals::g_tilvarDataPath;
-        Globals::g_tilvarDataPath = TILVAR_DATA_DIR;
-    }
-    void TearDown() override {
-        Globals::g_tilvarDataPath = m_savedDataPath;
-        LoggedTest::TearDown();
+        m_dataPath.Set(TILVAR_DATA_DIR);
     }
 
 private:
-    std::string m_savedDataPath;
+    testsupport::DataPathScope m_dataPath;
 };
 
 }  // namespace refdatatest

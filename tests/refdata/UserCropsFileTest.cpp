@@ -25,14 +25,9 @@ class UserCropsFileTest : public testsupport::LoggedTest {
 protected:
     void SetUp() override {
         LoggedTest::SetUp();
-        m_savedDataPath = Globals::g_tilvarDataPath;
-        Globals::g_tilvarDataPath = m_dir.Path().string();
+        m_dataPath.Set(m_dir.Path().string());
         m_path = m_dir.File("UserCrops2.txt");
         m_oldPath = m_dir.File("UserCrops.txt");
-    }
-    void TearDown() override {
-        Globals::g_tilvarDataPath = m_savedDataPath;
-        LoggedTest::TearDown();
     }
     // Each crop as "name|units|multiplier".
     static std::vector<std::string> Crops(const CUserCropsFile& crops) {
@@ -55,7 +50,7 @@ protected:
         return g_logFile.UserMessage();
     }
 
-    std::string m_savedDataPath;
+    testsupport::DataPathScope m_dataPath;
     std::string m_path;
     std::string m_oldPath;
 };

@@ -35,12 +35,7 @@ protected:
         m_path = m_dir.File("Values.mdb");
         testsupport::CreateSqliteDb(m_path, kValuesFixture);
         ASSERT_TRUE(m_db.Connect(m_path));
-        m_savedDataPath = Globals::g_tilvarDataPath;
-        Globals::g_tilvarDataPath = m_dir.Path().string();
-    }
-    void TearDown() override {
-        Globals::g_tilvarDataPath = m_savedDataPath;
-        LoggedTest::TearDown();
+        m_dataPath.Set(m_dir.Path().string());
     }
     void WriteLimeTables() {
         // Table 3-1 gives 1 everywhere, table 3-2 interpolates 2 .. 4 over buffer pH 6.0 .. 6.8.
@@ -49,7 +44,7 @@ protected:
     }
 
     std::string m_path;
-    std::string m_savedDataPath;
+    testsupport::DataPathScope m_dataPath;
     CValuesDb m_db;
 };
 

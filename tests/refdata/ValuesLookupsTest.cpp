@@ -208,7 +208,7 @@ TEST_F(ValuesLookupsTest, NonIrrigatedYieldOfNonproducingGroupIsZeroWithoutLookU
     double yield = 5;
     EXPECT_TRUE(Db().LookupNonIrrigatedYield("Nothing", "Nothing", "Nonproducing", yield));
     EXPECT_EQ(yield, 0);
-    EXPECT_THROW(Db().LookupNonIrrigatedYield("Corn", "Corn Grain", "nonproducing", yield), RunTimeError);
+    EXPECT_THROW(EXPECT_FALSE(Db().LookupNonIrrigatedYield("Corn", "Corn Grain", "nonproducing", yield)), RunTimeError);
 }
 
 TEST_F(ValuesLookupsTest, NitrogenNeedReadsOnlyTheAnyLevel) {
@@ -481,12 +481,12 @@ TEST_F(SampleValuesTest, EveryTableAndSavedQueryExists) {
 }
 
 TEST_F(SampleValuesTest, SampleLimeTablesAndHupCodesLoad) {
-    const std::string saved = Globals::g_tilvarDataPath;
-    Globals::g_tilvarDataPath = TILVAR_DATA_DIR;
     CValuesDb& v = *Globals::g_valuesDb;
-    v.LoadLimeTables();
-    v.LoadHupCodes();
-    Globals::g_tilvarDataPath = saved;
+    {
+        const testsupport::DataPathScope sampleData(TILVAR_DATA_DIR);
+        v.LoadLimeTables();
+        v.LoadHupCodes();
+    }
     EXPECT_EQ(v.LookupLimeRecommendation("Waters", 5.8, 6.5), 0);
     EXPECT_GT(v.LookupLimeRecommendation("Jarquell", 5.8, 6.5), 0);
     EXPECT_GT(v.LookupLimeRecommendation("Spectrum", 5.8, 6.5), 0);

@@ -65,9 +65,6 @@ TEST_F(CoverSheetTest, ShowsPlannerClientAndCode) {
     EXPECT_EQ(sheet.Data().numHupCodes, 1);
     sheet.BuildCoverSheet(window);
     const std::string text = Text();
+    // The rest of the sheet is in the golden file of the fixture plan.
     EXPECT_THAT(text, HasSubstr("Certification Code: NM-42\n"));
-    EXPECT_THAT(text, HasSubstr("Operator\nFirst Last\n"));
-    EXPECT_THAT(text, HasSubstr("Easting: 0, Northing: 0, zone: "));
-    EXPECT_THAT(text, HasSubstr("Plan written "));
-    EXPECT_THAT(text, HasSubstr("Valid until "));
 }

@@ -90,15 +90,13 @@ NoteList Notes(const std::vector<std::string>& texts) {
 
 }  // namespace
 
-TEST_F(JobSheetTest, HeaderNamesSpanFarmAndPlanner) {
+TEST_F(JobSheetTest, HeaderShowsThePlannersCode) {
     Write(false);
     const auto lines = Lines();
     ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[0], "Nutrient Management Plan Balance Sheet");
-    EXPECT_EQ(lines[1], "(Spring, 2021-Winter, 2025)");
-    EXPECT_EQ(lines[2], "Home Farm");
+    // The heading of a planner without a code is in the golden file of the
+    // fixture plan.
     EXPECT_EQ(lines[3], "Planner: N (cert. No. C)");
-    EXPECT_THAT(Text(), Not(HasSubstr("Plan\n")));  // the plan name is not printed
 }
 
 TEST_F(JobSheetTest, RowsShowFieldCropManureAndCommercialLines) {

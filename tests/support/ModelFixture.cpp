@@ -30,12 +30,11 @@ const CSeasonPlan* CurrentSeasonPlan() {
 
 void ModelTest::SetUp() {
     LoggedTest::SetUp();
-    m_savedDataPath = Globals::g_tilvarDataPath;
     // A copy of the sample data, so that nothing a test saves reaches the
     // shipped folder or another test running beside it.
     const std::filesystem::path data = m_dir.Path() / "data";
     std::filesystem::copy(TILVAR_DATA_DIR, data, std::filesystem::copy_options::recursive);
-    Globals::g_tilvarDataPath = data.string();
+    m_dataPath.Set(data.string());
     Globals::g_prefs = std::make_unique<CPrefsFile>();
     Globals::g_prefs->LoadFromFile();
     Globals::g_userCrops = std::make_unique<CUserCropsFile>();
@@ -53,7 +52,6 @@ void ModelTest::TearDown() {
     Globals::g_manuresDb.reset();
     Globals::g_userCrops.reset();
     Globals::g_prefs.reset();
-    Globals::g_tilvarDataPath = m_savedDataPath;
     LoggedTest::TearDown();
 }
 

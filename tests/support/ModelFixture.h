@@ -32,7 +32,7 @@ protected:
                             const std::string& lastSeason);
 
 private:
-    std::string m_savedDataPath;
+    DataPathScope m_dataPath;
 };
 
 }  // namespace testsupport

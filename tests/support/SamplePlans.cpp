@@ -45,6 +45,31 @@ std::unique_ptr<CField> SampleField(const SampleFieldSpec& spec) {
     return field;
 }
 
+CField& AddChildField(CField& parent, std::unique_ptr<CField> child) {
+    child->SetParent(&parent);
+    CField& added = *child;
+    parent.ChildFields().push_back(std::move(child));
+    return added;
+}
+
+CField& AddSampleChildField(CField& parent, const std::string& tractName, std::int32_t year) {
+    auto child = std::make_unique<CField>();
+    const FieldData& of = parent.GetData();
+    child->SetData({.fieldName = "C1",
+                    .fieldNumber = "1",
+                    .farmName = of.farmName,
+                    .planName = of.planName,
+                    .tractName = tractName,
+                    .location = of.location,
+                    .acres = 4,
+                    .usableAcres = 4,
+                    .prevManure = {.type = "None", .freq = ""}});
+    child->SetParent(&parent);
+    child->InitSeasonPlans();
+    child->AddSingleCrop({{year, "Spring", year, "Fall", "Corn (grain)", "Tilled", 120, 0, 0, 0, 0, false}, 0});
+    return AddChildField(parent, std::move(child));
+}
+
 CField& AddFieldF1OfTractT1(const std::string& planName) {
     CPlan& plan = *Globals::g_curPlan;
     plan.AddTract("T1", "", "", "", "", 0);
@@ -57,7 +82,7 @@ CField& AddFieldF1OfTractT1(const std::string& planName) {
                     .location = "Tidemoor",
                     .acres = 40,
                     .usableAcres = 30,
-                    .prevManure = {.type = "None"}});
+                    .prevManure = {.type = "None", .freq = ""}});
     field->SetOwner(&plan.GetFarm());
     field->InitSeasonPlans();
     CField& added = *field;

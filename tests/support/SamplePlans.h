@@ -21,12 +21,20 @@ struct SampleFieldSpec {
     std::string fieldName = "F1";
     std::string tractName = "T1";
     std::string county = "Tidemoor";
-    PrevManureData prevManure;
+    PrevManureData prevManure{};
 };
 
 // A new field made for the current plan's farm (not yet added to it), with
 // its season plans made over the current plan's span.
 std::unique_ptr<CField> SampleField(const SampleFieldSpec& spec);
+
+// Links the child field to its parent and gives it to the parent.
+CField& AddChildField(CField& parent, std::unique_ptr<CField> child);
+
+// Adds the sample child field C1 to the parent: a strip of 4 acres, all
+// usable, in the given tract (of the parent's farm and plan), growing corn
+// for grain from the spring to the fall of the year.
+CField& AddSampleChildField(CField& parent, const std::string& tractName, std::int32_t year);
 
 // Adds tract T1 and its field F1 of Home Farm in Tidemoor (number 1, 40
 // acres, 30 usable, no previous manure) to the current plan, with season

@@ -11,6 +11,12 @@
 
 namespace testsupport {
 
+DataPathScope::DataPathScope() : m_saved(Globals::g_tilvarDataPath) {}
+
+DataPathScope::~DataPathScope() { Globals::g_tilvarDataPath = m_saved; }
+
+void DataPathScope::Set(const std::string& path) { Globals::g_tilvarDataPath = path; }
+
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
     std::random_device rd;

@@ -25,6 +25,21 @@ private:
     std::filesystem::path m_path;
 };
 
+// The data folder (Globals::g_tilvarDataPath) the scope began with comes back
+// when it ends, whatever the test did meanwhile; Set points it elsewhere.
+class DataPathScope {
+public:
+    DataPathScope();
+    explicit DataPathScope(const std::string& path) : DataPathScope() { Set(path); }
+    ~DataPathScope();
+    DataPathScope(const DataPathScope&) = delete;
+    DataPathScope& operator=(const DataPathScope&) = delete;
+    void Set(const std::string& path);
+
+private:
+    std::string m_saved;
+};
+
 // Records message boxes; answers questions and file dialogs from a script.
 using RecordingDialogs = ScriptedDialogs;
 

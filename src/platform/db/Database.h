@@ -81,7 +81,7 @@ struct SavedQuery {
     std::string baseTable;
     // The names of the :name parameters of the SQL, in the order of the
     // query's definition.
-    std::vector<std::string> parameters;
+    std::vector<std::string> parameters{};
 };
 
 // The saved queries of one kind of database.

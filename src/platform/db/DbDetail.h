@@ -68,7 +68,7 @@ struct Connection {
     sqlite3* db = nullptr;
     std::string path;
     bool keepStatements = false;
-    std::unordered_map<std::string, std::unique_ptr<Statement>> statements;
+    std::unordered_map<std::string, std::unique_ptr<Statement>> statements{};
 };
 
 // A statement of the connection ready for binding: a kept one, reset and

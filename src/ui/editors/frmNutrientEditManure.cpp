@@ -312,7 +312,6 @@ void frmNutrientEdit::ShowNutrientValues(double n, double p2o5, double k2o) {
 }
 
 void frmNutrientEdit::UpdateavailAmountLabels() {
-    constexpr const char* kProc = "frmNutrientEdit.UpdateavailAmountLabels";
     const std::string source = Text(cboManure);
     if (source.empty() || m_curField == nullptr || !HasCurDate()) {
         for (QLabel* label : {lblAvail, lblAllowed, lblExcess}) label->setText("----");

@@ -74,7 +74,7 @@ protected:
                         .location = "Tidemoor",
                         .acres = 40,
                         .usableAcres = usableAcres,
-                        .prevManure = {.type = "None"}});
+                        .prevManure = {.type = "None", .freq = ""}});
         field->InitSeasonPlans();
         CField* added = field.get();
         Globals::g_curPlan->AddField(std::move(field));

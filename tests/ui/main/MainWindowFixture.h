@@ -55,7 +55,6 @@ inline constexpr const char* kBuildDate = "3/9/2026";
 class frmTilvarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_savedDataPath = Globals::g_tilvarDataPath;
         std::filesystem::copy(TILVAR_DATA_DIR, DataFolder(), std::filesystem::copy_options::recursive);
         std::filesystem::remove(DataFolder() / "Tilvar.log");
         const auto program = m_dir.Path() / "Tilvar3";
@@ -89,7 +88,6 @@ protected:
         Globals::g_logFile.CloseLogFile();
         Globals::g_logFile.ResetUserMessage();
         UserDialogs::Install(nullptr);
-        Globals::g_tilvarDataPath = m_savedDataPath;
     }
 
     std::filesystem::path DataFolder() const { return m_dir.Path() / "data"; }
@@ -153,5 +151,5 @@ protected:
     std::unique_ptr<frmTilvar> m_window;
 
 private:
-    std::string m_savedDataPath;
+    testsupport::DataPathScope m_dataPath;
 };

@@ -1,6 +1,8 @@
 #include "PlanGenerator.h"
 #include "ReportTabsRun.h"
 
+#include "support/TestSupport.h"
+
 #include "platform/richtext/RichTextWindow.h"
 #include "ui/main/ReportTabs.h"
 
@@ -38,6 +40,9 @@ class ReportTextTest : public ::testing::Test {
 protected:
     void SetUp() override { bench::SetUpReferenceData(); }
     void TearDown() override { bench::TearDownReferenceData(); }
+
+    // The reference data point the data folder at the build's.
+    testsupport::DataPathScope m_dataPath;
 };
 
 // The reports are written as they always were, character for character: the

@@ -5,6 +5,7 @@
 #include "platform/richtext/RtfReader.h"
 #include "reports/RichTextRoutines.h"
 #include "support/ModelFixture.h"
+#include "support/SamplePlans.h"
 
 #include <QComboBox>
 #include <QTabBar>
@@ -172,7 +173,7 @@ TEST_F(frmTilvarReportTabsTest, TheFieldLogsAreWrittenByTractAndTopLevelField) {
     plan.AddTract("T1", "1", "Brennock", "", "", 0);
     plan.SortTractsAndFields();
     auto parent = addField("T1", "F2");
-    parent->ChildFields().push_back(addField("T1", "Strip"));
+    testsupport::AddChildField(*parent, addField("T1", "Strip"));
     plan.AddField(std::move(parent));
     plan.AddField(addField("T1", "F10"));
     plan.AddField(addField("T2", "A"));
