@@ -1,7 +1,8 @@
 #include "FarmDbQueries.h"
 
 const db::QueryRegistry& FarmDbQueries() {
-    static const db::QueryRegistry registry({
+    static const db::QueryRegistry registry = [] {
+        db::QueryRegistry queries({
         {"ManureNoteQry",
          "SELECT _rowid_ AS _rowid_, manureAppId, noteName, noteText FROM ManureAppNoteTbl "
          "WHERE manureAppId = :prmAppId ORDER BY _rowid_",
@@ -18,5 +19,8 @@ const db::QueryRegistry& FarmDbQueries() {
          "BiosolidAppNoteTbl",
          {"prmAppId"}},
     });
+        for (db::SavedQuery& query : FarmDbPlanQueries()) queries.Add(std::move(query));
+        return queries;
+    }();
     return registry;
 }
