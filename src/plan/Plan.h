@@ -223,6 +223,17 @@ public:
     // into `narratives`.
     void LoadFromText(Globals::FileNumber fileNo, NarrativeList& narratives);
 
+    // The older farm database (g_farmDb). Loading reads the plan's row, puts
+    // the narratives of the plan and its objects (ids only, empty texts) into
+    // `narratives` and loads the farm without recalculating; then the plan is
+    // recalculated once and its next narrative id is raised above the ids
+    // read (the season plans raise their application ids themselves). Saving first removes the plan's rows (its
+    // PlanTbl row and the rows below it), then writes the plan, the farm and
+    // the last-edited plan; the caller runs it in a transaction.
+    void LoadFromFile(const std::string& farmName, const std::string& planName, NarrativeList& narratives);
+    void SaveToFile();
+    void SetLastEditedPlanData() const;
+
 private:
     // The plan's own values, its own farm name among them.
     PlanData GetOwnPlanData() const;
@@ -232,6 +243,12 @@ private:
     void SaveUserCropsToText(Globals::FileNumber fileNo, const std::vector<std::string>& cropNames) const;
     void WriteSpecialtyCropToFile(Globals::FileNumber fileNo, const std::string& cropName) const;
     void ReadTextRecord(Globals::FileNumber fileNo);
+    void LoadPlanData(const std::string& farmName, const std::string& planName);
+    void LoadFarm(NarrativeList& narratives);
+    void RaiseNextNarrativeIdAbove(const NarrativeList& narratives);
+    void ResetPlanRecordsInFile() const;
+    void EnsureFarmRecordIsDefined() const;
+    void SavePlanData() const;
     // One season's production less what is applied then, kept within 0 and
     // the capacity.
     // The dates of the plan as season counts (year x 4 + season index).

@@ -1,8 +1,8 @@
 #include "FarmDbFile.h"
 
 #include "core/LogFile.h"
-#include "core/SharedState.h"
 #include "core/RunTimeError.h"
+#include "core/SharedState.h"
 #include "platform/db/Transaction.h"
 #include "refdata/FarmDbQueries.h"
 #include "refdata/FarmDbState.h"
@@ -121,9 +121,9 @@ void ConvertFileToNextVersion(std::int32_t curFileVersion) {
                 ConvertFileVersion4To5();
                 break;
             default:
-                g_logFile.RaiseRunTimeError("Globals.ConvertFileToNextVersion",
-                                            "There is no conversion routine for file format version " +
-                                                std::to_string(curFileVersion));
+                g_logFile.RaiseRunTimeError(
+                    "Globals.ConvertFileToNextVersion",
+                    "There is no conversion routine for file format version " + std::to_string(curFileVersion));
         }
     } catch (...) {
         Rethrow("Globals.ConvertFileToNextVersion",
@@ -142,11 +142,11 @@ void ConvertFileVersion0To1() {
                 farmDb.AddColumn("FarmTbl", Column(name, db::ColumnType::Boolean, db::Value(false)));
             }
             // Rows that were there before hold False in the new fields.
-            farmDb.Execute(
-                "UPDATE FarmTbl SET showSoils = 0, showCrops = 0, showWarnings = 0, showNarratives = 0");
+            farmDb.Execute("UPDATE FarmTbl SET showSoils = 0, showCrops = 0, showWarnings = 0, showNarratives = 0");
         });
     } catch (...) {
-        Rethrow("Globals.ConvertFileVersion0To1", "There was a problem converting the farm file from file format v.1 to v.2");
+        Rethrow("Globals.ConvertFileVersion0To1",
+                "There was a problem converting the farm file from file format v.1 to v.2");
     }
 }
 

@@ -2,13 +2,16 @@
 
 std::vector<db::SavedQuery> FarmDbPlanQueries() {
     return {
-        {"FileVersionQry", "SELECT _rowid_ AS _rowid_, FileVersion FROM FileVersionTbl ORDER BY FileVersion DESC",
+        {"FileVersionQry",
+         "SELECT _rowid_ AS _rowid_, FileVersion FROM FileVersionTbl ORDER BY FileVersion DESC",
          "FileVersionTbl",
          {}},
-        {"LastEditedQry", "SELECT _rowid_ AS _rowid_, farmName, planName FROM LastEditedTbl ORDER BY _rowid_",
+        {"LastEditedQry",
+         "SELECT _rowid_ AS _rowid_, farmName, planName FROM LastEditedTbl ORDER BY _rowid_",
          "LastEditedTbl",
          {}},
-        {"FarmQry", "SELECT _rowid_ AS _rowid_, * FROM FarmTbl WHERE farmName = :prmFarmName ORDER BY _rowid_",
+        {"FarmQry",
+         "SELECT _rowid_ AS _rowid_, * FROM FarmTbl WHERE farmName = :prmFarmName ORDER BY _rowid_",
          "FarmTbl",
          {"prmFarmName"}},
         {"PlanQry",
@@ -21,7 +24,9 @@ std::vector<db::SavedQuery> FarmDbPlanQueries() {
          "ORDER BY _rowid_",
          "TractTbl",
          {"prmFarmName", "prmTractName"}},
-        {"TractNamesQry", "SELECT tractName FROM TractTbl WHERE farmName = :prmFarmName ORDER BY _rowid_", "",
+        {"TractNamesQry",
+         "SELECT tractName FROM TractTbl WHERE farmName = :prmFarmName ORDER BY _rowid_",
+         "",
          {"prmFarmName"}},
         {"TractEventQry",
          "SELECT _rowid_ AS _rowid_, * FROM TractEventTbl WHERE farmName = :prmFarmName AND tractName = "
@@ -48,8 +53,5 @@ std::vector<db::SavedQuery> FarmDbPlanQueries() {
          "ORDER BY _rowid_",
          "",
          {"prmFarmName", "prmPlanName"}},
-        {"biosolidQry", "SELECT _rowid_ AS _rowid_, * FROM BiosolidTbl WHERE farmName = :prmFarmName ORDER BY _rowid_",
-         "BiosolidTbl",
-         {"prmFarmName"}},
     };
 }

@@ -1,8 +1,9 @@
 #include "FarmDbState.h"
 
 #include "core/LogFile.h"
-#include "core/SharedState.h"
 #include "core/RunTimeError.h"
+#include "core/SharedState.h"
+#include "refdata/FarmDbRecords.h"
 
 #include <limits>
 
@@ -28,10 +29,8 @@ namespace {
 
 // The tables of the file that hold rows of a field under its farm and field
 // names.
-constexpr const char* kFieldRowTables[] = {"PlanFieldTbl", "CropTbl", "SoilTbl", "SoilTestTbl", "BufferTbl"};
-
-// The tables whose rows belong to one plan of a farm (farmName, planName).
-constexpr const char* kPlanRowTables[] = {"PlanFieldTbl", "PlanManureTbl", "FieldGroupTbl", "CropTbl"};
+constexpr const char* kFieldRowTables[] = {"PlanFieldTbl", "CropTbl",        "SoilTbl",   "SoilTestTbl", "BufferTbl",
+                                           "ManureAppTbl", "BiosolidAppTbl", "ComAppTbl", "LimeAppTbl"};
 
 bool HasColumns(const db::Database& farmDb, const char* table, std::initializer_list<const char*> columns) {
     if (!farmDb.TableExists(table)) return false;
@@ -62,12 +61,9 @@ void RenameFieldForVersion4(db::Database& farmDb, const std::string& farmName, c
 }
 
 void RemovePlanRows(db::Database& farmDb, const std::string& farmName, const std::string& planName) {
-    const db::Params keys{{"farmName", farmName}, {"planName", planName}};
-    for (const char* table : kPlanRowTables) {
-        if (!HasColumns(farmDb, table, {"farmName", "planName"})) continue;
-        farmDb.Execute(std::string("DELETE FROM \"") + table + "\" WHERE farmName = :farmName AND planName = :planName",
-                       keys);
-    }
+    DeletePlanRows(farmDb, farmName, planName);
+    farmDb.Execute("DELETE FROM FieldGroupTbl WHERE farmName = :farmName AND planName = :planName",
+                   {{"farmName", farmName}, {"planName", planName}});
 }
 
 }  // namespace FarmDb

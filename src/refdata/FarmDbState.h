@@ -36,9 +36,9 @@ void RenameFieldForVersion4(db::Database& farmDb, const std::string& farmName, c
                             const std::string& tractName);
 
 // Deletes the rows that belong to the plan below its PlanTbl row (its fields'
-// plan rows, crops, season plans, applications and their notes, its storages'
-// plan rows and its field groups), so that the plan can be written anew.
-// Rows of the farm (tracts, fields, biosolids) stay.
+// plan rows with their crops, applications and notes, its storages' plan
+// rows and its field groups), so that the plan can be written anew. Rows of
+// the farm (tracts, fields, storages, biosolids) stay.
 void RemovePlanRows(db::Database& farmDb, const std::string& farmName, const std::string& planName);
 
 }  // namespace FarmDb

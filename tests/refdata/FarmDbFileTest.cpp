@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-using testsupport::FullFailureOf;
-using testsupport::RefusalOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using testsupport::FullFailureOf;
+using testsupport::RefusalOf;
 
 namespace {
 
