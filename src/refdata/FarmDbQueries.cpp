@@ -22,6 +22,7 @@ const db::QueryRegistry& FarmDbQueries() {
              {"prmAppId"}},
         });
         for (auto& query : FarmDbObjectQueries()) queries.Add(std::move(query));
+        for (auto& query : FarmDbPlanQueries()) queries.Add(std::move(query));
         return queries;
     }();
     return registry;
