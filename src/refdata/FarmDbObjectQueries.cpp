@@ -43,6 +43,7 @@ std::vector<db::SavedQuery> FarmDbObjectQueries() {
         Rows("FieldSoilsQry", "SoilTbl", kFarmField, farmField),
         Rows("FieldSoilTestsQry", "SoilTestTbl", kFarmField, farmField),
         Rows("FieldBuffersQry", "BufferTbl", kFarmField, farmField),
+        Rows("FieldHistBioAppsQry", "HistBioAppTbl", kFarmField, farmField),
         Rows("FieldCropsQry", "CropTbl", kFarmFieldPlan, farmFieldPlan),
         // The time span of a plan.
         {"PlanSpanQry",
