@@ -495,8 +495,7 @@ void CField::ReadBuffersFromFile() {
         for (; !rs.IsEOF(); rs.MoveNext()) {
             auto buffer = std::make_unique<CBuffer>();
             buffer->SetData(rs.Field("length").AsDouble(), rs.Field("width").AsDouble(),
-                            static_cast<std::int16_t>(rs.Field("month").AsLong()),
-                            static_cast<std::int16_t>(rs.Field("year").AsLong()), Flag(rs, "new"));
+                            FarmDb::AsInteger(rs.Field("month")), FarmDb::AsInteger(rs.Field("year")), Flag(rs, "new"));
             m_Buffers.push_back(std::move(buffer));
         }
     } catch (...) {
