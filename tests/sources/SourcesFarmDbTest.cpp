@@ -15,6 +15,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cctype>
+#include <set>
+
 using testing::ElementsAre;
 using testsupport::MessageOf;
 
@@ -248,6 +252,18 @@ INSERT INTO ManureTestTbl (farmName, storageName, year) VALUES ('O''Neil Farm', 
     EXPECT_THAT(Rows("SELECT manureStoreName FROM ManureStoreTbl ORDER BY rowid"), ElementsAre("Pit B", "Shared"));
     EXPECT_THAT(Rows("SELECT count(*) FROM AnimalGroupTbl"), ElementsAre("0"));
     EXPECT_THAT(Rows("SELECT count(*) FROM ManureTestTbl"), ElementsAre("0"));
+}
+
+TEST_F(SourcesFarmDbTest, EverySavedQueryRunsOnTheBlankFileUnderItsOwnName) {
+    std::set<std::string> names;
+    for (const db::SavedQuery& query : FarmDbQueries().All()) {
+        std::string lower = query.name;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        EXPECT_TRUE(names.insert(lower).second) << "two queries named " << query.name;
+        db::Params params;
+        for (const auto& parameter : query.parameters) params.emplace_back(parameter, 1);
+        EXPECT_NO_THROW(Globals::g_farmDb->OpenQuery(query.name, params)) << query.name;
+    }
 }
 
 }  // namespace
