@@ -1,14 +1,14 @@
 -- The farm database's rows of fields, crops, soils, soil tests, buffers,
--- applications with their notes, manure storages with their animal groups
+-- historical biosolid applications, applications with their notes, manure storages with their animal groups
 -- and manure tests, and biosolids (format version 5).
 --
 -- Relations cascade deletes and key updates through triggers named
 -- "<relation>.CascadeDelete" and "<relation>.CascadeUpdate", as the program
--- makes them: a field's row takes its soils, soil tests, buffers and plan
--- rows with it; a plan's field row takes the field's crops and applications
+-- makes them: a field's row takes its soils, soil tests, buffers,
+-- historical biosolid applications and plan rows with it; a plan's field row takes the field's crops and applications
 -- of that plan; an application takes its notes; a storage its plan rows,
--- animal groups and manure tests. PlanTbl's own relations to PlanFieldTbl
--- and PlanManureTbl are made with PlanTbl.
+-- animal groups and manure tests; a plan its fields' and storages' plan rows.
+-- The plan tables are read before this file.
 
 CREATE TABLE "FieldTbl" (
   "farmName" TEXT, "fieldName" TEXT, "acres" REAL, "fieldNumber" TEXT, "usableAcres" REAL, "location" TEXT,
@@ -37,6 +37,11 @@ CREATE TABLE "BufferTbl" (
   "bufferId" INTEGER PRIMARY KEY AUTOINCREMENT, "farmName" TEXT, "fieldName" TEXT, "length" REAL,
   "width" REAL, "month" INTEGER, "year" INTEGER, "new" INTEGER);
 CREATE INDEX "BufferTbl.field" ON "BufferTbl" ("farmName", "fieldName");
+
+CREATE TABLE "HistBioAppTbl" (
+  "farmName" TEXT, "fieldName" TEXT, "year" INTEGER, "season" TEXT, "dryTonsPerAcre" REAL, "digestionType" TEXT,
+  "TKN" REAL, "NH4mN" REAL, "NO3" REAL);
+CREATE INDEX "HistBioAppTbl.field" ON "HistBioAppTbl" ("farmName", "fieldName");
 
 CREATE TABLE "CropTbl" (
   "farmName" TEXT, "fieldName" TEXT, "planName" TEXT, "plantYear" INTEGER, "plantSeason" TEXT,
@@ -105,6 +110,12 @@ CREATE TABLE "BiosolidTbl" (
 CREATE UNIQUE INDEX "BiosolidTbl.primary" ON "BiosolidTbl" ("farmName", "biosolidName");
 
 -- A field's rows.
+CREATE TRIGGER "fldHistBioApp.CascadeDelete" AFTER DELETE ON "FieldTbl" FOR EACH ROW BEGIN
+  DELETE FROM "HistBioAppTbl" WHERE "farmName" = OLD."farmName" AND "fieldName" = OLD."fieldName"; END;
+CREATE TRIGGER "fldHistBioApp.CascadeUpdate" AFTER UPDATE OF "farmName", "fieldName" ON "FieldTbl" FOR EACH ROW
+  WHEN OLD."farmName" IS NOT NEW."farmName" OR OLD."fieldName" IS NOT NEW."fieldName" BEGIN
+  UPDATE "HistBioAppTbl" SET "farmName" = NEW."farmName", "fieldName" = NEW."fieldName"
+    WHERE "farmName" = OLD."farmName" AND "fieldName" = OLD."fieldName"; END;
 CREATE TRIGGER "fldBuffer.CascadeDelete" AFTER DELETE ON "FieldTbl" FOR EACH ROW BEGIN
   DELETE FROM "BufferTbl" WHERE "farmName" = OLD."farmName" AND "fieldName" = OLD."fieldName"; END;
 CREATE TRIGGER "fldBuffer.CascadeUpdate" AFTER UPDATE OF "farmName", "fieldName" ON "FieldTbl" FOR EACH ROW
@@ -200,3 +211,17 @@ CREATE TRIGGER "storeManureTest.CascadeUpdate" AFTER UPDATE OF "farmName", "manu
   FOR EACH ROW WHEN OLD."farmName" IS NOT NEW."farmName" OR OLD."manureStoreName" IS NOT NEW."manureStoreName" BEGIN
   UPDATE "ManureTestTbl" SET "farmName" = NEW."farmName", "storageName" = NEW."manureStoreName"
     WHERE "farmName" = OLD."farmName" AND "storageName" = OLD."manureStoreName"; END;
+
+-- A plan's rows of its fields and storages.
+CREATE TRIGGER "planField.CascadeDelete" AFTER DELETE ON "PlanTbl" FOR EACH ROW BEGIN
+  DELETE FROM "PlanFieldTbl" WHERE "farmName" = OLD."farmName" AND "planName" = OLD."planName"; END;
+CREATE TRIGGER "planField.CascadeUpdate" AFTER UPDATE OF "farmName", "planName" ON "PlanTbl" FOR EACH ROW
+  WHEN OLD."farmName" IS NOT NEW."farmName" OR OLD."planName" IS NOT NEW."planName" BEGIN
+  UPDATE "PlanFieldTbl" SET "farmName" = NEW."farmName", "planName" = NEW."planName"
+    WHERE "farmName" = OLD."farmName" AND "planName" = OLD."planName"; END;
+CREATE TRIGGER "planManure.CascadeDelete" AFTER DELETE ON "PlanTbl" FOR EACH ROW BEGIN
+  DELETE FROM "PlanManureTbl" WHERE "farmName" = OLD."farmName" AND "planName" = OLD."planName"; END;
+CREATE TRIGGER "planManure.CascadeUpdate" AFTER UPDATE OF "farmName", "planName" ON "PlanTbl" FOR EACH ROW
+  WHEN OLD."farmName" IS NOT NEW."farmName" OR OLD."planName" IS NOT NEW."planName" BEGIN
+  UPDATE "PlanManureTbl" SET "farmName" = NEW."farmName", "planName" = NEW."planName"
+    WHERE "farmName" = OLD."farmName" AND "planName" = OLD."planName"; END;

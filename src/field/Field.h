@@ -606,13 +606,16 @@ public:
     // name and the compound name "tract+field".
     // Loads the field of the plan with its soils, soil tests, crops, the
     // applications of every season from the plan's history start to its
-    // last season, and buffers; nothing is recalculated. The field's
+    // last season, buffers and historical biosolid applications; nothing is
+    // recalculated. A file without the tables of soil tests and historical
+    // biosolid applications gives none. The field's
     // narrative, when it has one, is appended to `narratives` with the text
     // that list holds for its id ("" when none).
     void LoadFromFile(const std::string& planName, const std::string& farmName, const std::string& fieldName,
                       NarrativeList& narratives);
     // Carries out the delete list, then writes the field's rows, its soils,
-    // soil tests, crops, applications and buffers, and its child fields.
+    // soil tests, crops, applications, buffers and historical biosolid
+    // applications, and its child fields.
     // The delete list is kept until DeleteListSaved: a save that is rolled
     // back carries it out again next time.
     void SaveToFile();
@@ -687,6 +690,8 @@ private:
     void ClearDeleteList() const;
     void SaveBuffersToFile() const;
     void ReadBuffersFromFile();
+    void SaveHistBioAppsToFile() const;
+    void ReadHistBioAppsFromFile();
 
     // Applications.
     CSeasonPlan& SeasonPlanOrFail(std::int32_t year, const std::string& season, const char* source,

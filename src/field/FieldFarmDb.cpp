@@ -32,6 +32,20 @@ void EditFirstOrAddNew(db::Recordset& rs) {
     }
 }
 
+// Files of older formats may lack the columns of soil tests and the table of
+// historical biosolid applications.
+bool HasSoilTestRows(const db::Database& farmDb) {
+    return FarmDb::HasColumns(farmDb, "SoilTestTbl",
+                              {"farmName", "fieldName", "year", "season", "estimated", "pH", "Pval", "Kval", "labName",
+                               "Plvl", "Klvl", "bufferpH"});
+}
+
+bool HasHistBioAppRows(const db::Database& farmDb) {
+    return FarmDb::HasColumns(
+        farmDb, "HistBioAppTbl",
+        {"farmName", "fieldName", "year", "season", "dryTonsPerAcre", "digestionType", "TKN", "NH4mN", "NO3"});
+}
+
 // The open farm database; none fails from `source` with the text.
 db::Database& FarmFileOrFail(const char* source, const std::string& missingText) {
     db::Database* farmDb = FarmDb::Current();
@@ -195,6 +209,7 @@ void CSoilTest::SaveToFile(const std::string& farmName, const std::string& field
     constexpr const char* kProc = "CSoilTest.SaveToFile";
     try {
         db::Database& farmDb = FarmFileOrFail(kProc, "Cannot save soil test data when no farm file is open.");
+        if (!HasSoilTestRows(farmDb)) return;
         db::Recordset rs =
             farmDb.OpenQuery("FieldSoilTestsQry", {{"prmFarmName", farmName}, {"prmFieldName", fieldName}});
         if (rs.FindFirst({{"year", m_Year}, {"season", m_Season}})) {
@@ -250,6 +265,7 @@ void CField::LoadFromFile(const std::string& planName, const std::string& farmNa
         LoadCrops();
         LoadAllSeasonPlans();
         ReadBuffersFromFile();
+        ReadHistBioAppsFromFile();
         if (m_NarrativeId >= 0) {
             std::string text;
             for (const auto& narrative : narratives) {
@@ -364,6 +380,8 @@ db::Recordset CField::LookupSoilTests() const {
 
 void CField::LoadSoilTests() {
     try {
+        const db::Database* farmDb = FarmDb::Current();
+        if (farmDb != nullptr && !HasSoilTestRows(*farmDb)) return;
         // In the order saved, which is the field's own order.
         db::Recordset rs = LookupSoilTests();
         for (; !rs.IsEOF(); rs.MoveNext()) {
@@ -477,8 +495,7 @@ void CField::ReadBuffersFromFile() {
         for (; !rs.IsEOF(); rs.MoveNext()) {
             auto buffer = std::make_unique<CBuffer>();
             buffer->SetData(rs.Field("length").AsDouble(), rs.Field("width").AsDouble(),
-                            static_cast<std::int16_t>(rs.Field("month").AsLong()),
-                            static_cast<std::int16_t>(rs.Field("year").AsLong()), Flag(rs, "new"));
+                            FarmDb::AsInteger(rs.Field("month")), FarmDb::AsInteger(rs.Field("year")), Flag(rs, "new"));
             m_Buffers.push_back(std::move(buffer));
         }
     } catch (...) {
@@ -521,6 +538,67 @@ void CField::SaveBuffersToFile() const {
     }
 }
 
+void CField::ReadHistBioAppsFromFile() {
+    constexpr const char* kProc = "CField.ReadHistBioAppsFromFile";
+    try {
+        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot read historical biosolid data when no farm file is open.");
+        if (!HasHistBioAppRows(farmDb)) return;
+        db::Recordset rs = farmDb.OpenQuery("FieldHistBioAppsQry",
+                                            {{"prmFarmName", m_FarmName}, {"prmFieldName", MakeCompoundFieldName()}});
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            auto app = std::make_unique<CHistBioApp>();
+            app->SetData(rs.Field("year").AsLong(), Text(rs, "season"), rs.Field("dryTonsPerAcre").AsDouble(),
+                         rs.Field("TKN").AsDouble(), rs.Field("NH4mN").AsDouble(), rs.Field("NO3").AsDouble(),
+                         Text(rs, "digestionType"));
+            m_HistBioApps.push_back(std::move(app));
+        }
+    } catch (...) {
+        Rethrow(kProc,
+                "There was a problem reading historical biosolid applications for " + m_TractName + ":" + m_FieldName,
+                {"m_TractName", m_TractName, "m_FieldName", m_FieldName});
+    }
+}
+
+void CField::SaveHistBioAppsToFile() const {
+    constexpr const char* kProc = "CField.SaveHistBioAppsToFile";
+    try {
+        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot save historical biosolid data when no farm file is open.");
+        if (!HasHistBioAppRows(farmDb)) return;
+        const std::string fieldName = MakeCompoundFieldName();
+        db::Recordset rs =
+            farmDb.OpenQuery("FieldHistBioAppsQry", {{"prmFarmName", m_FarmName}, {"prmFieldName", fieldName}});
+        while (rs.RecordCount() > 0) {
+            rs.MoveFirst();
+            rs.Delete();
+        }
+        for (const auto& app : m_HistBioApps) {
+            std::int32_t year = 0;
+            std::string season;
+            double dryTons = 0;
+            double tkn = 0;
+            double nh4mN = 0;
+            double no3 = 0;
+            std::string digestionType;
+            app->GetData(year, season, dryTons, tkn, nh4mN, no3, digestionType);
+            rs.AddNew();
+            rs.SetField("farmName", m_FarmName);
+            rs.SetField("fieldName", fieldName);
+            rs.SetField("year", year);
+            rs.SetField("season", season);
+            rs.SetField("dryTonsPerAcre", dryTons);
+            rs.SetField("digestionType", digestionType);
+            rs.SetField("TKN", tkn);
+            rs.SetField("NH4mN", nh4mN);
+            rs.SetField("NO3", no3);
+            rs.Update();
+        }
+    } catch (...) {
+        Rethrow(kProc,
+                "There was a problem saving historical biosolid applications for " + m_TractName + ", " + m_FieldName,
+                {"m_FarmName", m_FarmName, "m_TractName", m_TractName, "m_FieldName", m_FieldName});
+    }
+}
+
 void CField::SaveToFile() {
     constexpr const char* kProc = "CField.SaveToFile";
     try {
@@ -537,6 +615,7 @@ void CField::SaveToFile() {
             if (seasonPlan) seasonPlan->SaveToFile(m_PlanName, m_FarmName, fieldName);
         }
         SaveBuffersToFile();
+        SaveHistBioAppsToFile();
         for (const auto& child : m_ChildFields) child->SaveToFile();
     } catch (...) {
         Rethrow(kProc, "There was an unexpected error while saving field " + m_FieldName + " to file",

@@ -24,6 +24,14 @@ void RethrowLoggedSentence(std::string_view procName, std::string_view userText,
     Globals::g_logFile.RaiseRunTimeError(procName, description);
 }
 
+bool HasColumns(const db::Database& farmDb, const char* table, std::initializer_list<const char*> columns) {
+    if (!farmDb.TableExists(table)) return false;
+    for (const char* column : columns) {
+        if (!farmDb.ColumnExists(table, column)) return false;
+    }
+    return true;
+}
+
 namespace {
 
 // Deletes the rows of the tables that match the condition (on the tables'
@@ -39,11 +47,14 @@ void DeleteRows(db::Database& farmDb, std::initializer_list<const char*> tables,
                  {"BiosolidAppTbl", "BiosolidAppNoteTbl", "biosolidAppId"},
                  {"ComAppTbl", "ComAppNoteTbl", "comAppId"}};
     for (const auto& kind : kinds) {
+        if (!farmDb.TableExists(kind.noteTable) || !farmDb.TableExists(kind.appTable)) continue;
         farmDb.Execute(std::string("DELETE FROM ") + kind.noteTable + " WHERE " + kind.idColumn + " IN (SELECT " +
                            kind.idColumn + " FROM " + kind.appTable + " WHERE " + where + ")",
                        params);
     }
-    for (const char* table : tables) farmDb.Execute(std::string("DELETE FROM ") + table + " WHERE " + where, params);
+    for (const char* table : tables) {
+        if (farmDb.TableExists(table)) farmDb.Execute(std::string("DELETE FROM ") + table + " WHERE " + where, params);
+    }
 }
 
 }  // namespace
@@ -65,7 +76,7 @@ void DeleteFieldPlanRows(db::Database& farmDb, const std::string& farmName, cons
 void DeleteFieldRows(db::Database& farmDb, const std::string& farmName, const std::string& fieldName) {
     DeleteRows(farmDb,
                {"ManureAppTbl", "BiosolidAppTbl", "ComAppTbl", "LimeAppTbl", "CropTbl", "PlanFieldTbl", "SoilTbl",
-                "SoilTestTbl", "BufferTbl", "FieldTbl"},
+                "SoilTestTbl", "BufferTbl", "HistBioAppTbl", "FieldTbl"},
                "farmName = :farmName AND fieldName = :fieldName", {{"farmName", farmName}, {"fieldName", fieldName}});
 }
 

@@ -3,6 +3,7 @@
 #include "core/LogFile.h"
 #include "platform/db/Database.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ db::Database* Current();
 [[noreturn]] void RethrowLogged(std::string_view procName, std::string_view userText, LogPairs pairs = {});
 // The same, keeping the sentence alone for the user.
 [[noreturn]] void RethrowLoggedSentence(std::string_view procName, std::string_view userText, LogPairs pairs = {});
+
+// True when the file has the table with all the columns: older files may
+// lack what later formats added.
+bool HasColumns(const db::Database& farmDb, const char* table, std::initializer_list<const char*> columns);
 
 // Deletes the rows that belong to a farm's plan below its plan row: the
 // plan's field rows with the crops, applications and application notes of

@@ -60,8 +60,8 @@ db::Recordset AddAppRow(db::Database& farmDb, std::int32_t kind, const db::Param
 }
 
 // Appends the notes that the saved query holds for the application.
-void LoadNotes(NoteList& notes, const char* queryName, std::int32_t appId) {
-    db::Database& farmDb = FarmFileOrFail(queryName, "Cannot read application notes when no farm file is open.");
+void LoadNotes(NoteList& notes, const char* source, const char* queryName, std::int32_t appId) {
+    db::Database& farmDb = FarmFileOrFail(source, "Cannot read application notes when no farm file is open.");
     db::Recordset rs = farmDb.OpenQuery(queryName, {{"prmAppId", appId}});
     for (; !rs.IsEOF(); rs.MoveNext()) {
         auto note = std::make_unique<CNote>();
@@ -252,7 +252,7 @@ void CManureApp::LoadFromCurrentRecord(const db::Recordset& appRecord) {
         m_Y3ResidualN = appRecord.Field("y3ResidualN").AsDouble();
         m_Y4ResidualN = appRecord.Field("y4ResidualN").AsDouble();
         try {
-            LoadNotes(m_Notes, "ManureNoteQry", m_ManureAppId);
+            LoadNotes(m_Notes, "CManureApp.LookupNotes", "ManureNoteQry", m_ManureAppId);
         } catch (...) {
             Rethrow("CManureApp.LoadNotes", "There was a problem reading manure application notes from the farm file",
                     {"m_ManureAppId", m_ManureAppId});
@@ -316,7 +316,7 @@ void CBiosolidApp::LoadFromCurrentRecord(const db::Recordset& appRecord) {
         m_Y3ResidualN = 0;
         m_AppliedLime = appRecord.Field("appliedLime").AsDouble();
         try {
-            LoadNotes(m_Notes, "BiosolidNoteQry", m_BiosolidAppId);
+            LoadNotes(m_Notes, "CBiosolidApp.LookupNotes", "BiosolidNoteQry", m_BiosolidAppId);
         } catch (...) {
             Rethrow("CBiosolidApp.LoadNotes",
                     "There was a problem reading biosolid application notes from the farm file",
@@ -369,7 +369,7 @@ void CComFertilizerApp::LoadFromCurrentRecord(const db::Recordset& appRecord) {
         m_AmtP = appRecord.Field("amtP").AsDouble();
         m_AmtK = appRecord.Field("amtK").AsDouble();
         try {
-            LoadNotes(m_Notes, "ComNoteQry", m_ComAppId);
+            LoadNotes(m_Notes, "CComFertilizerApp.LookupNotes", "ComNoteQry", m_ComAppId);
         } catch (...) {
             Rethrow("CComFertilizerApp.LoadNotes",
                     "There was a problem reading commercial application notes from the farm file",

@@ -23,7 +23,8 @@ namespace {
 // "2006 Plan" (history from Fall 2005 to Summer 2006) with everything a field
 // keeps in the farm database, and rows of other plans and fields around it.
 const char* const kFixture = R"sql(
-INSERT INTO PlanTbl VALUES ('O''Neil Farm', '2006 Plan', 2006, 'Spring', 2006, 'Summer', 2005, 'Fall');
+INSERT INTO PlanTbl (farmName, planName, startYear, startSeason, lastYear, lastSeason, historyStartYear,
+  historyStartSeason) VALUES ('O''Neil Farm', '2006 Plan', 2006, 'Spring', 2006, 'Summer', 2005, 'Fall');
 INSERT INTO FieldTbl VALUES ('O''Neil Farm', 'North+F1', 40.5, '7', 38.25, 'Tidemoor', -1, 0, -1, 0, -1, -1, 'C',
   'North', 3, -1, 0, 'Dairy/Beef', 10, 4, 6, 8, 12.5, 'rare (0-1x)', 'Corn (grain)', 0, 3.5, 150, 0.9, 0.2, 250,
   0.24, 5, 1.5, 0.3, 2.75);
@@ -31,6 +32,8 @@ INSERT INTO PlanFieldTbl VALUES ('O''Neil Farm', 'North+F1', '2006 Plan', -1, 'G
 INSERT INTO PlanFieldTbl VALUES ('O''Neil Farm', 'North+F1', '2007 Plan', 0, '');
 INSERT INTO SoilTbl VALUES ('O''Neil Farm', 'North+F1', '4B', 60), ('O''Neil Farm', 'North+F1', '24b', 40);
 INSERT INTO SoilTestTbl VALUES ('O''Neil Farm', 'North+F1', 2005, 'Fall', 0, 5.8, 40, 100, 'Jarquell', 'M', 'H', 6.3);
+INSERT INTO HistBioAppTbl VALUES ('O''Neil Farm', 'North+F1', 2004, 'Fall', 2, 'Aerobic Digestion', 40000, 10000,
+  1000);
 INSERT INTO BufferTbl (farmName, fieldName, length, width, month, year, new)
   VALUES ('O''Neil Farm', 'North+F1', 660, 35, 7, 2012, -1);
 INSERT INTO CropTbl VALUES ('O''Neil Farm', 'North+F1', '2006 Plan', 2006, 'Spring', 'Corn (grain)', 'No Till', 2006,
@@ -95,6 +98,7 @@ protected:
             "SELECT * FROM SoilTbl ORDER BY fieldName, muSym",
             "SELECT * FROM SoilTestTbl ORDER BY fieldName, year, season",
             "SELECT farmName, fieldName, length, width, month, year, new FROM BufferTbl ORDER BY fieldName",
+            "SELECT * FROM HistBioAppTbl ORDER BY fieldName, year",
             "SELECT * FROM CropTbl ORDER BY planName, fieldName, plantYear",
             "SELECT farmName, fieldName, planName, year, season, appMethod, storageName, amount, appliedN, appliedP, "
             "appliedK, y1ResidualN, y2ResidualN, y3ResidualN, y4ResidualN FROM ManureAppTbl",
@@ -144,6 +148,18 @@ TEST_F(FieldFarmDbTest, LoadReadsTheFieldAndEverythingBelowIt) {
     EXPECT_EQ(field->GetSoilTests()[0].bufferpH, 6.3);
     ASSERT_EQ(field->GetBuffers().size(), 1u);
     EXPECT_EQ(field->GetBuffers()[0]->GetAcres(), 660.0 * 35 / 43560);
+    ASSERT_EQ(field->GetHistBioApps().size(), 1u);
+    std::int32_t year = 0;
+    std::string season;
+    double dryTons = 0;
+    double tkn = 0;
+    double nh4mN = 0;
+    double no3 = 0;
+    std::string digestion;
+    field->GetHistBioApps()[0]->GetData(year, season, dryTons, tkn, nh4mN, no3, digestion);
+    EXPECT_EQ(season, "Fall");
+    EXPECT_EQ(digestion, "Aerobic Digestion");
+    EXPECT_EQ(no3, 1000);
 
     const CCrop* crop = field->GetCropAtDate(2006, "Summer");
     ASSERT_NE(crop, nullptr);
@@ -245,8 +261,22 @@ TEST_F(FieldFarmDbTest, OverlappingCropRowsStopTheLoad) {
 }
 
 TEST_F(FieldFarmDbTest, AMissingPlanRowFailsAfterTheCropsWereRead) {
-    testsupport::ExecSql(m_path, "DELETE FROM PlanTbl");
-    EXPECT_EQ(MessageOf([&] { Load(); }), "There is no data for plan 2006 Plan in " + m_path);
+    // The field is in "2007 Plan", which has no plan row.
+    EXPECT_EQ(MessageOf([&] { Load("2007 Plan"); }), "There is no data for plan 2007 Plan in " + m_path);
+}
+
+TEST_F(FieldFarmDbTest, AnOlderFileWithoutSoilTestsOrHistoricalApplicationsLoadsAndSavesTheRest) {
+    testsupport::ExecSql(m_path,
+                         "DROP TRIGGER \"fldHistBioApp.CascadeDelete\"; DROP TRIGGER \"fldHistBioApp.CascadeUpdate\"; "
+                         "DROP TABLE HistBioAppTbl; DROP TABLE SoilTestTbl; CREATE TABLE SoilTestTbl (farmName TEXT, "
+                         "fieldName TEXT, year INTEGER, season TEXT)");
+    auto field = Load();
+    EXPECT_TRUE(field->GetSoilTests().empty());
+    EXPECT_TRUE(field->GetHistBioApps().empty());
+    EXPECT_EQ(field->Soils().size(), 2u);
+    field->AddSoilTest(std::make_unique<CSoilTest>());
+    field->SaveToFile();
+    EXPECT_THAT(Rows("SELECT count(*) FROM SoilTestTbl"), ElementsAre("0"));
 }
 
 TEST_F(FieldFarmDbTest, NoFarmFileIsRefused) {
@@ -334,6 +364,22 @@ TEST_F(FieldFarmDbTest, TheFileRelationsCascadeBelowAField) {
             << table;
     }
     EXPECT_THAT(Rows("SELECT count(*) FROM ManureAppNoteTbl"), ElementsAre("0"));
+}
+
+TEST_F(FieldFarmDbTest, TheFileRelationsCascadeBelowAPlan) {
+    testsupport::ExecSql(m_path,
+                         "INSERT INTO PlanManureTbl VALUES ('Pit', 'O''Neil Farm', '2006 Plan'), ('Pit', 'O''Neil "
+                         "Farm', '2007 Plan')");
+    Globals::g_farmDb->Execute("DELETE FROM PlanTbl WHERE planName = '2006 Plan'");
+    EXPECT_THAT(Rows("SELECT planName FROM PlanFieldTbl"), ElementsAre("2007 Plan"));
+    EXPECT_THAT(Rows("SELECT planName FROM PlanManureTbl"), ElementsAre("2007 Plan"));
+    EXPECT_THAT(Rows("SELECT DISTINCT planName FROM CropTbl"), ElementsAre("2007 Plan"));
+    EXPECT_THAT(Rows("SELECT DISTINCT planName FROM LimeAppTbl"), ElementsAre("2007 Plan"));
+    for (const char* table : {"ManureAppTbl", "ComAppTbl", "BiosolidAppTbl", "ManureAppNoteTbl", "ComAppNoteTbl"}) {
+        EXPECT_THAT(Rows(std::string("SELECT count(*) FROM ") + table), ElementsAre("0")) << table;
+    }
+    // The field and what it keeps in every plan stay.
+    EXPECT_THAT(Rows("SELECT count(*) FROM SoilTbl"), ElementsAre("3"));
 }
 
 }  // namespace

@@ -2,20 +2,23 @@
 
 #include "SqlFixture.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace testsupport {
 
 void CreateFarmFile(const std::string& path, const std::string& sql) {
-    std::ifstream in(TILVAR_FARMDB_OBJECTS_SQL);
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(TILVAR_FARMDB_SQL_DIR)) {
+        if (entry.path().extension() == ".sql") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
     std::stringstream schema;
-    schema << in.rdbuf();
-    CreateSqliteDb(path, schema.str() +
-                             "CREATE TABLE IF NOT EXISTS PlanTbl (farmName TEXT, planName TEXT, startYear INTEGER, "
-                             "startSeason TEXT, lastYear INTEGER, lastSeason TEXT, historyStartYear INTEGER, "
-                             "historyStartSeason TEXT);" +
-                             sql);
+    for (const auto& file : files) schema << std::ifstream(file).rdbuf() << "\n";
+    CreateSqliteDb(path, schema.str() + sql);
 }
 
 }  // namespace testsupport
