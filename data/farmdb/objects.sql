@@ -7,8 +7,8 @@
 -- makes them: a field's row takes its soils, soil tests, buffers,
 -- historical biosolid applications and plan rows with it; a plan's field row takes the field's crops and applications
 -- of that plan; an application takes its notes; a storage its plan rows,
--- animal groups and manure tests; a plan its fields' and storages' plan rows.
--- The plan tables are read before this file.
+-- animal groups and manure tests. A plan's relations to its fields' and
+-- storages' plan rows are read after this file.
 
 CREATE TABLE "FieldTbl" (
   "farmName" TEXT, "fieldName" TEXT, "acres" REAL, "fieldNumber" TEXT, "usableAcres" REAL, "location" TEXT,
@@ -212,16 +212,3 @@ CREATE TRIGGER "storeManureTest.CascadeUpdate" AFTER UPDATE OF "farmName", "manu
   UPDATE "ManureTestTbl" SET "farmName" = NEW."farmName", "storageName" = NEW."manureStoreName"
     WHERE "farmName" = OLD."farmName" AND "storageName" = OLD."manureStoreName"; END;
 
--- A plan's rows of its fields and storages.
-CREATE TRIGGER "planField.CascadeDelete" AFTER DELETE ON "PlanTbl" FOR EACH ROW BEGIN
-  DELETE FROM "PlanFieldTbl" WHERE "farmName" = OLD."farmName" AND "planName" = OLD."planName"; END;
-CREATE TRIGGER "planField.CascadeUpdate" AFTER UPDATE OF "farmName", "planName" ON "PlanTbl" FOR EACH ROW
-  WHEN OLD."farmName" IS NOT NEW."farmName" OR OLD."planName" IS NOT NEW."planName" BEGIN
-  UPDATE "PlanFieldTbl" SET "farmName" = NEW."farmName", "planName" = NEW."planName"
-    WHERE "farmName" = OLD."farmName" AND "planName" = OLD."planName"; END;
-CREATE TRIGGER "planManure.CascadeDelete" AFTER DELETE ON "PlanTbl" FOR EACH ROW BEGIN
-  DELETE FROM "PlanManureTbl" WHERE "farmName" = OLD."farmName" AND "planName" = OLD."planName"; END;
-CREATE TRIGGER "planManure.CascadeUpdate" AFTER UPDATE OF "farmName", "planName" ON "PlanTbl" FOR EACH ROW
-  WHEN OLD."farmName" IS NOT NEW."farmName" OR OLD."planName" IS NOT NEW."planName" BEGIN
-  UPDATE "PlanManureTbl" SET "farmName" = NEW."farmName", "planName" = NEW."planName"
-    WHERE "farmName" = OLD."farmName" AND "planName" = OLD."planName"; END;
