@@ -57,7 +57,7 @@ protected:
 TEST_F(frmTilvarImportTvfTest, TheLastEditedPlanBecomesCurrentUnderThePlanFilePathOfTheDatabase) {
     const std::string path = MakeFarmFile();
     Trigger("mnuFileNew");
-    CPlan* old = Globals::g_curPlan.get();
+    ASSERT_EQ(Globals::g_curPlan->GetPlanName(), "New Plan");
     m_dialogs.AnswerFile(path);
 
     Trigger("mnuFileImportTvf");
@@ -69,8 +69,8 @@ TEST_F(frmTilvarImportTvfTest, TheLastEditedPlanBecomesCurrentUnderThePlanFilePa
     // The old plan is dropped without a question.
     EXPECT_TRUE(m_dialogs.asked.empty());
     EXPECT_TRUE(m_dialogs.shown.empty());
+    // The new plan replaces the old one (whose memory the new one may reuse).
     ASSERT_NE(Globals::g_curPlan, nullptr);
-    EXPECT_NE(Globals::g_curPlan.get(), old);
     EXPECT_EQ(Globals::g_curPlan->GetPlanName(), "Imported");
     EXPECT_EQ(Globals::g_curPlan->GetFarm().GetNumTracts(), 1);
     const std::string planFile = m_dir.File("farm.tv2");
