@@ -334,7 +334,7 @@ void CFarm::LoadBiosolids() {
     try {
         db::Recordset rs = [&] {
             try {
-                return Globals::g_farmDb->OpenQuery("BiosolidQry", {{"prmFarmName", m_FarmName}});
+                return Globals::g_farmDb->OpenQuery("biosolidQry", {{"prmFarmName", m_FarmName}});
             } catch (...) {
                 Rethrow("CFarm.LookupBiosolids",
                         "There was an unexpeced error while lookup up biosolid data for " + m_FarmName,

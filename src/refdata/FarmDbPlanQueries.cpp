@@ -53,5 +53,9 @@ std::vector<db::SavedQuery> FarmDbPlanQueries() {
          "ORDER BY _rowid_",
          "",
          {"prmFarmName", "prmPlanName"}},
+        {"biosolidQry",
+         "SELECT _rowid_ AS _rowid_, * FROM BiosolidTbl WHERE farmName = :prmFarmName ORDER BY _rowid_",
+         "BiosolidTbl",
+         {"prmFarmName"}},
     };
 }

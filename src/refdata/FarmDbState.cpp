@@ -29,8 +29,9 @@ namespace {
 
 // The tables of the file that hold rows of a field under its farm and field
 // names.
-constexpr const char* kFieldRowTables[] = {"PlanFieldTbl", "CropTbl",        "SoilTbl",   "SoilTestTbl", "BufferTbl",
-                                           "ManureAppTbl", "BiosolidAppTbl", "ComAppTbl", "LimeAppTbl"};
+constexpr const char* kFieldRowTables[] = {"PlanFieldTbl", "CropTbl",      "SoilTbl",        "SoilTestTbl",
+                                           "BufferTbl",    "ManureAppTbl", "BiosolidAppTbl", "ComAppTbl",
+                                           "LimeAppTbl",   "HistBioAppTbl"};
 
 bool HasColumns(const db::Database& farmDb, const char* table, std::initializer_list<const char*> columns) {
     if (!farmDb.TableExists(table)) return false;

@@ -286,6 +286,16 @@ TEST_F(FarmDbPlanTest, ANewFarmFileIsACopyOfTheBlankTemplate) {
     bool found = true;
     Globals::GetLastEditedPlanInfo(farm, plan, found);
     EXPECT_FALSE(found);
+
+    // A plan's row takes the rows below it.
+    for (const char* sql : {"INSERT INTO PlanTbl (farmName, planName) VALUES ('F', 'P')",
+                            "INSERT INTO PlanFieldTbl (farmName, fieldName, planName) VALUES ('F', 'T+F1', 'P')",
+                            "INSERT INTO PlanManureTbl (farmName, manureStoreName, planName) VALUES ('F', 'Pit', 'P')",
+                            "INSERT INTO FieldGroupTbl (farmName, planName, fieldGroupName) VALUES ('F', 'P', 'G')"}) {
+        Globals::g_farmDb->Execute(sql);
+    }
+    Globals::g_farmDb->Execute("DELETE FROM PlanTbl");
+    for (const char* table : {"PlanFieldTbl", "PlanManureTbl", "FieldGroupTbl"}) EXPECT_EQ(Count(table), "0") << table;
 }
 
 // A storage saved twice, and by two plans of the farm, keeps one storage row,
