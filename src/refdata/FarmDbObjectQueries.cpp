@@ -25,8 +25,7 @@ std::vector<db::SavedQuery> FarmDbObjectQueries() {
     const std::vector<std::string> farmFieldPlan = {"prmFarmName", "prmFieldName", "prmPlanName"};
     const std::vector<std::string> season = {"prmFarmName", "prmFieldName", "prmPlanName", "prmYear", "prmSeason"};
     return {
-        // Biosolids of a farm, and one biosolid.
-        Rows("BiosolidQry", "BiosolidTbl", kFarm, {"prmFarmName"}),
+        // One biosolid of a farm (biosolidQry lists them all).
         Rows("BiosolidRowQry", "BiosolidTbl", std::string(kFarm) + " AND biosolidName = :prmBiosolidName",
              {"prmFarmName", "prmBiosolidName"}),
         // A field: its own row, its row in a plan, and both joined.

@@ -10,6 +10,6 @@
 // years and seasons given as parameters (prmFarmName, prmFieldName,
 // prmPlanName, prmYear, prmSeason, prmStorageName, prmGroupName,
 // prmBiosolidName); the rows of one table come in the order they were added,
-// and those queries are updatable. BiosolidQry (prmFarmName) lists a farm's
-// biosolids.
+// and those queries are updatable. A farm's biosolids are biosolidQry's, with
+// the plan's queries.
 std::vector<db::SavedQuery> FarmDbObjectQueries();
