@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TextFiles.h"
+#include "platform/db/Database.h"
 
 #include <cstdint>
 #include <memory>
@@ -185,6 +186,13 @@ public:
     // its P2O5 removal credit computed.
     void SaveToText(Globals::FileNumber fileNo) const;
     void LoadFromText(Globals::FileNumber fileNo);
+
+    // The crop's CropTbl row in the farm database: adds one row under the
+    // names; reads the record set's current row without moving it (no
+    // record set fails). A crop read from a row keeps its name and tillage
+    // as stored, and 0 removal figures and lime until the field recalculates.
+    void SaveToFile(const std::string& farmName, const std::string& fieldName, const std::string& planName) const;
+    void LoadFromFile(const db::Recordset* cropRecord);
 
     static constexpr std::int32_t kRecordVersion = 3;
 

@@ -6,6 +6,8 @@
 #include "field/Crop.h"
 #include "field/Soil.h"
 #include "field/SoilTest.h"
+#include "plan/Narrative.h"
+#include "platform/db/Database.h"
 #include "refdata/PIndexCodes.h"
 #include "sources/HistBioApp.h"
 #include "sources/SeasonPlan.h"
@@ -600,6 +602,34 @@ public:
     // A field of a version-1 export file with its soils and soil tests.
     void Import(Globals::FileNumber fileNo);
 
+    // The older farm database, where every row of the field carries the farm
+    // name and the compound name "tract+field".
+    // Loads the field of the plan with its soils, soil tests, crops, the
+    // applications of every season from the plan's history start to its
+    // last season, buffers and historical biosolid applications; nothing is
+    // recalculated. A file without the tables of soil tests and historical
+    // biosolid applications gives none. The field's
+    // narrative, when it has one, is appended to `narratives` with the text
+    // that list holds for its id ("" when none).
+    void LoadFromFile(const std::string& planName, const std::string& farmName, const std::string& fieldName,
+                      NarrativeList& narratives);
+    // Carries out the delete list, then writes the field's rows, its soils,
+    // soil tests, crops, applications, buffers and historical biosolid
+    // applications, and its child fields.
+    // The delete list is kept until DeleteListSaved: a save that is rolled
+    // back carries it out again next time.
+    void SaveToFile();
+    // The save that carried out the delete list was kept: empties it (child
+    // fields too).
+    void DeleteListSaved();
+    // Deletes the field's FieldTbl row, and with it the rows below it.
+    void RemoveFromFile(const std::string& farmName) const;
+    // "tract+field".
+    std::string MakeCompoundFieldName() const;
+    // The field name of a compound name: the text between the first and the
+    // second "+" (runs of "+" count as one); a text without "+" whole.
+    static std::string FieldNameFromCompoundName(const std::string& compoundName);
+
     const std::vector<std::unique_ptr<CSoil>>& Soils() const { return m_Soils; }
     const std::vector<FieldDeletedObject>& DeleteList() const { return m_DeleteList; }
     const std::vector<std::unique_ptr<CField>>& ChildFields() const { return m_ChildFields; }
@@ -641,6 +671,27 @@ private:
     void ReadBuffers(Globals::FileNumber fileNo, std::int32_t numBuffers);
     void ReadHistoricalBiosolidApps(Globals::FileNumber fileNo, std::int32_t numHistBioApps);
     void ReadFieldImportRecord(Globals::FileNumber fileNo, std::int32_t& numSoils, std::int32_t& numSoilTests);
+
+    // Older farm database.
+    void LoadData(const std::string& farmName, const std::string& fieldName, const std::string& planName);
+    db::Recordset LookupSoils() const;
+    void LoadSoils();
+    db::Recordset LookupSoilTests() const;
+    void LoadSoilTests();
+    db::Recordset LookupCrops() const;
+    void LoadCrops();
+    void LoadAllSeasonPlans();
+    void LoadSeasonPlan(std::int32_t year, const std::string& season);
+    void LookupPlanStartAndStopTimes(std::int32_t& historyStartYear, std::string& historyStartSeason,
+                                     std::int32_t& lastYear, std::string& lastSeason) const;
+    static bool IsYearAndSeasonAtOrBefore(std::int32_t year1, const std::string& season1, std::int32_t year2,
+                                          const std::string& season2);
+    void SaveFieldData() const;
+    void ClearDeleteList() const;
+    void SaveBuffersToFile() const;
+    void ReadBuffersFromFile();
+    void SaveHistBioAppsToFile() const;
+    void ReadHistBioAppsFromFile();
 
     // Applications.
     CSeasonPlan& SeasonPlanOrFail(std::int32_t year, const std::string& season, const char* source,

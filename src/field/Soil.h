@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TextFiles.h"
+#include "platform/db/Database.h"
 
 #include <memory>
 #include <string>
@@ -8,6 +9,14 @@
 // One soil map unit of a field and the share of the field it covers.
 class CSoil {
 public:
+    // The soil's SoilTbl row in the farm database, keyed by farm name, field
+    // name (the field's compound name) and map unit symbol. Reading takes
+    // the record set's current row (no record set fails); saving edits the
+    // row or adds one; removing deletes the first such row (none is no
+    // error).
+    void LoadFromFile(const db::Recordset* soilRecord);
+    void SaveToFile(const std::string& farmName, const std::string& fieldName) const;
+    void RemoveFromFile(const std::string& farmName, const std::string& fieldName) const;
     const std::string& GetMuSym() const { return m_MuSym; }
     void SetData(const std::string& muSym, double percent);
     double GetSoilPercent() const { return m_Percent; }

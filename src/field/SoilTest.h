@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TextFiles.h"
+#include "platform/db/Database.h"
 
 #include <array>
 #include <cstdint>
@@ -48,6 +49,12 @@ public:
     void GetTestDate(std::int32_t& year, std::string& season) const;
     // Every value, the date included.
     SoilTestData GetTestData() const;
+    // The test's SoilTestTbl row in the farm database, keyed by farm name,
+    // field name (the field's compound name), year and season. Reading takes
+    // the record set's current row (no record set fails); saving edits the
+    // row of the date or adds one.
+    void LoadFromFile(const db::Recordset* soilTestRecord);
+    void SaveToFile(const std::string& farmName, const std::string& fieldName) const;
     // Deletes the first SoilTestTbl row of the farm, field and date from the
     // open farm database; none is no error.
     void RemoveFromFile(const std::string& farmName, const std::string& fieldName) const;

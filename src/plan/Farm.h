@@ -246,6 +246,23 @@ public:
     void SaveToText(Globals::FileNumber fileNo) const;
     void LoadFromText(Globals::FileNumber fileNo);
 
+    // The older farm database (g_farmDb): the farm's row and its lists, the
+    // fields, storages and groups of the plan of that name (names of a keyed
+    // list compared exactly). Saving carries out the delete list, then writes
+    // the farm's row, tracts, biosolids, storages, fields and groups; the
+    // list is kept until DeleteListSaved, which the save's caller calls once
+    // the changes are committed.
+    void LookupFields(std::vector<std::string>& names, std::int32_t& count) const;
+    void LoadFields(NarrativeList& narratives);
+    void LookupManureStores(std::vector<std::string>& names, std::int32_t& count) const;
+    void LoadManureStores();
+    // The narratives of the farm, its tracts and fields go into the list.
+    void LoadFromFile(const std::string& farmName, const std::string& planName, NarrativeList& narratives);
+    void SaveToFile();
+    // Empties the delete lists of the farm and its fields.
+    void DeleteListSaved();
+    const std::string& GetPlanName() const { return m_PlanName; }
+
 private:
     struct RecordCounts {
         std::int32_t numFields = 0;
@@ -258,6 +275,13 @@ private:
     void ReadTracts(Globals::FileNumber fileNo, std::int32_t numTracts);
 
     bool IsTractPresent(const std::string& tractName) const;
+    void LookupTracts(std::vector<std::string>& names, std::int32_t& count) const;
+    void LoadTracts(NarrativeList& narratives);
+    void LoadBiosolids();
+    void LookupFieldGroups(std::vector<std::string>& names, std::int32_t& count) const;
+    void LoadFieldGroupInfo();
+    void ClearDeleteList();
+    void SaveFarmData();
     // Steps of the report walks.
     void BuildCropAppSummary(const AppReportYearRow& yearRow, std::int32_t year, const std::string& cropName) const;
     void GetCropsPlantedInYear(std::int32_t year, std::vector<std::string>& cropNames, std::int32_t& count) const;

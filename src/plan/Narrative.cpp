@@ -116,4 +116,18 @@ void LoadNarrativesFromText(FileNumber fileNo, NarrativeList& narratives) {
     }
 }
 
+void AppendLoadedNarrative(NarrativeList& narratives, std::int32_t id) {
+    if (id < 0) return;
+    std::string text;
+    for (const auto& narrative : narratives) {
+        if (narrative->GetId() == id) {
+            text = narrative->GetNarrativeText();
+            break;
+        }
+    }
+    auto narrative = std::make_unique<CNarrative>();
+    narrative->SetData(id, text);
+    narratives.push_back(std::move(narrative));
+}
+
 }  // namespace Globals

@@ -36,6 +36,10 @@ extern NarrativeList g_narratives;
 std::string GetNarrativeText(std::int32_t id);
 // Sets the text of the first narrative with the id, or appends a new one.
 void SetNarrativeText(std::int32_t id, const std::string& text);
+// Appends a narrative with the id and the text the list already holds for
+// it ("" when none): how an object read from the older farm database, which
+// keeps narrative ids only, brings its narrative. Nothing for an id below 0.
+void AppendLoadedNarrative(NarrativeList& narratives, std::int32_t id);
 // Writes the narrative section of g_narratives.
 void SaveNarrativesToText(FileNumber fileNo);
 // Reads a narrative section; `narratives` is replaced only when the whole

@@ -226,6 +226,17 @@ public:
     // each tract with its fields; the fields then get the plan's span.
     void Import(Globals::FileNumber fileNo);
 
+    // The older farm database (g_farmDb). Loading reads the plan's row, puts
+    // the narratives of the plan and its objects (ids only, empty texts) into
+    // `narratives` and loads the farm without recalculating; then the plan is
+    // recalculated once and its next narrative id is raised above the ids
+    // read (the season plans raise their application ids themselves). Saving first removes the plan's rows (its
+    // PlanTbl row and the rows below it), then writes the plan, the farm and
+    // the last-edited plan; the caller runs it in a transaction.
+    void LoadFromFile(const std::string& farmName, const std::string& planName, NarrativeList& narratives);
+    void SaveToFile();
+    void SetLastEditedPlanData() const;
+
 private:
     // The plan's own values, its own farm name among them.
     PlanData GetOwnPlanData() const;
@@ -239,6 +250,12 @@ private:
     // dates, soil-test defaults and biosolid limit; the farm's name,
     // location and report options go into `farm`.
     void ReadFarmImportFarmRecord(Globals::FileNumber fileNo, FarmData& farm, std::int32_t& numTracts);
+    void LoadPlanData(const std::string& farmName, const std::string& planName);
+    void LoadFarm(NarrativeList& narratives);
+    void RaiseNextNarrativeIdAbove(const NarrativeList& narratives);
+    void ResetPlanRecordsInFile() const;
+    void EnsureFarmRecordIsDefined() const;
+    void SavePlanData() const;
     // One season's production less what is applied then, kept within 0 and
     // the capacity.
     // The dates of the plan as season counts (year x 4 + season index).

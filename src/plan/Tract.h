@@ -2,6 +2,7 @@
 
 #include "core/TextFiles.h"
 #include "core/TextFormat.h"
+#include "plan/Narrative.h"
 
 #include <cstdint>
 #include <memory>
@@ -66,6 +67,11 @@ public:
     // Reads the tract's record of a version-1 export file and appends the
     // fields that follow it to the farm.
     void Import(Globals::FileNumber fileNo, CFarm& farm);
+    // The older farm database: the tract's row and its events, shared by the
+    // plans of the farm. Loading appends the tract's narrative to the list.
+    void LoadFromFile(const std::string& farmName, const std::string& tractName, NarrativeList& narratives);
+    void SaveToFile(const std::string& farmName) const;
+    void RemoveFromFile(const std::string& farmName) const;
     const std::string& GetLocation() const { return m_location; }
     // The tract's record in the balance sheet, then its fields (child fields
     // in the tract included) in the farm's order.
@@ -75,6 +81,8 @@ private:
     void ReadTextRecord(Globals::FileNumber fileNo, std::int32_t& numTractEvents);
     void ReadEvents(Globals::FileNumber fileNo, std::int32_t numTractEvents);
     void ReadTractImportRecord(Globals::FileNumber fileNo, std::int32_t& numFields);
+    void LoadEventsFromFile(const std::string& farmName, const std::string& tractName);
+    void SaveTractEventsToFile(const std::string& farmName) const;
 
     const CFarm* m_farm = nullptr;
     std::string m_TractName;

@@ -2,6 +2,7 @@
 
 #include "ManureCalcType.h"
 #include "core/TextFiles.h"
+#include "platform/db/Database.h"
 
 #include <cstdint>
 #include <memory>
@@ -68,6 +69,11 @@ public:
     void SetProperties(const AnimalGroupData& data);
     std::unique_ptr<CAnimalGroup> Clone() const;
     double GetWasteWater() const { return m_WasteWaterGalPerDay; }
+    // The group's AnimalGroupTbl row in the farm database, keyed by farm,
+    // storage and group name; the stored annual production is taken as it
+    // is. Saving edits the row or adds one.
+    void LoadFromFile(const std::string& farmName, const std::string& storageName, const std::string& animalGroupName);
+    void SaveToFile(const std::string& farmName, const std::string& storageName) const;
     // The "Animal Group record" of the plan file.
     void SaveToText(Globals::FileNumber fileNo) const;
     void LoadFromText(Globals::FileNumber fileNo);

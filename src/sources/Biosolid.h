@@ -2,6 +2,7 @@
 
 #include "BiosolidData.h"
 #include "core/TextFiles.h"
+#include "platform/db/Database.h"
 #include "refdata/PIndexCodes.h"
 
 #include <cstdint>
@@ -49,6 +50,13 @@ public:
     void SetOwner(const CFarm* farm) { m_farm = farm; }
     const CFarm* GetOwner() const { return m_farm; }
 
+    // The biosolid's BiosolidTbl row in the farm database, keyed by farm and
+    // biosolid name; BPR has no column and reads as False. Reading takes the
+    // record set's current row without moving it; saving edits the row or
+    // adds one; removing deletes it (none is no error).
+    void LoadFromCurrentRecord(const db::Recordset& biosolidRecord);
+    void SaveToFile(const std::string& farmName) const;
+    void RemoveFromFile(const std::string& farmName) const;
     // The "Biosolid Record" of the plan file.
     void SaveToText(Globals::FileNumber fileNo) const;
     void LoadFromText(Globals::FileNumber fileNo);

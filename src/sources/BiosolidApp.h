@@ -2,6 +2,7 @@
 
 #include "AppNotes.h"
 #include "core/TextFiles.h"
+#include "platform/db/Database.h"
 
 #include <cstdint>
 #include <memory>
@@ -77,6 +78,13 @@ public:
     // application's runoff term.
     double GetPSourceCoef() const;
     double CalcAFDRPF() const;
+    // The application's row in the farm database under the names, year and
+    // season, then its notes: saving adds the row and takes its id; reading
+    // takes the record set's current row without moving it and appends the
+    // notes stored under its id.
+    void SaveToFile(const std::string& farmName, const std::string& fieldName, const std::string& planName,
+                    std::int32_t year, const std::string& season);
+    void LoadFromCurrentRecord(const db::Recordset& appRecord);
 
     // The "Biosolid Application Record" of the plan file with its notes.
     void SaveToText(Globals::FileNumber fileNo) const;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/TextFiles.h"
+#include "platform/db/Database.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // One planned lime application on a field in one plan season: tons of lime
 // per acre, and whether a biosolid application's lime equivalent made it.
@@ -24,6 +26,12 @@ public:
     std::unique_ptr<CLimeApp> Clone() const;
     void SetId(std::int32_t appId) { m_LimeAppId = appId; }
 
+    // The application's LimeAppTbl row in the farm database under the names,
+    // year and season: saving adds the row and takes its id; reading takes
+    // the record set's current row without moving it.
+    void SaveToFile(const std::string& farmName, const std::string& fieldName, const std::string& planName,
+                    std::int32_t year, const std::string& season);
+    void LoadFromCurrentRecord(const db::Recordset& appRecord);
     // The "Lime application record" of the plan file.
     void SaveToText(Globals::FileNumber fileNo) const;
     void LoadFromText(Globals::FileNumber fileNo);

@@ -4,6 +4,7 @@
 #include "ManureFormulas.h"
 #include "ManureTest.h"
 #include "core/TextFiles.h"
+#include "platform/db/Database.h"
 #include "refdata/PIndexCodes.h"
 
 #include <array>
@@ -215,6 +216,19 @@ public:
     const CFarm* GetOwner() const { return m_farm; }
     // The plan of the farm; fails from `source` without one.
     CPlan& OwnerPlan(const char* source) const;
+    // The older farm database: the storage's ManureStoreTbl row (one per
+    // farm and storage name), its PlanManureTbl row for each plan that uses
+    // it, and the rows of its animal groups and manure tests.
+    // Loads the storage of the plan with its tests and groups.
+    void LoadFromFile(const std::string& farmName, const std::string& planName, const std::string& storageName);
+    void LoadManureTests(const std::string& farmName);
+    db::Recordset LookupManureTests(const std::string& farmName) const;
+    void LookupAnimalGroups(const std::string& farmName, std::vector<std::string>& names, std::int32_t& count) const;
+    // Writes the storage's row and its plan row.
+    void SaveManureData(const std::string& farmName, const std::string& planName) const;
+    // Replaces the rows of the groups and tests by the storage's own and
+    // writes the storage's row and plan row.
+    void SaveToFile(const std::string& farmName, const std::string& planName) const;
     // The "Manure Storage record" of the plan file with its groups and tests.
     void SaveToText(Globals::FileNumber fileNo) const;
     void LoadFromText(Globals::FileNumber fileNo);
@@ -234,6 +248,8 @@ private:
     void ReadTextRecord(Globals::FileNumber fileNo, std::int32_t& numAnimalGroups, std::int32_t& numManureTests);
     void ReadAnimalGroups(Globals::FileNumber fileNo, std::int32_t numAnimalGroups);
     void ReadManureTests(Globals::FileNumber fileNo, std::int32_t numManureTests);
+    void LoadAnimalGroups(const std::string& farmName);
+    void ClearChildrenFromFile(const std::string& farmName) const;
     double CalcAmountProducedInSeason(const std::string& season) const;
     double SumGroupsInSeason(const std::string& season) const;
 

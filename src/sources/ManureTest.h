@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TextFiles.h"
+#include "platform/db/Database.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,7 +33,16 @@ public:
     // Ca, Mg and moisture keep their values.
     void SetData(std::int32_t year, const std::string& season, double tkn, double nh4, double p2o5, double k2o);
     void SetProperties(const ManureTestData& data);
+    ManureTestData GetData() const {
+        return {m_Year, m_Season, m_TKN, m_NH4, m_P2O5, m_K2O, m_Ca, m_Mg, m_PctMoisture};
+    }
     std::unique_ptr<CManureTest> Clone() const;
+    // The test's ManureTestTbl row in the farm database, keyed by farm,
+    // storage, year and season; every value, Ca, Mg and moisture included.
+    // Reading takes the record set's current row without moving it; saving
+    // edits the row or adds one.
+    void LoadFromFile(const db::Recordset& testRecord);
+    void SaveToFile(const std::string& farmName, const std::string& storageName) const;
     // The "Manure test record" of the plan file.
     void SaveToText(Globals::FileNumber fileNo) const;
     // A value that is not a number fails; fields read before it keep what

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TextFiles.h"
+#include "platform/db/Database.h"
 #include "sources/BiosolidApp.h"
 #include "sources/ComFertilizerApp.h"
 #include "sources/LimeApp.h"
@@ -147,6 +148,17 @@ public:
 
     static constexpr std::int32_t kRecordVersion = 1;
 
+    // The older farm database, which holds the applications as rows of their
+    // kind's table under farm, field and plan names, year and season. Saving
+    // adds a row for every application (manure, biosolid, commercial, lime),
+    // each taking its row's id, and moves the counter above the new ids;
+    // loading appends the rows of this season plan's date (SetData first)
+    // and moves the counter above every id.
+    void SaveToFile(const std::string& planName, const std::string& farmName, const std::string& fieldName);
+    void LoadFromFile(const std::string& planName, const std::string& farmName, const std::string& fieldName);
+    // The table of an application kind; "" for another value.
+    static std::string GetAppTableName(std::int32_t kind);
+
     const ManureAppList& ManureApps() const { return m_ManureApps; }
     const BiosolidAppList& BiosolidApps() const { return m_BiosolidApps; }
     const CommercialAppList& CommercialApps() const { return m_CommercialApps; }
@@ -166,6 +178,12 @@ private:
     void ReadLimeApps(Globals::FileNumber fileNo, std::int32_t count);
     // Moves the counter above every id of the four lists.
     void RaiseNextAppIdAboveIds();
+    db::Recordset LookupAppRecords(const std::string& planName, const std::string& farmName,
+                                   const std::string& fieldName, std::int32_t kind) const;
+    void LoadManureApps(const std::string& planName, const std::string& farmName, const std::string& fieldName);
+    void LoadBiosolidApps(const std::string& planName, const std::string& farmName, const std::string& fieldName);
+    void LoadCommercialApps(const std::string& planName, const std::string& farmName, const std::string& fieldName);
+    void LoadLimeApps(const std::string& planName, const std::string& farmName, const std::string& fieldName);
 
     std::int32_t GetNextAppId();
     std::string DateText() const { return m_Season + " " + std::to_string(m_Year); }

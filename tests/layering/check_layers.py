@@ -76,7 +76,7 @@ DENIED = {
 # plan through their owners or take it as an argument. Only the current plan's
 # own procedures (the global, its backup and the plan-file save and open) use it.
 CURRENT_PLAN_HEADER = "plan/CurrentPlan.h"
-CURRENT_PLAN_USERS = ("plan/CurrentPlan.h", "plan/CurrentPlan.cpp", "plan/PlanFile.cpp")
+CURRENT_PLAN_USERS = ("plan/CurrentPlan.h", "plan/CurrentPlan.cpp", "plan/PlanFile.cpp", "plan/FarmDbPlan.cpp")
 NO_CURRENT_PLAN = ("plan", "field", "sources", "reports")
 CURRENT_PLAN_USE = re.compile(r"\bCurrentPlan\s*\(|\bg_curPlan\b")
 

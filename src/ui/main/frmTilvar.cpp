@@ -4,6 +4,7 @@
 #include "core/RunTimeError.h"
 #include "core/UserDialogs.h"
 #include "plan/CurrentPlan.h"
+#include "plan/FarmDbPlan.h"
 #include "plan/JobSheetData.h"
 #include "plan/Narrative.h"
 #include "plan/Plan.h"
@@ -11,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/richtext/RichTextWindow.h"
 #include "refdata/ErosionTables.h"
+#include "refdata/FarmDbFile.h"
 #include "refdata/GlossaryDbState.h"
 #include "refdata/ManuresDb.h"
 #include "refdata/NoteBook.h"
@@ -23,6 +25,7 @@
 #include "sources/LPModel.h"
 #include "ui/editors/frmMultiDump.h"
 #include "ui/editors/frmPIndex.h"
+#include "ui/editors/frmWaitScreen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,7 +114,10 @@ frmTilvar::frmTilvar(std::filesystem::path programFolder, QWidget* parent)
 }
 
 frmTilvar::~frmTilvar() {
-    if (m_loaded && !m_unloaded) Globals::UnregisterMainWindowHook();
+    if (m_loaded && !m_unloaded) {
+        Globals::UnregisterMainWindowHook();
+        Globals::RegisterWaitScreenHook({});
+    }
 }
 
 void frmTilvar::BuildMenus() {
@@ -192,6 +198,7 @@ void frmTilvar::ConnectHandlers() {
     connect(mnuFilePrint, &QAction::triggered, this, [this] { mnuFilePrint_Click(); });
     connect(mnuFileClose, &QAction::triggered, this, [this] { mnuFileClose_Click(); });
     connect(mnuFileExit, &QAction::triggered, this, [this] { mnuFileExit_Click(); });
+    connect(mnuFileImportTvf, &QAction::triggered, this, [this] { mnuFileImportTvf_Click(); });
     connect(mnuFileExportTrackingData, &QAction::triggered, this, [this] { mnuFileExportTrackingData_Click(); });
     connect(mnuFileExportMultipleTracking, &QAction::triggered, this,
             [this] { mnuFileExportMultipleTracking_Click(); });
@@ -248,6 +255,16 @@ bool frmTilvar::Form_Load() {
     m_unloaded = false;
     Globals::RegisterMainWindowHook(
         {[this](bool enabled) { SetEditMenuItems(enabled); }, [this] { UpdateCurrentReport(); }});
+    Globals::RegisterWaitScreenHook({[this](bool loading) {
+                                         m_waitScreen = std::make_unique<frmWaitScreen>(this);
+                                         if (loading) {
+                                             m_waitScreen->SetModeToLoad();
+                                         } else {
+                                             m_waitScreen->SetModeToSave();
+                                         }
+                                         m_waitScreen->ShowNow();
+                                     },
+                                     [this] { m_waitScreen.reset(); }});
     // What start-up was doing, for a failure whose description names no file.
     std::string step;
     try {
@@ -327,6 +344,7 @@ void frmTilvar::Form_Unload() {
     if (!m_loaded || m_unloaded) return;
     m_unloaded = true;
     Globals::UnregisterMainWindowHook();
+    Globals::RegisterWaitScreenHook({});
     try {
         if (Globals::g_valuesDb) Globals::g_valuesDb->Disconnect();
         if (Globals::g_manuresDb) Globals::g_manuresDb->Disconnect();
@@ -438,6 +456,40 @@ void frmTilvar::mnuFileClose_Click() {
 void frmTilvar::mnuFileExit_Click() { close(); }
 
 namespace {
+constexpr const char* kFarmFileTitle = "Select a Tilvar farm file:";
+constexpr const char* kFarmFileFilter = "Tilvar farm files: (*.tvf)|*.tvf";
+}  // namespace
+
+void frmTilvar::mnuFileImportTvf_Click() {
+    constexpr const char* kProc = "frmTilvar.mnuFileImportTvf_Click";
+    g_logFile.BeginUserAction();
+    try {
+        if (!Globals::ShowFileDialog(dlgFileDialog, kFarmFileTitle, kFarmFileFilter, false)) return;
+        const std::string path = dlgFileDialog.FileName;
+        repaint();
+        // The open plan is dropped unsaved.
+        if (IsPlanOpen()) CloseCurPlan(false);
+        Globals::OpenFarmFile(path);
+        std::string farmName;
+        std::string planName;
+        bool found = false;
+        Globals::GetLastEditedPlanInfo(farmName, planName, found);
+        if (found) {
+            Globals::LoadCurrentPlan(farmName, planName);
+            // Nothing is written until the first Save. The database's own
+            // path is never the plan-file path: a Save would write over it.
+            Globals::g_curPathAndFileName = path.size() >= 3 ? path.substr(0, path.size() - 3) + "tv2" : path;
+        }
+        Globals::MarkAllReportsOutOfDate();
+        UpdateCurrentReport();
+        // A file that names no plan leaves none open, and nothing to edit.
+        SetEditMenuItems(IsPlanOpen());
+    } catch (...) {
+        ReportAndPop(kProc, "Failed opening .tvf file", false);
+    }
+}
+
+namespace {
 constexpr const char* kTrackingTitle = "Select or enter the name and location of the tracking data file to create";
 constexpr const char* kTrackingFilter = "Tilvar 2 tracking data files (*.tvk)|*.tvk";
 }  // namespace
@@ -477,6 +529,8 @@ void frmTilvar::mnuFileImport_Click() {
         // The open plan is replaced without a question; the import saves the
         // new plan at once beside the export.
         if (!Globals::ShowFileDialog(dlgFileDialog, kImportTvxTitle, kImportTvxFilter, false)) return;
+        // An open older farm database gets the current plan, then closes.
+        Globals::CloseFarmFile();
         Globals::ImportFarmFile(dlgFileDialog.FileName);
     } catch (...) {
         ReportAndPop("frmTilvar.mnuFileImport_Click", "There was a problem importing a file", false);

@@ -28,6 +28,8 @@ class RichTextWindow;
 // the program's shutdown. It holds the File, Edit and (hidden) Test menus and
 // the twelve report tabs, each with its rich-text report window. While it is
 // loaded the plan layer reaches it through the main-window hook.
+class frmWaitScreen;
+
 class frmTilvar : public QMainWindow {
 public:
     static constexpr int kNumReportTabs = ReportTabs::kNumTabs;
@@ -124,6 +126,7 @@ private:
     void mnuFileSaveAs_Click();
     void mnuFilePrint_Click();
     void mnuFileClose_Click();
+    void mnuFileImportTvf_Click();
     void mnuFileExportTrackingData_Click();
     void mnuFileExportMultipleTracking_Click();
     void mnuFileImport_Click();
@@ -161,6 +164,8 @@ private:
     std::filesystem::path m_programFolder;
     std::array<std::unique_ptr<RichText::RichTextWindow>, kNumReportTabs> m_reportWindows;
     std::array<ReportTabs::ReportBuilder, kNumReportTabs> m_reportBuilders;
+    // Shown while a plan is read from or written to the older farm database.
+    std::unique_ptr<frmWaitScreen> m_waitScreen;
     std::array<EditorLaunchers::Launcher, 7> m_editorLaunchers;
     // The report tab last selected.
     std::int16_t m_curTab = 0;

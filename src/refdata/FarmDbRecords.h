@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/LogFile.h"
+#include "platform/db/Database.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// Shared steps of the objects that read and write their rows of the farm
+// database.
+namespace FarmDb {
+
+// The open farm database; none while no farm file is open.
+db::Database* Current();
+
+// The error path of a farm-database reader or writer that logs, tells and
+// raises: inside a catch block, logs the failure with the pairs, keeps the
+// sentence followed by ": " and the failure's text for the user (when no
+// message is pending) and raises the failure's text again from procName.
+[[noreturn]] void RethrowLogged(std::string_view procName, std::string_view userText, LogPairs pairs = {});
+// The same, keeping the sentence alone for the user.
+[[noreturn]] void RethrowLoggedSentence(std::string_view procName, std::string_view userText, LogPairs pairs = {});
+
+// True when the file has the table with all the columns: older files may
+// lack what later formats added.
+bool HasColumns(const db::Database& farmDb, const char* table, std::initializer_list<const char*> columns);
+
+// Deletes the rows that belong to a farm's plan below its plan row: the
+// plan's field rows with the crops, applications and application notes of
+// the plan, and the plan's manure-storage rows. The fields, soils, soil
+// tests, buffers, storages, animal groups, manure tests and biosolids of the
+// farm, which every plan of it shares, stay.
+void DeletePlanRows(db::Database& farmDb, const std::string& farmName, const std::string& planName);
+
+// Deletes the crops, applications and application notes of one field in one
+// plan.
+void DeleteFieldPlanRows(db::Database& farmDb, const std::string& farmName, const std::string& fieldName,
+                         const std::string& planName);
+
+// Deletes every row of one field of a farm: its own row, its soils, soil
+// tests and buffers, and its rows in every plan with their crops,
+// applications and application notes.
+void DeleteFieldRows(db::Database& farmDb, const std::string& farmName, const std::string& fieldName);
+
+// Deletes the farm's manure storages that no plan uses any more, with their
+// animal groups and manure tests.
+void DeleteUnusedManureStores(db::Database& farmDb, const std::string& farmName);
+
+}  // namespace FarmDb
