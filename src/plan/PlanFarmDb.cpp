@@ -121,6 +121,11 @@ void CPlan::RaiseNextNarrativeIdAbove(const NarrativeList& narratives) {
 
 void CPlan::SaveToFile() {
     try {
+        // The plan's rows and its farm's rows go under one farm name and one
+        // plan name, or the plan would load back without its farm: the
+        // farm's name (the one the farm editor shows) and the plan's name.
+        m_FarmName = m_farm->GetFarmName();
+        if (m_farm->GetPlanName() != m_PlanName) m_farm->UpdateFarmAndPlanNames(m_FarmName, m_PlanName);
         ResetPlanRecordsInFile();
         EnsureFarmRecordIsDefined();
         SavePlanData();

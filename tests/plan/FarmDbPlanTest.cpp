@@ -141,6 +141,30 @@ TEST_F(FarmDbPlanTest, SaveThenImportGivesThePlanBack) {
     EXPECT_EQ(Plan().GetNextNarrativeId(), 3);
 }
 
+// A plan file may give the plan a farm name of its own; the save keys every
+// row by the farm's name, so the whole farm comes back.
+TEST_F(FarmDbPlanTest, APlanWhoseOwnFarmNameDiffersLoadsBackWithItsFarm) {
+    BuildPlan();
+    Farm().UpdateFarmAndPlanNames("Ridgeway Dairy", "Old Plan");
+    Globals::SavePlan();
+
+    std::string farmName;
+    std::string planName;
+    bool found = false;
+    Globals::GetLastEditedPlanInfo(farmName, planName, found);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(farmName, "Ridgeway Dairy");
+    EXPECT_EQ(planName, "2006 Plan");
+    Globals::LoadCurrentPlan(farmName, planName);
+    std::vector<std::string> tracts;
+    std::int32_t count = 0;
+    Farm().GetTractNames(tracts, count);
+    EXPECT_THAT(tracts, ElementsAre("T1", "T2"));
+    ASSERT_EQ(Farm().Fields().size(), 1u);
+    EXPECT_EQ(Farm().GetFarmName(), "Ridgeway Dairy");
+    EXPECT_EQ(Plan().GetPlanData().plan.planName, "2006 Plan");
+}
+
 TEST_F(FarmDbPlanTest, SavingTwiceLeavesOneRowPerObjectAndNamesTheSavedPlan) {
     BuildPlan();
     Globals::SavePlan();
