@@ -145,6 +145,8 @@ std::string DatabaseFromInput(const std::string& templatePath, std::string_view 
         sqlite3_close(db);
         Finding("could not open the template copy " + path);
     }
+    // A file made for one input need not survive a power cut.
+    sqlite3_exec(db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY;", nullptr, nullptr, nullptr);
     sqlite3_limit(db, SQLITE_LIMIT_LENGTH, 1 << 16);
     sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1 << 16);
     sqlite3_progress_handler(db, 200000, StopLongWork, nullptr);
