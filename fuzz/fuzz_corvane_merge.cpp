@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::UseDataCopy();
     const std::string first =
         fuzz::DatabaseFromInput(Globals::DataFilePath("BlankTrack.tvk"), kArchivePlan, "first.tvk");
-    const std::string archive = fuzz::WriteFile("archive-start.tvk", fuzz::ReadFile(Globals::DataFilePath("BlankTrack.tvk")));
+    const std::string archive =
+        fuzz::WriteFile("archive-start.tvk", fuzz::ReadFile(Globals::DataFilePath("BlankTrack.tvk")));
     CLogFile log;
     log.OpenLogFile("/dev/null");
     {

@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (!table.IsLoaded()) return 0;
-    constexpr double kValues[] = {-1e300, -1, 0, 4.5, 5.75, 6.2, 6.8, 7, 100, 1e300,
-                                  std::numeric_limits<double>::infinity()};
+    constexpr double kValues[] = {
+        -1e300, -1, 0, 4.5, 5.75, 6.2, 6.8, 7, 100, 1e300, std::numeric_limits<double>::infinity()};
     for (double row : kValues) {
         for (double col : kValues) (void)table.Lookup(row, col);
     }

@@ -10,8 +10,12 @@
 #include <map>
 
 namespace {
-const char* const kTables[] = {"RowCropPercolation.txt", "PasturePercolation.txt", "HayPercolation.txt",
-                               "FallowPercolation.txt",  "Runoff.txt",             "TopographyAndClimateFactors.txt",
+const char* const kTables[] = {"RowCropPercolation.txt",
+                               "PasturePercolation.txt",
+                               "HayPercolation.txt",
+                               "FallowPercolation.txt",
+                               "Runoff.txt",
+                               "TopographyAndClimateFactors.txt",
                                "TMFactors.txt"};
 constexpr std::size_t kTableCount = std::size(kTables);
 std::map<std::string, std::string> g_original;
