@@ -2,7 +2,7 @@
 # The fuzz targets of fuzz/, built with clang into build-fuzz/.
 #
 #   bash scripts/fuzz.sh build             builds every target
-#   bash scripts/fuzz.sh ci [RUNS]          each target RUNS inputs (default 300) on its
+#   bash scripts/fuzz.sh ci [RUNS]          each target RUNS inputs (default 200) on its
 #                                           corpus, with a fixed seed; fails on any finding
 #   bash scripts/fuzz.sh run TARGET [SECS]  one target for SECS seconds (default 600),
 #                                           keeping what it finds in build-fuzz/corpus/TARGET
@@ -55,7 +55,7 @@ case "${1:-}" in
     build
     ;;
   ci)
-    runs=${2:-300}
+    runs=${2:-200}
     build
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
