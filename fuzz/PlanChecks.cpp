@@ -62,6 +62,21 @@ void SaveReopenRecalculate() {
     } catch (const RunTimeError& error) {
         Finding("a saved plan does not open again: " + error.Description() + "\n--- saved file ---\n" + first);
     }
+    // A plan opened from a plan file saves as the same file. (An import keeps
+    // the export's order of tracts and fields, which the plan file sorts, so
+    // the first save may differ from the second.)
+    const std::string again = RunFile("saved-again.tv2");
+    std::string second;
+    try {
+        BeginAction();
+        Globals::SaveCurrentPlanToText(again);
+        second = ReadFile(again);
+        Globals::LoadPlanFromText(again);
+        Globals::SaveCurrentPlanToText(again);
+    } catch (const RunTimeError& error) {
+        Finding("a plan opened from its own save does not save and open again: " + error.Description());
+    }
+    if (ReadFile(again) != second) Finding("a saved plan opens as a different plan\n--- saved file ---\n" + second);
     try {
         BeginAction();
         Globals::g_curPlan->CalcAllNutrientsAndBalances();

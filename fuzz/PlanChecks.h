@@ -12,7 +12,8 @@ void SetSentinelPlan();
 // A refused file left the sentinel plan, narratives, path and user crops.
 void RequireSentinelPlan(const char* after);
 // The current plan, read from outside input, is saved, opened again from
-// that save and recalculated; a save that does not open again is a finding.
+// that save and recalculated; a save that does not open again is a finding,
+// and so is a plan opened from a plan file that does not save as that file.
 void SaveReopenRecalculate();
 
 }  // namespace fuzz
