@@ -6,6 +6,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 libglpk-dev python3 clang-format
   qt6-base-dev qt6-qpa-plugins libgl1-mesa-dev fonts-dejavu-core
+  clang libclang-rt-14-dev llvm
 )
 
 install_missing_packages() {

@@ -9,3 +9,6 @@ build_all
 
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+
+# Every reader of outside input, fuzzed briefly with a fixed seed (fuzz/).
+bash scripts/fuzz.sh ci

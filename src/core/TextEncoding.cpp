@@ -67,6 +67,7 @@ bool IsValidUtf8(std::string_view bytes) {
             if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) != 0) break;
             pos += 32;
         }
+        if (pos == n) break;
         if (pos + 8 <= n) {
             std::uint64_t word = 0;
             std::memcpy(&word, bytes.data() + pos, 8);

@@ -56,6 +56,18 @@ TEST(TextEncodingTest, RejectsMalformedUtf8) {
     EXPECT_FALSE(IsValidUtf8("plain ascii text \xE2\x80"));
 }
 
+// Plain text whose length is a multiple of 32 bytes was checked one byte
+// past its end (found by fuzz_rtf): the byte after the text decides nothing.
+TEST(TextEncodingTest, LooksNoFurtherThanTheTextsEnd) {
+    for (const std::size_t length : {32u, 64u, 96u}) {
+        const std::string buffer = std::string(length, 'a') + "\xC3";
+        const std::string_view text(buffer.data(), length);
+        EXPECT_TRUE(IsValidUtf8(text)) << length;
+        EXPECT_EQ(Utf8TextStart(text), 0u) << length;
+        EXPECT_EQ(DecodeFileBytes(text), std::string(length, 'a')) << length;
+    }
+}
+
 TEST(TextEncodingTest, CountsCharactersNotBytes) {
     EXPECT_EQ(CharCount("caf\xC3\xA9"), 4u);
     EXPECT_EQ(LeftChars("\xC3\xA9t\xC3\xA9", 2), "\xC3\xA9t");

@@ -1,0 +1,2 @@
+DELETE FROM OrganicNCoefTbl;
+UPDATE AmmoniumCoefTbl SET Coef = -1;

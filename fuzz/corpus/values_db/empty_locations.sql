@@ -1,0 +1,2 @@
+DELETE FROM LocationTbl;
+UPDATE SoilSeriesTbl SET SoilSeriesName = NULL;
