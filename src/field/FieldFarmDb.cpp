@@ -424,6 +424,11 @@ void CField::LoadCrops() {
                 g_logFile.RaiseRunTimeError(
                     kProc, "Failed loading " + m_FieldName + " because of a time conflict in its rotation.");
             }
+            // The file keeps no lime recommendation: work it out from the
+            // soil tests read before, as a plan file's crop without one gets.
+            double limeRec = 0;
+            CalcLimeRecommendation(crop->GetCropName(), plantYear, plantSeason, limeRec);
+            crop->SetLimeRec(limeRec);
             InsertCrop(std::move(crop));
         }
     } catch (...) {

@@ -10,6 +10,7 @@
 #include "platform/db/Transaction.h"
 #include "refdata/FarmDbQueries.h"
 #include "refdata/FarmDbState.h"
+#include "refdata/ValuesDb.h"
 
 #include <gmock/gmock.h>
 
@@ -38,7 +39,7 @@ INSERT INTO BufferTbl (farmName, fieldName, length, width, month, year, new)
   VALUES ('O''Neil Farm', 'North+F1', 660, 35, 7, 2012, -1);
 INSERT INTO CropTbl VALUES ('O''Neil Farm', 'North+F1', '2006 Plan', 2006, 'Spring', 'Corn (grain)', 'No Till', 2006,
   'Fall', 150, 140, 60, 40, 0, -5, 10, 0, 0, -5, 10, 0, 0, 12.5, NULL);
-INSERT INTO CropTbl VALUES ('O''Neil Farm', 'North+F1', '2007 Plan', 2007, 'Spring', 'Soybeans', 'No Till', 2007,
+INSERT INTO CropTbl VALUES ('O''Neil Farm', 'North+F1', '2007 Plan', 2007, 'Spring', 'Soybeans (FS)', 'No Till', 2007,
   'Fall', 40, 0, 30, 60, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
 INSERT INTO ManureAppTbl VALUES (7, 'O''Neil Farm', 'North+F1', '2006 Plan', 2006, 'Spring',
   'Incorporated within 24 hours', 'Dairy', 12.5, 50, 30, 40, 5, 3, 1, 0);
@@ -61,6 +62,8 @@ class FieldFarmDbTest : public testsupport::ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
+        // A loaded crop gets its lime recommendation.
+        Globals::g_valuesDb->LoadLimeTables();
         m_path = m_dir.File("Farm.tvf");
         testsupport::CreateFarmFile(m_path, kFixture);
         Globals::g_farmDb = db::Database::Open(m_path, db::OpenMode::ReadWrite, &FarmDbQueries());
@@ -165,7 +168,8 @@ TEST_F(FieldFarmDbTest, LoadReadsTheFieldAndEverythingBelowIt) {
     ASSERT_NE(crop, nullptr);
     EXPECT_EQ(crop->GetCropName(), "Corn (grain)") << "the plan's crops only, the name as stored";
     EXPECT_EQ(crop->GetTillage(), "No Till");
-    EXPECT_EQ(crop->GetLimeRec(), 0);
+    // The file keeps no lime recommendation; the load works it out from the soil tests.
+    EXPECT_GT(crop->GetLimeRec(), 0);
     EXPECT_EQ(field->GetCropAtDate(2007, "Summer"), nullptr);
 
     // A season plan for every season from the history start to the last.
@@ -253,11 +257,18 @@ TEST_F(FieldFarmDbTest, KeysCompareExactly) {
 TEST_F(FieldFarmDbTest, OverlappingCropRowsStopTheLoad) {
     testsupport::ExecSql(
         m_path,
-        "INSERT INTO CropTbl SELECT farmName, fieldName, planName, 2006, 'Summer', 'Soybeans', tillage, "
+        "INSERT INTO CropTbl SELECT farmName, fieldName, planName, 2006, 'Summer', 'Soybeans (FS)', tillage, "
         "2007, 'Spring', yieldPerAcre, Nreq, Preq, Kreq, pctLegume, Nbal, Pbal, Kbal, legumeValue, "
         "NbalAfterCom, PbalAfterCom, KbalAfterCom, legumeCredit, residualNCredit, tillageRequired "
         "FROM CropTbl WHERE planName = '2006 Plan'");
     EXPECT_EQ(MessageOf([&] { Load(); }), "Failed loading F1 because of a time conflict in its rotation.");
+}
+
+// A crop the reference data does not know is refused at the import, as the
+// plan file refuses it, so a plan the import accepts always opens again.
+TEST_F(FieldFarmDbTest, ACropUnknownToTheReferenceDataStopsTheLoad) {
+    testsupport::ExecSql(m_path, "UPDATE CropTbl SET cropName = 'No Such Crop' WHERE planName = '2006 Plan'");
+    EXPECT_EQ(MessageOf([&] { Load(); }), "There is no record for crop No Such Crop in VALUES.");
 }
 
 TEST_F(FieldFarmDbTest, AMissingPlanRowFailsAfterTheCropsWereRead) {
