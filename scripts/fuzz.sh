@@ -18,6 +18,7 @@ JOBS=${JOBS:-$(nproc)}
 TARGETS=(
   "plan_file plan_file"
   "version1_import version1_import"
+  "farm_db farm_db"
   "rtf rtf"
   "prefs prefs"
   "user_crops user_crops"
