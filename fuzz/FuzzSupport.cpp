@@ -112,6 +112,10 @@ void LoadReferenceData() {
     PIndex::LoadTMFactorTable();
 }
 
+void RequireCount(std::int32_t count, std::size_t size) {
+    if (count < 0 || static_cast<std::size_t>(count) > size) Finding("a count beyond its list");
+}
+
 void Finding(const std::string& what) {
     std::cerr << "FINDING: " << what << std::endl;
     std::abort();

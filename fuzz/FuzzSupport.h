@@ -36,6 +36,18 @@ void LoadReferenceData();
 void RequireReason(const RunTimeError& error);
 // Clears the message pending for the user before an action.
 void BeginAction();
+// One look-up of a reader: a refusal must name its reason.
+template <typename Look>
+void Ask(Look look) {
+    try {
+        BeginAction();
+        look();
+    } catch (const RunTimeError& error) {
+        RequireReason(error);
+    }
+}
+// A count a reader gives must lie within the list it filled.
+void RequireCount(std::int32_t count, std::size_t size);
 
 // A database file made from the input: input that is a SQLite file is
 // written as it is; any other input is run as SQL statements on a copy of the

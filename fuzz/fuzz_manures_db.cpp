@@ -8,23 +8,8 @@
 
 #include <array>
 
-namespace {
-
-template <typename Look>
-void Ask(Look look) {
-    try {
-        fuzz::BeginAction();
-        look();
-    } catch (const RunTimeError& error) {
-        fuzz::RequireReason(error);
-    }
-}
-
-void RequireCount(std::int32_t count, std::size_t size) {
-    if (count < 0 || static_cast<std::size_t>(count) > size) fuzz::Finding("a count beyond its list");
-}
-
-}  // namespace
+using fuzz::Ask;
+using fuzz::RequireCount;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::SilenceLogAndDialogs();

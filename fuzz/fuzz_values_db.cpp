@@ -6,23 +6,8 @@
 #include "core/SharedState.h"
 #include "refdata/ValuesDb.h"
 
-namespace {
-
-template <typename Look>
-void Ask(Look look) {
-    try {
-        fuzz::BeginAction();
-        look();
-    } catch (const RunTimeError& error) {
-        fuzz::RequireReason(error);
-    }
-}
-
-void RequireCount(std::int32_t count, std::size_t size) {
-    if (count < 0 || static_cast<std::size_t>(count) > size) fuzz::Finding("a count beyond its list");
-}
-
-}  // namespace
+using fuzz::Ask;
+using fuzz::RequireCount;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::SilenceLogAndDialogs();
