@@ -224,7 +224,8 @@ TEST_F(ReportWindowTest, AReportWrittenInOneEditReadsAsOneWrittenEditByEdit) {
     }
     // The report ended with the cursor at the top.
     EXPECT_EQ(RichText::PlainText(batched.Snapshot()), "more" + Text());
-    EXPECT_EQ(batched.Document().rootFrame()->childFrames().size(), 2);
+    EXPECT_EQ(batched.TableCount(), 2);
+    EXPECT_EQ(batched.RealDocument()->rootFrame()->childFrames().size(), 2);
 }
 
 TEST_F(ReportWindowTest, VerticalLinesReachEveryCellAndAppendedRowsAndKeepTheRules) {

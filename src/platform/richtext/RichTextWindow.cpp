@@ -1,11 +1,15 @@
 #include "RichTextWindow.h"
 
+#include "CompactTable.h"
 #include "ReportPrinter.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
+#include "TableObject.h"
+#include "TextFormats.h"
 
 #include "core/RunTimeError.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -20,133 +24,35 @@
 
 namespace RichText {
 
+using namespace detail;
+
 namespace {
 
-constexpr int kMaxTableRows = 32767;
-constexpr int kMaxTableColumns = 63;
-constexpr int kMaxPointSize = 1638;
-constexpr double kTwipsPerPixel = 15.0;  // 1440 twips per inch, 96 pixels per inch
-
-// Exact widths kept beside Qt's own, which are drawn in pixels.
-constexpr int kColumnWidthsProperty = QTextFormat::UserProperty + 1;
-constexpr int kBorderLeftProperty = QTextFormat::UserProperty + 2;
-constexpr int kBorderRightProperty = QTextFormat::UserProperty + 3;
-constexpr int kBorderTopProperty = QTextFormat::UserProperty + 4;
-constexpr int kBorderBottomProperty = QTextFormat::UserProperty + 5;
-// On a table: the left and right border width of its cells (twips).
-constexpr int kVerticalLinesProperty = QTextFormat::UserProperty + 6;
-
-[[noreturn]] void Fail(const char* procedure, const std::string& description) {
-    throw RunTimeError(ErrorNumber::kProgramError, std::string("RichTextWindow.") + procedure, description);
+bool IsCompactTableBlock(const QTextBlock& block) {
+    if (!block.isValid() || block.length() != 2) return false;
+    const QTextBlock::iterator it = block.begin();
+    return !it.atEnd() && it.fragment().charFormat().objectType() == kCompactTableObject;
 }
 
-Qt::Alignment ToQt(Alignment alignment) {
-    switch (alignment) {
-        case Alignment::Left:
-            return Qt::AlignLeft;
-        case Alignment::Center:
-            return Qt::AlignHCenter;
-        case Alignment::Right:
-            return Qt::AlignRight;
-        case Alignment::Justify:
-            return Qt::AlignJustify;
-    }
-    return Qt::AlignLeft;
+int CompactTableNumber(const QTextBlock& block) {
+    return block.begin().fragment().charFormat().intProperty(kCompactTableProperty);
 }
 
-Alignment FromQt(Qt::Alignment alignment) {
-    const auto horizontal = alignment & Qt::AlignHorizontal_Mask;
-    if (horizontal & Qt::AlignHCenter) return Alignment::Center;
-    if (horizontal & Qt::AlignRight) return Alignment::Right;
-    if (horizontal & Qt::AlignJustify) return Alignment::Justify;
-    return Alignment::Left;
-}
-
-std::uint32_t ToRgb(const QColor& color) {
-    return (static_cast<std::uint32_t>(color.red()) << 16) | (static_cast<std::uint32_t>(color.green()) << 8) |
-           static_cast<std::uint32_t>(color.blue());
-}
-
-QColor FromRgb(std::uint32_t rgb) {
-    return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                  static_cast<int>(rgb & 0xFF));
-}
-
-QTextCharFormat ToQt(const CharFormat& format) {
-    QTextCharFormat f;
-    f.setFontWeight(format.bold ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(format.italic);
-    f.setFontUnderline(format.underline);
-    if (format.pointSize > 0) f.setFontPointSize(format.pointSize);
-    if (format.color) f.setForeground(FromRgb(*format.color));
-    return f;
-}
-
-CharFormat FromQt(const QTextCharFormat& f) {
-    CharFormat format;
-    format.bold = f.fontWeight() >= QFont::Bold;
-    format.italic = f.fontItalic();
-    format.underline = f.fontUnderline();
-    if (f.hasProperty(QTextFormat::FontPointSize)) format.pointSize = f.fontPointSize();
-    if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush) {
-        format.color = ToRgb(f.foreground().color());
+// A paragraph format without what only the layout of compact tables needs.
+QTextBlockFormat Plain(QTextBlockFormat format) {
+    if (format.hasProperty(kCollapsedProperty)) {
+        format.clearProperty(kCollapsedProperty);
+        format.clearProperty(QTextFormat::LineHeight);
+        format.clearProperty(QTextFormat::LineHeightType);
     }
     return format;
 }
 
-void ApplyBorders(QTextTableCellFormat& f, const CellBorders& b) {
-    f.setProperty(kBorderLeftProperty, b.left);
-    f.setProperty(kBorderRightProperty, b.right);
-    f.setProperty(kBorderTopProperty, b.top);
-    f.setProperty(kBorderBottomProperty, b.bottom);
-    auto style = [](std::int32_t w) {
-        return w > 0 ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None;
-    };
-    f.setLeftBorder(b.left / kTwipsPerPixel);
-    f.setLeftBorderStyle(style(b.left));
-    f.setRightBorder(b.right / kTwipsPerPixel);
-    f.setRightBorderStyle(style(b.right));
-    f.setTopBorder(b.top / kTwipsPerPixel);
-    f.setTopBorderStyle(style(b.top));
-    f.setBottomBorder(b.bottom / kTwipsPerPixel);
-    f.setBottomBorderStyle(style(b.bottom));
-    f.setBorderBrush(QBrush(Qt::black));
-}
-
-CellBorders BordersOf(const QTextFormat& f) {
-    return CellBorders{f.intProperty(kBorderLeftProperty), f.intProperty(kBorderRightProperty),
-                       f.intProperty(kBorderTopProperty), f.intProperty(kBorderBottomProperty)};
-}
-
-std::optional<std::uint32_t> ShadingOf(const QTextFormat& f) {
-    if (!f.hasProperty(QTextFormat::BackgroundBrush) || f.background().style() == Qt::NoBrush) return std::nullopt;
-    return ToRgb(f.background().color());
-}
-
-QTextTableFormat BaseTableFormat() {
-    QTextTableFormat f;
-    f.setBorder(0);
-    f.setBorderStyle(QTextFrameFormat::BorderStyle_None);
-    f.setBorderCollapse(true);
-    f.setCellSpacing(0);
-    f.setCellPadding(3);
-    return f;
-}
-
-Paragraph ReadBlock(const QTextBlock& block) {
-    Paragraph p;
-    const QTextBlockFormat bf = block.blockFormat();
-    p.alignment = FromQt(bf.alignment());
-    p.pageBreakBefore = (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        if (!fragment.isValid()) continue;
-        QString text = fragment.text();
-        text.remove(QChar::ObjectReplacementCharacter);
-        p.runs.push_back(Run{text.toStdString(), FromQt(fragment.charFormat())});
-    }
-    NormalizeRuns(p.runs);
-    return p;
+QString PlainBlockText(const QTextBlock& block) {
+    QString text = block.text();
+    text.replace(QChar::Nbsp, u' ');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
 }
 
 void AppendFrameParagraphs(QTextFrame* frame, std::vector<Paragraph>& out);
@@ -183,9 +89,12 @@ void AppendFrameParagraphs(QTextFrame* frame, std::vector<Paragraph>& out) {
 
 }  // namespace
 
-RichTextWindow::RichTextWindow() : m_owned(std::make_unique<QTextDocument>()), m_document(m_owned.get()) { SetUp(); }
+RichTextWindow::RichTextWindow()
+    : m_owned(std::make_unique<QTextDocument>()), m_document(m_owned.get()), m_store(TableStore::Compact) {
+    SetUp();
+}
 
-RichTextWindow::RichTextWindow(QTextDocument* document) : m_document(document) {
+RichTextWindow::RichTextWindow(QTextDocument* document, TableStore tables) : m_document(document), m_store(tables) {
     if (!m_document) {
         m_owned = std::make_unique<QTextDocument>();
         m_document = m_owned.get();
@@ -206,6 +115,15 @@ void RichTextWindow::SetUp() {
     m_document->setDefaultTextOption(option);
     // A report window is written by the program, never edited: no undo.
     m_document->setUndoRedoEnabled(false);
+    if (Compact()) {
+        if (!m_tableObject) {
+            m_tableObject = std::make_unique<TableObject>([this](int table) -> const CompactTable* {
+                if (table < 0 || table >= static_cast<int>(m_compact.size())) return nullptr;
+                return m_compact[static_cast<std::size_t>(table)].get();
+            });
+        }
+        m_document->documentLayout()->registerHandler(kCompactTableObject, m_tableObject.get());
+    }
     m_cursor = QTextCursor(m_document);
     m_cursorTable = -1;
     m_pageLayout = QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
@@ -229,6 +147,10 @@ void RichTextWindow::Clear() {
     if (m_editDepth > 0) QTextCursor(m_document).endEditBlock();
     m_document->clear();
     m_tables.clear();
+    m_compact.clear();
+    m_laidOutVersion.clear();
+    m_tablesChanged = false;
+    if (m_tableObject) m_tableObject->Reset();
     SetUp();
     if (m_editDepth > 0) QTextCursor(m_document).beginEditBlock();
 }
@@ -239,7 +161,109 @@ void RichTextWindow::BeginEdit() {
 
 void RichTextWindow::EndEdit() {
     if (m_editDepth == 0) return;
-    if (--m_editDepth == 0) QTextCursor(m_document).endEditBlock();
+    if (--m_editDepth == 0) {
+        RelayoutChangedTables();
+        QTextCursor(m_document).endEditBlock();
+    }
+}
+
+void RichTextWindow::TablesChanged() {
+    m_tablesChanged = true;
+    if (m_editDepth == 0) RelayoutChangedTables();
+}
+
+void RichTextWindow::RelayoutChangedTables() {
+    if (!m_tablesChanged) return;
+    m_tablesChanged = false;
+    m_laidOutVersion.resize(m_compact.size(), 0);
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        if (!IsCompactTableBlock(block)) continue;
+        const auto number = static_cast<std::size_t>(CompactTableNumber(block));
+        if (number >= m_compact.size()) continue;
+        const std::uint64_t version = m_compact[number]->Version() + 1;
+        if (m_laidOutVersion[number] == version) continue;
+        m_laidOutVersion[number] = version;
+        m_document->markContentsDirty(block.position(), 1);
+    }
+}
+
+int RichTextWindow::TableCount() const { return static_cast<int>(Compact() ? m_compact.size() : m_tables.size()); }
+
+CompactTable& RichTextWindow::CompactAt(int table) const {
+    if (table < 0 || table >= static_cast<int>(m_compact.size())) {
+        Fail("TableAt", "Table " + std::to_string(table) + " does not exist");
+    }
+    return *m_compact[static_cast<std::size_t>(table)];
+}
+
+CompactTable& RichTextWindow::CompactAtCursor() const {
+    if (m_cursorTable < 0) Fail("TableAtCursor", "The cursor is not in a table");
+    return CompactAt(m_cursorTable);
+}
+
+void RichTextWindow::UpdateCollapsed(const QTextBlock& block) {
+    if (!block.isValid() || IsCompactTableBlock(block)) return;
+    const bool collapse =
+        block.length() == 1 && (IsCompactTableBlock(block.next()) || IsCompactTableBlock(block.previous()));
+    QTextBlockFormat format = block.blockFormat();
+    if (collapse == format.hasProperty(kCollapsedProperty)) return;
+    if (collapse) {
+        format.setProperty(kCollapsedProperty, true);
+        format.setLineHeight(0, QTextBlockFormat::FixedHeight);
+    } else {
+        format = Plain(format);
+    }
+    QTextCursor(block).setBlockFormat(format);
+}
+
+void RichTextWindow::UpdateCollapsedAround(const QTextBlock& start) {
+    if (m_compact.empty()) return;
+    UpdateCollapsed(start);
+    const QTextBlock current = m_cursor.block();
+    UpdateCollapsed(current.previous());
+    UpdateCollapsed(current);
+    UpdateCollapsed(current.next());
+}
+
+int RichTextWindow::AddCompactTable(std::unique_ptr<CompactTable> table) {
+    if (m_cursorTable >= 0) Fail("CreateTable", "A table cannot be placed in a table cell");
+    const int number = static_cast<int>(m_compact.size());
+    m_compact.push_back(std::move(table));
+    // Where Qt would split the paragraph around a table: the text before the
+    // cursor stays, the table follows, the rest goes to a new paragraph.
+    const QTextBlock before = m_cursor.block();
+    m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    QTextCharFormat object;
+    object.setObjectType(kCompactTableObject);
+    object.setProperty(kCompactTableProperty, number);
+    m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
+    m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    UpdateCollapsed(before);
+    UpdateCollapsed(m_cursor.block());
+    m_tablesChanged = true;
+    return number;
+}
+
+void RichTextWindow::InsertCompactText(QStringView text) {
+    CompactTable& table = CompactAtCursor();
+    CompactTable::CellCursor cursor{m_cursorRow, m_cursorColumn, m_cellParagraph, m_cellOffset};
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        const QChar ch = end ? QChar() : text[i];
+        const bool paragraphMark = !end && (ch == u'\r' || ch == u'\n' || ch == QChar::ParagraphSeparator);
+        const bool control = !end && !paragraphMark && ch.unicode() < 0x20 && ch != u'\t';
+        if (!end && !paragraphMark && !control) continue;
+        table.InsertText(cursor, text.mid(start, i - start), m_charFormat);
+        if (paragraphMark) {
+            if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            table.InsertParagraph(cursor, m_charFormat);
+        }
+        start = i + 1;
+    }
+    m_cellParagraph = cursor.paragraph;
+    m_cellOffset = cursor.offset;
+    TablesChanged();
 }
 
 void RichTextWindow::FlushEdit() const {
@@ -251,6 +275,11 @@ void RichTextWindow::FlushEdit() const {
 
 void RichTextWindow::InsertText(std::string_view text) {
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (Compact() && m_cursorTable >= 0) {
+        InsertCompactText(s);
+        return;
+    }
+    const QTextBlock start = m_cursor.block();
     QString segment;
     auto flush = [&] {
         if (!segment.isEmpty()) m_cursor.insertText(segment, m_charFormat);
@@ -261,7 +290,7 @@ void RichTextWindow::InsertText(std::string_view text) {
         if (ch == u'\r' || ch == u'\n' || ch == QChar::ParagraphSeparator) {
             flush();
             if (ch == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n') ++i;
-            QTextBlockFormat bf = m_cursor.blockFormat();
+            QTextBlockFormat bf = Plain(m_cursor.blockFormat());
             bf.clearProperty(QTextFormat::PageBreakPolicy);
             m_cursor.insertBlock(bf, m_charFormat);
         } else if (ch.unicode() < 0x20 && ch != u'\t') {
@@ -271,6 +300,7 @@ void RichTextWindow::InsertText(std::string_view text) {
         }
     }
     flush();
+    UpdateCollapsedAround(start);
 }
 
 bool RichTextWindow::SetPointSize(int size) {
@@ -294,6 +324,11 @@ void RichTextWindow::SetCharStyle(CharStyle style, bool on) {
 }
 
 void RichTextWindow::SetAlignment(Alignment alignment) {
+    if (Compact() && m_cursorTable >= 0) {
+        CompactAtCursor().SetAlignment({m_cursorRow, m_cursorColumn, m_cellParagraph, m_cellOffset}, alignment);
+        TablesChanged();
+        return;
+    }
     QTextBlockFormat bf;
     bf.setAlignment(ToQt(alignment));
     m_cursor.mergeBlockFormat(bf);
@@ -323,8 +358,17 @@ int RichTextWindow::CreateTable(int rows, int cols) {
         Fail("CreateTable",
              "A table of " + std::to_string(rows) + " rows and " + std::to_string(cols) + " columns cannot be made");
     }
-    QTextTableFormat format = BaseTableFormat();
     std::vector<std::int32_t> widths(static_cast<std::size_t>(cols), static_cast<std::int32_t>(m_width / cols));
+    if (Compact()) {
+        const int number = AddCompactTable(std::make_unique<CompactTable>(rows, cols, widths, m_width));
+        m_cursorTable = number;
+        m_cursorRow = 0;
+        m_cursorColumn = 0;
+        m_cellParagraph = 0;
+        m_cellOffset = 0;
+        return number;
+    }
+    QTextTableFormat format = BaseTableFormat();
     QVariantList list;
     QList<QTextLength> constraints;
     for (const std::int32_t w : widths) {
@@ -342,6 +386,20 @@ int RichTextWindow::CreateTable(int rows, int cols) {
 }
 
 void RichTextWindow::PosTable(int table, int row, int col, bool atEnd) {
+    if (Compact()) {
+        CompactTable& t = CompactAt(table);
+        if (row < 0 || row >= t.Rows() || col < 0 || col >= t.Columns()) {
+            Fail("PosTable", "Cell (" + std::to_string(row) + ", " + std::to_string(col) +
+                                 ") does not exist in table " + std::to_string(table));
+        }
+        const CompactTable::CellCursor cursor = atEnd ? t.CellEnd(row, col) : t.CellStart(row, col);
+        m_cursorTable = table;
+        m_cursorRow = row;
+        m_cursorColumn = col;
+        m_cellParagraph = cursor.paragraph;
+        m_cellOffset = cursor.offset;
+        return;
+    }
     QTextTable* t = TableAt(table);
     const QTextTableCell cell = t->cellAt(row, col);
     if (!cell.isValid()) {
@@ -381,21 +439,15 @@ std::vector<std::int32_t> RawWidths(const QTextTable& table, std::int32_t window
     return widths;
 }
 
-void ApplyWidths(QTextTableFormat& format, const std::vector<std::int32_t>& widths, std::int32_t windowWidth) {
-    QVariantList list;
-    QList<QTextLength> constraints;
-    for (const std::int32_t w : widths) {
-        list.append(w);
-        constraints.append(w > 0 ? QTextLength(QTextLength::PercentageLength, 100.0 * w / windowWidth) : QTextLength());
-    }
-    format.setProperty(kColumnWidthsProperty, list);
-    format.setColumnWidthConstraints(constraints);
-}
-
 }  // namespace
 
 void RichTextWindow::SetColumnWidth(std::int32_t width) {
     if (width < 0) Fail("SetColumnWidth", "A column width cannot be negative");
+    if (Compact()) {
+        CompactAtCursor().SetWidth(m_cursorColumn, width);
+        TablesChanged();
+        return;
+    }
     QTextTable* table = TableAtCursor();
     const int column = m_cursorColumn;
     std::vector<std::int32_t> widths = RawWidths(*table, m_width);
@@ -405,7 +457,10 @@ void RichTextWindow::SetColumnWidth(std::int32_t width) {
     table->setFormat(format);
 }
 
-std::vector<std::int32_t> RichTextWindow::ColumnWidths(int table) const { return RawWidths(*TableAt(table), m_width); }
+std::vector<std::int32_t> RichTextWindow::ColumnWidths(int table) const {
+    if (Compact()) return CompactAt(table).Widths();
+    return RawWidths(*TableAt(table), m_width);
+}
 
 void RichTextWindow::ForEachScopedCell(CellScope scope, const std::function<void(QTextTableCellFormat&)>& change) {
     QTextTable* table = TableAtCursor();
@@ -426,19 +481,41 @@ void RichTextWindow::SetCellBorders(CellScope scope, const CellBorders& borders)
     for (const std::int32_t w : {borders.left, borders.right, borders.top, borders.bottom}) {
         if (w < 0) Fail("SetCellBorders", "A border width cannot be negative");
     }
+    if (Compact()) {
+        CompactTable& table = CompactAtCursor();
+        const int first = scope == CellScope::Cell ? m_cursorColumn : 0;
+        const int last = scope == CellScope::Cell ? m_cursorColumn + 1 : table.Columns();
+        for (int c = first; c < last; ++c) table.SetBorders(m_cursorRow, c, borders);
+        TablesChanged();
+        return;
+    }
     ForEachScopedCell(scope, [&](QTextTableCellFormat& f) { ApplyBorders(f, borders); });
 }
 
 CellBorders RichTextWindow::GetCellBorders() const {
+    if (Compact()) return CompactAtCursor().Borders(m_cursorRow, m_cursorColumn);
     const QTextTable* table = TableAtCursor();
     return BordersOf(table->cellAt(m_cursorRow, m_cursorColumn).format());
 }
 
 void RichTextWindow::SetCellShading(CellScope scope, const QColor& color) {
+    if (Compact()) {
+        CompactTable& table = CompactAtCursor();
+        const int first = scope == CellScope::Cell ? m_cursorColumn : 0;
+        const int last = scope == CellScope::Cell ? m_cursorColumn + 1 : table.Columns();
+        for (int c = first; c < last; ++c) table.SetShading(m_cursorRow, c, ToRgb(color));
+        TablesChanged();
+        return;
+    }
     ForEachScopedCell(scope, [&](QTextTableCellFormat& f) { f.setBackground(color); });
 }
 
 std::optional<QColor> RichTextWindow::GetCellShading() const {
+    if (Compact()) {
+        const auto rgb = CompactAtCursor().Shading(m_cursorRow, m_cursorColumn);
+        if (!rgb) return std::nullopt;
+        return FromRgb(*rgb);
+    }
     const QTextTable* table = TableAtCursor();
     const auto rgb = ShadingOf(table->cellAt(m_cursorRow, m_cursorColumn).format());
     if (!rgb) return std::nullopt;
@@ -446,6 +523,11 @@ std::optional<QColor> RichTextWindow::GetCellShading() const {
 }
 
 void RichTextWindow::AppendTableRows(int count) {
+    if (Compact()) {
+        CompactAtCursor().AppendRows(count);
+        TablesChanged();
+        return;
+    }
     QTextTable* table = TableAtCursor();
     if (count < 0 || count > kMaxTableRows - table->rows()) {
         Fail("AppendTableRows",
@@ -467,6 +549,11 @@ void RichTextWindow::AppendTableRows(int count) {
 
 void RichTextWindow::SetTableVerticalLines(int table, std::int32_t width) {
     if (width < 0) Fail("SetTableVerticalLines", "A border width cannot be negative");
+    if (Compact()) {
+        CompactAt(table).SetVerticalLines(width);
+        TablesChanged();
+        return;
+    }
     QTextTable* t = TableAt(table);
     QTextTableFormat format = t->format();
     format.setProperty(kVerticalLinesProperty, width);
@@ -485,9 +572,19 @@ void RichTextWindow::SetTableVerticalLines(int table, std::int32_t width) {
 }
 
 void RichTextWindow::PageBreak() {
-    QTextBlockFormat bf = m_cursor.blockFormat();
+    if (Compact() && m_cursorTable >= 0) {
+        CompactTable::CellCursor cursor{m_cursorRow, m_cursorColumn, m_cellParagraph, m_cellOffset};
+        CompactAtCursor().InsertParagraph(cursor, m_charFormat, true);
+        m_cellParagraph = cursor.paragraph;
+        m_cellOffset = cursor.offset;
+        TablesChanged();
+        return;
+    }
+    const QTextBlock start = m_cursor.block();
+    QTextBlockFormat bf = Plain(m_cursor.blockFormat());
     bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     m_cursor.insertBlock(bf, m_charFormat);
+    UpdateCollapsedAround(start);
 }
 
 void RichTextWindow::CursorToTop() {
@@ -496,13 +593,28 @@ void RichTextWindow::CursorToTop() {
 }
 
 void RichTextWindow::CursorAfterTable(int table) {
-    TableAt(table);
+    if (Compact()) {
+        CompactAt(table);
+    } else {
+        TableAt(table);
+    }
     m_cursor.movePosition(QTextCursor::End);
     m_cursorTable = -1;
 }
 
 void RichTextWindow::InsertParagraphRuns(const Paragraph& paragraph) {
-    QTextBlockFormat bf = m_cursor.blockFormat();
+    if (Compact() && m_cursorTable >= 0) {
+        CompactTable& table = CompactAtCursor();
+        CompactTable::CellCursor cursor{m_cursorRow, m_cursorColumn, m_cellParagraph, m_cellOffset};
+        table.SetParagraph(cursor, paragraph.alignment, paragraph.pageBreakBefore);
+        for (const Run& run : paragraph.runs)
+            table.InsertText(cursor, QString::fromStdString(run.text), ToQt(run.format));
+        m_cellParagraph = cursor.paragraph;
+        m_cellOffset = cursor.offset;
+        TablesChanged();
+        return;
+    }
+    QTextBlockFormat bf = Plain(m_cursor.blockFormat());
     bf.setAlignment(ToQt(paragraph.alignment));
     if (paragraph.pageBreakBefore) bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     m_cursor.setBlockFormat(bf);
@@ -517,6 +629,31 @@ void RichTextWindow::InsertTable(const Table& table) {
     if (table.rows.empty() || columns == 0) return;
     const int rows = std::min<int>(static_cast<int>(table.rows.size()), kMaxTableRows);
     const int cols = std::min<int>(static_cast<int>(columns), kMaxTableColumns);
+    if (Compact()) {
+        std::vector<std::int32_t> widths(table.columnWidths.begin(), table.columnWidths.end());
+        widths.resize(static_cast<std::size_t>(cols), 0);
+        auto compact = std::make_unique<CompactTable>(rows, cols, std::move(widths), m_width);
+        for (int r = 0; r < rows; ++r) {
+            const auto& row = table.rows[static_cast<std::size_t>(r)];
+            for (int c = 0; c < cols && c < static_cast<int>(row.size()); ++c) {
+                const Cell& cell = row[static_cast<std::size_t>(c)];
+                compact->SetBorders(r, c, cell.borders);
+                if (cell.shading) compact->SetShading(r, c, *cell.shading);
+                CompactTable::CellCursor cursor = compact->CellStart(r, c);
+                for (std::size_t p = 0; p < cell.paragraphs.size(); ++p) {
+                    const Paragraph& paragraph = cell.paragraphs[p];
+                    if (p > 0) compact->InsertParagraph(cursor, m_charFormat);
+                    compact->SetParagraph(cursor, paragraph.alignment, paragraph.pageBreakBefore);
+                    for (const Run& run : paragraph.runs) {
+                        compact->InsertText(cursor, QString::fromStdString(run.text), ToQt(run.format));
+                    }
+                }
+            }
+        }
+        AddCompactTable(std::move(compact));
+        m_cursorTable = -1;
+        return;
+    }
 
     QTextTableFormat format = BaseTableFormat();
     std::vector<std::int32_t> widths(table.columnWidths.begin(), table.columnWidths.end());
@@ -547,20 +684,32 @@ void RichTextWindow::InsertTable(const Table& table) {
 
 void RichTextWindow::Insert(const RichText::Document& document) {
     const auto& blocks = document.blocks;
+    const bool inCompactCell = Compact() && m_cursorTable >= 0;
+    const QTextBlock start = m_cursor.block();
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         if (const auto* paragraph = std::get_if<Paragraph>(&blocks[i])) {
             InsertParagraphRuns(*paragraph);
             const bool last = i + 1 == blocks.size();
             const bool nextIsParagraph = !last && std::holds_alternative<Paragraph>(blocks[i + 1]);
             if (nextIsParagraph || (last && document.trailingBreak)) {
-                QTextBlockFormat bf = m_cursor.blockFormat();
+                if (inCompactCell) {
+                    CompactTable::CellCursor cursor{m_cursorRow, m_cursorColumn, m_cellParagraph, m_cellOffset};
+                    CompactAtCursor().InsertParagraph(cursor, m_charFormat);
+                    m_cellParagraph = cursor.paragraph;
+                    m_cellOffset = cursor.offset;
+                    continue;
+                }
+                QTextBlockFormat bf = Plain(m_cursor.blockFormat());
                 bf.clearProperty(QTextFormat::PageBreakPolicy);
                 m_cursor.insertBlock(bf, m_charFormat);
             }
         } else {
+            if (inCompactCell) Fail("Insert", "A table cannot be placed in a table cell");
             InsertTable(std::get<Table>(blocks[i]));
         }
     }
+    if (!inCompactCell) UpdateCollapsedAround(start);
+    if (Compact()) TablesChanged();
 }
 
 void RichTextWindow::InsertRtf(std::string_view rtf) { Insert(RichText::ReadRtf(rtf)); }
@@ -619,6 +768,8 @@ RichText::Document RichTextWindow::Snapshot() const {
                 AppendFrameParagraphs(child, paragraphs);
                 for (auto& p : paragraphs) document.blocks.emplace_back(std::move(p));
             }
+        } else if (IsCompactTableBlock(it.currentBlock())) {
+            document.blocks.emplace_back(CompactAt(CompactTableNumber(it.currentBlock())).ToTable());
         } else if (it.currentBlock().isValid()) {
             document.blocks.emplace_back(ReadBlock(it.currentBlock()));
         }
@@ -644,10 +795,85 @@ RichText::Document RichTextWindow::Snapshot() const {
 
 std::string RichTextWindow::ReadRtf() const { return WriteRtf(Snapshot()); }
 
+QString RichTextWindow::PlainText() const {
+    if (m_compact.empty()) return m_document->toPlainText();
+    QString text;
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        if (block != m_document->begin()) text += u'\n';
+        if (IsCompactTableBlock(block)) {
+            text += CompactAt(CompactTableNumber(block)).PlainText();
+        } else {
+            text += PlainBlockText(block);
+        }
+    }
+    return text;
+}
+
+QString RichTextWindow::PlainText(int from, int to) const {
+    QString text;
+    for (QTextBlock block = m_document->findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        const int position = block.position();
+        const int separator = position + block.length() - 1;
+        const int start = std::max(from, position);
+        const int end = std::min(to, separator);
+        if (start < end) {
+            if (IsCompactTableBlock(block)) {
+                text += CompactAt(CompactTableNumber(block)).PlainText();
+            } else {
+                text += PlainBlockText(block).mid(start - position, end - start);
+            }
+        }
+        if (separator >= from && separator < to) text += u'\n';
+    }
+    return text;
+}
+
+std::unique_ptr<QTextDocument> RichTextWindow::RealDocument() const {
+    FlushEdit();
+    auto real = std::make_unique<QTextDocument>();
+    real->setUndoRedoEnabled(false);
+    real->setDefaultFont(m_document->defaultFont());
+    real->setDefaultTextOption(m_document->defaultTextOption());
+    real->setDocumentMargin(m_document->documentMargin());
+    real->setUseDesignMetrics(m_document->useDesignMetrics());
+    QTextCursor cursor(real.get());
+    bool first = true;
+    bool afterTable = false;
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        if (IsCompactTableBlock(block)) {
+            CompactTable& table = CompactAt(CompactTableNumber(block));
+            table.WriteRows(cursor, 0, table.Rows());
+            first = false;
+            afterTable = true;
+            continue;
+        }
+        const QTextBlockFormat format = Plain(block.blockFormat());
+        if (first || afterTable) {
+            cursor.setBlockFormat(format);
+            cursor.setBlockCharFormat(block.charFormat());
+        } else {
+            cursor.insertBlock(format, block.charFormat());
+        }
+        first = false;
+        afterTable = false;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.isValid()) cursor.insertText(fragment.text(), fragment.charFormat());
+        }
+    }
+    return real;
+}
+
 void RichTextWindow::Print(QPageLayout::Orientation orientation) {
     FlushEdit();
     m_pageLayout.setOrientation(orientation);
-    ReportPrinting::Current().PrintDocument(*m_document, m_pageLayout);
+    if (m_compact.empty()) {
+        ReportPrinting::Current().PrintDocument(*m_document, m_pageLayout);
+        return;
+    }
+    const std::unique_ptr<QTextDocument> real = RealDocument();
+    ReportPrinting::Current().PrintDocument(*real, m_pageLayout);
 }
 
 }  // namespace RichText

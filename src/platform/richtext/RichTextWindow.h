@@ -6,6 +6,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPointer>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextFormat>
@@ -24,6 +25,14 @@ class QTextTable;
 
 namespace RichText {
 
+class CompactTable;
+class TableObject;
+
+// Where a window keeps the tables it makes: as Qt's own tables in the
+// document (a document the planner edits), or compact, outside it (a report:
+// Qt spends a text block and a layout on every cell of a table of its own).
+enum class TableStore { Document, Compact };
+
 enum class CharStyle { Underline = 1, Bold = 2, Italic = 4 };
 
 // The cells a border or shading call changes: the one at the cursor or
@@ -36,14 +45,20 @@ enum class CellScope { Cell = 1, Row = 3 };
 // width that table columns are fractions of. Windows show the document in a
 // text view and print it through the print seam (ReportPrinter.h).
 //
+// A report window keeps its tables compact (CompactTable.h): the document
+// holds each as one object character, which the window's TableObject lays
+// out and draws as the real table would look. PlainText and RealDocument
+// give what the document would be with real tables, which is what prints.
+//
 // Operations fail with RunTimeError: a table or cell that does not exist,
 // the cursor outside a table where one is needed, a size out of range, an
 // RTF text or file that is too large or cannot be read.
 class RichTextWindow {
 public:
+    // A report window of its own document.
     RichTextWindow();
     // A window over a document shown elsewhere (not owned).
-    explicit RichTextWindow(QTextDocument* document);
+    explicit RichTextWindow(QTextDocument* document, TableStore tables = TableStore::Document);
     ~RichTextWindow();
     RichTextWindow(const RichTextWindow&) = delete;
     RichTextWindow& operator=(const RichTextWindow&) = delete;
@@ -79,7 +94,7 @@ public:
     // Creates a rows x cols table at the cursor, its columns sharing the
     // window width; returns its number. The cursor goes into cell (0, 0).
     int CreateTable(int rows, int cols);
-    int TableCount() const { return static_cast<int>(m_tables.size()); }
+    int TableCount() const;
     // Moves the cursor to the start (or end) of a cell.
     void PosTable(int table, int row, int col, bool atEnd = false);
     // The width of the column of the cell at the cursor.
@@ -115,6 +130,15 @@ public:
     void InsertRtfFile(const std::filesystem::path& path, bool wholeDocumentOnly = false);
     // The whole document.
     RichText::Document Snapshot() const;
+    // The document's text as QTextDocument::toPlainText gives it, with each
+    // compact table's cells in place, one paragraph a line.
+    QString PlainText() const;
+    // The same for the document's positions [from, to): a selection, with
+    // each compact table it takes in whole.
+    QString PlainText(int from, int to) const;
+    // A copy of the document with real tables in place of compact ones: what
+    // is printed.
+    std::unique_ptr<QTextDocument> RealDocument() const;
     std::string ReadRtf() const;
 
     // Prints the whole document on the window's paper in the given
@@ -133,9 +157,28 @@ private:
     void ForEachScopedCell(CellScope scope, const std::function<void(QTextTableCellFormat&)>& change);
     void InsertParagraphRuns(const Paragraph& paragraph);
     void InsertTable(const Table& table);
+    bool Compact() const { return m_store == TableStore::Compact; }
+    CompactTable& CompactAt(int table) const;
+    // The compact table holding the cursor.
+    CompactTable& CompactAtCursor() const;
+    int AddCompactTable(std::unique_ptr<CompactTable> table);
+    void InsertCompactText(QStringView text);
+    // The paragraphs beside compact tables take no height when empty.
+    void UpdateCollapsed(const QTextBlock& block);
+    void UpdateCollapsedAround(const QTextBlock& start);
+    // Compact tables changed since the layout last saw them are laid out again.
+    void TablesChanged();
+    void RelayoutChangedTables();
 
     std::unique_ptr<QTextDocument> m_owned;
     QTextDocument* m_document = nullptr;
+    TableStore m_store = TableStore::Document;
+    std::vector<std::unique_ptr<CompactTable>> m_compact;
+    std::vector<std::uint64_t> m_laidOutVersion;  // per compact table
+    bool m_tablesChanged = false;
+    std::unique_ptr<TableObject> m_tableObject;
+    int m_cellParagraph = 0;  // the cursor in a compact table's cell
+    int m_cellOffset = 0;
     QTextCursor m_cursor;
     QTextCharFormat m_charFormat;
     std::vector<QPointer<QTextTable>> m_tables;

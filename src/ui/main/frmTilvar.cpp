@@ -23,6 +23,7 @@
 #include "reports/RichTextRoutines.h"
 #include "reports/TrackingExport.h"
 #include "sources/LPModel.h"
+#include "ui/common/ReportView.h"
 #include "ui/editors/frmMultiDump.h"
 #include "ui/editors/frmPIndex.h"
 #include "ui/editors/frmWaitScreen.h"
@@ -36,7 +37,6 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -178,12 +178,12 @@ void frmTilvar::BuildReportTabs() {
             cboSpecialCondReport->setCurrentIndex(-1);
             layout->addWidget(cboSpecialCondReport);
         }
-        auto* edit = new QTextEdit(page);
+        auto* edit = new ReportView(page);
         edit->setObjectName(reportTab.window);
-        edit->setReadOnly(true);
-        edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         layout->addWidget(edit);
-        m_reportWindows[static_cast<std::size_t>(tab)] = std::make_unique<RichText::RichTextWindow>(edit->document());
+        auto& window = m_reportWindows[static_cast<std::size_t>(tab)];
+        window = std::make_unique<RichText::RichTextWindow>(edit->document(), RichText::TableStore::Compact);
+        edit->SetWindow(window.get());
         SSTabMain->addTab(page, QString::fromUtf8(reportTab.caption));
     }
     SSTabMain->setCurrentIndex(0);

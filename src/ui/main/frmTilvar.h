@@ -18,7 +18,6 @@ class QCloseEvent;
 class QComboBox;
 class QMenu;
 class QTabWidget;
-class QTextEdit;
 
 namespace RichText {
 class RichTextWindow;

@@ -144,7 +144,7 @@ protected:
     std::vector<std::string> LogLines() const { return testsupport::ReadCrlfLines(DataFolder() / "Tilvar.log"); }
 
     // The plain text of a tab's report window.
-    std::string ReportText(int tab) { return Window().ReportWindow(tab).Document().toPlainText().toStdString(); }
+    std::string ReportText(int tab) { return Window().ReportWindow(tab).PlainText().toStdString(); }
 
     testsupport::TempDir m_dir;
     testsupport::RecordingDialogs m_dialogs;

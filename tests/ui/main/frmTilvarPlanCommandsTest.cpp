@@ -553,7 +553,7 @@ TEST_F(frmTilvarPlanCommandsTest, TheBuiltReportsShowOnTheirTabsAndTheBalanceShe
     EXPECT_EQ(printer.orientations[0], QPageLayout::Landscape);
     RichText::RichTextWindow printForm;
     Reports::ShowBalanceSheet(*Globals::g_curPlan, printForm, true);
-    EXPECT_EQ(printer.texts[0], printForm.Document().toPlainText().toStdString());
+    EXPECT_EQ(printer.texts[0], printForm.PlainText().toStdString());
     EXPECT_TRUE(std::filesystem::exists(pdf));
     EXPECT_TRUE(m_dialogs.shown.empty());
 }

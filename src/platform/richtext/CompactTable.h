@@ -1,0 +1,154 @@
+#pragma once
+
+#include "RichDocument.h"
+
+#include <QString>
+#include <QTextCharFormat>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QTextCursor;
+class QTextTable;
+
+namespace RichText {
+
+// A report table kept outside Qt's document: every cell's paragraphs and runs
+// in a few flat arrays over one text, formats and cell looks stored once each.
+// The shown document holds the table as one object character (TableObject.h);
+// a real QTextTable is made from it only for the rows being drawn, and for
+// printing. Cells are written through a CellCursor; writing at the end of the
+// cell written last appends in place, anywhere else the cell is rewritten at
+// the end of the arrays.
+class CompactTable {
+public:
+    // A position in a cell: paragraph and character offset in it.
+    struct CellCursor {
+        int row = 0;
+        int column = 0;
+        int paragraph = 0;
+        int offset = 0;
+    };
+
+    CompactTable(int rows, int columns, std::vector<std::int32_t> widths, std::int32_t windowWidth);
+
+    int Rows() const { return m_rows; }
+    int Columns() const { return m_columns; }
+    // Bumped by every change; layouts made for an older one are stale.
+    std::uint64_t Version() const { return m_version; }
+
+    const std::vector<std::int32_t>& Widths() const { return m_widths; }
+    std::int32_t WindowWidth() const { return m_windowWidth; }
+    void SetWidth(int column, std::int32_t width);
+    std::optional<std::int32_t> VerticalLines() const { return m_verticalLines; }
+    // Every cell gets left and right borders of that width, and so do the
+    // cells of rows appended later.
+    void SetVerticalLines(std::int32_t width);
+    void AppendRows(int count);
+
+    CellBorders Borders(int row, int column) const;
+    void SetBorders(int row, int column, const CellBorders& borders);
+    std::optional<std::uint32_t> Shading(int row, int column) const;
+    void SetShading(int row, int column, std::uint32_t rgb);
+
+    CellCursor CellStart(int row, int column) const { return CellCursor{row, column, 0, 0}; }
+    CellCursor CellEnd(int row, int column) const;
+    // Text without paragraph marks, in one character format.
+    void InsertText(CellCursor& cursor, QStringView text, const QTextCharFormat& format);
+    // Splits the paragraph at the cursor; the new one keeps its alignment and
+    // has the given character format for an empty line.
+    void InsertParagraph(CellCursor& cursor, const QTextCharFormat& blockCharFormat, bool pageBreakBefore = false);
+    void SetAlignment(const CellCursor& cursor, Alignment alignment);
+    // Sets the paragraph's alignment, and its page break when asked for.
+    void SetParagraph(const CellCursor& cursor, Alignment alignment, bool pageBreakBefore);
+
+    // What QTextDocument::toPlainText gives for the table's cells: every
+    // paragraph of every cell, in order, one a line.
+    QString PlainText() const;
+    Table ToTable() const;
+    // Makes rows [first, last) as a real table at the cursor; the cursor ends
+    // after it.
+    QTextTable* WriteRows(QTextCursor& cursor, int first, int last) const;
+    // True when a cell of a column without a width holds text: Qt sizes such
+    // a column from all its rows.
+    bool HasTextInColumnsWithoutWidth() const;
+
+    // A cell's paragraphs as the layout reads them.
+    struct ParagraphView {
+        std::uint16_t blockFormat;
+        std::uint32_t firstRun;
+        std::uint16_t runCount;
+    };
+    struct RunView {
+        QStringView text;
+        std::uint16_t format;
+    };
+    int ParagraphCount(int row, int column) const;
+    ParagraphView ParagraphAt(int row, int column, int paragraph) const;
+    RunView RunAt(std::uint32_t run) const;
+    std::uint16_t LookOf(int row, int column) const { return m_cells[Index(row, column)].look; }
+    const QTextCharFormat& Format(std::uint16_t id) const { return m_formats[id]; }
+
+private:
+    struct Paragraph {
+        std::uint32_t firstRun = 0;
+        std::uint16_t runCount = 0;
+        std::uint16_t blockFormat = 0;  // 0: the format a new cell has
+        std::int8_t alignment = -1;     // -1: none set
+        bool pageBreakBefore = false;
+    };
+    struct Run {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+        std::uint16_t format = 0;
+    };
+    struct Cell {
+        std::uint32_t firstParagraph = 0;
+        std::uint16_t paragraphCount = 0;  // 0: one empty paragraph
+        std::uint16_t look = 0;            // 0: never given borders or shading
+    };
+    struct Look {
+        CellBorders borders;
+        bool bordersSet = false;
+        std::optional<std::uint32_t> shading;
+        bool operator==(const Look&) const = default;
+    };
+    // A cell's content while it is rewritten.
+    struct EditRun {
+        QString text;
+        std::uint16_t format;
+    };
+    struct EditParagraph {
+        Paragraph attributes;
+        std::vector<EditRun> runs;
+    };
+
+    std::size_t Index(int row, int column) const;
+    void CheckCell(int row, int column, const char* procedure) const;
+    std::uint16_t InternFormat(const QTextCharFormat& format);
+    std::uint16_t InternLook(const Look& look);
+    // Makes the cell the one written last, with at least one paragraph.
+    void OpenCell(std::size_t cell);
+    int ParagraphLength(const Paragraph& paragraph) const;
+    std::vector<EditParagraph> Decode(std::size_t cell) const;
+    void Encode(std::size_t cell, const std::vector<EditParagraph>& paragraphs);
+    bool AtEnd(std::size_t cell, const CellCursor& cursor) const;
+
+    int m_rows;
+    int m_columns;
+    std::vector<std::int32_t> m_widths;
+    std::int32_t m_windowWidth;
+    std::optional<std::int32_t> m_verticalLines;
+    std::vector<Cell> m_cells;
+    std::vector<Paragraph> m_paragraphs;
+    std::vector<Run> m_runs;
+    QString m_text;
+    std::vector<QTextCharFormat> m_formats;
+    std::vector<Look> m_looks;
+    std::size_t m_openCell = SIZE_MAX;
+    std::uint16_t m_lastFormat = 0;
+    std::uint64_t m_version = 0;
+};
+
+}  // namespace RichText

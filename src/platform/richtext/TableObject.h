@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QTextObjectInterface>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class QTextDocument;
+class QTextTable;
+
+namespace RichText {
+
+class CompactTable;
+
+// Lays out and draws a compact table where its object character stands, as
+// Qt would lay out and draw the same rows as a real table at that width: the
+// rows being drawn are made into a real table of a small document of their
+// own, and the rows' heights are measured on such documents too, once for
+// every kind of row (its cells' looks, those of the rows beside it, and the
+// height of each cell's text).
+class TableObject final : public QObject, public QTextObjectInterface {
+public:
+    using Lookup = std::function<const CompactTable*(int table)>;
+    explicit TableObject(Lookup tables);
+    ~TableObject() override;
+
+    QSizeF intrinsicSize(QTextDocument* document, int position, const QTextFormat& format) override;
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int position,
+                    const QTextFormat& format) override;
+    void* qt_metacast(const char* name) override;
+
+    // Where each row of a table starts (its first cell's text) and how high
+    // the table is, laid out in the document at its width.
+    struct Geometry {
+        std::uint64_t version = 0;
+        qreal pageWidth = -2;
+        std::vector<qreal> rowTop;  // from the top of the table
+        qreal height = 0;
+        qreal width = 0;
+    };
+    const Geometry& GeometryOf(const CompactTable& table, int number, const QTextDocument& document);
+    // Forgets every table (the window starts over).
+    void Reset();
+
+private:
+    Lookup m_tables;
+    std::unordered_map<int, Geometry> m_geometry;
+    // Per table number: measured kinds of rows, line heights, cell widths.
+    struct Measures;
+    std::unordered_map<int, std::unique_ptr<Measures>> m_measures;
+    // The sample document last drawn.
+    struct Drawn;
+    std::unique_ptr<Drawn> m_drawn;
+};
+
+}  // namespace RichText
