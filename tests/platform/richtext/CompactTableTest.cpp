@@ -227,3 +227,21 @@ TEST(CompactTable, CellsOutsideTheTableAndTablesInCellsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CompactTable, ASelectionReadsTheWholeTablesItTakes) {
+    Shown compact(TableStore::Compact);
+    RichTextWindow& w = *compact.window;
+    w.InsertText("Head\r\n");
+    const int t = w.CreateTable(1, 2);
+    WriteRow(w, t, 0, {"a", "b"});
+    w.CursorAfterTable(t);
+    w.InsertText("Tail");
+    const int end = compact.document.characterCount() - 1;
+    EXPECT_EQ(w.PlainText(0, end), w.PlainText());
+    EXPECT_EQ(w.PlainText(2, end - 2).toStdString(), "ad\n\na\nb\nTa");
+    EXPECT_EQ(w.PlainText(0, 3).toStdString(), "Hea");
+}
+
+}  // namespace

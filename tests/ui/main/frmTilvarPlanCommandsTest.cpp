@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +21,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -556,6 +559,24 @@ TEST_F(frmTilvarPlanCommandsTest, TheBuiltReportsShowOnTheirTabsAndTheBalanceShe
     EXPECT_EQ(printer.texts[0], printForm.PlainText().toStdString());
     EXPECT_TRUE(std::filesystem::exists(pdf));
     EXPECT_TRUE(m_dialogs.shown.empty());
+}
+
+// The balance sheet's tables are drawn by the report view; selecting the whole
+// report with the keyboard and copying it gives its text with every cell.
+TEST_F(frmTilvarPlanCommandsTest, CopyingTheWholeShownReportGivesTheTextOfEveryTableCell) {
+    m_dialogs.AnswerFile(Fixture("every_object_v3.tv2"));
+    Trigger("mnuFileOpen");
+    auto* tabs = Find<QTabWidget>("SSTabMain");
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(ReportTabs::kBalanceSheet).center());
+    ASSERT_EQ(tabs->currentIndex(), ReportTabs::kBalanceSheet);
+    auto* view = qobject_cast<QTextEdit*>(tabs->currentWidget()->findChild<QTextEdit*>());
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_THAT(copied, ::testing::HasSubstr("North 40"));
+    EXPECT_EQ(copied, ReportText(ReportTabs::kBalanceSheet));
 }
 
 // The pages of a PDF file, as width and height.
