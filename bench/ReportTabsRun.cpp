@@ -3,8 +3,14 @@
 #include "core/SharedState.h"
 #include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
+#include "platform/richtext/RichTextWindow.h"
 #include "reports/RichTextRoutines.h"
 #include "ui/main/ReportTabs.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
+#include <QTextOption>
 
 namespace bench {
 
@@ -16,6 +22,27 @@ void BuildReportTab(int tab, RichText::RichTextWindow& window, bool printMode) {
         return;
     }
     ReportTabs::DefaultBuilder(tab)(*Globals::g_curPlan, window, printMode);
+}
+
+ShownReport::ShownReport() {
+    // As a text view sets up its document.
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(option);
+    window = std::make_unique<RichText::RichTextWindow>(&document, RichText::TableStore::Compact);
+}
+
+ShownReport::~ShownReport() = default;
+
+void ShowReportTab(int tab, ShownReport& shown, double width, double height) {
+    // The view's width is known before the report is written, as in a shown tab.
+    shown.document.setTextWidth(width);
+    BuildReportTab(tab, *shown.window);
+    shown.document.documentLayout()->documentSize();
+    QImage screen(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    QPainter painter(&screen);
+    shown.document.drawContents(&painter, QRectF(0, 0, width, height));
 }
 
 std::string ReportTabCaption(int tab) { return ReportTabs::Info(tab).caption; }

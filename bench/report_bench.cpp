@@ -66,25 +66,40 @@ std::string EnsurePlanFile(std::int32_t fields) {
     return path;
 }
 
-void BM_ReportTab(benchmark::State& state, std::int32_t fields, int tab, bool printMode) {
+// A tab shown: written, laid out at 1200 pixels and its first screen drawn.
+void BM_ReportTab(benchmark::State& state, std::int32_t fields, int tab) {
     EnsurePlan(fields);
     for (auto _ : state) {
-        RichText::RichTextWindow window;
-        bench::BuildReportTab(tab, window, printMode);
-        benchmark::DoNotOptimize(window.Document().characterCount());
+        bench::ShownReport shown;
+        bench::ShowReportTab(tab, shown);
+        benchmark::DoNotOptimize(shown.document.characterCount());
     }
     SetCounters(state);
 }
 
-void BM_AllReportTabs(benchmark::State& state, std::int32_t fields) {
+// A print rebuild: written in print mode and made into the document that
+// prints (real tables), short of the printer itself.
+void BM_PrintRebuild(benchmark::State& state, std::int32_t fields, int tab) {
     EnsurePlan(fields);
     for (auto _ : state) {
-        std::vector<std::unique_ptr<RichText::RichTextWindow>> windows;
-        for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) {
-            windows.push_back(std::make_unique<RichText::RichTextWindow>());
-            bench::BuildReportTab(tab, *windows.back());
-        }
+        RichText::RichTextWindow window;
+        bench::BuildReportTab(tab, window, true);
+        benchmark::DoNotOptimize(window.RealDocument()->characterCount());
     }
+    SetCounters(state);
+}
+
+void ShowAllTabs() {
+    std::vector<std::unique_ptr<bench::ShownReport>> shown;
+    for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) {
+        shown.push_back(std::make_unique<bench::ShownReport>());
+        bench::ShowReportTab(tab, *shown.back());
+    }
+}
+
+void BM_AllReportTabs(benchmark::State& state, std::int32_t fields) {
+    EnsurePlan(fields);
+    for (auto _ : state) ShowAllTabs();
     SetCounters(state);
 }
 
@@ -131,11 +146,7 @@ void BM_OpenRecalcAllTabs(benchmark::State& state, std::int32_t fields) {
     for (auto _ : state) {
         Globals::LoadPlanFromText(path);
         bench::RecalculateAll();
-        std::vector<std::unique_ptr<RichText::RichTextWindow>> windows;
-        for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) {
-            windows.push_back(std::make_unique<RichText::RichTextWindow>());
-            bench::BuildReportTab(tab, *windows.back());
-        }
+        ShowAllTabs();
     }
     g_builtFields = -1;
     SetCounters(state);
@@ -301,13 +312,13 @@ int main(int argc, char** argv) {
         const std::string size = std::string("/") + std::to_string(fields);
         for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) {
             benchmark::RegisterBenchmark(("BM_Report/" + CaseName(bench::ReportTabCaption(tab)) + size).c_str(),
-                                         BM_ReportTab, fields, tab, false)
+                                         BM_ReportTab, fields, tab)
                 ->Unit(benchmark::kMillisecond);
         }
         for (const int tab : {ReportTabs::kBalanceSheet, ReportTabs::kManureProduction}) {
             benchmark::RegisterBenchmark(
-                (std::string("BM_PrintRebuild/") + CaseName(bench::ReportTabCaption(tab)) + size).c_str(), BM_ReportTab,
-                fields, tab, true)
+                (std::string("BM_PrintRebuild/") + CaseName(bench::ReportTabCaption(tab)) + size).c_str(),
+                BM_PrintRebuild, fields, tab)
                 ->Unit(benchmark::kMillisecond);
         }
         Register("BM_AllReportTabs", BM_AllReportTabs, fields);

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         if (documentsOnly) {
             documents.push_back(std::make_unique<RichText::RichTextWindow>());
             bench::BuildReportTab(tab, *documents.back());
-            characters += static_cast<std::size_t>(documents.back()->Document().characterCount());
+            characters += static_cast<std::size_t>(documents.back()->PlainText().size());
             std::printf("%-22s resident %8.1f MB, peak %8.1f MB\n", bench::ReportTabCaption(tab).c_str(), CurrentMb(),
                         PeakMb());
             continue;
@@ -65,12 +65,14 @@ int main(int argc, char** argv) {
         auto view = std::make_unique<QTextEdit>();
         view->setReadOnly(true);
         view->resize(1200, 800);
-        RichText::RichTextWindow window(view->document());
-        bench::BuildReportTab(tab, window);
+        // The window keeps the report's tables while its view shows them.
+        documents.push_back(
+            std::make_unique<RichText::RichTextWindow>(view->document(), RichText::TableStore::Compact));
+        bench::BuildReportTab(tab, *documents.back());
         view->show();
         app.processEvents();
         view->document()->documentLayout()->documentSize();
-        characters += static_cast<std::size_t>(view->document()->characterCount());
+        characters += static_cast<std::size_t>(documents.back()->PlainText().size());
         const double now = CurrentMb();
         std::printf("%-22s resident %8.1f MB, peak %8.1f MB\n", bench::ReportTabCaption(tab).c_str(), now, PeakMb());
         views.push_back(std::move(view));
@@ -81,8 +83,8 @@ int main(int argc, char** argv) {
     std::printf("resident with the plan          %8.1f MB\n", withPlan);
     std::printf("resident with every tab shown   %8.1f MB\n", CurrentMb());
     std::printf("peak                            %8.1f MB\n", PeakMb());
-    views.clear();
     documents.clear();
+    views.clear();
     bench::TearDownReferenceData();
     return 0;
 }

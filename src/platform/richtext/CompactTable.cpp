@@ -24,15 +24,50 @@ QString CellText(QStringView text) {
 
 }  // namespace
 
-CompactTable::CompactTable(int rows, int columns, std::vector<std::int32_t> widths, std::int32_t windowWidth)
+TableFormats::TableFormats() {
+    m_formats.emplace_back();  // 0: the character format of a new cell's paragraph
+    m_looks.emplace_back();    // 0: a cell never given borders or shading
+}
+
+std::uint16_t TableFormats::InternFormat(const QTextCharFormat& format) {
+    if (m_formats[m_lastFormat] == format) return m_lastFormat;
+    for (std::size_t i = 0; i < m_formats.size(); ++i) {
+        if (m_formats[i] == format) return m_lastFormat = static_cast<std::uint16_t>(i);
+    }
+    if (m_formats.size() >= std::numeric_limits<std::uint16_t>::max()) {
+        Fail("InsertText", "A table cannot hold more character formats");
+    }
+    m_formats.push_back(format);
+    return m_lastFormat = static_cast<std::uint16_t>(m_formats.size() - 1);
+}
+
+std::uint16_t TableFormats::InternLook(const Look& look) {
+    for (std::size_t i = 0; i < m_looks.size(); ++i) {
+        if (m_looks[i] == look) return static_cast<std::uint16_t>(i);
+    }
+    if (m_looks.size() >= std::numeric_limits<std::uint16_t>::max()) {
+        Fail("SetCellBorders", "A table cannot hold more cell formats");
+    }
+    m_looks.push_back(look);
+    return static_cast<std::uint16_t>(m_looks.size() - 1);
+}
+
+CompactTable::CompactTable(int rows, int columns, std::vector<std::int32_t> widths, std::int32_t windowWidth,
+                           std::shared_ptr<TableFormats> formats)
     : m_rows(rows),
       m_columns(columns),
       m_widths(std::move(widths)),
       m_windowWidth(windowWidth),
-      m_cells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)) {
+      m_cells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)),
+      m_formats(std::move(formats)) {
     m_widths.resize(static_cast<std::size_t>(columns), 0);
-    m_formats.emplace_back();  // 0: the character format of a new cell's paragraph
-    m_looks.emplace_back();    // 0: a cell never given borders or shading
+}
+
+std::string CompactTable::Shape() const {
+    std::string shape;
+    shape.append(reinterpret_cast<const char*>(&m_windowWidth), sizeof m_windowWidth);
+    shape.append(reinterpret_cast<const char*>(m_widths.data()), m_widths.size() * sizeof(std::int32_t));
+    return shape;
 }
 
 std::size_t CompactTable::Index(int row, int column) const {
@@ -72,7 +107,7 @@ void CompactTable::AppendRows(int count) {
         plain.borders = {*m_verticalLines, *m_verticalLines, 0, 0};
         plain.bordersSet = true;
     }
-    const std::uint16_t look = InternLook(plain);
+    const std::uint16_t look = m_formats->InternLook(plain);
     m_cells.resize(m_cells.size() + static_cast<std::size_t>(count) * static_cast<std::size_t>(m_columns),
                    Cell{0, 0, look});
     m_rows += count;
@@ -81,54 +116,31 @@ void CompactTable::AppendRows(int count) {
 
 CellBorders CompactTable::Borders(int row, int column) const {
     CheckCell(row, column, "GetCellBorders");
-    return m_looks[m_cells[Index(row, column)].look].borders;
+    return m_formats->LookAt(m_cells[Index(row, column)].look).borders;
 }
 
 void CompactTable::SetBorders(int row, int column, const CellBorders& borders) {
     CheckCell(row, column, "SetCellBorders");
     Cell& cell = m_cells[Index(row, column)];
-    Look look = m_looks[cell.look];
+    Look look = m_formats->LookAt(cell.look);
     look.borders = borders;
     look.bordersSet = true;
-    cell.look = InternLook(look);
+    cell.look = m_formats->InternLook(look);
     ++m_version;
 }
 
 std::optional<std::uint32_t> CompactTable::Shading(int row, int column) const {
     CheckCell(row, column, "GetCellShading");
-    return m_looks[m_cells[Index(row, column)].look].shading;
+    return m_formats->LookAt(m_cells[Index(row, column)].look).shading;
 }
 
 void CompactTable::SetShading(int row, int column, std::uint32_t rgb) {
     CheckCell(row, column, "SetCellShading");
     Cell& cell = m_cells[Index(row, column)];
-    Look look = m_looks[cell.look];
+    Look look = m_formats->LookAt(cell.look);
     look.shading = rgb;
-    cell.look = InternLook(look);
+    cell.look = m_formats->InternLook(look);
     ++m_version;
-}
-
-std::uint16_t CompactTable::InternFormat(const QTextCharFormat& format) {
-    if (m_formats[m_lastFormat] == format) return m_lastFormat;
-    for (std::size_t i = 0; i < m_formats.size(); ++i) {
-        if (m_formats[i] == format) return m_lastFormat = static_cast<std::uint16_t>(i);
-    }
-    if (m_formats.size() >= std::numeric_limits<std::uint16_t>::max()) {
-        Fail("InsertText", "A table cannot hold more character formats");
-    }
-    m_formats.push_back(format);
-    return m_lastFormat = static_cast<std::uint16_t>(m_formats.size() - 1);
-}
-
-std::uint16_t CompactTable::InternLook(const Look& look) {
-    for (std::size_t i = 0; i < m_looks.size(); ++i) {
-        if (m_looks[i] == look) return static_cast<std::uint16_t>(i);
-    }
-    if (m_looks.size() >= std::numeric_limits<std::uint16_t>::max()) {
-        Fail("SetCellBorders", "A table cannot hold more cell formats");
-    }
-    m_looks.push_back(look);
-    return static_cast<std::uint16_t>(m_looks.size() - 1);
 }
 
 int CompactTable::ParagraphLength(const Paragraph& paragraph) const {
@@ -218,7 +230,7 @@ void CompactTable::InsertText(CellCursor& cursor, QStringView text, const QTextC
     CheckCell(cursor.row, cursor.column, "InsertText");
     if (text.isEmpty()) return;
     const std::size_t cell = Index(cursor.row, cursor.column);
-    const std::uint16_t id = InternFormat(format);
+    const std::uint16_t id = m_formats->InternFormat(format);
     ++m_version;
     if (AtEnd(cell, cursor)) {
         OpenCell(cell);
@@ -259,7 +271,7 @@ void CompactTable::InsertText(CellCursor& cursor, QStringView text, const QTextC
 void CompactTable::InsertParagraph(CellCursor& cursor, const QTextCharFormat& blockCharFormat, bool pageBreakBefore) {
     CheckCell(cursor.row, cursor.column, "InsertText");
     const std::size_t cell = Index(cursor.row, cursor.column);
-    const std::uint16_t id = InternFormat(blockCharFormat);
+    const std::uint16_t id = m_formats->InternFormat(blockCharFormat);
     ++m_version;
     if (AtEnd(cell, cursor)) {
         OpenCell(cell);
@@ -362,7 +374,7 @@ Table CompactTable::ToTable() const {
         for (int c = 0; c < m_columns; ++c) {
             const Cell& cell = m_cells[Index(r, c)];
             RichText::Cell out;
-            const Look& look = m_looks[cell.look];
+            const Look& look = m_formats->LookAt(cell.look);
             out.borders = look.borders;
             out.shading = look.shading;
             for (std::uint16_t p = 0; p < cell.paragraphCount; ++p) {
@@ -375,7 +387,7 @@ Table CompactTable::ToTable() const {
                     const Run& run = m_runs[paragraph.firstRun + k];
                     QString text = m_text.mid(run.offset, run.length);
                     text.remove(QChar::ObjectReplacementCharacter);
-                    para.runs.push_back(RichText::Run{text.toStdString(), FromQt(m_formats[run.format])});
+                    para.runs.push_back(RichText::Run{text.toStdString(), FromQt(m_formats->Format(run.format))});
                 }
                 NormalizeRuns(para.runs);
                 out.paragraphs.push_back(std::move(para));
@@ -398,7 +410,7 @@ QTextTable* CompactTable::WriteRows(QTextCursor& cursor, int first, int last) co
             const Cell& cell = m_cells[Index(r, c)];
             QTextTableCell qcell = table->cellAt(r - first, c);
             if (cell.look != 0) {
-                const Look& look = m_looks[cell.look];
+                const Look& look = m_formats->LookAt(cell.look);
                 QTextTableCellFormat cf = qcell.format().toTableCellFormat();
                 if (look.bordersSet) ApplyBorders(cf, look.borders);
                 if (look.shading) cf.setBackground(FromRgb(*look.shading));
@@ -411,7 +423,7 @@ QTextTable* CompactTable::WriteRows(QTextCursor& cursor, int first, int last) co
                 QTextBlockFormat bf = at.blockFormat();
                 if (p > 0) {
                     bf.clearProperty(QTextFormat::PageBreakPolicy);
-                    at.insertBlock(bf, m_formats[paragraph.blockFormat]);
+                    at.insertBlock(bf, m_formats->Format(paragraph.blockFormat));
                     bf = at.blockFormat();
                 }
                 if (paragraph.alignment >= 0) bf.setAlignment(ToQt(static_cast<Alignment>(paragraph.alignment)));
@@ -419,7 +431,7 @@ QTextTable* CompactTable::WriteRows(QTextCursor& cursor, int first, int last) co
                 at.setBlockFormat(bf);
                 for (std::uint16_t k = 0; k < paragraph.runCount; ++k) {
                     const Run& run = m_runs[paragraph.firstRun + k];
-                    at.insertText(m_text.mid(run.offset, run.length), m_formats[run.format]);
+                    at.insertText(m_text.mid(run.offset, run.length), m_formats->Format(run.format));
                 }
             }
         }

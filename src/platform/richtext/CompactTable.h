@@ -6,13 +6,40 @@
 #include <QTextCharFormat>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QTextCursor;
 class QTextTable;
 
 namespace RichText {
+
+// The character formats and cell looks (borders and shading) of a window's
+// compact tables, each stored once and named by number, so that tables of
+// one window can share what was measured of them.
+class TableFormats {
+public:
+    TableFormats();
+    struct Look {
+        CellBorders borders;
+        bool bordersSet = false;
+        std::optional<std::uint32_t> shading;
+        bool operator==(const Look&) const = default;
+    };
+    std::uint16_t InternFormat(const QTextCharFormat& format);
+    std::uint16_t InternLook(const Look& look);
+    const QTextCharFormat& Format(std::uint16_t id) const { return m_formats[id]; }
+    // Tables of the same shape (column widths) lay out alike.
+    std::string Shape() const;
+    const Look& LookAt(std::uint16_t id) const { return m_looks[id]; }
+
+private:
+    std::vector<QTextCharFormat> m_formats;
+    std::vector<Look> m_looks;
+    std::uint16_t m_lastFormat = 0;
+};
 
 // A report table kept outside Qt's document: every cell's paragraphs and runs
 // in a few flat arrays over one text, formats and cell looks stored once each.
@@ -31,7 +58,8 @@ public:
         int offset = 0;
     };
 
-    CompactTable(int rows, int columns, std::vector<std::int32_t> widths, std::int32_t windowWidth);
+    CompactTable(int rows, int columns, std::vector<std::int32_t> widths, std::int32_t windowWidth,
+                 std::shared_ptr<TableFormats> formats);
 
     int Rows() const { return m_rows; }
     int Columns() const { return m_columns; }
@@ -88,7 +116,9 @@ public:
     ParagraphView ParagraphAt(int row, int column, int paragraph) const;
     RunView RunAt(std::uint32_t run) const;
     std::uint16_t LookOf(int row, int column) const { return m_cells[Index(row, column)].look; }
-    const QTextCharFormat& Format(std::uint16_t id) const { return m_formats[id]; }
+    const QTextCharFormat& Format(std::uint16_t id) const { return m_formats->Format(id); }
+    // Tables of the same shape (column widths) lay out alike.
+    std::string Shape() const;
 
 private:
     struct Paragraph {
@@ -108,12 +138,7 @@ private:
         std::uint16_t paragraphCount = 0;  // 0: one empty paragraph
         std::uint16_t look = 0;            // 0: never given borders or shading
     };
-    struct Look {
-        CellBorders borders;
-        bool bordersSet = false;
-        std::optional<std::uint32_t> shading;
-        bool operator==(const Look&) const = default;
-    };
+    using Look = TableFormats::Look;
     // A cell's content while it is rewritten.
     struct EditRun {
         QString text;
@@ -126,8 +151,6 @@ private:
 
     std::size_t Index(int row, int column) const;
     void CheckCell(int row, int column, const char* procedure) const;
-    std::uint16_t InternFormat(const QTextCharFormat& format);
-    std::uint16_t InternLook(const Look& look);
     // Makes the cell the one written last, with at least one paragraph.
     void OpenCell(std::size_t cell);
     int ParagraphLength(const Paragraph& paragraph) const;
@@ -144,10 +167,8 @@ private:
     std::vector<Paragraph> m_paragraphs;
     std::vector<Run> m_runs;
     QString m_text;
-    std::vector<QTextCharFormat> m_formats;
-    std::vector<Look> m_looks;
+    std::shared_ptr<TableFormats> m_formats;
     std::size_t m_openCell = SIZE_MAX;
-    std::uint16_t m_lastFormat = 0;
     std::uint64_t m_version = 0;
 };
 

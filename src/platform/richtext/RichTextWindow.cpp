@@ -115,6 +115,7 @@ void RichTextWindow::SetUp() {
     m_document->setDefaultTextOption(option);
     // A report window is written by the program, never edited: no undo.
     m_document->setUndoRedoEnabled(false);
+    if (!m_tableFormats) m_tableFormats = std::make_shared<TableFormats>();
     if (Compact()) {
         if (!m_tableObject) {
             m_tableObject = std::make_unique<TableObject>([this](int table) -> const CompactTable* {
@@ -148,6 +149,7 @@ void RichTextWindow::Clear() {
     m_document->clear();
     m_tables.clear();
     m_compact.clear();
+    m_tableFormats.reset();
     m_laidOutVersion.clear();
     m_tablesChanged = false;
     if (m_tableObject) m_tableObject->Reset();
@@ -360,7 +362,7 @@ int RichTextWindow::CreateTable(int rows, int cols) {
     }
     std::vector<std::int32_t> widths(static_cast<std::size_t>(cols), static_cast<std::int32_t>(m_width / cols));
     if (Compact()) {
-        const int number = AddCompactTable(std::make_unique<CompactTable>(rows, cols, widths, m_width));
+        const int number = AddCompactTable(std::make_unique<CompactTable>(rows, cols, widths, m_width, m_tableFormats));
         m_cursorTable = number;
         m_cursorRow = 0;
         m_cursorColumn = 0;
@@ -632,7 +634,7 @@ void RichTextWindow::InsertTable(const Table& table) {
     if (Compact()) {
         std::vector<std::int32_t> widths(table.columnWidths.begin(), table.columnWidths.end());
         widths.resize(static_cast<std::size_t>(cols), 0);
-        auto compact = std::make_unique<CompactTable>(rows, cols, std::move(widths), m_width);
+        auto compact = std::make_unique<CompactTable>(rows, cols, std::move(widths), m_width, m_tableFormats);
         for (int r = 0; r < rows; ++r) {
             const auto& row = table.rows[static_cast<std::size_t>(r)];
             for (int c = 0; c < cols && c < static_cast<int>(row.size()); ++c) {

@@ -26,6 +26,7 @@ class QTextTable;
 namespace RichText {
 
 class CompactTable;
+class TableFormats;
 class TableObject;
 
 // Where a window keeps the tables it makes: as Qt's own tables in the
@@ -174,6 +175,7 @@ private:
     QTextDocument* m_document = nullptr;
     TableStore m_store = TableStore::Document;
     std::vector<std::unique_ptr<CompactTable>> m_compact;
+    std::shared_ptr<TableFormats> m_tableFormats;
     std::vector<std::uint64_t> m_laidOutVersion;  // per compact table
     bool m_tablesChanged = false;
     std::unique_ptr<TableObject> m_tableObject;

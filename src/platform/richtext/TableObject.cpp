@@ -246,7 +246,7 @@ const TableObject::Geometry& TableObject::GeometryOf(const CompactTable& table, 
         return g;
     }
 
-    auto& measures = m_measures[number];
+    auto& measures = m_measures[table.Shape()];
     if (!measures) measures = std::make_unique<Measures>();
     measures->Start(table, document);
 

@@ -50,9 +50,9 @@ public:
 private:
     Lookup m_tables;
     std::unordered_map<int, Geometry> m_geometry;
-    // Per table number: measured kinds of rows, line heights, cell widths.
+    // Per shape of table: measured kinds of rows, line heights, cell widths.
     struct Measures;
-    std::unordered_map<int, std::unique_ptr<Measures>> m_measures;
+    std::unordered_map<std::string, std::unique_ptr<Measures>> m_measures;
     // The sample document last drawn.
     struct Drawn;
     std::unique_ptr<Drawn> m_drawn;
