@@ -66,8 +66,21 @@ std::string EnsurePlanFile(std::int32_t fields) {
     return path;
 }
 
-// A tab shown: written, laid out at 1200 pixels and its first screen drawn.
+// A tab built: its report written into a report window, as the main window's
+// tab builder writes it.
 void BM_ReportTab(benchmark::State& state, std::int32_t fields, int tab) {
+    EnsurePlan(fields);
+    for (auto _ : state) {
+        RichText::RichTextWindow window;
+        bench::BuildReportTab(tab, window);
+        benchmark::DoNotOptimize(window.Document().characterCount());
+    }
+    SetCounters(state);
+}
+
+// A tab shown: written into a view's document, laid out whole at 1200 pixels
+// and its first screen drawn.
+void BM_ShowReportTab(benchmark::State& state, std::int32_t fields, int tab) {
     EnsurePlan(fields);
     for (auto _ : state) {
         bench::ShownReport shown;
@@ -89,6 +102,14 @@ void BM_PrintRebuild(benchmark::State& state, std::int32_t fields, int tab) {
     SetCounters(state);
 }
 
+void BuildAllTabs() {
+    std::vector<std::unique_ptr<RichText::RichTextWindow>> windows;
+    for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) {
+        windows.push_back(std::make_unique<RichText::RichTextWindow>());
+        bench::BuildReportTab(tab, *windows.back());
+    }
+}
+
 void ShowAllTabs() {
     std::vector<std::unique_ptr<bench::ShownReport>> shown;
     for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) {
@@ -98,6 +119,12 @@ void ShowAllTabs() {
 }
 
 void BM_AllReportTabs(benchmark::State& state, std::int32_t fields) {
+    EnsurePlan(fields);
+    for (auto _ : state) BuildAllTabs();
+    SetCounters(state);
+}
+
+void BM_ShowAllReportTabs(benchmark::State& state, std::int32_t fields) {
     EnsurePlan(fields);
     for (auto _ : state) ShowAllTabs();
     SetCounters(state);
@@ -142,6 +169,17 @@ void BM_RawLineScan(benchmark::State& state, std::int32_t fields) {
 }
 
 void BM_OpenRecalcAllTabs(benchmark::State& state, std::int32_t fields) {
+    const std::string path = EnsurePlanFile(fields);
+    for (auto _ : state) {
+        Globals::LoadPlanFromText(path);
+        bench::RecalculateAll();
+        BuildAllTabs();
+    }
+    g_builtFields = -1;
+    SetCounters(state);
+}
+
+void BM_OpenRecalcShowAllTabs(benchmark::State& state, std::int32_t fields) {
     const std::string path = EnsurePlanFile(fields);
     for (auto _ : state) {
         Globals::LoadPlanFromText(path);
@@ -314,6 +352,9 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(("BM_Report/" + CaseName(bench::ReportTabCaption(tab)) + size).c_str(),
                                          BM_ReportTab, fields, tab)
                 ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BM_ShowReport/" + CaseName(bench::ReportTabCaption(tab)) + size).c_str(),
+                                         BM_ShowReportTab, fields, tab)
+                ->Unit(benchmark::kMillisecond);
         }
         for (const int tab : {ReportTabs::kBalanceSheet, ReportTabs::kManureProduction}) {
             benchmark::RegisterBenchmark(
@@ -322,6 +363,7 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond);
         }
         Register("BM_AllReportTabs", BM_AllReportTabs, fields);
+        Register("BM_ShowAllReportTabs", BM_ShowAllReportTabs, fields);
         Register("BM_TrackingExport", BM_TrackingExport, fields);
         Register("BM_Merge", BM_Merge, fields);
         Register("BM_RawSqliteInsert", BM_RawSqliteInsert, fields);
@@ -329,6 +371,7 @@ int main(int argc, char** argv) {
         Register("BM_OpenPlanFile", BM_OpenPlanFile, fields);
         Register("BM_RawLineScan", BM_RawLineScan, fields);
         Register("BM_OpenRecalcAllTabs", BM_OpenRecalcAllTabs, fields);
+        Register("BM_OpenRecalcShowAllTabs", BM_OpenRecalcShowAllTabs, fields);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -404,6 +404,7 @@ QTextTable* CompactTable::WriteRows(QTextCursor& cursor, int first, int last) co
     QTextTableFormat format = BaseTableFormat();
     ApplyWidths(format, m_widths, m_windowWidth);
     if (m_verticalLines) format.setProperty(kVerticalLinesProperty, *m_verticalLines);
+    cursor.beginEditBlock();
     QTextTable* table = cursor.insertTable(last - first, m_columns, format);
     for (int r = first; r < last; ++r) {
         for (int c = 0; c < m_columns; ++c) {
@@ -436,6 +437,7 @@ QTextTable* CompactTable::WriteRows(QTextCursor& cursor, int first, int last) co
             }
         }
     }
+    cursor.endEditBlock();
     cursor.setPosition(table->lastPosition() + 1);
     return table;
 }

@@ -116,7 +116,9 @@ void RichTextWindow::SetUp() {
     // A report window is written by the program, never edited: no undo.
     m_document->setUndoRedoEnabled(false);
     if (!m_tableFormats) m_tableFormats = std::make_shared<TableFormats>();
-    if (Compact()) {
+    // Only a document shown elsewhere is laid out: the window's own document
+    // is read, copied and printed (as a real document) but never shown.
+    if (Compact() && !m_owned) {
         if (!m_tableObject) {
             m_tableObject = std::make_unique<TableObject>([this](int table) -> const CompactTable* {
                 if (table < 0 || table >= static_cast<int>(m_compact.size())) return nullptr;
@@ -840,6 +842,8 @@ std::unique_ptr<QTextDocument> RichTextWindow::RealDocument() const {
     real->setDocumentMargin(m_document->documentMargin());
     real->setUseDesignMetrics(m_document->useDesignMetrics());
     QTextCursor cursor(real.get());
+    // One edit: Qt registers the tables' frames once, at the end.
+    cursor.beginEditBlock();
     bool first = true;
     bool afterTable = false;
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
@@ -864,6 +868,7 @@ std::unique_ptr<QTextDocument> RichTextWindow::RealDocument() const {
             if (fragment.isValid()) cursor.insertText(fragment.text(), fragment.charFormat());
         }
     }
+    cursor.endEditBlock();
     return real;
 }
 

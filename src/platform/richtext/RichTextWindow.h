@@ -56,7 +56,8 @@ enum class CellScope { Cell = 1, Row = 3 };
 // RTF text or file that is too large or cannot be read.
 class RichTextWindow {
 public:
-    // A report window of its own document.
+    // A report window of its own document, which is never shown: it is read,
+    // copied and printed.
     RichTextWindow();
     // A window over a document shown elsewhere (not owned).
     explicit RichTextWindow(QTextDocument* document, TableStore tables = TableStore::Document);

@@ -290,14 +290,17 @@ void TableObject::drawObject(QPainter* painter, const QRectF& rect, QTextDocumen
     const Geometry& g = GeometryOf(*table, number, *document);
 
     // The rows in sight, with one more on either side so that the borders
-    // they share with those in sight are drawn as in the whole table.
-    QRectF visible = rect;
+    // they share with those in sight are drawn as in the whole table. The
+    // table's outer borders reach past the object's rectangle: only the area
+    // being painted bounds the drawing.
+    QRectF area = rect.adjusted(-8, -8, 8, 8);
     if (painter->hasClipping()) {
-        visible = visible.intersected(painter->clipBoundingRect());
+        area = painter->clipBoundingRect();
     } else if (painter->device()) {
         const QRectF device(0, 0, painter->device()->width(), painter->device()->height());
-        visible = visible.intersected(painter->transform().inverted().mapRect(device));
+        area = painter->transform().inverted().mapRect(device);
     }
+    const QRectF visible = area.intersected(rect);
     if (visible.isEmpty()) return;
     const qreal top = visible.top() - rect.top();
     const qreal bottom = visible.bottom() - rect.top();
@@ -326,11 +329,11 @@ void TableObject::drawObject(QPainter* painter, const QRectF& rect, QTextDocumen
     const qreal sampleTop = BlockTop(*m_drawn->document, *m_drawn->qtable, 0);
     const QPointF offset(rect.left() - margin, rect.top() + g.rowTop[static_cast<std::size_t>(first)] - sampleTop);
     painter->save();
-    painter->setClipRect(visible, Qt::IntersectClip);
+    painter->setClipRect(area, Qt::IntersectClip);
     painter->translate(offset);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, painter->pen().color());
-    context.clip = visible.translated(-offset);
+    context.clip = area.translated(-offset);
     m_drawn->document->documentLayout()->draw(painter, context);
     painter->restore();
 }

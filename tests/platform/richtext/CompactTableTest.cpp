@@ -55,6 +55,10 @@ void WriteRow(RichTextWindow& w, int table, int row, std::initializer_list<const
 // field, text appended to a written cell, rules, a page break and a second
 // table after it.
 void JobSheetLike(RichTextWindow& w) {
+    // A title whose lines leave the table at a fraction of a pixel.
+    w.SetPointSize(13);
+    w.InsertText("Balance Sheet\r\n");
+    w.SetPointSize(10);
     w.SetCharStyle(RichText::CharStyle::Bold, true);
     w.InsertText("Tract: North\tLocation: Hill\r\n");
     const int t = w.CreateTable(1, 5);
