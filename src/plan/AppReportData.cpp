@@ -31,6 +31,7 @@ void CAppReportData::AddYearRecord(std::int32_t planYear) {
             g_logFile.RaiseRunTimeError(kProc, "Cannot add more than one year record for " + std::to_string(planYear) +
                                                    " to the application summary report.");
         }
+        m_lastField.record = nullptr;
         m_years.push_back({planYear, {}});
     } catch (...) {
         Rethrow(kProc, "There was a problem adding a new year record to the application summary report",
@@ -51,6 +52,7 @@ void CAppReportData::AddCrop(std::int32_t planYear, const std::string& cropName)
             g_logFile.RaiseRunTimeError(kProc, "There is already an application summary record for " + cropName +
                                                    " in year " + std::to_string(planYear));
         }
+        m_lastField.record = nullptr;
         crops.push_back({cropName, {}});
     } catch (...) {
         Rethrow(kProc,
@@ -78,6 +80,7 @@ void CAppReportData::AddTract(std::int32_t planYear, const std::string& cropName
             g_logFile.RaiseRunTimeError(
                 kProc, "Cannot add application summary record for tract " + tractName + " more than once.");
         }
+        m_lastField.record = nullptr;
         crop->tracts.push_back({tractName, {}});
     } catch (...) {
         Rethrow(kProc, "There was a problem adding a tract record to the application summary",
@@ -88,6 +91,11 @@ void CAppReportData::AddTract(std::int32_t planYear, const std::string& cropName
 AppReportFieldRec& CAppReportData::FieldRecord(const char* source, std::int32_t planYear, const std::string& cropName,
                                                const std::string& tractName, const std::string& fieldName,
                                                const char* const (&messages)[4]) {
+    LastField& last = m_lastField;
+    if (last.record && last.planYear == planYear && last.fieldName == fieldName && last.tractName == tractName &&
+        last.cropName == cropName) {
+        return *last.record;
+    }
     const std::int32_t yearIndex = FindYearRecord(planYear);
     if (yearIndex < 0) g_logFile.RaiseRunTimeError(source, messages[0]);
     AppReportCropRec* crop =
@@ -97,6 +105,7 @@ AppReportFieldRec& CAppReportData::FieldRecord(const char* source, std::int32_t 
     if (!tract) g_logFile.RaiseRunTimeError(source, messages[2]);
     AppReportFieldRec* field = FindByName(tract->fields, &AppReportFieldRec::fieldName, fieldName);
     if (!field) g_logFile.RaiseRunTimeError(source, messages[3]);
+    last = LastField{planYear, cropName, tractName, fieldName, field};
     return *field;
 }
 
@@ -114,6 +123,7 @@ void CAppReportData::AddField(std::int32_t planYear, const std::string& cropName
         if (FindByName(tract->fields, &AppReportFieldRec::fieldName, fieldName)) {
             g_logFile.RaiseRunTimeError(kProc, "Duplicate application summary field record.");
         }
+        m_lastField.record = nullptr;
         tract->fields.push_back({fieldName, acres, {}, {}, {}});
     } catch (...) {
         Rethrow(kProc, "There was a problem adding field data to the application summary",

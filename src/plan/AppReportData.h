@@ -147,4 +147,11 @@ private:
                                    const char* const (&messages)[4]);
 
     std::vector<AppReportYearRec> m_years;
+    // The field record found last: a field's applications come one after
+    // another. Any record added forgets it (the vectors may move).
+    struct LastField {
+        std::int32_t planYear = 0;
+        std::string cropName, tractName, fieldName;
+        AppReportFieldRec* record = nullptr;
+    } m_lastField;
 };

@@ -1,6 +1,7 @@
 #include "support/Failures.h"
 #include "support/ModelFixture.h"
 
+#include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "plan/AppReportData.h"
 #include "plan/AppSummaryReportData.h"
@@ -341,3 +342,40 @@ TEST_F(ReportWalksTest, SmallRemovalDeficitsReachTheSheetAsZero) {
     EXPECT_NEAR(fields[4].P2O5RemBalance, 3, 1e-9);
     EXPECT_EQ(fields[1].years.at(0).crops[0].P2O5RemovalSum, fields[0].years.at(0).crops[0].P2O5RemovalSum);
 }
+
+namespace {
+
+AppReportManureAppRec App(double amount) {
+    AppReportManureAppRec app;
+    app.amount = amount;
+    return app;
+}
+
+// A field's applications reach its own record even when records added in
+// between moved the others.
+TEST(AppReportDataTest, ApplicationsReachTheirFieldAcrossRecordsAddedInBetween) {
+    CAppReportData report;
+    report.AddYearRecord(2024);
+    report.AddCrop(2024, "Corn");
+    report.AddTract(2024, "Corn", "T1");
+    report.AddField(2024, "Corn", "T1", "A", 10);
+    report.AddManureApp(2024, "Corn", "T1", "A", App(1));
+    for (int i = 0; i < 40; ++i) report.AddField(2024, "Corn", "T1", "F" + std::to_string(i), 5);
+    report.AddTract(2024, "Corn", "T2");
+    report.AddField(2024, "Corn", "T2", "A", 7);
+    report.AddManureApp(2024, "Corn", "T1", "A", App(2));
+    report.AddManureApp(2024, "Corn", "T2", "A", App(3));
+    report.AddManureApp(2024, "Corn", "T1", "A", App(4));
+    const auto& tracts = report.Years().at(0).crops.at(0).tracts;
+    ASSERT_EQ(tracts.size(), 2u);
+    const auto& first = tracts[0].fields.at(0).manureApps;
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[0].amount, 1);
+    EXPECT_EQ(first[1].amount, 2);
+    EXPECT_EQ(first[2].amount, 4);
+    ASSERT_EQ(tracts[1].fields.at(0).manureApps.size(), 1u);
+    EXPECT_EQ(tracts[1].fields[0].manureApps[0].amount, 3);
+    EXPECT_THROW(report.AddManureApp(2024, "Corn", "T2", "B", App(5)), RunTimeError);
+}
+
+}  // namespace
