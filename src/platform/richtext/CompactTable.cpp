@@ -227,10 +227,14 @@ void CompactTable::Encode(std::size_t cell, const std::vector<EditParagraph>& pa
 }
 
 void CompactTable::InsertText(CellCursor& cursor, QStringView text, const QTextCharFormat& format) {
+    if (text.isEmpty()) return;
+    InsertText(cursor, text, m_formats->InternFormat(format));
+}
+
+void CompactTable::InsertText(CellCursor& cursor, QStringView text, std::uint16_t id) {
     CheckCell(cursor.row, cursor.column, "InsertText");
     if (text.isEmpty()) return;
     const std::size_t cell = Index(cursor.row, cursor.column);
-    const std::uint16_t id = m_formats->InternFormat(format);
     ++m_version;
     if (AtEnd(cell, cursor)) {
         OpenCell(cell);
@@ -269,9 +273,12 @@ void CompactTable::InsertText(CellCursor& cursor, QStringView text, const QTextC
 }
 
 void CompactTable::InsertParagraph(CellCursor& cursor, const QTextCharFormat& blockCharFormat, bool pageBreakBefore) {
+    InsertParagraph(cursor, m_formats->InternFormat(blockCharFormat), pageBreakBefore);
+}
+
+void CompactTable::InsertParagraph(CellCursor& cursor, std::uint16_t id, bool pageBreakBefore) {
     CheckCell(cursor.row, cursor.column, "InsertText");
     const std::size_t cell = Index(cursor.row, cursor.column);
-    const std::uint16_t id = m_formats->InternFormat(blockCharFormat);
     ++m_version;
     if (AtEnd(cell, cursor)) {
         OpenCell(cell);

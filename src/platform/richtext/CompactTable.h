@@ -84,9 +84,12 @@ public:
     CellCursor CellEnd(int row, int column) const;
     // Text without paragraph marks, in one character format.
     void InsertText(CellCursor& cursor, QStringView text, const QTextCharFormat& format);
+    // The same with a format of the window's TableFormats.
+    void InsertText(CellCursor& cursor, QStringView text, std::uint16_t format);
     // Splits the paragraph at the cursor; the new one keeps its alignment and
     // has the given character format for an empty line.
     void InsertParagraph(CellCursor& cursor, const QTextCharFormat& blockCharFormat, bool pageBreakBefore = false);
+    void InsertParagraph(CellCursor& cursor, std::uint16_t blockCharFormat, bool pageBreakBefore = false);
     void SetAlignment(const CellCursor& cursor, Alignment alignment);
     // Sets the paragraph's alignment, and its page break when asked for.
     void SetParagraph(const CellCursor& cursor, Alignment alignment, bool pageBreakBefore);

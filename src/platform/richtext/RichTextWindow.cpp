@@ -135,6 +135,7 @@ void RichTextWindow::SetUp() {
 
 void RichTextWindow::ResetFormats() {
     m_charFormat = QTextCharFormat();
+    ++m_charFormatVersion;
     m_charFormat.setFontWeight(QFont::Normal);
     m_charFormat.setFontItalic(false);
     m_charFormat.setFontUnderline(false);
@@ -152,6 +153,7 @@ void RichTextWindow::Clear() {
     m_tables.clear();
     m_compact.clear();
     m_tableFormats.reset();
+    m_formatIdVersion = UINT64_MAX;
     m_laidOutVersion.clear();
     m_tablesChanged = false;
     if (m_tableObject) m_tableObject->Reset();
@@ -258,10 +260,10 @@ void RichTextWindow::InsertCompactText(QStringView text) {
         const bool paragraphMark = !end && (ch == u'\r' || ch == u'\n' || ch == QChar::ParagraphSeparator);
         const bool control = !end && !paragraphMark && ch.unicode() < 0x20 && ch != u'\t';
         if (!end && !paragraphMark && !control) continue;
-        table.InsertText(cursor, text.mid(start, i - start), m_charFormat);
+        table.InsertText(cursor, text.mid(start, i - start), CharFormatId());
         if (paragraphMark) {
             if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-            table.InsertParagraph(cursor, m_charFormat);
+            table.InsertParagraph(cursor, CharFormatId());
         }
         start = i + 1;
     }
@@ -310,10 +312,12 @@ void RichTextWindow::InsertText(std::string_view text) {
 bool RichTextWindow::SetPointSize(int size) {
     if (size < 1 || size > kMaxPointSize) return false;
     m_charFormat.setFontPointSize(size);
+    ++m_charFormatVersion;
     return true;
 }
 
 void RichTextWindow::SetCharStyle(CharStyle style, bool on) {
+    ++m_charFormatVersion;
     switch (style) {
         case CharStyle::Bold:
             m_charFormat.setFontWeight(on ? QFont::Bold : QFont::Normal);
@@ -343,7 +347,18 @@ QColor RichTextWindow::TextColor() const {
     return QColor(Qt::black);
 }
 
-void RichTextWindow::SetTextColor(const QColor& color) { m_charFormat.setForeground(color); }
+void RichTextWindow::SetTextColor(const QColor& color) {
+    m_charFormat.setForeground(color);
+    ++m_charFormatVersion;
+}
+
+std::uint16_t RichTextWindow::CharFormatId() {
+    if (m_formatIdVersion != m_charFormatVersion) {
+        m_formatId = m_tableFormats->InternFormat(m_charFormat);
+        m_formatIdVersion = m_charFormatVersion;
+    }
+    return m_formatId;
+}
 
 QTextTable* RichTextWindow::TableAt(int table) const {
     if (table < 0 || table >= static_cast<int>(m_tables.size()) || m_tables[static_cast<std::size_t>(table)].isNull()) {

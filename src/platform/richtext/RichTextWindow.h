@@ -165,6 +165,9 @@ private:
     CompactTable& CompactAtCursor() const;
     int AddCompactTable(std::unique_ptr<CompactTable> table);
     void InsertCompactText(QStringView text);
+    // The number of the character format in force among the compact tables'
+    // formats, found again only after the format changed.
+    std::uint16_t CharFormatId();
     // The paragraphs beside compact tables take no height when empty.
     void UpdateCollapsed(const QTextBlock& block);
     void UpdateCollapsedAround(const QTextBlock& start);
@@ -184,6 +187,9 @@ private:
     int m_cellOffset = 0;
     QTextCursor m_cursor;
     QTextCharFormat m_charFormat;
+    std::uint64_t m_charFormatVersion = 0;  // bumped by every change of m_charFormat
+    std::uint64_t m_formatIdVersion = UINT64_MAX;
+    std::uint16_t m_formatId = 0;
     std::vector<QPointer<QTextTable>> m_tables;
     int m_cursorTable = -1;  // the table holding the cursor; -1: none
     int m_cursorRow = 0;     // and the cell
