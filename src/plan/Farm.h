@@ -64,6 +64,7 @@ struct ManureBalance {
 
 class AppReportCropRow;
 class AppReportYearRow;
+class CFieldsByTract;
 class CPlan;
 
 // The farm of a plan: farm-level data and the ordered lists of its fields,
@@ -182,6 +183,10 @@ public:
     // own acres.
     void GetAcreageSummaryForTract(const std::string& tractName, double& cropAcres, double& hayAcres,
                                    double& pastureAcres, double& otherAcres) const;
+    // The same from the farm's fields grouped by tract once (a walk of every
+    // tract stays linear in the fields).
+    void GetAcreageSummaryForTract(const CFieldsByTract& fieldsByTract, const std::string& tractName, double& cropAcres,
+                                   double& hayAcres, double& pastureAcres, double& otherAcres) const;
     void GetCounties(std::vector<std::string>& counties, std::int32_t& count) const;
     void GetWatershedCodes(std::vector<std::string>& codes, std::int32_t& count) const;
     // One entry per top-level field, in list order.

@@ -4,6 +4,7 @@
 #include "core/LogFile.h"
 #include "core/PlanDates.h"
 #include "core/SharedState.h"
+#include "plan/FieldsByTract.h"
 #include "plan/Plan.h"
 #include "sources/FiniteResult.h"
 
@@ -99,22 +100,43 @@ void CFarm::GetAcreageSummary(double& cropAcres, double& hayAcres, double& pastu
     }
 }
 
+namespace {
+
+// Each field counts once with its own acres: a child field's own use only,
+// since its parent's summary would count it again, and in the parent's tract.
+void SumAcreageUse(const std::vector<CField*>& fields, double& cropAcres, double& hayAcres, double& pastureAcres,
+                   double& otherAcres) {
+    double crop = 0, hay = 0, pasture = 0, other = 0;
+    for (const CField* field : fields) {
+        std::string acreageUse;
+        double acres = 0;
+        field->GetAcreageUse(acreageUse, acres);
+        AddAcres(acreageUse, acres, crop, hay, pasture, other);
+    }
+    cropAcres = crop;
+    hayAcres = hay;
+    pastureAcres = pasture;
+    otherAcres = other;
+}
+
+}  // namespace
+
 void CFarm::GetAcreageSummaryForTract(const std::string& tractName, double& cropAcres, double& hayAcres,
                                       double& pastureAcres, double& otherAcres) const {
     try {
-        double crop = 0, hay = 0, pasture = 0, other = 0;
-        // A child field's own use only: its parent's summary would count it
-        // again, and in the parent's tract.
-        for (const CField* field : GetAllFieldsInTract(tractName)) {
-            std::string acreageUse;
-            double acres = 0;
-            field->GetAcreageUse(acreageUse, acres);
-            AddAcres(acreageUse, acres, crop, hay, pasture, other);
-        }
-        cropAcres = crop;
-        hayAcres = hay;
-        pastureAcres = pasture;
-        otherAcres = other;
+        SumAcreageUse(GetAllFieldsInTract(tractName), cropAcres, hayAcres, pastureAcres, otherAcres);
+    } catch (...) {
+        Rethrow("CFarm.GetAcreageSummaryForTract",
+                "There was a problem calcuating the acreage use summary for tract " + tractName,
+                {"tractName", tractName});
+    }
+}
+
+void CFarm::GetAcreageSummaryForTract(const CFieldsByTract& fieldsByTract, const std::string& tractName,
+                                      double& cropAcres, double& hayAcres, double& pastureAcres,
+                                      double& otherAcres) const {
+    try {
+        SumAcreageUse(fieldsByTract.InTract(tractName), cropAcres, hayAcres, pastureAcres, otherAcres);
     } catch (...) {
         Rethrow("CFarm.GetAcreageSummaryForTract",
                 "There was a problem calcuating the acreage use summary for tract " + tractName,

@@ -136,7 +136,8 @@ void CTrackingDB::SetPlannerRecord(const std::string& plannerName, const std::st
     }
 }
 
-void CTrackingDB::SetTractRecords(const CTract& tract, const CFarm& farm, std::int32_t planId) {
+void CTrackingDB::SetTractRecords(const CTract& tract, const CFarm& farm, const CFieldsByTract& fieldsByTract,
+                                  std::int32_t planId) {
     std::string tractName;
     try {
         std::string fsaNumber, location, hupCode;
@@ -144,7 +145,7 @@ void CTrackingDB::SetTractRecords(const CTract& tract, const CFarm& farm, std::i
         std::int32_t tractId = 0;
         SetTractTblRecord(tractName, fsaNumber, location, hupCode, tractId);
         double crop = 0, hay = 0, pasture = 0, specialty = 0;
-        farm.GetAcreageSummaryForTract(tractName, crop, hay, pasture, specialty);
+        farm.GetAcreageSummaryForTract(fieldsByTract, tractName, crop, hay, pasture, specialty);
         SetPlannedTractRecord(planId, tractId, crop, hay, pasture, specialty);
     } catch (...) {
         Rethrow("CTrackingDB.SetTractRecords", "There was a problem setting tract records",

@@ -9,6 +9,7 @@
 #include <string>
 
 class CFarm;
+class CFieldsByTract;
 class CTract;
 
 // The tracking export's writer of one open tracking database (".tvk"), over
@@ -42,7 +43,9 @@ public:
     // number outside 32 bits fails with "Overflow".
     void SetPlannerRecord(const std::string& plannerName, const std::string& certNo);
     // The tract row and the tract's planned-tract row of the plan.
-    void SetTractRecords(const CTract& tract, const CFarm& farm, std::int32_t planId);
+    // fieldsByTract: the farm's fields grouped by tract once for all its tracts.
+    void SetTractRecords(const CTract& tract, const CFarm& farm, const CFieldsByTract& fieldsByTract,
+                         std::int32_t planId);
     // Every plan row gets the acreage totals of its planned tracts.
     void SetPlanAcres();
 

@@ -1,10 +1,13 @@
 #include "TrackingExport.h"
 
+#include "plan/FieldsByTract.h"
+
 #include "core/FileCopy.h"
 #include "core/LogFile.h"
 #include "core/SharedState.h"
 #include "core/TextFiles.h"
 #include "plan/Farm.h"
+#include "plan/FieldsByTract.h"
 #include "plan/Narrative.h"
 #include "plan/Plan.h"
 #include "plan/Tract.h"
@@ -70,7 +73,8 @@ void DumpPlanTrackingData(const CPlan& plan, const PlanData& data, std::int32_t 
 
 void DumpTractTrackingData(const CFarm& farm, CTrackingDB& writer, std::int32_t planId) {
     try {
-        for (const CTract* tract : farm.GetTracts()) writer.SetTractRecords(*tract, farm, planId);
+        const CFieldsByTract fieldsByTract(farm);
+        for (const CTract* tract : farm.GetTracts()) writer.SetTractRecords(*tract, farm, fieldsByTract, planId);
     } catch (...) {
         Rethrow("CPlan.DumpTractTrackingData", "There was a problem dumping tract data to the tracking database",
                 {"planId", planId});

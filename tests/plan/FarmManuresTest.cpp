@@ -8,6 +8,7 @@
 #include "core/TextFiles.h"
 #include "plan/CurrentPlan.h"
 #include "plan/Farm.h"
+#include "plan/FieldsByTract.h"
 #include "plan/Plan.h"
 #include "refdata/UserCropsFile.h"
 
@@ -292,16 +293,27 @@ TEST_F(FarmManuresTest, AcreageCountsEachChildFieldOnceInItsOwnTract) {
     EXPECT_EQ(pasture, 8);
     EXPECT_EQ(other, 0);
 
-    Farm().GetAcreageSummaryForTract("T1", crop, hay, pasture, other);
-    EXPECT_EQ(crop, 10);
-    EXPECT_EQ(hay, 4) << "the child field once";
-    EXPECT_EQ(pasture, 0) << "the child field of another tract is not counted here";
-    Farm().GetAcreageSummaryForTract("T2", crop, hay, pasture, other);
-    EXPECT_EQ(crop, 0);
-    EXPECT_EQ(hay, 0);
-    EXPECT_EQ(pasture, 8);
-    Farm().GetAcreageSummaryForTract("T9", crop, hay, pasture, other);
-    EXPECT_EQ(crop + hay + pasture + other, 0);
+    // Asked tract by tract, or from the fields grouped by tract once.
+    const CFieldsByTract byTract(Farm());
+    for (const bool grouped : {false, true}) {
+        auto summary = [&](const std::string& tract) {
+            if (grouped) {
+                Farm().GetAcreageSummaryForTract(byTract, tract, crop, hay, pasture, other);
+            } else {
+                Farm().GetAcreageSummaryForTract(tract, crop, hay, pasture, other);
+            }
+        };
+        summary("T1");
+        EXPECT_EQ(crop, 10) << grouped;
+        EXPECT_EQ(hay, 4) << "the child field once";
+        EXPECT_EQ(pasture, 0) << "the child field of another tract is not counted here";
+        summary("T2");
+        EXPECT_EQ(crop, 0);
+        EXPECT_EQ(hay, 0);
+        EXPECT_EQ(pasture, 8) << grouped;
+        summary("T9");
+        EXPECT_EQ(crop + hay + pasture + other, 0);
+    }
 }
 
 TEST_F(FarmManuresTest, CropsAtADateAndTheLastDateWithACrop) {
