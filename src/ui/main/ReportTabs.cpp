@@ -137,6 +137,8 @@ void BuildFarmNarrativeReport(CPlan& plan, RichText::RichTextWindow& window, boo
 
 void WriteFieldLogs(CPlan& plan, RichText::RichTextWindow& window,
                     const std::function<void(CField& field, RichText::RichTextWindow& window)>& dumpLog) {
+    // One edit of the window, as every report is written.
+    RichText::EditBlock edit(window);
     Globals::TEClear(window);
     // Tract by tract, each tract's top-level fields in the farm's order, each
     // found as a look-up by tract and name finds it (the first of that name).
