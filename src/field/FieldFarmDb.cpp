@@ -14,23 +14,9 @@ using Globals::g_logFile;
 
 namespace {
 
-// Texts that hold no value read as empty; flags that hold none as False.
-std::string Text(const db::Recordset& rs, const char* column) { return rs.Field(column).TextOr(""); }
-
-bool Flag(const db::Recordset& rs, const char* column) {
-    const db::Value& value = rs.Field(column);
-    return !value.IsNull() && value.AsBool();
-}
-
-// Moves to the first row of the set, or adds one when it has none.
-void EditFirstOrAddNew(db::Recordset& rs) {
-    if (rs.RecordCount() == 0) {
-        rs.AddNew();
-    } else {
-        rs.MoveFirst();
-        rs.Edit();
-    }
-}
+using FarmDb::EditFirstOrAddNew;
+using FarmDb::Flag;
+using FarmDb::Text;
 
 // Files of older formats may lack the columns of soil tests and the table of
 // historical biosolid applications.
@@ -47,11 +33,6 @@ bool HasHistBioAppRows(const db::Database& farmDb) {
 }
 
 // The open farm database; none fails from `source` with the text.
-db::Database& FarmFileOrFail(const char* source, const std::string& missingText) {
-    db::Database* farmDb = FarmDb::Current();
-    if (farmDb == nullptr) g_logFile.RaiseRunTimeError(source, missingText);
-    return *farmDb;
-}
 
 }  // namespace
 
@@ -94,7 +75,7 @@ void CCrop::LoadFromFile(const db::Recordset* cropRecord) {
 void CCrop::SaveToFile(const std::string& farmName, const std::string& fieldName, const std::string& planName) const {
     constexpr const char* kProc = "CCrop.SaveToFile";
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot load data while no farm file is open.");
+        db::Database& farmDb = FarmDb::CurrentOrFail(kProc, "Cannot load data while no farm file is open.");
         db::Recordset rs = farmDb.OpenQuery(
             "FieldCropsQry", {{"prmFarmName", farmName}, {"prmFieldName", fieldName}, {"prmPlanName", planName}});
         rs.AddNew();
@@ -148,7 +129,7 @@ void CSoil::LoadFromFile(const db::Recordset* soilRecord) {
 void CSoil::SaveToFile(const std::string& farmName, const std::string& fieldName) const {
     constexpr const char* kProc = "CSoil.SaveToFile";
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot save soil data when no farm file is open.");
+        db::Database& farmDb = FarmDb::CurrentOrFail(kProc, "Cannot save soil data when no farm file is open.");
         db::Recordset rs = farmDb.OpenQuery("FieldSoilsQry", {{"prmFarmName", farmName}, {"prmFieldName", fieldName}});
         if (rs.FindFirst({{"muSym", m_MuSym}})) {
             rs.Edit();
@@ -169,7 +150,7 @@ void CSoil::SaveToFile(const std::string& farmName, const std::string& fieldName
 void CSoil::RemoveFromFile(const std::string& farmName, const std::string& fieldName) const {
     constexpr const char* kProc = "CSoil.RemoveFromFile";
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot remove soil data when no farm file is open.");
+        db::Database& farmDb = FarmDb::CurrentOrFail(kProc, "Cannot remove soil data when no farm file is open.");
         db::Recordset rs = farmDb.OpenQuery("FieldSoilsQry", {{"prmFarmName", farmName}, {"prmFieldName", fieldName}});
         if (rs.FindFirst({{"muSym", m_MuSym}})) rs.Delete();
     } catch (...) {
@@ -208,7 +189,7 @@ void CSoilTest::LoadFromFile(const db::Recordset* soilTestRecord) {
 void CSoilTest::SaveToFile(const std::string& farmName, const std::string& fieldName) const {
     constexpr const char* kProc = "CSoilTest.SaveToFile";
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot save soil test data when no farm file is open.");
+        db::Database& farmDb = FarmDb::CurrentOrFail(kProc, "Cannot save soil test data when no farm file is open.");
         if (!HasSoilTestRows(farmDb)) return;
         db::Recordset rs =
             farmDb.OpenQuery("FieldSoilTestsQry", {{"prmFarmName", farmName}, {"prmFieldName", fieldName}});
@@ -290,7 +271,7 @@ void CField::LoadData(const std::string& farmName, const std::string& fieldName,
     const db::Params query = {{"prmFarmName", farmName}, {"prmFieldName", fieldName}, {"prmPlanName", planName}};
     try {
         db::Database& farmDb =
-            FarmFileOrFail(kProc, "Cannot load field data for " + fieldName + " when no farm file is open.");
+            FarmDb::CurrentOrFail(kProc, "Cannot load field data for " + fieldName + " when no farm file is open.");
         db::Recordset rs = farmDb.OpenQuery("FieldDataQry", query);
         if (rs.IsEOF()) {
             g_logFile.RaiseRunTimeError(kProc, "There is no field data for field " + fieldName + " in " + farmName);
@@ -344,7 +325,7 @@ void CField::LoadData(const std::string& farmName, const std::string& fieldName,
 db::Recordset CField::LookupSoils() const {
     constexpr const char* kProc = "CField.LookupSoils";
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot read soil data when no farm file is open.");
+        db::Database& farmDb = FarmDb::CurrentOrFail(kProc, "Cannot read soil data when no farm file is open.");
         return farmDb.OpenQuery("FieldSoilsQry",
                                 {{"prmFarmName", m_FarmName}, {"prmFieldName", MakeCompoundFieldName()}});
     } catch (...) {
@@ -370,7 +351,7 @@ void CField::LoadSoils() {
 db::Recordset CField::LookupSoilTests() const {
     constexpr const char* kProc = "CField.LookupSoilTests";
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot read soil test data when no farm file is open.");
+        db::Database& farmDb = FarmDb::CurrentOrFail(kProc, "Cannot read soil test data when no farm file is open.");
         return farmDb.OpenQuery("FieldSoilTestsQry",
                                 {{"prmFarmName", m_FarmName}, {"prmFieldName", MakeCompoundFieldName()}});
     } catch (...) {
@@ -398,7 +379,7 @@ void CField::LoadSoilTests() {
 db::Recordset CField::LookupCrops() const {
     constexpr const char* kProc = "CField.LookupCrops";
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot load data when no farm file is open.");
+        db::Database& farmDb = FarmDb::CurrentOrFail(kProc, "Cannot load data when no farm file is open.");
         return farmDb.OpenQuery(
             "FieldCropsQry",
             {{"prmFarmName", m_FarmName}, {"prmFieldName", MakeCompoundFieldName()}, {"prmPlanName", m_PlanName}});
@@ -440,7 +421,7 @@ void CField::LookupPlanStartAndStopTimes(std::int32_t& historyStartYear, std::st
                                          std::int32_t& lastYear, std::string& lastSeason) const {
     constexpr const char* kProc = "CField.LookupPlanStartAndStopTimes";
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot read plan information when no farm file is open.");
+        db::Database& farmDb = FarmDb::CurrentOrFail(kProc, "Cannot read plan information when no farm file is open.");
         db::Recordset rs = farmDb.OpenQuery("PlanSpanQry", {{"prmFarmName", m_FarmName}, {"prmPlanName", m_PlanName}});
         if (rs.IsEOF()) {
             g_logFile.RaiseRunTimeError(kProc, "There is no data for plan " + m_PlanName + " in " + farmDb.Path());
@@ -494,7 +475,8 @@ void CField::LoadSeasonPlan(std::int32_t year, const std::string& season) {
 void CField::ReadBuffersFromFile() {
     constexpr const char* kProc = "CField.ReadBuffersFromFile";
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot read stream buffer data when no farm file is open.");
+        db::Database& farmDb =
+            FarmDb::CurrentOrFail(kProc, "Cannot read stream buffer data when no farm file is open.");
         db::Recordset rs = farmDb.OpenQuery("FieldBuffersQry",
                                             {{"prmFarmName", m_FarmName}, {"prmFieldName", MakeCompoundFieldName()}});
         for (; !rs.IsEOF(); rs.MoveNext()) {
@@ -512,7 +494,8 @@ void CField::ReadBuffersFromFile() {
 void CField::SaveBuffersToFile() const {
     constexpr const char* kProc = "CField.SaveBuffersToFile";
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot save stream buffer data when no farm file is open.");
+        db::Database& farmDb =
+            FarmDb::CurrentOrFail(kProc, "Cannot save stream buffer data when no farm file is open.");
         const std::string fieldName = MakeCompoundFieldName();
         db::Recordset rs =
             farmDb.OpenQuery("FieldBuffersQry", {{"prmFarmName", m_FarmName}, {"prmFieldName", fieldName}});
@@ -546,7 +529,8 @@ void CField::SaveBuffersToFile() const {
 void CField::ReadHistBioAppsFromFile() {
     constexpr const char* kProc = "CField.ReadHistBioAppsFromFile";
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot read historical biosolid data when no farm file is open.");
+        db::Database& farmDb =
+            FarmDb::CurrentOrFail(kProc, "Cannot read historical biosolid data when no farm file is open.");
         if (!HasHistBioAppRows(farmDb)) return;
         db::Recordset rs = farmDb.OpenQuery("FieldHistBioAppsQry",
                                             {{"prmFarmName", m_FarmName}, {"prmFieldName", MakeCompoundFieldName()}});
@@ -567,7 +551,8 @@ void CField::ReadHistBioAppsFromFile() {
 void CField::SaveHistBioAppsToFile() const {
     constexpr const char* kProc = "CField.SaveHistBioAppsToFile";
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot save historical biosolid data when no farm file is open.");
+        db::Database& farmDb =
+            FarmDb::CurrentOrFail(kProc, "Cannot save historical biosolid data when no farm file is open.");
         if (!HasHistBioAppRows(farmDb)) return;
         const std::string fieldName = MakeCompoundFieldName();
         db::Recordset rs =
@@ -607,7 +592,8 @@ void CField::SaveHistBioAppsToFile() const {
 void CField::SaveToFile() {
     constexpr const char* kProc = "CField.SaveToFile";
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot save field information while no farm file is open.");
+        db::Database& farmDb =
+            FarmDb::CurrentOrFail(kProc, "Cannot save field information while no farm file is open.");
         const std::string fieldName = MakeCompoundFieldName();
         ClearDeleteList();
         SaveFieldData();
@@ -631,7 +617,7 @@ void CField::SaveToFile() {
 void CField::SaveFieldData() const {
     try {
         db::Database& farmDb =
-            FarmFileOrFail("CField.SaveFieldData", "Cannot save field data while no farm file is open.");
+            FarmDb::CurrentOrFail("CField.SaveFieldData", "Cannot save field data while no farm file is open.");
         const std::string fieldName = MakeCompoundFieldName();
         db::Recordset rs = farmDb.OpenQuery("FieldRowQry", {{"prmFarmName", m_FarmName}, {"prmFieldName", fieldName}});
         EditFirstOrAddNew(rs);
@@ -715,7 +701,7 @@ void CField::DeleteListSaved() {
 void CField::RemoveFromFile(const std::string& farmName) const {
     constexpr const char* kProc = "CField.RemoveFromFile";
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot remove a field while no farm file is open.");
+        db::Database& farmDb = FarmDb::CurrentOrFail(kProc, "Cannot remove a field while no farm file is open.");
         // Everything below the field's row goes with it, whatever relations
         // the file has.
         FarmDb::DeleteFieldRows(farmDb, farmName, MakeCompoundFieldName());

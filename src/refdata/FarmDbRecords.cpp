@@ -10,6 +10,28 @@ namespace FarmDb {
 
 db::Database* Current() { return Globals::g_farmDb && Globals::g_farmDb->IsOpen() ? Globals::g_farmDb.get() : nullptr; }
 
+db::Database& CurrentOrFail(const char* source, const std::string& missingText) {
+    db::Database* farmDb = Current();
+    if (farmDb == nullptr) Globals::g_logFile.RaiseRunTimeError(source, missingText);
+    return *farmDb;
+}
+
+std::string Text(const db::Recordset& rs, const char* column) { return rs.Field(column).TextOr(""); }
+
+bool Flag(const db::Recordset& rs, const char* column) {
+    const db::Value& value = rs.Field(column);
+    return !value.IsNull() && value.AsBool();
+}
+
+void EditFirstOrAddNew(db::Recordset& rs) {
+    if (rs.RecordCount() == 0) {
+        rs.AddNew();
+    } else {
+        rs.MoveFirst();
+        rs.Edit();
+    }
+}
+
 void RethrowLogged(std::string_view procName, std::string_view userText, LogPairs pairs) {
     const std::string description = CurrentErrorDescription();
     Globals::g_logFile.LogRunTimeError(procName, description, pairs);

@@ -13,6 +13,15 @@ namespace FarmDb {
 
 // The open farm database; none while no farm file is open.
 db::Database* Current();
+// The same; none fails from `source` with the text.
+db::Database& CurrentOrFail(const char* source, const std::string& missingText);
+
+// A row's text column, empty where it holds no value; a flag column, False
+// where it holds none.
+std::string Text(const db::Recordset& rs, const char* column);
+bool Flag(const db::Recordset& rs, const char* column);
+// Moves to the first row of the set and edits it, or adds one when it has none.
+void EditFirstOrAddNew(db::Recordset& rs);
 
 // The error path of a farm-database reader or writer that logs, tells and
 // raises: inside a catch block, logs the failure with the pairs, keeps the

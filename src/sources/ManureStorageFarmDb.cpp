@@ -15,27 +15,9 @@ using Globals::g_logFile;
 
 namespace {
 
-db::Database& FarmFileOrFail(const char* source, const std::string& missingText) {
-    db::Database* farmDb = FarmDb::Current();
-    if (farmDb == nullptr) g_logFile.RaiseRunTimeError(source, missingText);
-    return *farmDb;
-}
-
-std::string Text(const db::Recordset& rs, const char* column) { return rs.Field(column).TextOr(""); }
-
-bool Flag(const db::Recordset& rs, const char* column) {
-    const db::Value& value = rs.Field(column);
-    return !value.IsNull() && value.AsBool();
-}
-
-void EditFirstOrAddNew(db::Recordset& rs) {
-    if (rs.RecordCount() == 0) {
-        rs.AddNew();
-    } else {
-        rs.MoveFirst();
-        rs.Edit();
-    }
-}
+using FarmDb::EditFirstOrAddNew;
+using FarmDb::Flag;
+using FarmDb::Text;
 
 void DeleteAll(db::Recordset& rs) {
     while (rs.RecordCount() > 0) {
@@ -54,7 +36,8 @@ void CManureStorage::LoadFromFile(const std::string& farmName, const std::string
     constexpr const char* kProc = "CManureStorage.LoadFromFile";
     const db::Params query = {{"prmFarmName", farmName}, {"prmPlanName", planName}, {"prmStorageName", storageName}};
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot read manure storage data when no farm file is open.");
+        db::Database& farmDb =
+            FarmDb::CurrentOrFail(kProc, "Cannot read manure storage data when no farm file is open.");
         db::Recordset rs = farmDb.OpenQuery("PlanStorageQry", query);
         if (rs.IsEOF()) {
             g_logFile.RaiseRunTimeError(kProc, "There is no data in the farm file for a storage named " + storageName);
@@ -90,7 +73,7 @@ db::Recordset CManureStorage::LookupManureTests(const std::string& farmName) con
     constexpr const char* kProc = "CManureStorage.LookupManureTests";
     const db::Params query = {{"prmFarmName", farmName}, {"prmStorageName", m_ManureStoreName}};
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot read manure test data when no farm file is open.");
+        db::Database& farmDb = FarmDb::CurrentOrFail(kProc, "Cannot read manure test data when no farm file is open.");
         return farmDb.OpenQuery("StorageManureTestsQry", query);
     } catch (...) {
         FarmDb::RethrowLogged(kProc, "There was an unexpected error while reading manure test data from the farm file",
@@ -127,7 +110,7 @@ void CManureStorage::LookupAnimalGroups(const std::string& farmName, std::vector
                                         std::int32_t& count) const {
     constexpr const char* kProc = "CManureStorage.LookupAnimalGroups";
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot read animal group data when no farm file is open");
+        db::Database& farmDb = FarmDb::CurrentOrFail(kProc, "Cannot read animal group data when no farm file is open");
         db::Recordset rs = farmDb.OpenQuery("StorageAnimalGroupsQry",
                                             {{"prmFarmName", farmName}, {"prmStorageName", m_ManureStoreName}});
         count = 0;
@@ -163,7 +146,7 @@ void CManureStorage::LoadAnimalGroups(const std::string& farmName) {
 void CManureStorage::SaveToFile(const std::string& farmName, const std::string& planName) const {
     constexpr const char* kProc = "CManureStorage.SaveToFile";
     try {
-        FarmFileOrFail(kProc, "Cannot save manure store data while no farm file is open.");
+        FarmDb::CurrentOrFail(kProc, "Cannot save manure store data while no farm file is open.");
         ClearChildrenFromFile(farmName);
         SaveManureData(farmName, planName);
         for (const auto& test : m_ManureTests) test->SaveToFile(farmName, m_ManureStoreName);
@@ -177,8 +160,8 @@ void CManureStorage::SaveToFile(const std::string& farmName, const std::string& 
 void CManureStorage::ClearChildrenFromFile(const std::string& farmName) const {
     const db::Params query = {{"prmFarmName", farmName}, {"prmStorageName", m_ManureStoreName}};
     try {
-        db::Database& farmDb = FarmFileOrFail("CManureStorage.ClearChildrenFromFile",
-                                              "Cannot save manure store data while no farm file is open.");
+        db::Database& farmDb = FarmDb::CurrentOrFail("CManureStorage.ClearChildrenFromFile",
+                                                     "Cannot save manure store data while no farm file is open.");
         db::Recordset groups = farmDb.OpenQuery("StorageAnimalGroupsQry", query);
         DeleteAll(groups);
         db::Recordset tests = farmDb.OpenQuery("StorageManureTestsQry", query);
@@ -197,8 +180,8 @@ void CManureStorage::SaveManureData(const std::string& farmName, const std::stri
     const db::Params planQuery = {
         {"prmFarmName", farmName}, {"prmPlanName", planName}, {"prmStorageName", m_ManureStoreName}};
     try {
-        db::Database& farmDb = FarmFileOrFail("CManureStorage.SaveManureData",
-                                              "Cannot save manure store data while no farm file is open.");
+        db::Database& farmDb = FarmDb::CurrentOrFail("CManureStorage.SaveManureData",
+                                                     "Cannot save manure store data while no farm file is open.");
         db::Recordset rs = farmDb.OpenQuery("ManureStoreRowQry", storeQuery);
         EditFirstOrAddNew(rs);
         rs.SetField("manureStoreName", m_ManureStoreName);
@@ -245,7 +228,7 @@ void CAnimalGroup::LoadFromFile(const std::string& farmName, const std::string& 
     const db::Params query = {
         {"prmFarmName", farmName}, {"prmStorageName", storageName}, {"prmGroupName", animalGroupName}};
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot read animal group data when no farm file is open.");
+        db::Database& farmDb = FarmDb::CurrentOrFail(kProc, "Cannot read animal group data when no farm file is open.");
         db::Recordset rs = farmDb.OpenQuery("AnimalGroupRowQry", query);
         if (rs.IsEOF()) {
             g_logFile.RaiseRunTimeError(kProc, "There is no data in the farm file for animal group " + animalGroupName);
@@ -275,7 +258,8 @@ void CAnimalGroup::SaveToFile(const std::string& farmName, const std::string& st
     const db::Params query = {
         {"prmFarmName", farmName}, {"prmStorageName", storageName}, {"prmGroupName", m_AnimalGroupName}};
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot save animal group data while no farm file is open.");
+        db::Database& farmDb =
+            FarmDb::CurrentOrFail(kProc, "Cannot save animal group data while no farm file is open.");
         db::Recordset rs = farmDb.OpenQuery("AnimalGroupRowQry", query);
         EditFirstOrAddNew(rs);
         rs.SetField("farmName", farmName);
@@ -322,7 +306,7 @@ void CManureTest::SaveToFile(const std::string& farmName, const std::string& sto
     const db::Params query = {
         {"prmFarmName", farmName}, {"prmStorageName", storageName}, {"prmYear", m_Year}, {"prmSeason", m_Season}};
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot save manure test data while no farm file is open.");
+        db::Database& farmDb = FarmDb::CurrentOrFail(kProc, "Cannot save manure test data while no farm file is open.");
         db::Recordset rs = farmDb.OpenQuery("ManureTestRowQry", query);
         EditFirstOrAddNew(rs);
         rs.SetField("farmName", farmName);
@@ -374,7 +358,7 @@ void CBiosolid::SaveToFile(const std::string& farmName) const {
     constexpr const char* kProc = "CBiosolid.SaveToFile";
     const db::Params search = {{"prmFarmName", farmName}, {"prmBiosolidName", m_BiosolidName}};
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot save biosolid data while no farm file is open.");
+        db::Database& farmDb = FarmDb::CurrentOrFail(kProc, "Cannot save biosolid data while no farm file is open.");
         db::Recordset rs = farmDb.OpenQuery("BiosolidRowQry", search);
         EditFirstOrAddNew(rs);
         rs.SetField("farmName", farmName);
@@ -402,7 +386,7 @@ void CBiosolid::SaveToFile(const std::string& farmName) const {
 void CBiosolid::RemoveFromFile(const std::string& farmName) const {
     constexpr const char* kProc = "CBiosolid.RemoveFromFile";
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot remove a biosolid while no farm file is open.");
+        db::Database& farmDb = FarmDb::CurrentOrFail(kProc, "Cannot remove a biosolid while no farm file is open.");
         db::Recordset rs = farmDb.OpenQuery("BiosolidQry", {{"prmFarmName", farmName}});
         if (rs.FindFirst({{"biosolidName", m_BiosolidName}})) rs.Delete();
     } catch (...) {

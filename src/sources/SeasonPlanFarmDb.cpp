@@ -11,16 +11,9 @@ using Globals::g_logFile;
 
 namespace {
 
+using FarmDb::Text;
+
 constexpr const char* kNoFarmFileToSave = "Cannot save data when no farm file is open.";
-
-// The open farm database; none fails from `source` with the text.
-db::Database& FarmFileOrFail(const char* source, const std::string& missingText) {
-    db::Database* farmDb = FarmDb::Current();
-    if (farmDb == nullptr) g_logFile.RaiseRunTimeError(source, missingText);
-    return *farmDb;
-}
-
-std::string Text(const db::Recordset& rs, const char* column) { return rs.Field(column).TextOr(""); }
 
 // The saved query of an application kind's rows of one season.
 const char* AppQueryName(std::int32_t kind) {
@@ -61,7 +54,7 @@ db::Recordset AddAppRow(db::Database& farmDb, std::int32_t kind, const db::Param
 
 // Appends the notes that the saved query holds for the application.
 void LoadNotes(NoteList& notes, const char* source, const char* queryName, std::int32_t appId) {
-    db::Database& farmDb = FarmFileOrFail(source, "Cannot read application notes when no farm file is open.");
+    db::Database& farmDb = FarmDb::CurrentOrFail(source, "Cannot read application notes when no farm file is open.");
     db::Recordset rs = farmDb.OpenQuery(queryName, {{"prmAppId", appId}});
     for (; !rs.IsEOF(); rs.MoveNext()) {
         auto note = std::make_unique<CNote>();
@@ -126,7 +119,7 @@ db::Recordset CSeasonPlan::LookupAppRecords(const std::string& planName, const s
     constexpr const char* kProc = "CSeasonPlan.LookupAppRecords";
     const db::Params params = SeasonParams(farmName, fieldName, planName, m_Year, m_Season);
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, "Cannot load application data when no farm file is open.");
+        db::Database& farmDb = FarmDb::CurrentOrFail(kProc, "Cannot load application data when no farm file is open.");
         if (GetAppTableName(kind).empty()) {
             g_logFile.RaiseRunTimeError(kProc, "There is no application kind " + std::to_string(kind) + ".");
         }
@@ -206,7 +199,7 @@ void CManureApp::SaveToFile(const std::string& farmName, const std::string& fiel
     constexpr const char* kProc = "CManureApp.SaveToFile";
     const db::Params keys = SeasonParams(farmName, fieldName, planName, year, season);
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, kNoFarmFileToSave);
+        db::Database& farmDb = FarmDb::CurrentOrFail(kProc, kNoFarmFileToSave);
         db::Recordset rs = AddAppRow(farmDb, kManureApp, keys);
         rs.SetField("appMethod", m_AppMethod);
         rs.SetField("storageName", m_StorageName);
@@ -270,7 +263,7 @@ void CBiosolidApp::SaveToFile(const std::string& farmName, const std::string& fi
     constexpr const char* kProc = "CBiosolidApp.SaveToFile";
     const db::Params keys = SeasonParams(farmName, fieldName, planName, year, season);
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, kNoFarmFileToSave);
+        db::Database& farmDb = FarmDb::CurrentOrFail(kProc, kNoFarmFileToSave);
         db::Recordset rs = AddAppRow(farmDb, kBiosolidApp, keys);
         rs.SetField("appMethod", m_AppMethod);
         rs.SetField("amount", m_Amount);
@@ -335,7 +328,7 @@ void CComFertilizerApp::SaveToFile(const std::string& farmName, const std::strin
     constexpr const char* kProc = "CComFertilizerApp.SaveToFile";
     const db::Params keys = SeasonParams(farmName, fieldName, planName, year, season);
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, kNoFarmFileToSave);
+        db::Database& farmDb = FarmDb::CurrentOrFail(kProc, kNoFarmFileToSave);
         db::Recordset rs = AddAppRow(farmDb, kCommercialApp, keys);
         rs.SetField("appMethod", m_AppMethod);
         rs.SetField("amtN", m_AmtN);
@@ -387,7 +380,7 @@ void CLimeApp::SaveToFile(const std::string& farmName, const std::string& fieldN
                           std::int32_t year, const std::string& season) {
     constexpr const char* kProc = "CLimeApp.SaveToFile";
     try {
-        db::Database& farmDb = FarmFileOrFail(kProc, kNoFarmFileToSave);
+        db::Database& farmDb = FarmDb::CurrentOrFail(kProc, kNoFarmFileToSave);
         db::Recordset rs = AddAppRow(farmDb, kLimeApp, SeasonParams(farmName, fieldName, planName, year, season));
         rs.SetField("amount", m_Amount);
         rs.SetField("fromBiosolid", m_FromBiosolid);
