@@ -27,7 +27,10 @@ const db::Value& Column(const db::Recordset& rs, const char* name) { return rs.F
 
 }  // namespace
 
+CTrackingMerger::CTrackingMerger(CLogFile& log) : m_log(log) {}
+
 CTrackingMerger::~CTrackingMerger() {
+    m_targetRows.reset();
     m_sourceDb.reset();
     m_targetDb.reset();
 }
@@ -35,6 +38,8 @@ CTrackingMerger::~CTrackingMerger() {
 bool CTrackingMerger::SameIgnoringCase(const db::Value& column, const std::string& text) {
     return !column.IsNull() && Upper(column.AsText()) == Upper(text);
 }
+
+std::string CTrackingMerger::FoldCase(const std::string& text) { return Upper(text).toStdString(); }
 
 bool CTrackingMerger::AreNearlyEqual(double a, double b, double tolerance) {
     // A hair of slack, so that acreages 0.01 apart as the user typed them
@@ -52,8 +57,9 @@ db::Database& CTrackingMerger::Target() {
     return *m_targetDb;
 }
 
-Tracking::CTrackingRows CTrackingMerger::TargetRows() {
-    return Tracking::CTrackingRows(Target(), &CTrackingMerger::SameIgnoringCase);
+Tracking::CTrackingRows& CTrackingMerger::TargetRows() {
+    Target();
+    return *m_targetRows;
 }
 
 db::Database& CTrackingMerger::Source() {
@@ -64,7 +70,9 @@ db::Database& CTrackingMerger::Source() {
 void CTrackingMerger::OpenTargetDB(const std::string& path) {
     try {
         auto opened = db::Database::Open(path, db::OpenMode::ReadWrite, &TrackingQueries());
+        m_targetRows.reset();
         m_targetDb = std::move(opened);
+        m_targetRows = std::make_unique<Tracking::CTrackingRows>(*m_targetDb, &CTrackingMerger::FoldCase);
     } catch (...) {
         Trap("frmCorvane.OpenTargetDB", "There was a problem opening " + path + " as the target database",
              {"drivePathAndFileName", path});
@@ -73,6 +81,7 @@ void CTrackingMerger::OpenTargetDB(const std::string& path) {
 
 void CTrackingMerger::CloseTargetDB() {
     try {
+        m_targetRows.reset();
         if (m_targetDb) {
             m_targetDb->Close();
             m_targetDb.reset();

@@ -23,7 +23,7 @@ class CTrackingRows;
 // to upper case (Unicode-aware); archive ids are the archive's own.
 class CTrackingMerger {
 public:
-    explicit CTrackingMerger(CLogFile& log) : m_log(log) {}
+    explicit CTrackingMerger(CLogFile& log);
     ~CTrackingMerger();
     CTrackingMerger(const CTrackingMerger&) = delete;
     CTrackingMerger& operator=(const CTrackingMerger&) = delete;
@@ -61,6 +61,8 @@ public:
     static bool AreNearlyEqual(double a, double b, double tolerance);
     // Equal after conversion to upper case; a Null column equals nothing.
     static bool SameIgnoringCase(const db::Value& column, const std::string& text);
+    // The form in which SameIgnoringCase compares a text.
+    static std::string FoldCase(const std::string& text);
 
 private:
     void OpenSourceDB(const std::string& path);
@@ -91,11 +93,13 @@ private:
 
     db::Database& Target();
     // The archive's rows, their names compared ignoring case.
-    Tracking::CTrackingRows TargetRows();
+    Tracking::CTrackingRows& TargetRows();
     db::Database& Source();
     [[noreturn]] void Trap(std::string_view procName, std::string_view userText, LogPairs pairs = {});
 
     CLogFile& m_log;
     std::unique_ptr<db::Database> m_sourceDb;
     std::unique_ptr<db::Database> m_targetDb;
+    // The archive's rows (before m_targetDb in destruction).
+    std::unique_ptr<Tracking::CTrackingRows> m_targetRows;
 };

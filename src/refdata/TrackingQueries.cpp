@@ -63,6 +63,10 @@ const db::QueryRegistry& TrackingQueries() {
         RowsOfPlan("PlannedTractsOfPlanQry", "PlannedTractTbl",
                    "planId, tractId, acresCropLand, acresHayLand, acresPasture, acresSpecialty, tractName, fsaNo, "
                    "countyName, hupCode, plannerName, planDate"),
+        {"PlannedTractOfPlanQry",
+         "SELECT _rowid_ AS _rowid_, planId, tractId, acresCropLand, acresHayLand, acresPasture, acresSpecialty "
+         "FROM PlannedTractTbl WHERE planId = :prmPlanId AND tractId = :prmTractId ORDER BY _rowid_",
+         "PlannedTractTbl"},
         RowsOfPlan("AnimalsOfPlanQry", "ConfinedAnimalTbl", "planId, animalType, numConfined"),
         {"TractByIdQry",
          "SELECT _rowid_ AS _rowid_, tractId, tractName, fsaNo, countyName, hupCode FROM TractTbl "

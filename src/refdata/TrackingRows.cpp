@@ -2,7 +2,9 @@
 
 #include "TrackingQueries.h"
 
+#include <algorithm>
 #include <utility>
+#include <variant>
 
 namespace Tracking {
 
@@ -27,13 +29,14 @@ void SetAcres(db::Recordset& rs, const Acres& acres) {
 
 }  // namespace
 
-bool SameExactly(const db::Value& column, const std::string& text) {
-    return !column.IsNull() && column.AsText() == text;
+bool CTrackingRows::Same(const db::Value& column, const std::string& text) const {
+    if (column.IsNull()) return false;
+    return m_fold ? m_fold(column.AsText()) == m_fold(text) : column.AsText() == text;
 }
 
 void CTrackingRows::FindOrAddFarm(const std::string& farmName) {
     db::Recordset rs = m_db.OpenQuery("FarmQry");
-    if (FindRow(rs, [&] { return m_same(rs.Field("farmName"), farmName); })) return;
+    if (FindRow(rs, [&] { return Same(rs.Field("farmName"), farmName); })) return;
     rs.AddNew();
     rs.SetField("farmName", farmName);
     rs.Update();
@@ -41,7 +44,7 @@ void CTrackingRows::FindOrAddFarm(const std::string& farmName) {
 
 void CTrackingRows::FindOrAddIntegrator(const std::string& integrator) {
     db::Recordset rs = m_db.OpenTable("IntegratorTbl");
-    if (FindRow(rs, [&] { return m_same(rs.Field("integrator"), integrator); })) return;
+    if (FindRow(rs, [&] { return Same(rs.Field("integrator"), integrator); })) return;
     rs.AddNew();
     rs.SetField("integrator", integrator);
     rs.Update();
@@ -49,7 +52,7 @@ void CTrackingRows::FindOrAddIntegrator(const std::string& integrator) {
 
 void CTrackingRows::SetPlanner(const std::string& plannerName, const db::Value& certNo) {
     db::Recordset rs = m_db.OpenQuery("PlannerQry");
-    if (FindRow(rs, [&] { return m_same(rs.Field("plannerName"), plannerName); })) {
+    if (FindRow(rs, [&] { return Same(rs.Field("plannerName"), plannerName); })) {
         rs.Edit();
     } else {
         rs.AddNew();
@@ -61,8 +64,7 @@ void CTrackingRows::SetPlanner(const std::string& plannerName, const db::Value& 
 
 std::int32_t CTrackingRows::FindOrAddOperator(const std::string& firstName, const std::string& lastName) {
     db::Recordset rs = m_db.OpenQuery("OperatorQry");
-    if (!FindRow(rs,
-                 [&] { return m_same(rs.Field("firstName"), firstName) && m_same(rs.Field("lastName"), lastName); })) {
+    if (!FindRow(rs, [&] { return Same(rs.Field("firstName"), firstName) && Same(rs.Field("lastName"), lastName); })) {
         rs.AddNew();
         rs.SetField("firstName", firstName);
         rs.SetField("lastName", lastName);
@@ -74,7 +76,7 @@ std::int32_t CTrackingRows::FindOrAddOperator(const std::string& firstName, cons
 std::int32_t CTrackingRows::SetOperator(const OperatorRow& row) {
     db::Recordset rs = m_db.OpenQuery("OperatorQry");
     if (FindRow(rs, [&] {
-            return m_same(rs.Field("firstName"), row.firstName) && m_same(rs.Field("lastName"), row.lastName);
+            return Same(rs.Field("firstName"), row.firstName) && Same(rs.Field("lastName"), row.lastName);
         })) {
         rs.Edit();
     } else {
@@ -92,7 +94,7 @@ std::int32_t CTrackingRows::SetOperator(const OperatorRow& row) {
 }
 
 std::int32_t CTrackingRows::AddClient(const std::string& farmName, std::int32_t operatorId) {
-    db::Recordset rs = m_db.OpenQuery("ClientQry");
+    db::Recordset rs = m_db.OpenQueryForAdding("ClientQry");
     rs.AddNew();
     rs.SetField("farmName", farmName);
     rs.SetField("operatorId", operatorId);
@@ -104,14 +106,14 @@ std::int32_t CTrackingRows::FindOrAddClient(const std::string& farmName, std::in
     db::Recordset rs = m_db.OpenQuery("ClientQry");
     const bool found = FindRow(rs, [&] {
         const db::Value& op = rs.Field("operatorId");
-        return m_same(rs.Field("farmName"), farmName) && !op.IsNull() && op.AsLong() == operatorId;
+        return Same(rs.Field("farmName"), farmName) && !op.IsNull() && op.AsLong() == operatorId;
     });
     if (found) return rs.Field("clientId").AsLong();
     return AddClient(farmName, operatorId);
 }
 
 std::int32_t CTrackingRows::AddPlan(const PlanRow& row) {
-    db::Recordset rs = m_db.OpenQuery("PlanQry");
+    db::Recordset rs = m_db.OpenQueryForAdding("PlanQry");
     rs.AddNew();
     rs.SetField("clientId", row.clientId);
     rs.SetField("plannerName", row.plannerName);
@@ -136,7 +138,7 @@ std::int32_t CTrackingRows::AddPlan(const PlanRow& row) {
 }
 
 void CTrackingRows::AddReason(std::int32_t planId, const std::string& planType) {
-    db::Recordset rs = m_db.OpenQuery("PlanReasonQry");
+    db::Recordset rs = m_db.OpenQueryForAdding("PlanReasonQry");
     rs.AddNew();
     rs.SetField("planId", planId);
     rs.SetField("planType", planType);
@@ -145,7 +147,7 @@ void CTrackingRows::AddReason(std::int32_t planId, const std::string& planType) 
 
 void CTrackingRows::FindOrAddReason(std::int32_t planId, const std::string& planType) {
     db::Recordset rs = m_db.OpenQuery("ReasonsOfPlanQry", {{"prmPlanId", planId}});
-    if (FindRow(rs, [&] { return m_same(rs.Field("planType"), planType); })) return;
+    if (FindRow(rs, [&] { return Same(rs.Field("planType"), planType); })) return;
     rs.AddNew();
     rs.SetField("planId", planId);
     rs.SetField("planType", planType);
@@ -156,14 +158,48 @@ std::int32_t CTrackingRows::FindOrAddTract(const TractRow& row) { return FindOrA
 
 std::int32_t CTrackingRows::SetTract(const TractRow& row) { return FindOrAddTract(row, true); }
 
+std::string CTrackingRows::TractKey(const std::string& name, const std::string& fsaNo,
+                                    const std::string& county) const {
+    std::string key = Folded(name);
+    key += '\0';
+    key += Folded(fsaNo);
+    key += '\0';
+    key += Folded(county);
+    return key;
+}
+
+void CTrackingRows::RefreshTractIds() {
+    db::Recordset state = m_db.OpenSql("SELECT count(*) AS n, ifnull(max(tractId), 0) AS top FROM TractTbl");
+    const auto number = [&](const char* field) {
+        const auto* value = std::get_if<std::int64_t>(&state.Field(field).Raw());
+        return value != nullptr ? *value : -1;
+    };
+    const std::int64_t rows = number("n");
+    const std::int64_t maxId = number("top");
+    if (rows == m_tractRows && maxId == m_tractMaxId) return;
+    m_tractIds.clear();
+    db::Recordset rs = m_db.OpenSql("SELECT tractId, tractName, fsaNo, countyName FROM TractTbl ORDER BY _rowid_");
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        const db::Value& name = rs.Field("tractName");
+        const db::Value& fsaNo = rs.Field("fsaNo");
+        const db::Value& county = rs.Field("countyName");
+        // A key column without a value matches nothing.
+        if (name.IsNull() || fsaNo.IsNull() || county.IsNull()) continue;
+        m_tractIds.emplace(TractKey(name.AsText(), fsaNo.AsText(), county.AsText()), rs.Field("tractId").AsLong());
+    }
+    m_tractRows = rows;
+    m_tractMaxId = maxId;
+}
+
 std::int32_t CTrackingRows::FindOrAddTract(const TractRow& row, bool takeHupCode) {
-    db::Recordset rs = m_db.OpenQuery("TractQry");
-    const bool found = FindRow(rs, [&] {
-        return m_same(rs.Field("tractName"), row.tractName) && m_same(rs.Field("fsaNo"), row.fsaNo) &&
-               m_same(rs.Field("countyName"), row.countyName);
-    });
-    if (found && !takeHupCode) return rs.Field("tractId").AsLong();
-    if (found) {
+    RefreshTractIds();
+    const std::string key = TractKey(row.tractName, row.fsaNo, row.countyName);
+    const auto found = m_tractIds.find(key);
+    if (found != m_tractIds.end() && !takeHupCode) return found->second;
+    db::Recordset rs = found != m_tractIds.end() ? m_db.OpenQuery("TractByIdQry", {{"prmTractId", found->second}})
+                                                 : m_db.OpenQueryForAdding("TractQry");
+    if (rs.RecordCount() > 0) {
+        rs.MoveFirst();
         rs.Edit();
     } else {
         rs.AddNew();
@@ -173,11 +209,17 @@ std::int32_t CTrackingRows::FindOrAddTract(const TractRow& row, bool takeHupCode
     }
     rs.SetField("hupCode", row.hupCode);
     rs.Update();
-    return rs.Field("tractId").AsLong();
+    const std::int32_t tractId = rs.Field("tractId").AsLong();
+    if (found == m_tractIds.end()) {
+        m_tractIds.emplace(key, tractId);
+        ++m_tractRows;
+        m_tractMaxId = std::max<std::int64_t>(m_tractMaxId, tractId);
+    }
+    return tractId;
 }
 
 void CTrackingRows::AddPlannedTract(std::int32_t planId, std::int32_t tractId, const Acres& acres) {
-    db::Recordset rs = m_db.OpenQuery("PlannedTractQry");
+    db::Recordset rs = m_db.OpenQueryForAdding("PlannedTractQry");
     rs.AddNew();
     rs.SetField("planId", planId);
     rs.SetField("tractId", tractId);
@@ -186,7 +228,7 @@ void CTrackingRows::AddPlannedTract(std::int32_t planId, std::int32_t tractId, c
 }
 
 void CTrackingRows::SetPlannedTract(std::int32_t planId, std::int32_t tractId, const Acres& acres) {
-    db::Recordset rs = m_db.OpenQuery("PlannedTractsOfPlanQry", {{"prmPlanId", planId}});
+    db::Recordset rs = m_db.OpenQuery("PlannedTractOfPlanQry", {{"prmPlanId", planId}, {"prmTractId", tractId}});
     if (rs.FindFirst({{"tractId", tractId}})) {
         rs.Edit();
     } else {
@@ -199,7 +241,7 @@ void CTrackingRows::SetPlannedTract(std::int32_t planId, std::int32_t tractId, c
 }
 
 void CTrackingRows::AddAnimal(std::int32_t planId, const std::string& animalType, std::int32_t numConfined) {
-    db::Recordset rs = m_db.OpenQuery("ConfinedAnimalQry");
+    db::Recordset rs = m_db.OpenQueryForAdding("ConfinedAnimalQry");
     rs.AddNew();
     rs.SetField("planId", planId);
     rs.SetField("animalType", animalType);
@@ -209,7 +251,7 @@ void CTrackingRows::AddAnimal(std::int32_t planId, const std::string& animalType
 
 void CTrackingRows::SetAnimal(std::int32_t planId, const std::string& animalType, std::int32_t numConfined) {
     db::Recordset rs = m_db.OpenQuery("AnimalsOfPlanQry", {{"prmPlanId", planId}});
-    if (FindRow(rs, [&] { return m_same(rs.Field("animalType"), animalType); })) {
+    if (FindRow(rs, [&] { return Same(rs.Field("animalType"), animalType); })) {
         rs.Edit();
     } else {
         rs.AddNew();

@@ -7,14 +7,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace Tracking {
 
-// Whether a key column holds the text. A column without a value matches
-// nothing.
-using SameText = std::function<bool(const db::Value& column, const std::string& text)>;
-// Exact text equality.
-bool SameExactly(const db::Value& column, const std::string& text);
+// How a program compares the texts of key columns: a column holds the text
+// when their folded forms are equal. No fold compares exactly. A column
+// without a value matches nothing.
+using Fold = std::function<std::string(const std::string& text)>;
 
 // Acreages by land use.
 struct Acres {
@@ -69,10 +69,13 @@ struct TractRow {
 // between adding a row and finding it by its key (with its own comparison
 // of texts) to edit it or add it when missing. Ids are the database's own.
 // Failures are raised as they come; the callers log them.
+//
+// One object serves one open database: it keeps the tract keys it has seen,
+// checked against the table's row count and highest id before each use.
+// Tract rows are only ever added, never re-keyed or deleted.
 class CTrackingRows {
 public:
-    explicit CTrackingRows(db::Database& database, SameText same = SameExactly)
-        : m_db(database), m_same(std::move(same)) {}
+    explicit CTrackingRows(db::Database& database, Fold fold = {}) : m_db(database), m_fold(std::move(fold)) {}
 
     // Farms and integrators: one row a name, added when missing.
     void FindOrAddFarm(const std::string& farmName);
@@ -111,9 +114,20 @@ public:
 
 private:
     std::int32_t FindOrAddTract(const TractRow& row, bool takeHupCode);
+    bool Same(const db::Value& column, const std::string& text) const;
+    std::string Folded(const std::string& text) const { return m_fold ? m_fold(text) : text; }
+    // The key of a tract as the program compares it.
+    std::string TractKey(const std::string& name, const std::string& fsaNo, const std::string& county) const;
+    // Reads the tract keys again when the table changed without us.
+    void RefreshTractIds();
 
     db::Database& m_db;
-    SameText m_same;
+    Fold m_fold;
+    // Tract ids by key (the first row of a key); the row count and highest
+    // id of the table they were read at.
+    std::unordered_map<std::string, std::int32_t> m_tractIds;
+    std::int64_t m_tractRows = -1;
+    std::int64_t m_tractMaxId = -1;
 };
 
 }  // namespace Tracking

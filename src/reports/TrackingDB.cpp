@@ -9,7 +9,9 @@
 
 void CTrackingDB::OpenFile(const std::string& drivePathAndFileName) {
     try {
+        m_rows.reset();
         m_db = db::Database::Open(drivePathAndFileName, db::OpenMode::ReadWrite, &TrackingQueries());
+        m_rows = std::make_unique<Tracking::CTrackingRows>(*m_db);
     } catch (...) {
         Rethrow("CTrackingDB.OpenFile", "There was a problem opening " + drivePathAndFileName,
                 {"drivePathAndFileName", drivePathAndFileName});
@@ -17,6 +19,7 @@ void CTrackingDB::OpenFile(const std::string& drivePathAndFileName) {
 }
 
 void CTrackingDB::CloseFile() {
+    m_rows.reset();
     if (m_db) {
         m_db->Close();
         m_db.reset();
@@ -26,6 +29,11 @@ void CTrackingDB::CloseFile() {
 db::Database& CTrackingDB::Database() {
     if (!m_db) Globals::g_logFile.RaiseRunTimeError("CTrackingDB.Database", "The tracking database is not open.");
     return *m_db;
+}
+
+Tracking::CTrackingRows& CTrackingDB::Rows() {
+    Database();
+    return *m_rows;
 }
 
 void CTrackingDB::SetFarmRecord(const std::string& farmName) {

@@ -53,7 +53,9 @@ public:
     static std::int32_t CertNoOf(const std::string& certNo);
 
 private:
-    Tracking::CTrackingRows Rows() { return Tracking::CTrackingRows(Database()); }
+    Tracking::CTrackingRows& Rows();
 
     std::unique_ptr<db::Database> m_db;
+    // The rows of the open file (before m_db in destruction).
+    std::unique_ptr<Tracking::CTrackingRows> m_rows;
 };

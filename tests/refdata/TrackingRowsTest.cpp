@@ -34,16 +34,10 @@ protected:
     std::unique_ptr<db::Database> m_db;
 };
 
-bool SameIgnoringAsciiCase(const db::Value& column, const std::string& text) {
-    if (column.IsNull()) return false;
-    const std::string value = column.AsText();
-    if (value.size() != text.size()) return false;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(value[i])) != std::tolower(static_cast<unsigned char>(text[i]))) {
-            return false;
-        }
-    }
-    return true;
+std::string LowerAscii(const std::string& text) {
+    std::string lower = text;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
 }
 
 TEST_F(TrackingRowsTest, EachProgramFindsNamesByItsOwnComparison) {
@@ -52,7 +46,7 @@ TEST_F(TrackingRowsTest, EachProgramFindsNamesByItsOwnComparison) {
     exact.FindOrAddFarm("Ridgeway");
     exact.FindOrAddFarm("RIDGEWAY");
     EXPECT_EQ(Count("FarmTbl"), 2);
-    Tracking::CTrackingRows ignoringCase(*m_db, SameIgnoringAsciiCase);
+    Tracking::CTrackingRows ignoringCase(*m_db, LowerAscii);
     ignoringCase.FindOrAddFarm("ridgeway");
     EXPECT_EQ(Count("FarmTbl"), 2);
     const std::int32_t first = exact.FindOrAddOperator("Ann", "Lee");
@@ -98,6 +92,44 @@ TEST_F(TrackingRowsTest, ATractFoundTakesTheHupCodeOnlyWhenSet) {
     rows.SetPlannedTract(1, tract, {12, 0, 0, 0});
     rows.AddPlannedTract(1, tract, {12, 0, 0, 0});
     EXPECT_EQ(Count("PlannedTractTbl"), 2);
+}
+
+// The tract keys are kept between look-ups; rows added by another writer,
+// or undone, must never leave a stale id behind.
+TEST_F(TrackingRowsTest, TractKeysFollowTheTable) {
+    Tracking::CTrackingRows rows(*m_db, LowerAscii);
+    Tracking::CTrackingRows other(*m_db);
+    const std::int32_t north = rows.FindOrAddTract({"North", "12", "Tidemoor", "0101"});
+    EXPECT_EQ(rows.FindOrAddTract({"NORTH", "12", "tidemoor", "0101"}), north);
+
+    // Another writer's tract is found.
+    const std::int32_t south = other.FindOrAddTract({"South", "12", "Tidemoor", "0101"});
+    EXPECT_EQ(rows.FindOrAddTract({"south", "12", "Tidemoor", "0202"}), south);
+
+    // A tract added and rolled back is forgotten with it.
+    m_db->BeginTrans();
+    const std::int32_t undone = rows.FindOrAddTract({"East", "7", "Brennock", "0303"});
+    m_db->Rollback();
+    const std::int32_t east = rows.FindOrAddTract({"East", "7", "Brennock", "0303"});
+    EXPECT_EQ(HupCodeOf(east), "0303");
+    EXPECT_EQ(Count("TractTbl"), 3);
+    EXPECT_EQ(rows.FindOrAddTract({"east", "7", "BRENNOCK", ""}), east);
+    (void)undone;
+
+    // A row without a key value matches nothing; of two rows of one key the
+    // first is found.
+    m_db->Execute("INSERT INTO TractTbl (tractName, fsaNo, countyName) VALUES ('West', NULL, 'Tidemoor')");
+    m_db->Execute("INSERT INTO TractTbl (tractName, fsaNo, countyName) VALUES ('Twice', '3', 'Tidemoor')");
+    m_db->Execute("INSERT INTO TractTbl (tractName, fsaNo, countyName) VALUES ('TWICE', '3', 'Tidemoor')");
+    const std::int32_t west = rows.FindOrAddTract({"West", "", "Tidemoor", ""});
+    EXPECT_GT(west, east);
+    EXPECT_EQ(Count("TractTbl"), 7);
+    const std::int32_t twice = rows.FindOrAddTract({"twice", "3", "tidemoor", ""});
+    EXPECT_EQ(other.FindOrAddTract({"Twice", "3", "Tidemoor", ""}), twice);
+    EXPECT_EQ(m_db->OpenSql("SELECT tractName FROM TractTbl WHERE tractId = " + std::to_string(twice))
+                  .Field("tractName")
+                  .AsText(),
+              "Twice");
 }
 
 }  // namespace

@@ -108,13 +108,15 @@ void StoreDefault(sqlite3* h, std::string_view table, const ColumnDef& column, c
 }
 
 // Schema changes that take more than one statement happen whole or not at all.
+// What the connection learned of its tables is forgotten either way.
 class Savepoint {
 public:
-    Savepoint(sqlite3* h, std::string source, std::string path)
-        : m_h(h), m_source(std::move(source)), m_path(std::move(path)) {
+    Savepoint(detail::Connection& conn, std::string source, std::string path)
+        : m_conn(conn), m_h(conn.db), m_source(std::move(source)), m_path(std::move(path)) {
         Exec(m_h, "SAVEPOINT \"schema_change\"", m_source, m_path);
     }
     ~Savepoint() {
+        m_conn.Forget();
         if (m_released) return;
         sqlite3_exec(m_h, "ROLLBACK TO \"schema_change\"", nullptr, nullptr, nullptr);
         sqlite3_exec(m_h, "RELEASE \"schema_change\"", nullptr, nullptr, nullptr);
@@ -127,6 +129,7 @@ public:
     }
 
 private:
+    detail::Connection& m_conn;
     sqlite3* m_h;
     std::string m_source;
     std::string m_path;
@@ -147,10 +150,7 @@ std::unique_ptr<Database> Database::Open(const std::string& path, OpenMode mode,
     const std::string source = "Database.Open";
     CheckDatabaseFile(path, source);
     sqlite3* h = OpenHandle(path, mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, source);
-    auto database = std::unique_ptr<Database>(new Database(h, path, registry));
-    // A file only read is asked the same few statements again and again.
-    database->m_conn->keepStatements = mode == OpenMode::ReadOnly;
-    return database;
+    return std::unique_ptr<Database>(new Database(h, path, registry));
 }
 
 std::unique_ptr<Database> Database::Create(const std::string& path, const QueryRegistry* registry) {
@@ -184,7 +184,10 @@ std::unique_ptr<Database> Database::Create(const std::string& path, const QueryR
 void Database::Close() {
     if (m_db == nullptr) return;
     if (m_inTransaction) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (m_conn) m_conn->statements.clear();
+    if (m_conn) {
+        m_conn->statements.clear();
+        m_conn->Forget();
+    }
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_inTransaction = false;
@@ -204,8 +207,8 @@ sqlite3* Live(sqlite3* h, const std::string& source) {
 
 Recordset Database::OpenTable(std::string_view table) {
     const std::string source = "Database.OpenTable";
-    sqlite3* h = Live(m_db, source);
-    const auto stored = detail::StoredTableName(h, table, source, m_path);
+    Live(m_db, source);
+    const std::optional<std::string> stored = detail::KnownTableName(*m_conn, table, source);
     if (!stored) {
         Raise(ErrorNumber::kTableNotFound, source, "Cannot find the input table or query " + std::string(table) + ".");
     }
@@ -227,13 +230,24 @@ Recordset Database::OpenQuery(std::string_view name, const Params& params) {
     return Recordset(Recordset::Impl::Read(m_conn, query->sql, params, query->baseTable, source + " " + query->name));
 }
 
+Recordset Database::OpenQueryForAdding(std::string_view name, const Params& params) {
+    const std::string source = "Database.OpenQueryForAdding";
+    Live(m_db, source);
+    const SavedQuery* query = m_registry != nullptr ? m_registry->Find(name) : nullptr;
+    if (query == nullptr) Raise(ErrorNumber::kItemNotFound, source);
+    return Recordset(Recordset::Impl::Read(m_conn, "SELECT * FROM (" + query->sql + ") LIMIT 0", params,
+                                           query->baseTable, source + " " + query->name));
+}
+
 std::int32_t Database::Execute(std::string_view sql, const Params& params) {
     const std::string source = "Database.Execute";
     sqlite3* h = Live(m_db, source);
-    Statement stmt(h, sql, source, m_path);
-    stmt.BindParams(params);
+    // The statement may change the schema or the defaults of new rows.
+    m_conn->Forget();
+    detail::StatementUse stmt(*m_conn, sql, source);
+    stmt->BindParams(params);
     const auto before = sqlite3_total_changes64(h);
-    while (stmt.Step()) {
+    while (stmt->Step()) {
     }
     if (sqlite3_total_changes64(h) == before) return 0;
     const auto changed = sqlite3_changes64(h);
@@ -243,12 +257,14 @@ std::int32_t Database::Execute(std::string_view sql, const Params& params) {
 
 bool Database::TableExists(std::string_view table) const {
     const std::string source = "Database.TableExists";
-    return detail::StoredTableName(Live(m_db, source), table, source, m_path).has_value();
+    Live(m_db, source);
+    return detail::KnownTableName(*m_conn, table, source).has_value();
 }
 
 bool Database::ColumnExists(std::string_view table, std::string_view column) const {
     const std::string source = "Database.ColumnExists";
-    for (const auto& name : detail::TableColumns(Live(m_db, source), table, source, m_path)) {
+    Live(m_db, source);
+    for (const auto& name : detail::KnownColumns(*m_conn, table, source)) {
         if (detail::SameName(name, column)) return true;
     }
     return false;
@@ -276,9 +292,9 @@ bool Database::QueryExists(std::string_view name) const {
 
 void Database::BeginTrans() {
     const std::string source = "Database.BeginTrans";
-    sqlite3* h = Live(m_db, source);
+    Live(m_db, source);
     if (m_inTransaction) Raise(ErrorNumber::kTransactionInProgress, source);
-    Exec(h, "BEGIN", source, m_path);
+    Exec(*m_conn, "BEGIN", source);
     m_inTransaction = true;
 }
 
@@ -289,10 +305,11 @@ void Database::CommitTrans() {
     if (sqlite3_get_autocommit(h) != 0) {
         // The engine already ended it after a failure.
         m_inTransaction = false;
+        m_conn->Forget();
         Raise(ErrorNumber::kDatabaseEngineError, source,
               "The transaction was ended by an earlier failure; its changes were not saved.");
     }
-    Exec(h, "COMMIT", source, m_path);
+    Exec(*m_conn, "COMMIT", source);
     m_inTransaction = false;
 }
 
@@ -301,7 +318,9 @@ void Database::Rollback() {
     sqlite3* h = Live(m_db, source);
     if (!m_inTransaction) Raise(ErrorNumber::kNoTransaction, source);
     m_inTransaction = false;
-    if (sqlite3_get_autocommit(h) == 0) Exec(h, "ROLLBACK", source, m_path);
+    // What was learned of the tables may have been undone.
+    m_conn->Forget();
+    if (sqlite3_get_autocommit(h) == 0) Exec(*m_conn, "ROLLBACK", source);
 }
 
 void Database::CreateTable(std::string_view table, const std::vector<ColumnDef>& columns) {
@@ -329,7 +348,7 @@ void Database::CreateTable(std::string_view table, const std::vector<ColumnDef>&
         }
     }
     sql += ")";
-    Savepoint sp(h, source, m_path);
+    Savepoint sp(*m_conn, source, m_path);
     Exec(h, sql, source, m_path);
     for (const auto& c : columns) StoreDefault(h, table, c, source, m_path);
     sp.Release();
@@ -392,7 +411,7 @@ void Database::CreateRelation(std::string_view name, std::string_view primaryTab
         keys += sep + p;
     }
     const std::string relation(name);
-    Savepoint sp(h, source, m_path);
+    Savepoint sp(*m_conn, source, m_path);
     Exec(h,
          "CREATE TRIGGER " + QuoteName(relation + ".CascadeDelete", source) + " AFTER DELETE ON " + pt +
              " FOR EACH ROW BEGIN DELETE FROM " + ft + " WHERE " + match + "; END",
@@ -413,7 +432,7 @@ void Database::AddColumn(std::string_view table, const ColumnDef& column) {
     }
     const auto stored = detail::StoredTableName(h, table, source, m_path);
     if (!stored) Raise(ErrorNumber::kTableNotFound, source, "Cannot find the table " + std::string(table) + ".");
-    Savepoint sp(h, source, m_path);
+    Savepoint sp(*m_conn, source, m_path);
     Exec(h,
          "ALTER TABLE " + QuoteName(*stored, source) + " ADD COLUMN " + QuoteName(column.name, source) + " " +
              TypeName(column),
@@ -428,7 +447,7 @@ void Database::RenameColumn(std::string_view table, std::string_view from, std::
     const auto stored = detail::StoredTableName(h, table, source, m_path);
     if (!stored) Raise(ErrorNumber::kTableNotFound, source, "Cannot find the table " + std::string(table) + ".");
     if (!ColumnExists(*stored, from)) Raise(ErrorNumber::kItemNotFound, source);
-    Savepoint sp(h, source, m_path);
+    Savepoint sp(*m_conn, source, m_path);
     Exec(h,
          "ALTER TABLE " + QuoteName(*stored, source) + " RENAME COLUMN " + QuoteName(from, source) + " TO " +
              QuoteName(to, source),
@@ -444,7 +463,8 @@ void Database::RenameColumn(std::string_view table, std::string_view from, std::
 
 std::optional<Value> Database::ColumnDefault(std::string_view table, std::string_view column) const {
     const std::string source = "Database.ColumnDefault";
-    for (auto& [name, value] : detail::TableDefaults(Live(m_db, source), table, source, m_path)) {
+    Live(m_db, source);
+    for (const auto& [name, value] : detail::KnownDefaults(*m_conn, table, source)) {
         if (detail::SameName(name, column)) return value;
     }
     return std::nullopt;

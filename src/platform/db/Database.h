@@ -188,6 +188,9 @@ public:
     // A saved query of the registry by name (case-insensitive); a name the
     // registry lacks fails with "Item not found in this collection.".
     Recordset OpenQuery(std::string_view name, const Params& params = {});
+    // The same query's fields without its rows, for adding rows to a large
+    // table (the original engine's append-only record set).
+    Recordset OpenQueryForAdding(std::string_view name, const Params& params = {});
     // Runs a program-defined statement; returns the number of rows changed.
     std::int32_t Execute(std::string_view sql, const Params& params = {});
     // The text of a query with its parameter values, for log lines.

@@ -180,20 +180,21 @@ void Statement::Reset(const std::string& source) {
 void Statement::Rewind() { sqlite3_reset(m_stmt); }
 
 StatementUse::StatementUse(Connection& conn, std::string_view sql, const std::string& source) {
-    if (conn.keepStatements) {
-        auto found = conn.statements.find(std::string(sql));
-        if (found != conn.statements.end()) {
-            m_stmt = found->second.get();
-            m_stmt->Reset(source);
-            return;
-        }
-        auto stmt = std::make_unique<Statement>(conn.db, sql, source, conn.path);
-        m_stmt = stmt.get();
-        conn.statements.emplace(std::string(sql), std::move(stmt));
+    std::string key(sql);
+    auto found = conn.statements.find(key);
+    if (found != conn.statements.end()) {
+        m_stmt = found->second.get();
+        m_stmt->Reset(source);
         return;
     }
-    m_owned = std::make_unique<Statement>(conn.db, sql, source, conn.path);
-    m_stmt = m_owned.get();
+    auto stmt = std::make_unique<Statement>(conn.db, sql, source, conn.path);
+    if (conn.statements.size() >= Connection::kKeptStatements) {
+        m_owned = std::move(stmt);
+        m_stmt = m_owned.get();
+        return;
+    }
+    m_stmt = stmt.get();
+    conn.statements.emplace(std::move(key), std::move(stmt));
 }
 
 StatementUse::~StatementUse() {
@@ -205,6 +206,13 @@ void Exec(sqlite3* db, std::string_view sql, const std::string& source, const st
     Statement stmt(db, sql, source, path);
     for (std::size_t i = 0; i < values.size(); ++i) stmt.Bind(static_cast<int>(i) + 1, values[i]);
     while (stmt.Step()) {
+    }
+}
+
+void Exec(Connection& conn, std::string_view sql, const std::string& source, const std::vector<Value>& values) {
+    StatementUse use(conn, sql, source);
+    for (std::size_t i = 0; i < values.size(); ++i) use->Bind(static_cast<int>(i) + 1, values[i]);
+    while (use->Step()) {
     }
 }
 
@@ -246,6 +254,51 @@ std::vector<std::pair<std::string, Value>> TableDefaults(sqlite3* db, std::strin
         if (column.IsText() && !value.IsNull()) defaults.emplace_back(std::get<std::string>(column.Raw()), value);
     }
     return defaults;
+}
+
+namespace {
+
+// The entry of a table, after forgetting everything when the file changed
+// under the connection.
+TableInfo& Known(Connection& conn, std::string_view table, const std::string& source) {
+    std::int64_t version = 0;
+    {
+        StatementUse use(conn, "PRAGMA data_version", source);
+        if (use->Step()) {
+            const Value v = use->Column(0);
+            if (const auto* i = std::get_if<std::int64_t>(&v.Raw())) version = *i;
+        }
+    }
+    if (version != conn.tablesVersion) {
+        conn.tables.clear();
+        conn.tablesVersion = version;
+    }
+    std::string key(table);
+    for (char& c : key) {
+        if (static_cast<unsigned char>(c) < 0x80) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return conn.tables[key];
+}
+
+}  // namespace
+
+const std::optional<std::string>& KnownTableName(Connection& conn, std::string_view table, const std::string& source) {
+    TableInfo& info = Known(conn, table, source);
+    if (!info.stored) info.stored = StoredTableName(conn.db, table, source, conn.path);
+    return *info.stored;
+}
+
+const std::vector<std::string>& KnownColumns(Connection& conn, std::string_view table, const std::string& source) {
+    TableInfo& info = Known(conn, table, source);
+    if (!info.columns) info.columns = TableColumns(conn.db, table, source, conn.path);
+    return *info.columns;
+}
+
+const std::vector<std::pair<std::string, Value>>& KnownDefaults(Connection& conn, std::string_view table,
+                                                                const std::string& source) {
+    TableInfo& info = Known(conn, table, source);
+    if (!info.defaults) info.defaults = TableDefaults(conn.db, table, source, conn.path);
+    return *info.defaults;
 }
 
 }  // namespace db::detail

@@ -61,14 +61,33 @@ private:
     std::string m_path;
 };
 
+// What a record set needs to know of a table: its stored name (none when
+// there is no such table), its columns and the defaults of new rows. Each
+// is read when first asked.
+struct TableInfo {
+    std::optional<std::optional<std::string>> stored;
+    std::optional<std::vector<std::string>> columns;
+    std::optional<std::vector<std::pair<std::string, Value>>> defaults;
+};
+
 // The open handle, shared by a database and its record sets; db becomes
-// nullptr when the database closes. A file opened read-only keeps its
-// prepared statements by SQL text and resets them for each use.
+// nullptr when the database closes. It keeps its prepared statements by SQL
+// text (up to kKeptStatements of them) and resets them for each use, and
+// what it learned of its tables until the file changes under it
+// (data_version) or the program changes the schema or the defaults (Forget).
 struct Connection {
+    static constexpr std::size_t kKeptStatements = 256;
+
     sqlite3* db = nullptr;
     std::string path;
-    bool keepStatements = false;
     std::unordered_map<std::string, std::unique_ptr<Statement>> statements{};
+    std::unordered_map<std::string, TableInfo> tables{};  // by lower-case name
+    std::int64_t tablesVersion = -1;                      // data_version they were read at
+
+    void Forget() {
+        tables.clear();
+        tablesVersion = -1;
+    }
 };
 
 // A statement of the connection ready for binding: a kept one, reset and
@@ -91,6 +110,8 @@ private:
 // Runs a statement without rows.
 void Exec(sqlite3* db, std::string_view sql, const std::string& source, const std::string& path,
           const std::vector<Value>& values = {});
+// The same with a statement the connection keeps.
+void Exec(Connection& conn, std::string_view sql, const std::string& source, const std::vector<Value>& values = {});
 
 // Stored name of a table (any case given), or none.
 std::optional<std::string> StoredTableName(sqlite3* db, std::string_view table, const std::string& source,
@@ -100,5 +121,11 @@ std::vector<std::string> TableColumns(sqlite3* db, std::string_view table, const
 // Registered defaults of a table's columns (none when the file keeps none).
 std::vector<std::pair<std::string, Value>> TableDefaults(sqlite3* db, std::string_view table, const std::string& source,
                                                          const std::string& path);
+// The same three as the connection last read them. A reference holds until
+// the next call on the connection that may Forget.
+const std::optional<std::string>& KnownTableName(Connection& conn, std::string_view table, const std::string& source);
+const std::vector<std::string>& KnownColumns(Connection& conn, std::string_view table, const std::string& source);
+const std::vector<std::pair<std::string, Value>>& KnownDefaults(Connection& conn, std::string_view table,
+                                                                const std::string& source);
 
 }  // namespace db::detail

@@ -61,6 +61,9 @@ std::unique_ptr<Recordset::Impl> Recordset::Impl::Read(std::shared_ptr<detail::C
     auto impl = std::make_unique<Impl>();
     impl->source = std::move(source);
     impl->baseTable = std::move(baseTable);
+    // The columns are read after the first step: a kept statement is prepared
+    // again there when the schema changed since it was last used.
+    bool more = stmt.Step();
     const int columns = stmt.ColumnCount();
     int rowidColumn = -1;
     for (int i = 0; i < columns; ++i) {
@@ -75,7 +78,7 @@ std::unique_ptr<Recordset::Impl> Recordset::Impl::Read(std::shared_ptr<detail::C
         Raise(ErrorNumber::kProgramError, impl->source,
               "The query does not give the rowid of " + impl->baseTable + " as the column _rowid_.");
     }
-    while (stmt.Step()) {
+    for (; more; more = stmt.Step()) {
         std::vector<Value> row;
         row.reserve(impl->fields.size());
         for (int i = 0; i < columns; ++i) {
@@ -112,9 +115,9 @@ sqlite3* Recordset::Impl::Writable(const char* op) {
     return h;
 }
 
-void Recordset::Impl::LearnColumns(sqlite3* h) {
+void Recordset::Impl::LearnColumns() {
     if (tableColumns) return;
-    auto columns = detail::TableColumns(h, baseTable, source, conn->path);
+    auto columns = detail::KnownColumns(*conn, baseTable, source);
     fieldColumns.assign(fields.size(), std::string());
     for (std::size_t i = 0; i < fields.size(); ++i) {
         for (const auto& c : columns) {
@@ -127,7 +130,7 @@ void Recordset::Impl::LearnColumns(sqlite3* h) {
     tableColumns = std::move(columns);
 }
 
-void Recordset::Impl::ReadBack(sqlite3* h, std::int64_t rowid, std::vector<Value>& row) const {
+void Recordset::Impl::ReadBack(std::int64_t rowid, std::vector<Value>& row) const {
     std::string list;
     std::vector<std::size_t> indexes;
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -137,11 +140,11 @@ void Recordset::Impl::ReadBack(sqlite3* h, std::int64_t rowid, std::vector<Value
         indexes.push_back(i);
     }
     if (indexes.empty()) return;
-    Statement stmt(h, "SELECT " + list + " FROM " + QuoteName(baseTable, source) + " WHERE _rowid_ = ?1", source,
-                   conn->path);
-    stmt.Bind(1, Value(rowid));
-    if (!stmt.Step()) return;
-    for (std::size_t k = 0; k < indexes.size(); ++k) row[indexes[k]] = stmt.Column(static_cast<int>(k));
+    detail::StatementUse stmt(*conn, "SELECT " + list + " FROM " + QuoteName(baseTable, source) + " WHERE _rowid_ = ?1",
+                              source);
+    stmt->Bind(1, Value(rowid));
+    if (!stmt->Step()) return;
+    for (std::size_t k = 0; k < indexes.size(); ++k) row[indexes[k]] = stmt->Column(static_cast<int>(k));
 }
 
 namespace {
@@ -154,6 +157,7 @@ namespace {
 }  // namespace
 
 void Recordset::Impl::InsertRow(sqlite3* h) {
+    ForgetWhenDefaults();
     const char* op = "Recordset.Update";
     std::vector<std::string> names;
     std::vector<Value> values;
@@ -169,12 +173,12 @@ void Recordset::Impl::InsertRow(sqlite3* h) {
         }
         return false;
     };
-    for (auto& [column, value] : detail::TableDefaults(h, baseTable, source, conn->path)) {
+    for (const auto& [column, value] : detail::KnownDefaults(*conn, baseTable, source)) {
         bool exists = false;
         for (const auto& c : *tableColumns) exists = exists || SameName(c, column);
         if (exists && !isSet(column)) {
             names.push_back(column);
-            values.push_back(std::move(value));
+            values.push_back(value);
         }
     }
     std::string sql = "INSERT INTO " + QuoteName(baseTable, source);
@@ -189,10 +193,10 @@ void Recordset::Impl::InsertRow(sqlite3* h) {
         }
         sql += " (" + list + ") VALUES (" + marks + ")";
     }
-    detail::Exec(h, sql, op, conn->path, values);
+    detail::Exec(*conn, sql, op, values);
     const std::int64_t rowid = sqlite3_last_insert_rowid(h);
     std::vector<Value> row = buffer;
-    ReadBack(h, rowid, row);
+    ReadBack(rowid, row);
     rows.push_back(std::move(row));
     rowids.push_back(rowid);
     pos = rows.size() - 1;
@@ -201,6 +205,7 @@ void Recordset::Impl::InsertRow(sqlite3* h) {
 
 void Recordset::Impl::UpdateRow(sqlite3* h) {
     const char* op = "Recordset.Update";
+    ForgetWhenDefaults();
     std::string sets;
     std::vector<Value> values;
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -212,13 +217,13 @@ void Recordset::Impl::UpdateRow(sqlite3* h) {
     }
     if (values.empty()) return;
     values.emplace_back(rowids[pos]);
-    detail::Exec(h,
+    detail::Exec(*conn,
                  "UPDATE " + QuoteName(baseTable, source) + " SET " + sets + " WHERE _rowid_ = ?" +
                      std::to_string(values.size()),
-                 op, conn->path, values);
+                 op, values);
     if (sqlite3_changes(h) == 0) Raise(ErrorNumber::kRecordIsDeleted, op);
     std::vector<Value> row = buffer;
-    ReadBack(h, rowids[pos], row);
+    ReadBack(rowids[pos], row);
     rows[pos] = std::move(row);
 }
 
@@ -307,12 +312,12 @@ bool Recordset::NoMatch() const { return Get(m_impl, "Recordset.NoMatch").noMatc
 void Recordset::AddNew() {
     const char* op = "Recordset.AddNew";
     auto& r = Get(m_impl, op);
-    sqlite3* h = r.Writable(op);
-    r.LearnColumns(h);
+    r.Writable(op);
+    r.LearnColumns();
     r.buffer.assign(r.fields.size(), Value());
     r.dirty.assign(r.fields.size(), false);
     // New rows show their defaults before they are stored.
-    for (auto& [column, value] : detail::TableDefaults(h, r.baseTable, r.source, r.conn->path)) {
+    for (const auto& [column, value] : detail::KnownDefaults(*r.conn, r.baseTable, r.source)) {
         for (std::size_t i = 0; i < r.fields.size(); ++i) {
             if (!r.fieldColumns[i].empty() && SameName(r.fieldColumns[i], column)) r.buffer[i] = value;
         }
@@ -323,9 +328,9 @@ void Recordset::AddNew() {
 void Recordset::Edit() {
     const char* op = "Recordset.Edit";
     auto& r = Get(m_impl, op);
-    sqlite3* h = r.Writable(op);
+    r.Writable(op);
     if (!r.HasCurrent()) Raise(ErrorNumber::kNoCurrentRecord, op);
-    r.LearnColumns(h);
+    r.LearnColumns();
     r.buffer = r.rows[r.pos];
     r.dirty.assign(r.fields.size(), false);
     r.mode = Impl::Mode::Edit;
@@ -365,7 +370,8 @@ void Recordset::Delete() {
     sqlite3* h = r.Writable(op);
     r.mode = Impl::Mode::None;
     if (!r.HasCurrent()) Raise(ErrorNumber::kNoCurrentRecord, op);
-    detail::Exec(h, "DELETE FROM " + QuoteName(r.baseTable, op) + " WHERE _rowid_ = ?1", op, r.conn->path,
+    r.ForgetWhenDefaults();
+    detail::Exec(*r.conn, "DELETE FROM " + QuoteName(r.baseTable, op) + " WHERE _rowid_ = ?1", op,
                  {Value(r.rowids[r.pos])});
     if (sqlite3_changes(h) == 0) Raise(ErrorNumber::kRecordIsDeleted, op);
     r.rows.erase(r.rows.begin() + static_cast<std::ptrdiff_t>(r.pos));

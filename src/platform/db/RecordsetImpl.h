@@ -43,9 +43,13 @@ struct Recordset::Impl {
     bool HasCurrent() const { return !currentDeleted && pos < rows.size(); }
     // The open handle of a set whose rows can change; fails otherwise.
     sqlite3* Writable(const char* op);
-    void LearnColumns(sqlite3* h);
+    void LearnColumns();
     // Reads the base-table columns of a row back after a change.
-    void ReadBack(sqlite3* h, std::int64_t rowid, std::vector<Value>& row) const;
+    void ReadBack(std::int64_t rowid, std::vector<Value>& row) const;
+    // A change to the table of defaults makes the connection read them again.
+    void ForgetWhenDefaults() const {
+        if (detail::SameName(baseTable, detail::kDefaultsTable)) conn->Forget();
+    }
     void InsertRow(sqlite3* h);
     void UpdateRow(sqlite3* h);
 };

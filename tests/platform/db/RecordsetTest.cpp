@@ -182,6 +182,21 @@ TEST_F(DbRecordsetTest, UpdatableSavedQueryEditsItsTable) {
               (Names{"Lime=on Lime", "Manure=spread in spring", "O'Brien=on the \"north\" side"}));
 }
 
+TEST_F(DbRecordsetTest, QueryOpenedForAddingReadsNoRowsAndAddsToItsTable) {
+    Recordset rs = m_database->OpenQueryForAdding("NoteQry");
+    EXPECT_EQ(rs.FieldNames(), (Names{"noteName", "noteText"}));
+    EXPECT_EQ(rs.RecordCount(), 0);
+    EXPECT_TRUE(rs.IsEOF());
+    rs.AddNew();
+    rs.SetField("noteName", "Manure");
+    rs.SetField("noteText", "spread in spring");
+    rs.Update();
+    EXPECT_EQ(rs.Field("noteName").AsText(), "Manure");
+    EXPECT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(m_database->OpenQuery("NoteQry").RecordCount(), 4);
+    EXPECT_EQ(Failure([&] { m_database->OpenQueryForAdding("NoSuchQry"); }).Number(), ErrorNumber::kItemNotFound);
+}
+
 TEST_F(DbRecordsetTest, SetsThatAreNotUpdatableRefuseChanges) {
     m_registry.Add({"RowidNotNamedQry", "SELECT _rowid_, noteName FROM NoteTbl", "NoteTbl", {}});
     Recordset fromSql = m_database->OpenSql("SELECT _rowid_ AS _rowid_, CropName FROM CropTbl");

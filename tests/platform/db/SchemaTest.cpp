@@ -182,4 +182,47 @@ TEST_F(DbSchemaTest, RenamedColumnKeepsItsValuesAndDefault) {
               ErrorNumber::kTableNotFound);
 }
 
+// Statements and what the layer learned of a table are kept between uses;
+// every change of the schema or of the defaults must show at once.
+TEST_F(DbSchemaTest, ChangesToATableShowAtOnceWhereverTheyAreMade) {
+    m_database->CreateTable("BufferTbl", {{"fieldName", ColumnType::Text, {}}});
+    const auto fields = [&] { return m_database->OpenTable("BufferTbl").FieldNames(); };
+    const auto newRowWidth = [&] {
+        Recordset rs = m_database->OpenTable("BufferTbl");
+        rs.AddNew();
+        return rs.Field("width").TextOr("(null)");
+    };
+    EXPECT_EQ(fields(), (Names{"fieldName"}));  // the table is still empty
+
+    m_database->AddColumn("BufferTbl", {"width", ColumnType::Double, Value(35.0)});
+    EXPECT_EQ(fields(), (Names{"fieldName", "width"}));
+    EXPECT_EQ(newRowWidth(), "35");
+
+    m_database->Execute("ALTER TABLE BufferTbl ADD COLUMN grass TEXT");
+    EXPECT_EQ(fields(), (Names{"fieldName", "width", "grass"}));
+
+    // Another program changes the file.
+    {
+        auto other = Database::Open(m_path, OpenMode::ReadWrite);
+        other->Execute("UPDATE \"_ColumnDefaults\" SET DefaultValue = 50 WHERE ColumnName = 'width'");
+        other->CreateTable("TractTbl", {{"tractName", ColumnType::Text, {}}});
+    }
+    EXPECT_EQ(newRowWidth(), "50");
+    EXPECT_TRUE(m_database->TableExists("TractTbl"));
+
+    // A schema change undone is forgotten with it.
+    m_database->BeginTrans();
+    m_database->CreateTable("EventTbl", {{"action", ColumnType::Text, Value("lime")}});
+    EXPECT_EQ(m_database->ColumnDefault("EventTbl", "action")->AsText(), "lime");
+    m_database->Rollback();
+    EXPECT_FALSE(m_database->TableExists("EventTbl"));
+    m_database->CreateTable("EventTbl", {{"action", ColumnType::Text, Value("seed")}, {"month", ColumnType::Long, {}}});
+    Recordset rs = m_database->OpenTable("EventTbl");
+    rs.AddNew();
+    EXPECT_EQ(rs.Field("action").AsText(), "seed");
+    rs.SetField("month", 4);
+    rs.Update();
+    EXPECT_EQ(Column("SELECT action || month FROM EventTbl"), (Names{"seed4"}));
+}
+
 }  // namespace
