@@ -157,7 +157,9 @@ private:
         AnswerCache<std::pair<double, std::string>, std::string> p2o5Removal;
         AnswerCache<bool, std::string> isVegetable, isSmallGrain, isCoverCrop;
         AnswerCache<std::string, std::string, bool> mgtGroup;
-        AnswerCache<std::string, std::string, std::string> prodClass, soilTexture;
+        AnswerCache<std::string, std::string, std::string> prodClass, soilTexture, slopeClass;
+        AnswerCache<double, std::string, std::string> leachingIndex, pctSlope;
+        AnswerCache<std::string, std::string> envSensitivity;
         AnswerCache<double, std::string, std::string> yield, nitrogenNeed, slopeReduction;
         AnswerCache<std::pair<std::vector<std::string>, std::vector<double>>, std::string, std::string> soilSeries;
         AnswerCache<std::string, std::string, double> effProdClass;

@@ -92,10 +92,13 @@ std::string CValuesDb::LookupSoilTexture(const std::string& countyName, const st
 }
 
 std::string CValuesDb::LookupSlopeClass(const std::string& countyName, const std::string& muSym) {
+    if (const std::string* known = m_answers.slopeClass.Find(countyName, muSym)) return *known;
     try {
         db::Recordset rs = FirstQueryRow("CValuesDb.LookupSlopeClass", "SlopeClassQry", MapUnit(countyName, muSym),
                                          "There is no soils data for map unit " + muSym + " in county " + countyName);
-        return rs.Field("SlopeClass").AsText();
+        std::string slopeClass = rs.Field("SlopeClass").AsText();
+        m_answers.slopeClass.Keep({countyName, muSym}, slopeClass);
+        return slopeClass;
     } catch (...) {
         Rethrow("CValuesDb.LookupSlopeClass", "There was a problem looking up a slope class from VALUES",
                 {"countyName", countyName, "muSym", muSym});
@@ -103,10 +106,13 @@ std::string CValuesDb::LookupSlopeClass(const std::string& countyName, const std
 }
 
 double CValuesDb::LookupLeachingIndex(const std::string& countyName, const std::string& muSym) {
+    if (const double* known = m_answers.leachingIndex.Find(countyName, muSym)) return *known;
     try {
         db::Recordset rs = FirstQueryRow("CValuesDb.LookupLeachingIndex", "NLQry", MapUnit(countyName, muSym),
                                          "There is no soils data for map unit " + muSym + " in county " + countyName);
-        return rs.Field("NitrateLeaching").AsDouble();
+        const double index = rs.Field("NitrateLeaching").AsDouble();
+        m_answers.leachingIndex.Keep({countyName, muSym}, index);
+        return index;
     } catch (...) {
         Rethrow("CValuesDb.LookupLeachingIndex", "There was a problem looking up nitrate leaching values from VALUES",
                 {"countyName", countyName, "muSym", muSym});
@@ -267,9 +273,12 @@ double CValuesDb::GetKFactor(const std::string& countyName, const std::string& m
 }
 
 double CValuesDb::GetPctSlope(const std::string& countyName, const std::string& muSym) {
+    if (const double* known = m_answers.pctSlope.Find(countyName, muSym)) return *known;
     try {
         db::Recordset rs = FirstQueryRow("CValuesDb.GetPctSlope", "pctSlopeQry", MapUnit(countyName, muSym), "");
-        return rs.Field("pctSlope").AsDouble();
+        const double slope = rs.Field("pctSlope").AsDouble();
+        m_answers.pctSlope.Keep({countyName, muSym}, slope);
+        return slope;
     } catch (...) {
         Rethrow("CValuesDb.GetPctSlope",
                 "There was a problem looking up percent slope for " + countyName + " - " + muSym,
@@ -439,12 +448,14 @@ std::string CValuesDb::LookupErosionRegion(const std::string& countyName) {
 }
 
 std::string CValuesDb::GetEnvSensitivity(const std::string& soilSeries) {
+    if (const std::string* known = m_answers.envSensitivity.Find(soilSeries)) return *known;
     const db::Params params{{"soilSeriesName", soilSeries}};
     std::string sensitivity = "L";
     try {
         db::Recordset rs = FirstRow("CValuesDb.GetEnvSensitivity", kSqlSeries, params,
                                     "No database record for soil series: " + soilSeries);
         sensitivity = rs.Field("EnvSensitivity").TextOr("L");
+        m_answers.envSensitivity.Keep({soilSeries}, sensitivity);
         return sensitivity;
     } catch (...) {
         Rethrow("CValuesDb.GetEnvSensitivity", "Failed looking up soil environmental sensitivity",

@@ -216,6 +216,10 @@ TEST_F(ValuesDbTest, AnswersAreKeptUntilTheGatewayConnectsAgain) {
              return db.GetYield("Corn (grain)", "Ib", yield) ? std::to_string(yield) : "failed";
          }},
         {"region", [](CValuesDb& db) { return db.LookupRegion("Brennock"); }},
+        {"slope class", [](CValuesDb& db) { return db.LookupSlopeClass("Brennock", "31B"); }},
+        {"percent slope", [](CValuesDb& db) { return std::to_string(db.GetPctSlope("Brennock", "31B")); }},
+        {"leaching index", [](CValuesDb& db) { return std::to_string(db.LookupLeachingIndex("Brennock", "31B")); }},
+        {"sensitivity", [](CValuesDb& db) { return db.GetEnvSensitivity("Kelvane"); }},
         {"removal",
          [](CValuesDb& db) {
              double removal = 0;
@@ -226,11 +230,16 @@ TEST_F(ValuesDbTest, AnswersAreKeptUntilTheGatewayConnectsAgain) {
     };
     std::vector<std::string> first;
     for (const auto& c : cases) first.push_back(c.lookUp(m_db));
-    testsupport::ExecSql(path,
-                         "UPDATE CropTbl SET CropGroup = 'Other', LegumePct = 50, Premoval = 1, PremovalCode = 'C';"
-                         "UPDATE LocationSoilSeriesTbl SET Percent = 50; UPDATE SoilSeriesSoilMgtGroupTbl SET "
-                         "SoilMgtGroup = 'ZZ'; UPDATE YieldTbl SET Yield = Yield + 1;"
-                         "UPDATE CountyTbl SET PhysiographicRegion = 'Lowlands';");
+    testsupport::ExecSql(
+        path,
+        "UPDATE CropTbl SET CropGroup = 'Other', LegumePct = 50, Premoval = 1, PremovalCode = 'C';"
+        "UPDATE LocationSoilSeriesTbl SET Percent = 50; UPDATE SoilSeriesSoilMgtGroupTbl SET "
+        "SoilMgtGroup = 'ZZ'; UPDATE YieldTbl SET Yield = Yield + 1;"
+        "UPDATE CountyTbl SET PhysiographicRegion = 'Lowlands', LeachingIndexA = LeachingIndexA + 1, "
+        "LeachingIndexB = LeachingIndexB + 1, LeachingIndexC = LeachingIndexC + 1, "
+        "LeachingIndexD = LeachingIndexD + 1;"
+        "UPDATE LocationTbl SET SlopeClass = 'Z', pctSlope = pctSlope + 1;"
+        "UPDATE SoilSeriesTbl SET EnvSensitivity = CASE EnvSensitivity WHEN 'H' THEN 'L' ELSE 'H' END;");
     CValuesDb fresh;
     ASSERT_TRUE(fresh.Connect(path));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
