@@ -8,9 +8,13 @@
 #include "ui/main/ReportTabs.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QTextOption>
+
+#include <stdexcept>
 
 namespace bench {
 
@@ -43,6 +47,22 @@ void ShowReportTab(int tab, ShownReport& shown, double width, double height) {
     screen.fill(Qt::white);
     QPainter painter(&screen);
     shown.document.drawContents(&painter, QRectF(0, 0, width, height));
+}
+
+ViewedReport::ViewedReport(int width, int height) {
+    view.resize(width, height);
+    window = std::make_unique<RichText::RichTextWindow>(view.document(), RichText::TableStore::Compact);
+    view.SetWindow(window.get());
+    view.show();
+    QCoreApplication::processEvents();
+}
+
+ViewedReport::~ViewedReport() = default;
+
+void ViewReportTab(int tab, ViewedReport& viewed) {
+    BuildReportTab(tab, *viewed.window);
+    const QImage screen = viewed.view.viewport()->grab().toImage();
+    if (screen.isNull()) throw std::runtime_error("the report view drew nothing");
 }
 
 std::string ReportTabCaption(int tab) { return ReportTabs::Info(tab).caption; }

@@ -5,6 +5,8 @@
 
 #include <QTextDocument>
 
+#include "ui/common/ReportView.h"
+
 #include <memory>
 #include <string>
 
@@ -28,6 +30,18 @@ struct ShownReport {
     std::unique_ptr<RichText::RichTextWindow> window;
 };
 void ShowReportTab(int tab, ShownReport& shown, double width = 1200, double height = 800);
+
+// A tab in the main window's report view, shown: the report written into
+// the view's document and the view's first screen painted, which is what the
+// planner waits for. The view lays out the rest of a long text afterwards,
+// a step at a time.
+struct ViewedReport {
+    explicit ViewedReport(int width = 1200, int height = 800);
+    ~ViewedReport();
+    ReportView view;
+    std::unique_ptr<RichText::RichTextWindow> window;
+};
+void ViewReportTab(int tab, ViewedReport& viewed);
 
 // The tab's caption, as its tab shows it.
 std::string ReportTabCaption(int tab);

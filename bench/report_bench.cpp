@@ -17,7 +17,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cctype>
 #include <cstdint>
@@ -90,6 +90,22 @@ void BM_ShowReportTab(benchmark::State& state, std::int32_t fields, int tab) {
     SetCounters(state);
 }
 
+// A tab shown in the main window's report view: written and its first
+// screen painted.
+void BM_FirstScreenTab(benchmark::State& state, std::int32_t fields, int tab) {
+    EnsurePlan(fields);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto viewed = std::make_unique<bench::ViewedReport>();
+        state.ResumeTiming();
+        bench::ViewReportTab(tab, *viewed);
+        state.PauseTiming();
+        viewed.reset();
+        state.ResumeTiming();
+    }
+    SetCounters(state);
+}
+
 // A print rebuild: written in print mode and made into the document that
 // prints (real tables), short of the printer itself.
 void BM_PrintRebuild(benchmark::State& state, std::int32_t fields, int tab) {
@@ -118,6 +134,15 @@ void ShowAllTabs() {
     }
 }
 
+// Every tab in a view of its own, as the main window keeps them.
+void FirstScreenAllTabs() {
+    std::vector<std::unique_ptr<bench::ViewedReport>> viewed;
+    for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) {
+        viewed.push_back(std::make_unique<bench::ViewedReport>());
+        bench::ViewReportTab(tab, *viewed.back());
+    }
+}
+
 void BM_AllReportTabs(benchmark::State& state, std::int32_t fields) {
     EnsurePlan(fields);
     for (auto _ : state) BuildAllTabs();
@@ -127,6 +152,12 @@ void BM_AllReportTabs(benchmark::State& state, std::int32_t fields) {
 void BM_ShowAllReportTabs(benchmark::State& state, std::int32_t fields) {
     EnsurePlan(fields);
     for (auto _ : state) ShowAllTabs();
+    SetCounters(state);
+}
+
+void BM_FirstScreenAllTabs(benchmark::State& state, std::int32_t fields) {
+    EnsurePlan(fields);
+    for (auto _ : state) FirstScreenAllTabs();
     SetCounters(state);
 }
 
@@ -185,6 +216,17 @@ void BM_OpenRecalcShowAllTabs(benchmark::State& state, std::int32_t fields) {
         Globals::LoadPlanFromText(path);
         bench::RecalculateAll();
         ShowAllTabs();
+    }
+    g_builtFields = -1;
+    SetCounters(state);
+}
+
+void BM_OpenRecalcFirstScreenAllTabs(benchmark::State& state, std::int32_t fields) {
+    const std::string path = EnsurePlanFile(fields);
+    for (auto _ : state) {
+        Globals::LoadPlanFromText(path);
+        bench::RecalculateAll();
+        FirstScreenAllTabs();
     }
     g_builtFields = -1;
     SetCounters(state);
@@ -342,7 +384,7 @@ std::string CaseName(const std::string& caption) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     g_folder = fs::temp_directory_path() / ("report_bench." + std::to_string(QCoreApplication::applicationPid()));
     fs::create_directories(g_folder);
     bench::SetUpReferenceData();
@@ -355,6 +397,9 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(("BM_ShowReport/" + CaseName(bench::ReportTabCaption(tab)) + size).c_str(),
                                          BM_ShowReportTab, fields, tab)
                 ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BM_FirstScreen/" + CaseName(bench::ReportTabCaption(tab)) + size).c_str(),
+                                         BM_FirstScreenTab, fields, tab)
+                ->Unit(benchmark::kMillisecond);
         }
         for (const int tab : {ReportTabs::kBalanceSheet, ReportTabs::kManureProduction}) {
             benchmark::RegisterBenchmark(
@@ -364,6 +409,7 @@ int main(int argc, char** argv) {
         }
         Register("BM_AllReportTabs", BM_AllReportTabs, fields);
         Register("BM_ShowAllReportTabs", BM_ShowAllReportTabs, fields);
+        Register("BM_FirstScreenAllTabs", BM_FirstScreenAllTabs, fields);
         Register("BM_TrackingExport", BM_TrackingExport, fields);
         Register("BM_Merge", BM_Merge, fields);
         Register("BM_RawSqliteInsert", BM_RawSqliteInsert, fields);
@@ -372,6 +418,7 @@ int main(int argc, char** argv) {
         Register("BM_RawLineScan", BM_RawLineScan, fields);
         Register("BM_OpenRecalcAllTabs", BM_OpenRecalcAllTabs, fields);
         Register("BM_OpenRecalcShowAllTabs", BM_OpenRecalcShowAllTabs, fields);
+        Register("BM_OpenRecalcFirstScreenAllTabs", BM_OpenRecalcFirstScreenAllTabs, fields);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

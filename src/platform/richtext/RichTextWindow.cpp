@@ -147,8 +147,8 @@ void RichTextWindow::SetWidth(std::int32_t twips) {
 }
 
 void RichTextWindow::Clear() {
-    // The document starts over outside the edit, which then goes on.
-    if (m_editDepth > 0) QTextCursor(m_document).endEditBlock();
+    // Cleared inside an edit, the document tells its layout that all of it is
+    // new when the edit ends, and a view lays it out lazily from the top.
     m_document->clear();
     m_tables.clear();
     m_compact.clear();
@@ -158,7 +158,6 @@ void RichTextWindow::Clear() {
     m_tablesChanged = false;
     if (m_tableObject) m_tableObject->Reset();
     SetUp();
-    if (m_editDepth > 0) QTextCursor(m_document).beginEditBlock();
 }
 
 void RichTextWindow::BeginEdit() {

@@ -7,6 +7,9 @@
 ReportView::ReportView(QWidget* parent) : QTextEdit(parent) {
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // The scroll bar stays, so that a report is laid out once at the view's
+    // width: one that appears once the text is long would lay it out again.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 QMimeData* ReportView::createMimeDataFromSelection() const {

@@ -7,7 +7,7 @@ class RichTextWindow;
 }
 
 // The text view of a report window: read-only, selectable by mouse and
-// keyboard; what it copies is the selected text with the cells of every
+// keyboard, its vertical scroll bar always shown; what it copies is the selected text with the cells of every
 // compact table it takes, one a line.
 class ReportView final : public QTextEdit {
 public:
