@@ -10,6 +10,9 @@
 #include "plan/Plan.h"
 #include "refdata/Values.h"
 
+#include <algorithm>
+#include <optional>
+
 using Globals::g_logFile;
 
 namespace {
@@ -503,15 +506,19 @@ void CField::GetLastDateWithCrop(std::int32_t& year, std::string& season) const 
         const PlanSpan plan = SpanOf(OwnerPlan("CField.GetLastDateWithCrop"));
         year = plan.firstYear;
         season = plan.firstSeason;
-        std::int32_t d = plan.firstYear;
-        std::string s = plan.firstSeason;
-        while (Globals::CompareDates(d, s, Globals::kDateLessOrEqual, plan.lastYear, plan.lastSeason)) {
-            if (GetCropAtDate(d, s) != nullptr) {
-                year = d;
-                season = s;
-            }
-            NextSeason(d, s);
+        // The last season of the plan that some crop's span holds.
+        const std::int32_t first = Globals::ConvertYearAndSeasonToNumSeasons(plan.firstYear, plan.firstSeason);
+        const std::int32_t last = Globals::ConvertYearAndSeasonToNumSeasons(plan.lastYear, plan.lastSeason);
+        std::optional<std::int32_t> latest;
+        for (const auto& crop : m_Crops) {
+            std::int32_t firstYear = 0, lastYear = 0;
+            std::string firstSeason, lastSeason;
+            crop->GetDateSpan(firstYear, firstSeason, lastYear, lastSeason);
+            const std::int32_t end = std::min(Globals::ConvertYearAndSeasonToNumSeasons(lastYear, lastSeason), last);
+            if (end < first || end < Globals::ConvertYearAndSeasonToNumSeasons(firstYear, firstSeason)) continue;
+            if (!latest || end > *latest) latest = end;
         }
+        if (latest) Globals::ConvertNumSeasonsToYearAndSeason(*latest, year, season);
     } catch (...) {
         Rethrow("CField.GetLastDateWithCrop", "Failed determining the last date with a crop in field " + m_FieldName,
                 {"m_FieldName", m_FieldName});
