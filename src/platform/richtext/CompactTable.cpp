@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <unordered_map>
 
 namespace RichText {
 
@@ -413,16 +414,22 @@ QTextTable* CompactTable::WriteRows(QTextCursor& cursor, int first, int last) co
     if (m_verticalLines) format.setProperty(kVerticalLinesProperty, *m_verticalLines);
     cursor.beginEditBlock();
     QTextTable* table = cursor.insertTable(last - first, m_columns, format);
+    // The cells of a new table share one format; each look gives it once.
+    std::unordered_map<std::uint16_t, QTextTableCellFormat> lookFormats;
     for (int r = first; r < last; ++r) {
         for (int c = 0; c < m_columns; ++c) {
             const Cell& cell = m_cells[Index(r, c)];
             QTextTableCell qcell = table->cellAt(r - first, c);
             if (cell.look != 0) {
-                const Look& look = m_formats->LookAt(cell.look);
-                QTextTableCellFormat cf = qcell.format().toTableCellFormat();
-                if (look.bordersSet) ApplyBorders(cf, look.borders);
-                if (look.shading) cf.setBackground(FromRgb(*look.shading));
-                qcell.setFormat(cf);
+                auto found = lookFormats.find(cell.look);
+                if (found == lookFormats.end()) {
+                    const Look& look = m_formats->LookAt(cell.look);
+                    QTextTableCellFormat cf = qcell.format().toTableCellFormat();
+                    if (look.bordersSet) ApplyBorders(cf, look.borders);
+                    if (look.shading) cf.setBackground(FromRgb(*look.shading));
+                    found = lookFormats.emplace(cell.look, cf).first;
+                }
+                qcell.setFormat(found->second);
             }
             if (cell.paragraphCount == 0) continue;
             QTextCursor at = qcell.firstCursorPosition();
