@@ -14,27 +14,26 @@ ReportView::ReportView(QWidget* parent) : QTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
+namespace {
+
+// The keys that scroll a report view, and how.
+constexpr struct {
+    int key;
+    QAbstractSlider::SliderAction action;
+} kScrollKeys[] = {
+    {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+    {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
+    {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
+    {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},
+};
+
+}  // namespace
+
 void ReportView::keyPressEvent(QKeyEvent* event) {
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-        QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
-        switch (event->key()) {
-            case Qt::Key_PageDown:
-                action = QAbstractSlider::SliderPageStepAdd;
-                break;
-            case Qt::Key_PageUp:
-                action = QAbstractSlider::SliderPageStepSub;
-                break;
-            case Qt::Key_Down:
-                action = QAbstractSlider::SliderSingleStepAdd;
-                break;
-            case Qt::Key_Up:
-                action = QAbstractSlider::SliderSingleStepSub;
-                break;
-            default:
-                break;
-        }
-        if (action != QAbstractSlider::SliderNoAction) {
-            verticalScrollBar()->triggerAction(action);
+        for (const auto& scroll : kScrollKeys) {
+            if (event->key() != scroll.key) continue;
+            verticalScrollBar()->triggerAction(scroll.action);
             event->accept();
             return;
         }
