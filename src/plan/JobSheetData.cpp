@@ -109,8 +109,7 @@ std::int32_t CJobSheetData::AddCropRecord(std::int32_t tractIndex, std::int32_t 
         JobSheetYearRec& year = Year(tractIndex, fieldIndex, yearIndex);
         // Four slots a year; there is no fifth.
         if (year.numCrops >= JobSheetYearRec::kMaxCrops) RaiseRuntimeFailure(ErrorNumber::kSubscriptOutOfRange, kProc);
-        JobSheetCropRec& slot = year.crops[static_cast<std::size_t>(year.numCrops)];
-        slot = crop;
+        JobSheetCropRec& slot = year.crops.emplace_back(crop);
         slot.cropName = crop.needsLimeWarning ? crop.cropName + " *" : crop.cropName;
         slot.manureApps.clear();
         slot.commApps.clear();

@@ -2,7 +2,6 @@
 
 #include "sources/AppNotes.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,7 +59,8 @@ struct JobSheetCropRec {
 struct JobSheetYearRec {
     static constexpr std::int32_t kMaxCrops = 4;
     std::int32_t yearNum = 0;
-    std::array<JobSheetCropRec, kMaxCrops> crops;
+    // Only the crops added: most years have one or two.
+    std::vector<JobSheetCropRec> crops;
     std::int32_t numCrops = 0;
 };
 

@@ -9,6 +9,8 @@
 #include "plan/JobSheetData.h"
 #include "plan/SpreadReportData.h"
 
+#include <unordered_map>
+
 // Walks of the plan tree that fill the report collectors. Tracts in list
 // order, each with the fields GetAllFieldsInTract gives; crop names compared
 // exactly.
@@ -62,28 +64,65 @@ void TractsWithCropInYear(const CFarm& farm, const CFieldsByTract& fields, const
     }
 }
 
-void TractAppSummary(const CFieldsByTract& fields, const AppReportCropRow& cropRow, std::int32_t year,
-                     const std::string& cropName, const std::string& tractName) {
+// The tracts and fields with each crop planted in one year, found in one
+// visit of each field: for each crop name, the tracts in the farm's order
+// (each name once) with the fields of each that have the crop planted.
+class PlantedInYear {
+public:
+    struct Tract {
+        const std::string* name;
+        std::vector<const CField*> fields;
+    };
+
+    PlantedInYear(const CFarm& farm, const CFieldsByTract& fields, std::int32_t year) {
+        std::vector<std::string> tractNames;
+        std::vector<CCrop*> crops;
+        for (const CTract* tract : farm.GetTracts()) {
+            const std::string& tractName = tract->GetTractName();
+            if (Globals::IsStringInArray(tractName, tractNames)) continue;
+            tractNames.push_back(tractName);
+            for (const CField* field : fields.InTract(tractName)) {
+                field->GetCropsPlantedInYear(year, crops);
+                for (const CCrop* crop : crops) Add(crop->GetCropName(), tractName, field);
+            }
+        }
+    }
+
+    const std::vector<Tract>& TractsWith(const std::string& cropName) const {
+        const auto found = m_byCrop.find(cropName);
+        return found == m_byCrop.end() ? m_none : found->second;
+    }
+
+private:
+    void Add(const std::string& cropName, const std::string& tractName, const CField* field) {
+        std::vector<Tract>& tracts = m_byCrop[cropName];
+        if (tracts.empty() || tracts.back().name != &tractName) tracts.push_back({&tractName, {}});
+        std::vector<const CField*>& inTract = tracts.back().fields;
+        // A crop planted twice in a year lists its field once.
+        if (inTract.empty() || inTract.back() != field) inTract.push_back(field);
+    }
+
+    std::unordered_map<std::string, std::vector<Tract>> m_byCrop;
+    std::vector<Tract> m_none;
+};
+
+void TractAppSummary(const std::string& tractName, const std::vector<const CField*>& fieldsWithCrop,
+                     const AppReportCropRow& cropRow, std::int32_t year, const std::string& cropName) {
     try {
         const AppReportTractRow row = cropRow.AddTract(tractName);
-        for (const CField* field : fields.InTract(tractName)) {
-            if (field->IsCropPlantedInYear(cropName, year)) field->BuildAppSummary(row, cropName, year);
-        }
+        for (const CField* field : fieldsWithCrop) field->BuildAppSummary(row, cropName, year);
     } catch (...) {
         Rethrow("CFarm.BuildTractAppSummary", "There was a problem building the application summary report",
                 {"year", year, "cropName", cropName, "tractName", tractName});
     }
 }
 
-void CropAppSummary(const CFarm& farm, const CFieldsByTract& fields, const AppReportYearRow& yearRow, std::int32_t year,
+void CropAppSummary(const PlantedInYear& planted, const AppReportYearRow& yearRow, std::int32_t year,
                     const std::string& cropName) {
     try {
         const AppReportCropRow row = yearRow.AddCrop(cropName);
-        std::vector<std::string> tractNames;
-        std::int32_t count = 0;
-        TractsWithCropInYear(farm, fields, cropName, year, tractNames, count);
-        for (std::int32_t i = 0; i < count; ++i) {
-            TractAppSummary(fields, row, year, cropName, tractNames[static_cast<std::size_t>(i)]);
+        for (const PlantedInYear::Tract& tract : planted.TractsWith(cropName)) {
+            TractAppSummary(*tract.name, tract.fields, row, year, cropName);
         }
     } catch (...) {
         Rethrow("CFarm.BuildCropAppSummary", "There was a problem building application summary data",
@@ -189,9 +228,9 @@ void CFarm::BuildYearAppSummary(std::int32_t year, CAppReportData& report) const
         std::vector<std::string> cropNames;
         std::int32_t count = 0;
         GetCropsPlantedInYear(year, cropNames, count);
-        const CFieldsByTract fields(*this);
+        const PlantedInYear planted(*this, CFieldsByTract(*this), year);
         for (std::int32_t i = 0; i < count; ++i) {
-            CropAppSummary(*this, fields, row, year, cropNames[static_cast<std::size_t>(i)]);
+            CropAppSummary(planted, row, year, cropNames[static_cast<std::size_t>(i)]);
         }
     } catch (...) {
         Rethrow("CFarm.BuildYearAppSummary", "There was a problem building application summary data", {"year", year});
@@ -199,12 +238,17 @@ void CFarm::BuildYearAppSummary(std::int32_t year, CAppReportData& report) const
 }
 
 void CFarm::BuildCropAppSummary(const AppReportYearRow& yearRow, std::int32_t year, const std::string& cropName) const {
-    CropAppSummary(*this, CFieldsByTract(*this), yearRow, year, cropName);
+    CropAppSummary(PlantedInYear(*this, CFieldsByTract(*this), year), yearRow, year, cropName);
 }
 
 void CFarm::BuildTractAppSummary(const AppReportCropRow& cropRow, std::int32_t year, const std::string& cropName,
                                  const std::string& tractName) const {
-    TractAppSummary(CFieldsByTract(*this), cropRow, year, cropName, tractName);
+    const CFieldsByTract fields(*this);
+    std::vector<const CField*> fieldsWithCrop;
+    for (const CField* field : fields.InTract(tractName)) {
+        if (field->IsCropPlantedInYear(cropName, year)) fieldsWithCrop.push_back(field);
+    }
+    TractAppSummary(tractName, fieldsWithCrop, cropRow, year, cropName);
 }
 
 void CFarm::GetCropsPresentAtDate(std::int32_t year, const std::string& season, std::vector<std::string>& cropNames,

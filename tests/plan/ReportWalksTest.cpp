@@ -120,6 +120,36 @@ TEST_F(ReportWalksTest, TractRecordHoldsOnlyTheFieldsWithTheCrop) {
     EXPECT_EQ(field.limeApps[0].amount, 1.5);
 }
 
+TEST_F(ReportWalksTest, CropIsListedByTractInFarmOrderWithEachFieldOnce) {
+    AddTract("T2");
+    AddTract("T1");
+    CField& f1 = AddField("T1", "F1");
+    CField& f2 = AddField("T2", "F2");
+    CField& f3 = AddField("T2", "F3");
+    Plant(f1, "Corn (grain)", 2024, "Spring", 2024, "Summer");
+    Plant(f1, "Corn (grain)", 2024, "Fall", 2024, "Winter");
+    Plant(f2, "Corn (grain)", 2024, "Spring", 2024, "Fall");
+    Plant(f3, "Wheat (grain)", 2024, "Spring", 2024, "Fall");
+    const auto tractsAndFields = [](const AppReportCropRec& crop) {
+        std::vector<std::string> names;
+        for (const auto& tract : crop.tracts) {
+            names.push_back(tract.tractName);
+            for (const auto& field : tract.fields) names.push_back(field.fieldName);
+        }
+        return names;
+    };
+
+    CAppReportData report;
+    Plan().BuildAppSummaryReport(report);
+    ASSERT_EQ(report.Years()[0].crops.at(0).cropName, "Corn (grain)");
+    EXPECT_THAT(tractsAndFields(report.Years()[0].crops[0]), ElementsAre("T2", "F2", "T1", "F1"));
+
+    // The tract step on its own gives the same records.
+    CAppReportData tract;
+    Farm().BuildTractAppSummary(tract.AddYear(2024).AddCrop("Corn (grain)"), 2024, "Corn (grain)", "T2");
+    EXPECT_THAT(tractsAndFields(tract.Years()[0].crops.at(0)), ElementsAre("T2", "F2"));
+}
+
 TEST_F(ReportWalksTest, YearWithoutCropsGetsOnlyItsYearRecord) {
     CAppReportData report;
     Plan().BuildAppSummaryReport(report);
