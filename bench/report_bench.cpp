@@ -19,6 +19,8 @@
 #include <sqlite3.h>
 #include <QApplication>
 
+#include <sys/resource.h>
+
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -52,6 +54,25 @@ void SetCounters(benchmark::State& state) {
     state.counters["apps"] = g_counts.applications;
 }
 
+// Pages the process touched for the first time during the cases' loop, per
+// iteration: memory the allocator took from the system again.
+class PageFaults {
+public:
+    PageFaults() : m_start(Now()) {}
+    void Report(benchmark::State& state) const {
+        state.counters["faults"] =
+            benchmark::Counter(static_cast<double>(Now() - m_start), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    static long Now() {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_minflt;
+    }
+    long m_start;
+};
+
 std::string PlanFilePath(std::int32_t fields) {
     return (g_folder / ("plan" + std::to_string(fields) + ".tv2")).string();
 }
@@ -70,11 +91,13 @@ std::string EnsurePlanFile(std::int32_t fields) {
 // tab builder writes it.
 void BM_ReportTab(benchmark::State& state, std::int32_t fields, int tab) {
     EnsurePlan(fields);
+    const PageFaults faults;
     for (auto _ : state) {
         RichText::RichTextWindow window;
         bench::BuildReportTab(tab, window);
         benchmark::DoNotOptimize(window.Document().characterCount());
     }
+    faults.Report(state);
     SetCounters(state);
 }
 
@@ -150,7 +173,9 @@ void FirstScreenAllTabs(std::vector<std::unique_ptr<bench::ViewedReport>>& views
 
 void BM_AllReportTabs(benchmark::State& state, std::int32_t fields) {
     EnsurePlan(fields);
+    const PageFaults faults;
     for (auto _ : state) BuildAllTabs();
+    faults.Report(state);
     SetCounters(state);
 }
 

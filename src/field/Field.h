@@ -289,6 +289,7 @@ public:
     CCrop* GetCropAtDate(std::int32_t year, const std::string& season) const;
     bool IsCropPresentAtDate(std::int32_t year, const std::string& season, const std::string& cropName) const;
     bool HasCrops() const { return !m_Crops.empty(); }
+    const std::vector<std::unique_ptr<CCrop>>& Crops() const { return m_Crops; }
     // The rotation's own crops planted in the year, in rotation order.
     void GetCropsPlantedInYear(std::int32_t year, std::vector<CCrop*>& crops) const;
     bool IsCropPlantedInYear(const std::string& cropName, std::int32_t year) const;
@@ -314,6 +315,8 @@ public:
     void GetCropsInYear(std::int32_t year, std::vector<CCrop*>& crops) const;
     // The same, limited to crops whose date span meets the plan's span.
     void GetCropsPresentInYear(std::int32_t year, std::vector<CCrop*>& crops) const;
+    // The same for each year from firstYear to lastYear, each crop read once.
+    std::vector<std::vector<CCrop*>> CropsPresentByYear(std::int32_t firstYear, std::int32_t lastYear) const;
     // False for a year outside the plan's years.
     bool CropsPresentInYear(std::int32_t year) const;
 
@@ -642,6 +645,10 @@ public:
     // Application summary by year: the field record, then the applications
     // of every season of the crops of that name planted in the year.
     void BuildAppSummary(const AppReportTractRow& tractRow, const std::string& cropName, std::int32_t year) const;
+    // The same with the field's crops of that name planted in the year given,
+    // in the field's order.
+    void BuildAppSummary(const AppReportTractRow& tractRow, const std::vector<const CCrop*>& crops,
+                         const std::string& cropName, std::int32_t year) const;
     // Application summary by date: the field record and the applications of
     // the report's current date.
     void BuildAppSummary2(CAppSummaryReportData& report) const;

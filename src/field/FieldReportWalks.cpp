@@ -67,11 +67,10 @@ void CField::BuildJobSheet(const JobSheetTractRow& tractRow) const {
                                                        m_UsableAcres, removalBalance, netBalance);
         std::int32_t firstYear = 0, lastYear = 0;
         OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
+        const std::vector<std::vector<CCrop*>> presentByYear = CropsPresentByYear(firstYear, lastYear);
         for (std::int32_t year = firstYear; year <= lastYear; ++year) {
             const JobSheetYearRow yearRow = row.AddYear(year);
-            std::vector<CCrop*> crops;
-            GetCropsPresentInYear(year, crops);
-            for (const CCrop* crop : crops) {
+            for (const CCrop* crop : presentByYear[static_cast<std::size_t>(year - firstYear)]) {
                 crop->BuildJobSheet(yearRow, year, *this, IsNbased(), NeedsLimeWarning(*crop));
             }
         }
@@ -82,13 +81,27 @@ void CField::BuildJobSheet(const JobSheetTractRow& tractRow) const {
 }
 
 void CField::BuildAppSummary(const AppReportTractRow& tractRow, const std::string& cropName, std::int32_t year) const {
+    std::vector<CCrop*> planted;
+    try {
+        GetCropsPlantedInYear(year, planted);
+    } catch (...) {
+        Rethrow("CField.BuildAppSummary",
+                "There was a problem adding field " + m_TractName + ":" + m_FieldName + " to the application summary",
+                {"cropName", cropName, "year", year});
+    }
+    std::vector<const CCrop*> crops;
+    for (const CCrop* crop : planted) {
+        if (crop->GetCropName() == cropName) crops.push_back(crop);
+    }
+    BuildAppSummary(tractRow, crops, cropName, year);
+}
+
+void CField::BuildAppSummary(const AppReportTractRow& tractRow, const std::vector<const CCrop*>& crops,
+                             const std::string& cropName, std::int32_t year) const {
     constexpr const char* kProc = "CField.BuildAppSummary";
     try {
         const AppReportFieldRow row = tractRow.AddField(m_FieldName, m_UsableAcres);
-        std::vector<CCrop*> crops;
-        GetCropsPlantedInYear(year, crops);
         for (const CCrop* crop : crops) {
-            if (crop->GetCropName() != cropName) continue;
             std::int32_t curYear = 0, lastYear = 0;
             std::string curSeason, lastSeason;
             crop->GetDateSpan(curYear, curSeason, lastYear, lastSeason);

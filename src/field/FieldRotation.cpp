@@ -639,24 +639,37 @@ void CField::GetCropsInYear(std::int32_t year, std::vector<CCrop*>& crops) const
 
 void CField::GetCropsPresentInYear(std::int32_t year, std::vector<CCrop*>& crops) const {
     try {
-        const PlanSpan plan = SpanOf(OwnerPlan("CField.GetCropsPresentInYear"));
-        std::vector<CCrop*> present;
-        for (const auto& crop : m_Crops) {
-            std::int32_t firstYear = 0, lastYear = 0;
-            std::string firstSeason, lastSeason;
-            crop->GetDateSpan(firstYear, firstSeason, lastYear, lastSeason);
-            const bool inPlan = Globals::CompareDates(firstYear, firstSeason, Globals::kDateLessOrEqual, plan.lastYear,
-                                                      plan.lastSeason) &&
-                                Globals::CompareDates(lastYear, lastSeason, Globals::kDateGreaterOrEqual,
-                                                      plan.firstYear, plan.firstSeason);
-            if (inPlan && IsCropInYear(*crop, year)) present.push_back(crop.get());
-        }
-        crops = std::move(present);
+        crops = std::move(CropsPresentByYear(year, year).front());
     } catch (...) {
         Rethrow("CField.GetCropsPresentInYear",
                 "There was a problem finding crops present in field " + m_FieldName + " in " + std::to_string(year),
                 {"year", year, "m_FieldName", m_FieldName});
     }
+}
+
+std::vector<std::vector<CCrop*>> CField::CropsPresentByYear(std::int32_t firstYear, std::int32_t lastYear) const {
+    const PlanSpan plan = SpanOf(OwnerPlan("CField.GetCropsPresentInYear"));
+    const std::int32_t planFirst = Globals::ConvertYearAndSeasonToNumSeasons(plan.firstYear, plan.firstSeason);
+    const std::int32_t planLast = Globals::ConvertYearAndSeasonToNumSeasons(plan.lastYear, plan.lastSeason);
+    std::vector<std::vector<CCrop*>> byYear(static_cast<std::size_t>(std::max(lastYear - firstYear + 1, 0)));
+    std::vector<std::pair<std::int32_t, std::int32_t>> seasonsOfYear;
+    for (std::int32_t year = firstYear; year <= lastYear; ++year) {
+        seasonsOfYear.emplace_back(Globals::ConvertYearAndSeasonToNumSeasons(year, "Spring"),
+                                   Globals::ConvertYearAndSeasonToNumSeasons(year, "Winter"));
+    }
+    for (const auto& crop : m_Crops) {
+        std::int32_t cropFirstYear = 0, cropLastYear = 0;
+        std::string cropFirstSeason, cropLastSeason;
+        crop->GetDateSpan(cropFirstYear, cropFirstSeason, cropLastYear, cropLastSeason);
+        const std::int32_t first = Globals::ConvertYearAndSeasonToNumSeasons(cropFirstYear, cropFirstSeason);
+        const std::int32_t last = Globals::ConvertYearAndSeasonToNumSeasons(cropLastYear, cropLastSeason);
+        if (first > planLast || last < planFirst) continue;
+        for (std::size_t i = 0; i < byYear.size(); ++i) {
+            // A season of the year lies in the crop's span.
+            if (first <= seasonsOfYear[i].second && last >= seasonsOfYear[i].first) byYear[i].push_back(crop.get());
+        }
+    }
+    return byYear;
 }
 
 bool CField::CropsPresentInYear(std::int32_t year) const {

@@ -64,26 +64,85 @@ void TractsWithCropInYear(const CFarm& farm, const CFieldsByTract& fields, const
     }
 }
 
-// The tracts and fields with each crop planted in one year, found in one
-// visit of each field: for each crop name, the tracts in the farm's order
-// (each name once) with the fields of each that have the crop planted.
-class PlantedInYear {
+// Every field's crops with their plant years, each crop read once: the
+// application summary asks for them for every year and crop name.
+class Plantings {
 public:
-    struct Tract {
-        const std::string* name;
-        std::vector<const CField*> fields;
+    struct Planting {
+        std::int32_t year;
+        const CCrop* crop;
     };
 
-    PlantedInYear(const CFarm& farm, const CFieldsByTract& fields, std::int32_t year) {
+    explicit Plantings(const CFarm& farm) {
+        farm.GetAllFields(m_fields);
+        m_byField.resize(m_fields.size());
+        std::int32_t year = 0;
+        std::string season;
+        for (std::size_t i = 0; i < m_fields.size(); ++i) {
+            m_positions.emplace(m_fields[i], i);
+            for (const auto& crop : m_fields[i]->Crops()) {
+                crop->GetPlantDate(year, season);
+                m_byField[i].push_back({year, crop.get()});
+            }
+        }
+    }
+
+    // The names CFarm::GetCropsPlantedInYear gives.
+    std::vector<std::string> CropNames(std::int32_t year) const {
+        std::vector<std::string> names;
+        for (const auto& plantings : m_byField) {
+            for (const Planting& planting : plantings) {
+                if (planting.year == year) Globals::AddStringToArray(planting.crop->GetCropName(), names);
+            }
+        }
+        return names;
+    }
+
+    // The field's crops planted in the year, in the field's order.
+    void PlantedIn(const CField* field, std::int32_t year, std::vector<const CCrop*>& crops) const {
+        crops.clear();
+        const auto found = m_positions.find(field);
+        if (found == m_positions.end()) {
+            std::vector<CCrop*> planted;
+            field->GetCropsPlantedInYear(year, planted);
+            crops.assign(planted.begin(), planted.end());
+            return;
+        }
+        for (const Planting& planting : m_byField[found->second]) {
+            if (planting.year == year) crops.push_back(planting.crop);
+        }
+    }
+
+private:
+    std::vector<CField*> m_fields;
+    std::vector<std::vector<Planting>> m_byField;
+    std::unordered_map<const CField*, std::size_t> m_positions;
+};
+
+// The tracts and fields with each crop planted in one year: for each crop
+// name, the tracts in the farm's order (each name once) with the fields of
+// each that have the crop planted and those crops.
+class PlantedInYear {
+public:
+    struct Field {
+        const CField* field;
+        std::vector<const CCrop*> crops;
+    };
+    struct Tract {
+        const std::string* name;
+        std::vector<Field> fields;
+    };
+
+    PlantedInYear(const CFarm& farm, const CFieldsByTract& fields, const Plantings& plantings, std::int32_t year) {
         std::vector<std::string> tractNames;
-        std::vector<CCrop*> crops;
+        std::vector<const CCrop*> crops;
         for (const CTract* tract : farm.GetTracts()) {
             const std::string& tractName = tract->GetTractName();
             if (Globals::IsStringInArray(tractName, tractNames)) continue;
             tractNames.push_back(tractName);
             for (const CField* field : fields.InTract(tractName)) {
-                field->GetCropsPlantedInYear(year, crops);
-                for (const CCrop* crop : crops) Add(crop->GetCropName(), tractName, field);
+                plantings.PlantedIn(field, year, crops);
+                for (const CCrop* crop : crops) Add(*crop, tractName, field);
             }
         }
     }
@@ -94,23 +153,24 @@ public:
     }
 
 private:
-    void Add(const std::string& cropName, const std::string& tractName, const CField* field) {
-        std::vector<Tract>& tracts = m_byCrop[cropName];
+    void Add(const CCrop& crop, const std::string& tractName, const CField* field) {
+        std::vector<Tract>& tracts = m_byCrop[crop.GetCropName()];
         if (tracts.empty() || tracts.back().name != &tractName) tracts.push_back({&tractName, {}});
-        std::vector<const CField*>& inTract = tracts.back().fields;
+        std::vector<Field>& inTract = tracts.back().fields;
         // A crop planted twice in a year lists its field once.
-        if (inTract.empty() || inTract.back() != field) inTract.push_back(field);
+        if (inTract.empty() || inTract.back().field != field) inTract.push_back({field, {}});
+        inTract.back().crops.push_back(&crop);
     }
 
     std::unordered_map<std::string, std::vector<Tract>> m_byCrop;
     std::vector<Tract> m_none;
 };
 
-void TractAppSummary(const std::string& tractName, const std::vector<const CField*>& fieldsWithCrop,
+void TractAppSummary(const std::string& tractName, const std::vector<PlantedInYear::Field>& fieldsWithCrop,
                      const AppReportCropRow& cropRow, std::int32_t year, const std::string& cropName) {
     try {
         const AppReportTractRow row = cropRow.AddTract(tractName);
-        for (const CField* field : fieldsWithCrop) field->BuildAppSummary(row, cropName, year);
+        for (const auto& [field, crops] : fieldsWithCrop) field->BuildAppSummary(row, crops, cropName, year);
     } catch (...) {
         Rethrow("CFarm.BuildTractAppSummary", "There was a problem building the application summary report",
                 {"year", year, "cropName", cropName, "tractName", tractName});
@@ -127,6 +187,17 @@ void CropAppSummary(const PlantedInYear& planted, const AppReportYearRow& yearRo
     } catch (...) {
         Rethrow("CFarm.BuildCropAppSummary", "There was a problem building application summary data",
                 {"year", year, "cropName", cropName});
+    }
+}
+
+void YearAppSummary(const CFarm& farm, const CFieldsByTract& fields, const Plantings& plantings, std::int32_t year,
+                    CAppReportData& report) {
+    try {
+        const AppReportYearRow row = report.AddYear(year);
+        const PlantedInYear planted(farm, fields, plantings, year);
+        for (const std::string& cropName : plantings.CropNames(year)) CropAppSummary(planted, row, year, cropName);
+    } catch (...) {
+        Rethrow("CFarm.BuildYearAppSummary", "There was a problem building application summary data", {"year", year});
     }
 }
 
@@ -223,32 +294,20 @@ void CFarm::GetTractsWithCropInYear(const std::string& cropName, std::int32_t ye
 }
 
 void CFarm::BuildYearAppSummary(std::int32_t year, CAppReportData& report) const {
-    try {
-        const AppReportYearRow row = report.AddYear(year);
-        std::vector<std::string> cropNames;
-        std::int32_t count = 0;
-        GetCropsPlantedInYear(year, cropNames, count);
-        const PlantedInYear planted(*this, CFieldsByTract(*this), year);
-        for (std::int32_t i = 0; i < count; ++i) {
-            CropAppSummary(planted, row, year, cropNames[static_cast<std::size_t>(i)]);
-        }
-    } catch (...) {
-        Rethrow("CFarm.BuildYearAppSummary", "There was a problem building application summary data", {"year", year});
-    }
+    YearAppSummary(*this, CFieldsByTract(*this), Plantings(*this), year, report);
 }
 
 void CFarm::BuildCropAppSummary(const AppReportYearRow& yearRow, std::int32_t year, const std::string& cropName) const {
-    CropAppSummary(PlantedInYear(*this, CFieldsByTract(*this), year), yearRow, year, cropName);
+    CropAppSummary(PlantedInYear(*this, CFieldsByTract(*this), Plantings(*this), year), yearRow, year, cropName);
 }
 
 void CFarm::BuildTractAppSummary(const AppReportCropRow& cropRow, std::int32_t year, const std::string& cropName,
                                  const std::string& tractName) const {
-    const CFieldsByTract fields(*this);
-    std::vector<const CField*> fieldsWithCrop;
-    for (const CField* field : fields.InTract(tractName)) {
-        if (field->IsCropPlantedInYear(cropName, year)) fieldsWithCrop.push_back(field);
+    const PlantedInYear planted(*this, CFieldsByTract(*this), Plantings(*this), year);
+    for (const PlantedInYear::Tract& tract : planted.TractsWith(cropName)) {
+        if (*tract.name == tractName) return TractAppSummary(tractName, tract.fields, cropRow, year, cropName);
     }
-    TractAppSummary(tractName, fieldsWithCrop, cropRow, year, cropName);
+    TractAppSummary(tractName, {}, cropRow, year, cropName);
 }
 
 void CFarm::GetCropsPresentAtDate(std::int32_t year, const std::string& season, std::vector<std::string>& cropNames,
@@ -317,7 +376,11 @@ void CTract::BuildJobSheet(CJobSheetData& jobSheet, const CFarm& farm) const {
 
 void CPlan::BuildAppSummaryReport(CAppReportData& report) const {
     try {
-        for (std::int32_t year = m_StartYear; year <= m_LastYear; ++year) m_farm->BuildYearAppSummary(year, report);
+        const CFieldsByTract fields(*m_farm);
+        const Plantings plantings(*m_farm);
+        for (std::int32_t year = m_StartYear; year <= m_LastYear; ++year) {
+            YearAppSummary(*m_farm, fields, plantings, year, report);
+        }
     } catch (...) {
         Rethrow("CPlan.BuildAppSummaryReport", "There was a problem building the application summary report");
     }

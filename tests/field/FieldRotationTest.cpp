@@ -366,6 +366,14 @@ TEST_F(FieldRotationTest, YearQueries) {
     EXPECT_TRUE(m_field->CropsPresentInYear(2023));
     EXPECT_FALSE(m_field->CropsPresentInYear(2020));
     EXPECT_FALSE(m_field->CropsPresentInYear(2024));
+    // Every year at once gives what each year gives.
+    const std::vector<std::vector<CCrop*>> byYear = m_field->CropsPresentByYear(2020, 2023);
+    ASSERT_EQ(byYear.size(), 4u);
+    for (std::int32_t year = 2020; year <= 2023; ++year) {
+        m_field->GetCropsPresentInYear(year, crops);
+        EXPECT_EQ(byYear[static_cast<std::size_t>(year - 2020)], crops) << year;
+    }
+    EXPECT_THAT(Names(byYear[1]), ElementsAre("Corn (grain)", "Rye (cover crop)"));
 }
 
 TEST_F(FieldRotationTest, CropsListView) {
