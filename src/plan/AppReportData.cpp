@@ -9,10 +9,12 @@ using Globals::g_logFile;
 
 namespace {
 
+// Names are unique in their list (the adds refuse a second), so the search
+// from the end finds the same record, and the one being filled at once.
 template <class T, class Name>
 T* FindByName(std::vector<T>& items, Name T::*member, const std::string& name) {
-    const auto it = std::find_if(items.begin(), items.end(), [&](const T& item) { return item.*member == name; });
-    return it == items.end() ? nullptr : &*it;
+    const auto it = std::find_if(items.rbegin(), items.rend(), [&](const T& item) { return item.*member == name; });
+    return it == items.rend() ? nullptr : &*it;
 }
 
 }  // namespace
@@ -141,10 +143,11 @@ constexpr const char* kLimeMessages[4] = {"failed to find year record", "failed 
 }  // namespace
 
 void CAppReportData::AddManureApp(std::int32_t planYear, const std::string& cropName, const std::string& tractName,
-                                  const std::string& fieldName, const AppReportManureAppRec& app) {
+                                  const std::string& fieldName, AppReportManureAppRec app) {
     constexpr const char* kProc = "CAppReport.AddManureApp";
     try {
-        FieldRecord(kProc, planYear, cropName, tractName, fieldName, kFindingMessages).manureApps.push_back(app);
+        FieldRecord(kProc, planYear, cropName, tractName, fieldName, kFindingMessages)
+            .manureApps.push_back(std::move(app));
     } catch (...) {
         Rethrow(
             kProc, "There was a problem adding an application summary manure application record",
@@ -154,10 +157,11 @@ void CAppReportData::AddManureApp(std::int32_t planYear, const std::string& crop
 }
 
 void CAppReportData::AddCommercialApp(std::int32_t planYear, const std::string& cropName, const std::string& tractName,
-                                      const std::string& fieldName, const AppReportCommAppRec& app) {
+                                      const std::string& fieldName, AppReportCommAppRec app) {
     constexpr const char* kProc = "CAppReport.AddCommercialApp";
     try {
-        FieldRecord(kProc, planYear, cropName, tractName, fieldName, kFindingMessages).commApps.push_back(app);
+        FieldRecord(kProc, planYear, cropName, tractName, fieldName, kFindingMessages)
+            .commApps.push_back(std::move(app));
     } catch (...) {
         Rethrow(kProc, "There was a problem adding an application summary commercial application record",
                 {"planYear", planYear, "cropName", cropName, "tractName", tractName, "fieldName", fieldName, "Namt",
@@ -198,12 +202,12 @@ AppReportFieldRow AppReportTractRow::AddField(const std::string& fieldName, doub
     return {*m_report, m_planYear, m_cropName, m_tractName, fieldName};
 }
 
-void AppReportFieldRow::AddManureApp(const AppReportManureAppRec& app) const {
-    m_report->AddManureApp(m_planYear, m_cropName, m_tractName, m_fieldName, app);
+void AppReportFieldRow::AddManureApp(AppReportManureAppRec app) const {
+    m_report->AddManureApp(m_planYear, m_cropName, m_tractName, m_fieldName, std::move(app));
 }
 
-void AppReportFieldRow::AddCommercialApp(const AppReportCommAppRec& app) const {
-    m_report->AddCommercialApp(m_planYear, m_cropName, m_tractName, m_fieldName, app);
+void AppReportFieldRow::AddCommercialApp(AppReportCommAppRec app) const {
+    m_report->AddCommercialApp(m_planYear, m_cropName, m_tractName, m_fieldName, std::move(app));
 }
 
 void AppReportFieldRow::AddLimeApp(const std::string& season, double amount) const {

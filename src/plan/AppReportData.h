@@ -61,8 +61,8 @@ class CAppReportData;
 // added to the row that holds it; a row names its record by its keys.
 class AppReportFieldRow {
 public:
-    void AddManureApp(const AppReportManureAppRec& app) const;
-    void AddCommercialApp(const AppReportCommAppRec& app) const;
+    void AddManureApp(AppReportManureAppRec app) const;
+    void AddCommercialApp(AppReportCommAppRec app) const;
     void AddLimeApp(const std::string& season, double amount) const;
 
 private:
@@ -130,9 +130,9 @@ public:
     void AddField(std::int32_t planYear, const std::string& cropName, const std::string& tractName,
                   const std::string& fieldName, double acres);
     void AddManureApp(std::int32_t planYear, const std::string& cropName, const std::string& tractName,
-                      const std::string& fieldName, const AppReportManureAppRec& app);
+                      const std::string& fieldName, AppReportManureAppRec app);
     void AddCommercialApp(std::int32_t planYear, const std::string& cropName, const std::string& tractName,
-                          const std::string& fieldName, const AppReportCommAppRec& app);
+                          const std::string& fieldName, AppReportCommAppRec app);
     void AddLimeApp(std::int32_t planYear, const std::string& cropName, const std::string& tractName,
                     const std::string& fieldName, const std::string& season, double amount);
 

@@ -4,6 +4,7 @@
 #include "core/RunTimeError.h"
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -126,13 +127,12 @@ std::int32_t CJobSheetData::AddCropRecord(std::int32_t tractIndex, std::int32_t 
 }
 
 std::int32_t CJobSheetData::AddManureRecord(std::int32_t tractIndex, std::int32_t fieldIndex, std::int32_t yearIndex,
-                                            std::int32_t cropIndex, const JobSheetManureAppRec& app,
-                                            const NoteList& notes) {
+                                            std::int32_t cropIndex, JobSheetManureAppRec app, const NoteList& notes) {
     constexpr const char* kProc = "CJobSheet.AddManureRecord";
     try {
         auto& apps = Crop(tractIndex, fieldIndex, yearIndex, cropIndex).manureApps;
-        apps.push_back(app);
-        apps.back().notes = NoteTexts(notes);
+        app.notes = NoteTexts(notes);
+        apps.push_back(std::move(app));
         return LastIndex(apps, kProc);
     } catch (...) {
         Rethrow(kProc, "There was a problem adding a manure record to the job sheet data",
@@ -167,12 +167,12 @@ std::int32_t CJobSheetData::AddManureRecord(std::int32_t tractIndex, std::int32_
 
 std::int32_t CJobSheetData::AddCommercialAppRecord(std::int32_t tractIndex, std::int32_t fieldIndex,
                                                    std::int32_t yearIndex, std::int32_t cropIndex,
-                                                   const JobSheetCommAppRec& app, const NoteList& notes) {
+                                                   JobSheetCommAppRec app, const NoteList& notes) {
     constexpr const char* kProc = "CJobSheet.AddCommercialAppRecord";
     try {
         auto& apps = Crop(tractIndex, fieldIndex, yearIndex, cropIndex).commApps;
-        apps.push_back(app);
-        apps.back().notes = NoteTexts(notes);
+        app.notes = NoteTexts(notes);
+        apps.push_back(std::move(app));
         return LastIndex(apps, kProc);
     } catch (...) {
         Rethrow(kProc, "There was a problem adding a commercial application record to the job sheet",
@@ -203,12 +203,12 @@ JobSheetCropRow JobSheetYearRow::AddCrop(const JobSheetCropRec& crop) const {
     return {*m_sheet, m_tract, m_field, m_year, m_sheet->AddCropRecord(m_tract, m_field, m_year, crop)};
 }
 
-void JobSheetCropRow::AddManure(const JobSheetManureAppRec& app, const NoteList& notes) const {
-    m_sheet->AddManureRecord(m_tract, m_field, m_year, m_crop, app, notes);
+void JobSheetCropRow::AddManure(JobSheetManureAppRec app, const NoteList& notes) const {
+    m_sheet->AddManureRecord(m_tract, m_field, m_year, m_crop, std::move(app), notes);
 }
 
-void JobSheetCropRow::AddCommercialApp(const JobSheetCommAppRec& app, const NoteList& notes) const {
-    m_sheet->AddCommercialAppRecord(m_tract, m_field, m_year, m_crop, app, notes);
+void JobSheetCropRow::AddCommercialApp(JobSheetCommAppRec app, const NoteList& notes) const {
+    m_sheet->AddCommercialAppRecord(m_tract, m_field, m_year, m_crop, std::move(app), notes);
 }
 
 void CJobSheetData::InitializeNoteList() {

@@ -92,8 +92,8 @@ class CJobSheetData;
 // A row names its record by place and stays good while records are appended.
 class JobSheetCropRow {
 public:
-    void AddManure(const JobSheetManureAppRec& app, const NoteList& notes) const;
-    void AddCommercialApp(const JobSheetCommAppRec& app, const NoteList& notes) const;
+    void AddManure(JobSheetManureAppRec app, const NoteList& notes) const;
+    void AddCommercialApp(JobSheetCommAppRec app, const NoteList& notes) const;
 
 private:
     friend class JobSheetYearRow;
@@ -167,9 +167,9 @@ public:
     std::int32_t AddCropRecord(std::int32_t tractIndex, std::int32_t fieldIndex, std::int32_t yearIndex,
                                const JobSheetCropRec& crop);
     std::int32_t AddManureRecord(std::int32_t tractIndex, std::int32_t fieldIndex, std::int32_t yearIndex,
-                                 std::int32_t cropIndex, const JobSheetManureAppRec& app, const NoteList& notes);
+                                 std::int32_t cropIndex, JobSheetManureAppRec app, const NoteList& notes);
     std::int32_t AddCommercialAppRecord(std::int32_t tractIndex, std::int32_t fieldIndex, std::int32_t yearIndex,
-                                        std::int32_t cropIndex, const JobSheetCommAppRec& app, const NoteList& notes);
+                                        std::int32_t cropIndex, JobSheetCommAppRec app, const NoteList& notes);
 
     const std::string& FarmName() const { return m_farmName; }
     const std::string& PlanName() const { return m_planName; }

@@ -257,17 +257,23 @@ void CropAppSummary2(const CFarm& farm, const CFieldsByTract& fields, const std:
     }
 }
 
-void SpreadSummaryForYear(const CFarm& farm, const CFieldsByTract& fields, std::int32_t year,
-                          CSpreadReportData& report) {
+// One field's applications of one year, with the message of the year's walk.
+void SpreadFieldYear(const CField& field, const SpreadYearRow& row) {
     try {
-        const SpreadYearRow row = report.AddYear(year);
-        for (const CTract* tract : farm.GetTracts()) {
-            for (const CField* field : fields.InTract(tract->GetTractName())) field->BuildSpreadSummaryForYear(row);
-        }
+        field.BuildSpreadSummaryForYear(row);
     } catch (...) {
         Rethrow("CFarm.BuildSpreadSummaryReportForYear",
-                "There was a problem building the farm's spreading summary report for year " + std::to_string(year),
-                {"year", year});
+                "There was a problem building the farm's spreading summary report for year " +
+                    std::to_string(row.PlanYear()),
+                {"year", row.PlanYear()});
+    }
+}
+
+void SpreadSummaryForYear(const CFarm& farm, const CFieldsByTract& fields, std::int32_t year,
+                          CSpreadReportData& report) {
+    const SpreadYearRow row = report.AddYear(year);
+    for (const CTract* tract : farm.GetTracts()) {
+        for (const CField* field : fields.InTract(tract->GetTractName())) SpreadFieldYear(*field, row);
     }
 }
 
@@ -401,9 +407,16 @@ void CPlan::BuildAppSummaryReport2(CAppSummaryReportData& report) const {
 
 void CPlan::BuildSpreadingSummary(CSpreadReportData& report) const {
     try {
+        // Each field's years one after another, while its seasons are at hand.
+        // A year's record gets its seasons and applications in the order the
+        // walk of that year alone gives them.
+        std::vector<SpreadYearRow> years;
+        for (std::int32_t year = m_StartYear; year <= m_LastYear; ++year) years.push_back(report.AddYear(year));
         const CFieldsByTract fields(*m_farm);
-        for (std::int32_t year = m_StartYear; year <= m_LastYear; ++year) {
-            SpreadSummaryForYear(*m_farm, fields, year, report);
+        for (const CTract* tract : m_farm->GetTracts()) {
+            for (const CField* field : fields.InTract(tract->GetTractName())) {
+                for (const SpreadYearRow& row : years) SpreadFieldYear(*field, row);
+            }
         }
     } catch (...) {
         Rethrow("CPlan.BuildSpreadingSummary", "There was a problem building the manure spreading summary");

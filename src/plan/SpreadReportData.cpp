@@ -5,6 +5,8 @@
 #include "field/Crop.h"
 #include "field/Field.h"
 
+#include <utility>
+
 using Globals::g_logFile;
 
 std::int32_t CSpreadReportData::FindYearRecord(std::int32_t planYear) const {
@@ -84,7 +86,7 @@ void CSpreadReportData::AddManureRecordIfNeeded(std::int32_t planYear, const std
 }
 
 void CSpreadReportData::AddAppRecord(std::int32_t planYear, const std::string& season, const std::string& manureName,
-                                     const SpreadAppRec& app) {
+                                     SpreadAppRec app) {
     constexpr const char* kProc = "CSpreadReport.AddAppRecord";
     try {
         SpreadManureRec* manure = FindManureRecord(planYear, season, manureName);
@@ -93,8 +95,8 @@ void CSpreadReportData::AddAppRecord(std::int32_t planYear, const std::string& s
                                                    std::to_string(planYear) + " in the spreading summary.");
         }
         const double previous = manure->apps.empty() ? 0 : manure->apps.back().runningTotal;
-        manure->apps.push_back(app);
-        manure->apps.back().runningTotal = previous + app.rate * app.acres;
+        app.runningTotal = previous + app.rate * app.acres;
+        manure->apps.push_back(std::move(app));
     } catch (...) {
         Rethrow(kProc, "There was a problem adding an application record to the spreading summary",
                 {"planYear", planYear, "season", season, "manureName", manureName});

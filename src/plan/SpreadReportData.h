@@ -81,7 +81,7 @@ private:
     SpreadManureRec* FindManureRecord(std::int32_t planYear, const std::string& season, const std::string& manureName);
     // The record's running total is worked out here.
     void AddAppRecord(std::int32_t planYear, const std::string& season, const std::string& manureName,
-                      const SpreadAppRec& app);
+                      SpreadAppRec app);
 
     std::vector<SpreadYearRec> m_years;
 };
