@@ -388,8 +388,15 @@ void CSeasonPlan::CalcLiquidAndSolidManureUsed(double& liquid, double& solid) co
     try {
         double liquidSum = 0;
         double solidSum = 0;
+        // The units come from the storage: looked up once for a run of one storage's applications.
+        const std::string* storageName = nullptr;
+        bool isLiquid = false;
         for (const auto& app : m_ManureApps) {
-            if (app->GetUnits() == "kgals") {
+            if (storageName == nullptr || app->GetManureName() != *storageName) {
+                isLiquid = app->GetUnits() == "kgals";
+                storageName = &app->GetManureName();
+            }
+            if (isLiquid) {
                 liquidSum = FiniteResult(liquidSum + app->GetAppAmount(), kProc);
             } else {
                 solidSum = FiniteResult(solidSum + app->GetAppAmount(), kProc);

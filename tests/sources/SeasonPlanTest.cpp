@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <utility>
 
 using Globals::g_logFile;
 using testing::ElementsAre;
@@ -148,6 +149,21 @@ TEST_F(SeasonPlanTest, SumsOverTheApplications) {
     EXPECT_DOUBLE_EQ(solid, 15);
     EXPECT_TRUE(m_plan.IsManureUsed("Dairy"));
     EXPECT_FALSE(m_plan.IsBiosolidUsed("NoLime"));
+}
+
+TEST_F(SeasonPlanTest, LiquidAndSolidFollowEachApplicationsStorage) {
+    auto slurry = std::make_unique<CManureStorage>();
+    slurry->SetData(
+        {"Slurry", "Pit", "Liquid Slurry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0});
+    Farm().AddAnimalManure(std::move(slurry));
+    ASSERT_EQ(Farm().GetManureStorage("Slurry")->GetUnits(), "kgals");
+    for (const auto& [storage, amount] : {std::pair{"Slurry", 3.0}, {"Dairy", 10.0}, {"Slurry", 4.0}, {"Dairy", 1.0}}) {
+        m_plan.AddManureApp(storage, k24Hours, amount);
+    }
+    double liquid = 0, solid = 0;
+    m_plan.CalcLiquidAndSolidManureUsed(liquid, solid);
+    EXPECT_DOUBLE_EQ(liquid, 7);
+    EXPECT_DOUBLE_EQ(solid, 11);
 }
 
 TEST_F(SeasonPlanTest, PurgeKeepsLimeAndRemoveAllEmptiesEverything) {
