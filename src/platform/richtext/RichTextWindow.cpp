@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace RichText {
@@ -284,20 +285,26 @@ void RichTextWindow::InsertText(std::string_view text) {
         InsertCompactText(s);
         return;
     }
-    const QTextBlock start = m_cursor.block();
+    // Only a window with compact tables marks the paragraphs around them.
+    const std::optional<QTextBlock> start = m_compact.empty() ? std::nullopt : std::optional(m_cursor.block());
     QString segment;
     auto flush = [&] {
         if (!segment.isEmpty()) m_cursor.insertText(segment, m_charFormat);
         segment.clear();
     };
+    // Each paragraph the text starts takes the current one's format, without
+    // its collapse or page break; the paragraphs after the first are alike.
+    std::optional<QTextBlockFormat> newParagraph;
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar ch = s[i];
         if (ch == u'\r' || ch == u'\n' || ch == QChar::ParagraphSeparator) {
             flush();
             if (ch == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n') ++i;
-            QTextBlockFormat bf = Plain(m_cursor.blockFormat());
-            bf.clearProperty(QTextFormat::PageBreakPolicy);
-            m_cursor.insertBlock(bf, m_charFormat);
+            if (!newParagraph) {
+                newParagraph = Plain(m_cursor.blockFormat());
+                newParagraph->clearProperty(QTextFormat::PageBreakPolicy);
+            }
+            m_cursor.insertBlock(*newParagraph, m_charFormat);
         } else if (ch.unicode() < 0x20 && ch != u'\t') {
             // other control characters are not text
         } else {
@@ -305,7 +312,7 @@ void RichTextWindow::InsertText(std::string_view text) {
         }
     }
     flush();
-    UpdateCollapsedAround(start);
+    if (start) UpdateCollapsedAround(*start);
 }
 
 bool RichTextWindow::SetPointSize(int size) {
