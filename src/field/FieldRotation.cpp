@@ -648,7 +648,7 @@ void CField::GetCropsPresentInYear(std::int32_t year, std::vector<CCrop*>& crops
 }
 
 std::vector<std::vector<CCrop*>> CField::CropsPresentByYear(std::int32_t firstYear, std::int32_t lastYear) const {
-    const PlanSpan plan = SpanOf(OwnerPlan("CField.GetCropsPresentInYear"));
+    const PlanSpan plan = SpanOf(OwnerPlan("CField.CropsPresentByYear"));
     const std::int32_t planFirst = Globals::ConvertYearAndSeasonToNumSeasons(plan.firstYear, plan.firstSeason);
     const std::int32_t planLast = Globals::ConvertYearAndSeasonToNumSeasons(plan.lastYear, plan.lastSeason);
     std::vector<std::vector<CCrop*>> byYear(static_cast<std::size_t>(std::max(lastYear - firstYear + 1, 0)));

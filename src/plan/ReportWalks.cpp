@@ -43,27 +43,6 @@ namespace {
 // list as GetAllFieldsInTract gives it), so a report visits each field once
 // per year, crop and date, not once per tract.
 
-void TractsWithCropInYear(const CFarm& farm, const CFieldsByTract& fields, const std::string& cropName,
-                          std::int32_t year, std::vector<std::string>& tractNames, std::int32_t& count) {
-    try {
-        std::vector<std::string> names;
-        for (const CTract* tract : farm.GetTracts()) {
-            for (const CField* field : fields.InTract(tract->GetTractName())) {
-                if (field->IsCropPlantedInYear(cropName, year)) {
-                    Globals::AddStringToArray(tract->GetTractName(), names);
-                    break;
-                }
-            }
-        }
-        tractNames = std::move(names);
-        count = CountOf(tractNames);
-    } catch (...) {
-        Rethrow("CFarm.GetTractsWithCropInYear",
-                "There was a problem finding tracts with " + cropName + " in " + std::to_string(year),
-                {"cropName", cropName, "year", year});
-    }
-}
-
 // Every field's crops with their plant years, each crop read once: the
 // application summary asks for them for every year and crop name.
 class Plantings {
@@ -75,14 +54,13 @@ public:
 
     explicit Plantings(const CFarm& farm) {
         farm.GetAllFields(m_fields);
-        m_byField.resize(m_fields.size());
         std::int32_t year = 0;
         std::string season;
-        for (std::size_t i = 0; i < m_fields.size(); ++i) {
-            m_positions.emplace(m_fields[i], i);
-            for (const auto& crop : m_fields[i]->Crops()) {
+        for (const CField* field : m_fields) {
+            std::vector<Planting>& plantings = m_byField[field];
+            for (const auto& crop : field->Crops()) {
                 crop->GetPlantDate(year, season);
-                m_byField[i].push_back({year, crop.get()});
+                plantings.push_back({year, crop.get()});
             }
         }
     }
@@ -90,8 +68,8 @@ public:
     // The names CFarm::GetCropsPlantedInYear gives.
     std::vector<std::string> CropNames(std::int32_t year) const {
         std::vector<std::string> names;
-        for (const auto& plantings : m_byField) {
-            for (const Planting& planting : plantings) {
+        for (const CField* field : m_fields) {
+            for (const Planting& planting : m_byField.at(field)) {
                 if (planting.year == year) Globals::AddStringToArray(planting.crop->GetCropName(), names);
             }
         }
@@ -101,22 +79,15 @@ public:
     // The field's crops planted in the year, in the field's order.
     void PlantedIn(const CField* field, std::int32_t year, std::vector<const CCrop*>& crops) const {
         crops.clear();
-        const auto found = m_positions.find(field);
-        if (found == m_positions.end()) {
-            std::vector<CCrop*> planted;
-            field->GetCropsPlantedInYear(year, planted);
-            crops.assign(planted.begin(), planted.end());
-            return;
-        }
-        for (const Planting& planting : m_byField[found->second]) {
+        for (const Planting& planting : m_byField.at(field)) {
             if (planting.year == year) crops.push_back(planting.crop);
         }
     }
 
 private:
+    // The fields CFieldsByTract groups by tract, in GetAllFields order.
     std::vector<CField*> m_fields;
-    std::vector<std::vector<Planting>> m_byField;
-    std::unordered_map<const CField*, std::size_t> m_positions;
+    std::unordered_map<const CField*, std::vector<Planting>> m_byField;
 };
 
 // The tracts and fields with each crop planted in one year: for each crop
@@ -296,7 +267,17 @@ void TractJobSheet(const CTract& tract, const std::vector<CField*>& fields, CJob
 
 void CFarm::GetTractsWithCropInYear(const std::string& cropName, std::int32_t year,
                                     std::vector<std::string>& tractNames, std::int32_t& count) const {
-    TractsWithCropInYear(*this, CFieldsByTract(*this), cropName, year, tractNames, count);
+    try {
+        const PlantedInYear planted(*this, CFieldsByTract(*this), Plantings(*this), year);
+        std::vector<std::string> names;
+        for (const PlantedInYear::Tract& tract : planted.TractsWith(cropName)) names.push_back(*tract.name);
+        tractNames = std::move(names);
+        count = CountOf(tractNames);
+    } catch (...) {
+        Rethrow("CFarm.GetTractsWithCropInYear",
+                "There was a problem finding tracts with " + cropName + " in " + std::to_string(year),
+                {"cropName", cropName, "year", year});
+    }
 }
 
 void CFarm::BuildYearAppSummary(std::int32_t year, CAppReportData& report) const {
