@@ -18,6 +18,7 @@
 #include "reports/SpreadReport.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +27,20 @@ namespace ReportTabs {
 namespace {
 
 using Globals::kNumReports;
+
+// A field found by tract and name.
+struct FieldKey {
+    std::string_view tract;
+    std::string_view name;
+    bool operator==(const FieldKey&) const = default;
+};
+
+struct FieldKeyHash {
+    std::size_t operator()(const FieldKey& key) const noexcept {
+        const std::size_t tract = std::hash<std::string_view>{}(key.tract);
+        return tract ^ (std::hash<std::string_view>{}(key.name) + 0x9e3779b97f4a7c15ULL + (tract << 6) + (tract >> 2));
+    }
+};
 
 constexpr std::array<TabInfo, kNumTabs> kTabs = {{
     {"Cover Sheet", "frmTilvar.UpdateCoverSheet", "TocCoverSheet", Globals::kCoverSheet, PrintKind::Portrait,
@@ -143,21 +158,21 @@ void WriteFieldLogs(CPlan& plan, RichText::RichTextWindow& window,
     // Tract by tract, each tract's top-level fields in the farm's order, each
     // found as a look-up by tract and name finds it (the first of that name).
     // Both are indexed once, so the walk stays linear in the fields.
+    // One pass over the farm's fields in the order of GetAllFields (each field,
+    // then its children); the keys view the fields' own names, which outlive the walk.
     const CFarm& farm = plan.GetFarm();
-    std::unordered_map<std::string, std::vector<const CField*>> fieldsOfTract;
-    for (const auto& field : farm.Fields()) fieldsOfTract[field->GetTractName()].push_back(field.get());
-    std::vector<CField*> allFields;
-    farm.GetAllFields(allFields);
-    std::unordered_map<std::string, CField*> byName;
-    byName.reserve(allFields.size());
-    auto key = [](const std::string& tract, const std::string& name) {
-        std::string joined;
-        joined.reserve(tract.size() + name.size() + 1);
-        joined.append(tract).push_back('\0');
-        joined.append(name);
-        return joined;
-    };
-    for (CField* field : allFields) byName.emplace(key(field->GetTractName(), field->GetFieldName()), field);
+    std::unordered_map<std::string_view, std::vector<const CField*>> fieldsOfTract;
+    std::unordered_map<FieldKey, CField*, FieldKeyHash> byName;
+    byName.reserve(farm.Fields().size());
+    std::vector<CField*> children;
+    for (const auto& field : farm.Fields()) {
+        const std::string& tract = field->GetTractName();
+        fieldsOfTract[tract].push_back(field.get());
+        byName.emplace(FieldKey{tract, field->GetFieldName()}, field.get());
+        children.clear();
+        field->GetChildFields(children);
+        for (CField* child : children) byName.emplace(FieldKey{child->GetTractName(), child->GetFieldName()}, child);
+    }
 
     std::vector<std::string> tracts;
     std::int32_t tractCount = 0;
@@ -167,7 +182,7 @@ void WriteFieldLogs(CPlan& plan, RichText::RichTextWindow& window,
         const auto inTract = fieldsOfTract.find(tract);
         if (inTract == fieldsOfTract.end()) continue;
         for (const CField* topLevel : inTract->second) {
-            const auto found = byName.find(key(tract, topLevel->GetFieldName()));
+            const auto found = byName.find(FieldKey{tract, topLevel->GetFieldName()});
             if (found != byName.end()) dumpLog(*found->second, window);
         }
     }
