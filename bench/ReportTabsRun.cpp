@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPixmap>
 #include <QTextOption>
 
 #include <stdexcept>
@@ -28,7 +27,7 @@ void BuildReportTab(int tab, RichText::RichTextWindow& window, bool printMode) {
     ReportTabs::DefaultBuilder(tab)(*Globals::g_curPlan, window, printMode);
 }
 
-ShownReport::ShownReport() {
+ShownReport::ShownReport(int width, int height) : screen(width, height, QImage::Format_RGB32) {
     // As a text view sets up its document.
     QTextOption option = document.defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -38,18 +37,18 @@ ShownReport::ShownReport() {
 
 ShownReport::~ShownReport() = default;
 
-void ShowReportTab(int tab, ShownReport& shown, double width, double height) {
+void ShowReportTab(int tab, ShownReport& shown) {
     // The view's width is known before the report is written, as in a shown tab.
-    shown.document.setTextWidth(width);
+    shown.document.setTextWidth(shown.screen.width());
     BuildReportTab(tab, *shown.window);
     shown.document.documentLayout()->documentSize();
-    QImage screen(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
-    screen.fill(Qt::white);
-    QPainter painter(&screen);
-    shown.document.drawContents(&painter, QRectF(0, 0, width, height));
+    shown.screen.fill(Qt::white);
+    QPainter painter(&shown.screen);
+    shown.document.drawContents(&painter, QRectF(shown.screen.rect()));
 }
 
-ViewedReport::ViewedReport(int width, int height) {
+ViewedReport::ViewedReport(int width, int height) : screen(width, height, QImage::Format_RGB32) {
+    screen.fill(Qt::white);  // its pages are touched now, as a backing store's are
     view.resize(width, height);
     window = std::make_unique<RichText::RichTextWindow>(view.document(), RichText::TableStore::Compact);
     view.SetWindow(window.get());
@@ -61,8 +60,8 @@ ViewedReport::~ViewedReport() = default;
 
 void ViewReportTab(int tab, ViewedReport& viewed) {
     BuildReportTab(tab, *viewed.window);
-    const QImage screen = viewed.view.viewport()->grab().toImage();
-    if (screen.isNull()) throw std::runtime_error("the report view drew nothing");
+    if (viewed.screen.isNull()) throw std::runtime_error("no image to paint the report view into");
+    viewed.view.viewport()->render(&viewed.screen);
 }
 
 std::string ReportTabCaption(int tab) { return ReportTabs::Info(tab).caption; }
