@@ -156,10 +156,9 @@ void WriteFieldLogs(CPlan& plan, RichText::RichTextWindow& window,
     RichText::EditBlock edit(window);
     Globals::TEClear(window);
     // Tract by tract, each tract's top-level fields in the farm's order, each
-    // found as a look-up by tract and name finds it (the first of that name).
-    // Both are indexed once, so the walk stays linear in the fields.
-    // One pass over the farm's fields in the order of GetAllFields (each field,
-    // then its children); the keys view the fields' own names, which outlive the walk.
+    // found as a look-up by tract and name finds it: the first of that name in
+    // the order of GetAllFields (each field, then its children). Both are
+    // indexed in one pass, keyed by views of the fields' own names.
     const CFarm& farm = plan.GetFarm();
     std::unordered_map<std::string_view, std::vector<const CField*>> fieldsOfTract;
     std::unordered_map<FieldKey, CField*, FieldKeyHash> byName;
