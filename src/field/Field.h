@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -544,6 +545,12 @@ public:
     void CalcTotalApplied(const std::string& manureStorageName, double& total) const;
     void CalcLiquidAndSolidManureUsed(double& liquid, double& solid) const;
     void CalcLiquidAndSolidManureUsedBySeason(double& liquidSpring, double& liquidSummer, double& liquidFall,
+                                              double& liquidWinter, double& solidSpring, double& solidSummer,
+                                              double& solidFall, double& solidWinter) const;
+    // The same with the storages' units known to the caller (see
+    // CSeasonPlan::CalcLiquidAndSolidManureUsed).
+    void CalcLiquidAndSolidManureUsedBySeason(const std::function<bool(const CManureApp& app)>& isLiquid,
+                                              double& liquidSpring, double& liquidSummer, double& liquidFall,
                                               double& liquidWinter, double& solidSpring, double& solidSummer,
                                               double& solidFall, double& solidWinter) const;
     // The amount per acre of the source that meets the remaining N need of

@@ -382,14 +382,25 @@ void CField::CalcLiquidAndSolidManureUsed(double& liquid, double& solid) const {
 void CField::CalcLiquidAndSolidManureUsedBySeason(double& liquidSpring, double& liquidSummer, double& liquidFall,
                                                   double& liquidWinter, double& solidSpring, double& solidSummer,
                                                   double& solidFall, double& solidWinter) const {
+    CalcLiquidAndSolidManureUsedBySeason([](const CManureApp& app) { return app.GetUnits() == "kgals"; }, liquidSpring,
+                                         liquidSummer, liquidFall, liquidWinter, solidSpring, solidSummer, solidFall,
+                                         solidWinter);
+}
+
+void CField::CalcLiquidAndSolidManureUsedBySeason(const std::function<bool(const CManureApp& app)>& isLiquid,
+                                                  double& liquidSpring, double& liquidSummer, double& liquidFall,
+                                                  double& liquidWinter, double& solidSpring, double& solidSummer,
+                                                  double& solidFall, double& solidWinter) const {
     constexpr const char* kProc = "CField.CalcLiquidAndSolidManureUsedBySeason";
     try {
         double liquid[4] = {0, 0, 0, 0};
         double solid[4] = {0, 0, 0, 0};
         ForEachPlanDate(OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
+            const CSeasonPlan* seasonPlan = GetSeasonPlan(year, season);
+            if (seasonPlan == nullptr)
+                g_logFile.RaiseRunTimeError(kProc, "No season plan found for " + season + "-" + Year(year));
             double l = 0, s = 0;
-            SeasonPlanOrFail(year, season, kProc, "No season plan found for " + season + "-" + Year(year))
-                .CalcLiquidAndSolidManureUsed(l, s);
+            seasonPlan->CalcLiquidAndSolidManureUsed(isLiquid, l, s);
             const int index = season == "Spring" ? 0 : season == "Summer" ? 1 : season == "Fall" ? 2 : 3;
             liquid[index] = FiniteResult(liquid[index] + l, kProc);
             solid[index] = FiniteResult(solid[index] + s, kProc);

@@ -359,12 +359,23 @@ double CFarm::CalcTotalApplied(const std::string& storageName) const {
 void CFarm::CalcLiquidAndSolidManureUsed(double& liquidUsed, double& solidUsed) const {
     constexpr const char* kProc = "CFarm.CalcLiquidAndSolidManureUsed";
     try {
+        // Each storage's units looked up once for the whole farm; a storage
+        // the farm lacks fails in the application's own look-up.
+        std::vector<std::pair<const std::string*, bool>> liquidByName;
+        for (const auto& storage : m_manureStorages)
+            liquidByName.emplace_back(&storage->GetName(), storage->GetUnits() == "kgals");
+        const auto isLiquid = [&liquidByName](const CManureApp& app) {
+            for (const auto& [name, liquid] : liquidByName) {
+                if (*name == app.GetManureName()) return liquid;
+            }
+            return app.GetUnits() == "kgals";
+        };
         double liquid[4] = {0, 0, 0, 0};
         double solid[4] = {0, 0, 0, 0};
         for (const auto& field : m_fields) {
             double l[4] = {0, 0, 0, 0};
             double s[4] = {0, 0, 0, 0};
-            field->CalcLiquidAndSolidManureUsedBySeason(l[0], l[1], l[2], l[3], s[0], s[1], s[2], s[3]);
+            field->CalcLiquidAndSolidManureUsedBySeason(isLiquid, l[0], l[1], l[2], l[3], s[0], s[1], s[2], s[3]);
             for (int i = 0; i < 4; ++i) {
                 liquid[i] = FiniteResult(liquid[i] + l[i], kProc);
                 solid[i] = FiniteResult(solid[i] + s[i], kProc);

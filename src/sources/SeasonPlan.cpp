@@ -384,19 +384,24 @@ void CSeasonPlan::GetLargestLimeAppAmt(double& tons) const {
 }
 
 void CSeasonPlan::CalcLiquidAndSolidManureUsed(double& liquid, double& solid) const {
+    CalcLiquidAndSolidManureUsed([](const CManureApp& app) { return app.GetUnits() == "kgals"; }, liquid, solid);
+}
+
+void CSeasonPlan::CalcLiquidAndSolidManureUsed(const std::function<bool(const CManureApp& app)>& isLiquid,
+                                               double& liquid, double& solid) const {
     constexpr const char* kProc = "CSeasonPlan.CalcLiquidAndSolidManureUsed";
     try {
         double liquidSum = 0;
         double solidSum = 0;
-        // The units come from the storage: looked up once for a run of one storage's applications.
+        // The units come from the storage: asked once for a run of one storage's applications.
         const std::string* storageName = nullptr;
-        bool isLiquid = false;
+        bool appIsLiquid = false;
         for (const auto& app : m_ManureApps) {
             if (storageName == nullptr || app->GetManureName() != *storageName) {
-                isLiquid = app->GetUnits() == "kgals";
+                appIsLiquid = isLiquid(*app);
                 storageName = &app->GetManureName();
             }
-            if (isLiquid) {
+            if (appIsLiquid) {
                 liquidSum = FiniteResult(liquidSum + app->GetAppAmount(), kProc);
             } else {
                 solidSum = FiniteResult(solidSum + app->GetAppAmount(), kProc);

@@ -8,6 +8,7 @@
 #include "sources/ManureApp.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -93,6 +94,11 @@ public:
     void GetLargestLimeAppAmt(double& tons) const;
     // Amounts in "kgals" are liquid, all others solid.
     void CalcLiquidAndSolidManureUsed(double& liquid, double& solid) const;
+    // The same with the storages' units known to the caller: isLiquid tells
+    // an application of a liquid storage, asked once for a run of one
+    // storage's applications.
+    void CalcLiquidAndSolidManureUsed(const std::function<bool(const CManureApp& app)>& isLiquid, double& liquid,
+                                      double& solid) const;
 
     // Recalculating the stored nutrients.
     void CalcAllManureAppNutrients();

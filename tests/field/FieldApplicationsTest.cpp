@@ -5,6 +5,7 @@
 #include "core/SharedState.h"
 #include "field/Field.h"
 #include "plan/CurrentPlan.h"
+#include "plan/Farm.h"
 #include "plan/Plan.h"
 #include "sources/AppliedNutrients.h"
 
@@ -86,6 +87,23 @@ TEST_F(FieldApplicationsTest, AmountsAppliedUseTotalAndUsableAcres) {
     const double before = Globals::g_curPlan->CalcAvailManureAtDate("Dairy", 2006, "Spring");
     m_field->RemoveManureApp(2006, "Spring", 0);
     EXPECT_DOUBLE_EQ(Globals::g_curPlan->CalcAvailManureAtDate("Dairy", 2006, "Spring"), before + 400);
+}
+
+TEST_F(FieldApplicationsTest, FarmManureUsedTakesEachStoragesUnitsAndFailsOnAStorageTheFarmLacks) {
+    auto lagoon = std::make_unique<CManureStorage>();
+    lagoon->SetData(
+        {"Lagoon", "Pit", "Liquid Slurry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0});
+    Farm().AddAnimalManure(std::move(lagoon));
+    m_field->AddManureApp(2006, "Spring", "Lagoon", k24Hours, 5);
+    m_field->AddManureApp(2006, "Spring", "Dairy", k24Hours, 10);
+    m_field->AddManureApp(2006, "Spring", "Lagoon", k24Hours, 2);
+    const ManureBalance balance = Farm().CalcLiquidAndSolidManureBalance();
+    EXPECT_DOUBLE_EQ(balance.liquidUsed, 7 * 30);
+    EXPECT_DOUBLE_EQ(balance.solidUsed, 10 * 30);
+
+    // An application left naming a storage the farm no longer has.
+    m_field->GetSeasonPlan(2006, "Spring")->ManureApps().back()->SetData("Gone", k24Hours, 1);
+    EXPECT_EQ(MessageOf([&] { Farm().CalcLiquidAndSolidManureBalance(); }), "There is no manure storage called Gone");
 }
 
 TEST_F(FieldApplicationsTest, LimitedBiosolidAvailabilityFallsWithApplicationsOfTheYear) {
