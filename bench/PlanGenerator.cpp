@@ -1,5 +1,6 @@
 #include "PlanGenerator.h"
 
+#include "core/PlanDates.h"
 #include "core/SharedState.h"
 #include "field/Field.h"
 #include "field/SoilTest.h"
@@ -316,6 +317,19 @@ std::int64_t FarmSummaries() {
     double excess = 0;
     for (const std::string& storage : kStorages) excess += farm.CalcExcessManure(storage);
     return total + beef + dairy + poultry + static_cast<std::int64_t>(crop + hay + lu + su + nAcres + excess);
+}
+
+std::vector<std::pair<std::int32_t, std::string>> PlanDates(const CPlan& plan) {
+    std::vector<std::pair<std::int32_t, std::string>> dates;
+    std::int32_t year = 0, lastYear = 0;
+    std::string season, lastSeason;
+    plan.GetStartDate(year, season);
+    plan.GetLastDate(lastYear, lastSeason);
+    while (Globals::CompareDates(year, season, Globals::kDateLessOrEqual, lastYear, lastSeason)) {
+        dates.emplace_back(year, season);
+        Globals::AddSeasonsToDate(year, std::string(season), 1, year, season);
+    }
+    return dates;
 }
 
 }  // namespace bench

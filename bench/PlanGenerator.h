@@ -8,6 +8,10 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
+
+class CPlan;
 
 namespace bench {
 
@@ -40,5 +44,8 @@ double AvailabilityOverPlan();
 // The farm summaries of the reports: livestock, acreage, counties, watershed
 // codes, crop groups planted; a count that keeps the work from being dropped.
 std::int64_t FarmSummaries();
+
+// The plan's seasons in date order, from its start to its last date.
+std::vector<std::pair<std::int32_t, std::string>> PlanDates(const CPlan& plan);
 
 }  // namespace bench

@@ -3,7 +3,6 @@
 // Run: build/bench/plan_figures 50 > figures.txt
 #include "PlanGenerator.h"
 
-#include "core/PlanDates.h"
 #include "plan/CurrentPlan.h"
 
 #include <cstdint>
@@ -28,15 +27,7 @@ int main(int argc, char** argv) {
     bench::BuildPlan(fields);
     bench::RecalculateAll();
     const CPlan& plan = *Globals::g_curPlan;
-    std::vector<std::pair<std::int32_t, std::string>> dates;
-    std::int32_t year = 0, lastYear = 0;
-    std::string season, lastSeason;
-    plan.GetStartDate(year, season);
-    plan.GetLastDate(lastYear, lastSeason);
-    while (Globals::CompareDates(year, season, Globals::kDateLessOrEqual, lastYear, lastSeason)) {
-        dates.emplace_back(year, season);
-        Globals::AddSeasonsToDate(year, season, 1, year, season);
-    }
+    const auto dates = bench::PlanDates(plan);
     std::vector<CField*> all;
     plan.GetFarm().GetAllFields(all);
     for (const CField* field : all) {

@@ -8,8 +8,10 @@
 
 #include "core/FileCopy.h"
 #include "core/SharedState.h"
+#include "field/Field.h"
 #include "merger/TrackingMerger.h"
 #include "plan/CurrentPlan.h"
+#include "plan/Farm.h"
 #include "plan/PlanFile.h"
 #include "platform/richtext/RichTextWindow.h"
 #include "reports/TrackingExport.h"
@@ -18,6 +20,10 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <QApplication>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <sys/resource.h>
 
@@ -237,6 +243,55 @@ void BM_RawLineScan(benchmark::State& state, std::int32_t fields) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(path)));
 }
 
+// Raw baseline of a built tab: the paragraphs its document holds, each
+// inserted into a bare document with one plain format, in one edit with no
+// undo. What Qt's own document costs for that many paragraphs.
+void BM_RawParagraphs(benchmark::State& state, std::int32_t fields, int tab) {
+    EnsurePlan(fields);
+    QStringList paragraphs;
+    {
+        RichText::RichTextWindow window;
+        bench::BuildReportTab(tab, window);
+        for (QTextBlock block = window.Document().begin(); block.isValid(); block = block.next())
+            paragraphs.append(block.text());
+    }
+    for (auto _ : state) {
+        QTextDocument document;
+        document.setUndoRedoEnabled(false);
+        QTextCursor cursor(&document);
+        cursor.beginEditBlock();
+        const QTextCharFormat plain;
+        for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+            if (i > 0) cursor.insertBlock();
+            cursor.insertText(paragraphs[i], plain);
+        }
+        cursor.endEditBlock();
+        benchmark::DoNotOptimize(document.characterCount());
+    }
+    state.counters["paragraphs"] = static_cast<double>(paragraphs.size());
+    SetCounters(state);
+}
+
+// Raw baseline of a walk over the plan's applications: each field's season
+// plans in date order, each manure application's amount read once.
+void BM_RawApplicationWalk(benchmark::State& state, std::int32_t fields) {
+    EnsurePlan(fields);
+    const CPlan& plan = *Globals::g_curPlan;
+    const auto dates = bench::PlanDates(plan);
+    for (auto _ : state) {
+        double sum = 0;
+        for (const auto& field : plan.GetFarm().Fields()) {
+            for (const auto& [y, s] : dates) {
+                const CSeasonPlan* seasonPlan = field->GetSeasonPlan(y, s);
+                if (seasonPlan == nullptr) continue;
+                for (const auto& app : seasonPlan->ManureApps()) sum += app->GetAppAmount();
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    SetCounters(state);
+}
+
 void BM_OpenRecalcAllTabs(benchmark::State& state, std::int32_t fields) {
     const std::string path = EnsurePlanFile(fields);
     for (auto _ : state) {
@@ -445,6 +500,12 @@ int main(int argc, char** argv) {
                                          BM_FirstScreenTab, fields, tab)
                 ->Unit(benchmark::kMillisecond);
         }
+        for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) {
+            benchmark::RegisterBenchmark(("BM_RawParagraphs/" + CaseName(bench::ReportTabCaption(tab)) + size).c_str(),
+                                         BM_RawParagraphs, fields, tab)
+                ->Unit(benchmark::kMillisecond);
+        }
+        Register("BM_RawApplicationWalk", BM_RawApplicationWalk, fields);
         for (const int tab : {ReportTabs::kBalanceSheet, ReportTabs::kManureProduction}) {
             benchmark::RegisterBenchmark(
                 (std::string("BM_PrintRebuild/") + CaseName(bench::ReportTabCaption(tab)) + size).c_str(),
