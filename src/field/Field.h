@@ -710,6 +710,9 @@ private:
     // Applications.
     CSeasonPlan& SeasonPlanOrFail(std::int32_t year, const std::string& season, const char* source,
                                   const std::string& missingText) const;
+    // The same for a walk over the plan's dates: fails with "No season plan
+    // found for Season-Year", the text made only then.
+    CSeasonPlan& SeasonPlanOrFail(std::int32_t year, const std::string& season, const char* source) const;
     std::vector<ManureOrBiosolidApp> GetManureAndBiosolidAppsAtDate(std::int32_t year, const std::string& season) const;
     // N of one unit of a source: the N applied and the residual N of the
     // following years (a biosolid has three).

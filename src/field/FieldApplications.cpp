@@ -50,6 +50,13 @@ CSeasonPlan& CField::SeasonPlanOrFail(std::int32_t year, const std::string& seas
     return *seasonPlan;
 }
 
+CSeasonPlan& CField::SeasonPlanOrFail(std::int32_t year, const std::string& season, const char* source) const {
+    CSeasonPlan* seasonPlan = GetSeasonPlan(year, season);
+    if (seasonPlan == nullptr)
+        g_logFile.RaiseRunTimeError(source, "No season plan found for " + season + "-" + Year(year));
+    return *seasonPlan;
+}
+
 // Season operations.
 
 void CField::AddManureApp(std::int32_t year, const std::string& season, const std::string& manureStorageName,
@@ -349,8 +356,7 @@ void CField::CalcTotalApplied(const std::string& manureStorageName, double& tota
         double sum = 0;
         ForEachPlanDate(OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
             double perAcre = 0;
-            SeasonPlanOrFail(year, season, kProc, "No season plan found for " + season + "-" + Year(year))
-                .CalcTotalApplied(manureStorageName, perAcre);
+            SeasonPlanOrFail(year, season, kProc).CalcTotalApplied(manureStorageName, perAcre);
             sum = FiniteResult(sum + perAcre * m_UsableAcres, kProc);
         });
         total = sum;
@@ -366,8 +372,7 @@ void CField::CalcLiquidAndSolidManureUsed(double& liquid, double& solid) const {
         double liquidSum = 0, solidSum = 0;
         ForEachPlanDate(OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
             double l = 0, s = 0;
-            SeasonPlanOrFail(year, season, kProc, "No season plan found for " + season + "-" + Year(year))
-                .CalcLiquidAndSolidManureUsed(l, s);
+            SeasonPlanOrFail(year, season, kProc).CalcLiquidAndSolidManureUsed(l, s);
             liquidSum = FiniteResult(liquidSum + l * m_UsableAcres, kProc);
             solidSum = FiniteResult(solidSum + s * m_UsableAcres, kProc);
         });
@@ -382,7 +387,7 @@ void CField::CalcLiquidAndSolidManureUsed(double& liquid, double& solid) const {
 void CField::CalcLiquidAndSolidManureUsedBySeason(double& liquidSpring, double& liquidSummer, double& liquidFall,
                                                   double& liquidWinter, double& solidSpring, double& solidSummer,
                                                   double& solidFall, double& solidWinter) const {
-    CalcLiquidAndSolidManureUsedBySeason([](const CManureApp& app) { return app.GetUnits() == "kgals"; }, liquidSpring,
+    CalcLiquidAndSolidManureUsedBySeason([](const CManureApp& app) { return app.IsLiquid(); }, liquidSpring,
                                          liquidSummer, liquidFall, liquidWinter, solidSpring, solidSummer, solidFall,
                                          solidWinter);
 }
@@ -396,11 +401,8 @@ void CField::CalcLiquidAndSolidManureUsedBySeason(const std::function<bool(const
         double liquid[4] = {0, 0, 0, 0};
         double solid[4] = {0, 0, 0, 0};
         ForEachPlanDate(OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
-            const CSeasonPlan* seasonPlan = GetSeasonPlan(year, season);
-            if (seasonPlan == nullptr)
-                g_logFile.RaiseRunTimeError(kProc, "No season plan found for " + season + "-" + Year(year));
             double l = 0, s = 0;
-            seasonPlan->CalcLiquidAndSolidManureUsed(isLiquid, l, s);
+            SeasonPlanOrFail(year, season, kProc).CalcLiquidAndSolidManureUsed(isLiquid, l, s);
             const int index = season == "Spring" ? 0 : season == "Summer" ? 1 : season == "Fall" ? 2 : 3;
             liquid[index] = FiniteResult(liquid[index] + l, kProc);
             solid[index] = FiniteResult(solid[index] + s, kProc);
@@ -588,8 +590,7 @@ void CField::PurgeManureBioAndCommApps(std::int32_t firstYear, const std::string
         std::int32_t year = firstYear;
         std::string season = firstSeason;
         while (Globals::CompareDates(year, season, Globals::kDateLessOrEqual, lastYear, lastSeason)) {
-            SeasonPlanOrFail(year, season, kProc, "No season plan found for " + season + "-" + Year(year))
-                .PurgeManureBioAndCommApps();
+            SeasonPlanOrFail(year, season, kProc).PurgeManureBioAndCommApps();
             Globals::AddSeasonsToDate(year, season, 1, year, season);
         }
         CalcCropBalances();
@@ -609,8 +610,7 @@ bool CField::IsManureUsed(const std::string& manureStorageName) const {
         bool used = false;
         ForEachPlanDate(OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
             if (used) return;
-            used = SeasonPlanOrFail(year, season, kProc, "No season plan found for " + season + "-" + Year(year))
-                       .IsManureUsed(manureStorageName);
+            used = SeasonPlanOrFail(year, season, kProc).IsManureUsed(manureStorageName);
         });
         return used || IsManureUsedInChildFields(manureStorageName);
     } catch (...) {
@@ -640,8 +640,7 @@ bool CField::IsBiosolidUsed(const std::string& biosolidName) const {
         bool used = false;
         ForEachPlanDate(OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
             if (used) return;
-            used = SeasonPlanOrFail(year, season, kProc, "No season plan found for " + season + "-" + Year(year))
-                       .IsBiosolidUsed(biosolidName);
+            used = SeasonPlanOrFail(year, season, kProc).IsBiosolidUsed(biosolidName);
         });
         return used || IsBiosolidUsedInChildFields(biosolidName);
     } catch (...) {

@@ -368,7 +368,7 @@ void CFarm::CalcLiquidAndSolidManureUsed(double& liquidUsed, double& solidUsed) 
             for (const auto& [name, liquid] : liquidByName) {
                 if (*name == app.GetManureName()) return liquid;
             }
-            return app.GetUnits() == "kgals";
+            return app.IsLiquid();
         };
         double liquid[4] = {0, 0, 0, 0};
         double solid[4] = {0, 0, 0, 0};

@@ -67,6 +67,8 @@ public:
     const std::string& GetAppMethod() const { return m_AppMethod; }
     // "tons" or "kgals" of the storage; a storage the farm lacks fails.
     std::string GetUnits() const;
+    // The storage's units are "kgals"; a storage the farm lacks fails.
+    bool IsLiquid() const { return GetUnits() == "kgals"; }
     // One manure line of the balance sheet under the crop's row.
     void BuildJobSheet(const JobSheetCropRow& row, std::int32_t year, const std::string& season) const;
     void SetProperties(const ManureAppData& data);

@@ -384,7 +384,7 @@ void CSeasonPlan::GetLargestLimeAppAmt(double& tons) const {
 }
 
 void CSeasonPlan::CalcLiquidAndSolidManureUsed(double& liquid, double& solid) const {
-    CalcLiquidAndSolidManureUsed([](const CManureApp& app) { return app.GetUnits() == "kgals"; }, liquid, solid);
+    CalcLiquidAndSolidManureUsed([](const CManureApp& app) { return app.IsLiquid(); }, liquid, solid);
 }
 
 void CSeasonPlan::CalcLiquidAndSolidManureUsed(const std::function<bool(const CManureApp& app)>& isLiquid,
