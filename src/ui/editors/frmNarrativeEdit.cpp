@@ -14,11 +14,39 @@
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QTextFragment>
 #include <QVBoxLayout>
 
 using Globals::g_logFile;
 using namespace EditorControls;
+
+namespace {
+
+// Whether every character of the editor's selection has a style; with no
+// selection, whether what is typed next would have it.
+bool SelectionHas(const QTextEdit& edit, bool (*has)(const QTextCharFormat&)) {
+    const QTextCursor cursor = edit.textCursor();
+    if (!cursor.hasSelection()) return has(edit.currentCharFormat());
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    for (QTextBlock block = edit.document()->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() + fragment.length() <= start || fragment.position() >= end) continue;
+            if (!has(fragment.charFormat())) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 frmNarrativeEdit::frmNarrativeEdit(CPlan& plan, QWidget* parent) : QDialog(parent), m_plan(plan) {
     setObjectName("frmNarrativeEdit");
@@ -43,6 +71,29 @@ frmNarrativeEdit::frmNarrativeEdit(CPlan& plan, QWidget* parent) : QDialog(paren
     // The narrative keeps its cursor when a command is clicked.
     cmdInsertFile->setFocusPolicy(Qt::TabFocus);
     cmdPrint->setFocusPolicy(Qt::TabFocus);
+
+    // Ctrl+B, Ctrl+I and Ctrl+U toggle bold, italic and underline: on for the
+    // whole selection unless all of it has the style already, and so for
+    // what is typed next when nothing is selected.
+    const auto addToggle = [this](const QKeySequence& keys, bool (*has)(const QTextCharFormat&),
+                                  void (*set)(QTextCharFormat&, bool)) {
+        auto* shortcut = new QShortcut(keys, tocNarrativeEdit);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, has, set] {
+            QTextCharFormat change;
+            set(change, !SelectionHas(*tocNarrativeEdit, has));
+            tocNarrativeEdit->mergeCurrentCharFormat(change);
+        });
+    };
+    addToggle(
+        QKeySequence::Bold, [](const QTextCharFormat& f) { return f.fontWeight() > QFont::Normal; },
+        [](QTextCharFormat& f, bool on) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); });
+    addToggle(
+        QKeySequence::Italic, [](const QTextCharFormat& f) { return f.fontItalic(); },
+        [](QTextCharFormat& f, bool on) { f.setFontItalic(on); });
+    addToggle(
+        QKeySequence::Underline, [](const QTextCharFormat& f) { return f.fontUnderline(); },
+        [](QTextCharFormat& f, bool on) { f.setFontUnderline(on); });
 
     connect(cmdInsertFile, &QPushButton::clicked, this, [this] { cmdInsertFile_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });

@@ -320,7 +320,8 @@ bool frmTilvar::Form_Load() {
         PIndex::LoadTMFactorTable();
 
         step = "reading the date of the program file " + (m_programFolder / "Tilvar3").string();
-        setWindowTitle(QString::fromStdString("Tilvar 3 - Build Date: " + Globals::GetBuildDate(m_programFolder)));
+        m_caption = "Tilvar 3 - Build Date: " + Globals::GetBuildDate(m_programFolder);
+        UpdateWindowTitle();
         SSTabMain->setCurrentIndex(0);
         m_curTab = 0;
         return true;
@@ -361,6 +362,14 @@ void frmTilvar::Form_Unload() {
     }
 }
 
+void frmTilvar::UpdateWindowTitle() {
+    std::string title = m_caption.empty() ? std::string("Tilvar") : m_caption;
+    if (IsPlanOpen() && !Globals::g_curPathAndFileName.empty()) {
+        title += " \u2014 " + std::filesystem::path(Globals::g_curPathAndFileName).filename().string();
+    }
+    setWindowTitle(QString::fromStdString(title));
+}
+
 void frmTilvar::SetEditMenuItems(bool enabled) {
     for (QAction* item : {mnuEditFarm, mnuEditAnimalManures, mnuEditBiosolids, mnuEditNutrientApps, mnuFileClose}) {
         item->setEnabled(enabled);
@@ -382,6 +391,7 @@ void frmTilvar::SetEditorLauncher(EditorLaunchers::Editor editor, EditorLauncher
 
 void frmTilvar::mnuFileNew_Click() {
     constexpr const char* kProc = "frmTilvar.mnuFileNew_Click";
+    const TitleUpdate title(*this);
     g_logFile.BeginUserAction();
     try {
         if (IsPlanOpen() && !AskSaveFirstAndClose()) return;
@@ -401,6 +411,7 @@ void frmTilvar::mnuFileNew_Click() {
 
 void frmTilvar::mnuFileOpen_Click() {
     constexpr const char* kProc = "frmTilvar.mnuFileOpen_Click";
+    const TitleUpdate title(*this);
     g_logFile.BeginUserAction();
     try {
         if (!Globals::ShowFileDialog(dlgFileDialog, kOpenPlanTitle, kPlanFileFilter, false)) return;
@@ -418,6 +429,7 @@ void frmTilvar::mnuFileOpen_Click() {
 
 void frmTilvar::mnuFileSave_Click() {
     constexpr const char* kProc = "frmTilvar.mnuFileSave_Click";
+    const TitleUpdate title(*this);
     g_logFile.BeginUserAction();
     try {
         if (!IsPlanOpen()) return;
@@ -433,6 +445,7 @@ void frmTilvar::mnuFileSave_Click() {
 
 void frmTilvar::mnuFileSaveAs_Click() {
     constexpr const char* kProc = "frmTilvar.mnuFileSaveAs_Click";
+    const TitleUpdate title(*this);
     g_logFile.BeginUserAction();
     try {
         if (IsPlanOpen()) SavePlanToSelFile();
@@ -443,6 +456,7 @@ void frmTilvar::mnuFileSaveAs_Click() {
 
 void frmTilvar::mnuFileClose_Click() {
     constexpr const char* kProc = "frmTilvar.mnuFileClose_Click";
+    const TitleUpdate title(*this);
     g_logFile.BeginUserAction();
     try {
         if (!IsPlanOpen()) return;
@@ -462,28 +476,34 @@ constexpr const char* kFarmFileFilter = "Tilvar farm files: (*.tvf)|*.tvf";
 
 void frmTilvar::mnuFileImportTvf_Click() {
     constexpr const char* kProc = "frmTilvar.mnuFileImportTvf_Click";
+    const TitleUpdate title(*this);
     g_logFile.BeginUserAction();
     try {
         if (!Globals::ShowFileDialog(dlgFileDialog, kFarmFileTitle, kFarmFileFilter, false)) return;
         const std::string path = dlgFileDialog.FileName;
         repaint();
-        // The open plan is dropped unsaved.
+        if (!AskSaveFirst()) return;
+        // Saved on Yes; the open plan is dropped before the file is read.
         if (IsPlanOpen()) CloseCurPlan(false);
         Globals::OpenFarmFile(path);
         std::string farmName;
         std::string planName;
         bool found = false;
         Globals::GetLastEditedPlanInfo(farmName, planName, found);
-        if (found) {
-            Globals::LoadCurrentPlan(farmName, planName);
-            // Nothing is written until the first Save. The database's own
-            // path is never the plan-file path: a Save would write over it.
-            Globals::g_curPathAndFileName = path.size() >= 3 ? path.substr(0, path.size() - 3) + "tv2" : path;
+        if (!found) {
+            // Nothing to show or edit: the dropped plan's reports go too.
+            ClearAllReportWindows();
+            SetEditMenuItems(false);
+            UserDialogs::Current().ShowMessage("This farm database holds no plan.", "Tilvar", MsgIcon::Information);
+            return;
         }
+        Globals::LoadCurrentPlan(farmName, planName);
+        // Nothing is written until the first Save. The database's own
+        // path is never the plan-file path: a Save would write over it.
+        Globals::g_curPathAndFileName = path.size() >= 3 ? path.substr(0, path.size() - 3) + "tv2" : path;
         Globals::MarkAllReportsOutOfDate();
         UpdateCurrentReport();
-        // A file that names no plan leaves none open, and nothing to edit.
-        SetEditMenuItems(IsPlanOpen());
+        SetEditMenuItems(true);
     } catch (...) {
         ReportAndPop(kProc, "Failed opening .tvf file", false);
     }
@@ -512,6 +532,7 @@ void frmTilvar::mnuFileExportTrackingData_Click() {
 
 void frmTilvar::mnuFileExportMultipleTracking_Click() {
     constexpr const char* kProc = "frmTilvar.mnuFileExportMultipleTracking_Click";
+    const TitleUpdate title(*this);
     g_logFile.BeginUserAction();
     try {
         if (!Globals::ShowFileDialog(dlgFileDialog, kTrackingTitle, kTrackingFilter, true)) return;
@@ -524,17 +545,39 @@ void frmTilvar::mnuFileExportMultipleTracking_Click() {
 }
 
 void frmTilvar::mnuFileImport_Click() {
+    const TitleUpdate title(*this);
     g_logFile.BeginUserAction();
     try {
-        // The open plan is replaced without a question; the import saves the
-        // new plan at once beside the export.
         if (!Globals::ShowFileDialog(dlgFileDialog, kImportTvxTitle, kImportTvxFilter, false)) return;
+        // Saved on Yes. The open plan stays current until the export file is
+        // read whole, so a file that cannot be read leaves it open.
+        if (!AskSaveFirst()) return;
         // An open older farm database gets the current plan, then closes.
         Globals::CloseFarmFile();
         Globals::ImportFarmFile(dlgFileDialog.FileName);
     } catch (...) {
         ReportAndPop("frmTilvar.mnuFileImport_Click", "There was a problem importing a file", false);
     }
+}
+
+bool frmTilvar::AskSaveFirst() {
+    if (!IsPlanOpen()) return true;
+    const MsgAnswer answer = UserDialogs::Current().AskQuestion("Do you want to save the current plan first?",
+                                                                "Save First?", MsgButtons::YesNoCancel, MsgIcon::None);
+    if (answer == MsgAnswer::Cancel) return false;
+    if (answer == MsgAnswer::No || SaveBeforeClosing()) return true;
+    UserDialogs::Current().ShowMessage("The plan is not closed.", "Tilvar", MsgIcon::Information);
+    return false;
+}
+
+bool frmTilvar::SaveBeforeClosing() {
+    if (!Globals::g_curPathAndFileName.empty()) {
+        Globals::SaveCurrentPlanToText(Globals::g_curPathAndFileName);
+        return true;
+    }
+    if (!Globals::ShowFileDialog(dlgFileDialog, kSavePlanTitle, kPlanFileFilter, true)) return false;
+    Globals::SaveCurrentPlanToText(dlgFileDialog.FileName);
+    return true;
 }
 
 bool frmTilvar::AskSaveFirstAndClose() {
@@ -550,17 +593,7 @@ bool frmTilvar::CloseCurPlan(bool save) {
             UserDialogs::Current().ShowMessage("There is no current plan to close.", "Tilvar", MsgIcon::Information);
             return false;
         }
-        bool closable = true;
-        if (save) {
-            if (!Globals::g_curPathAndFileName.empty()) {
-                Globals::SaveCurrentPlanToText(Globals::g_curPathAndFileName);
-            } else if (Globals::ShowFileDialog(dlgFileDialog, kSavePlanTitle, kPlanFileFilter, true)) {
-                Globals::SaveCurrentPlanToText(dlgFileDialog.FileName);
-            } else {
-                closable = false;
-            }
-        }
-        if (!closable) {
+        if (save && !SaveBeforeClosing()) {
             UserDialogs::Current().ShowMessage("The plan is not closed.", "Tilvar", MsgIcon::Information);
             return false;
         }

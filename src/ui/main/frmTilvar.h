@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QAction;
 class QCloseEvent;
@@ -139,6 +140,14 @@ private:
     // "Save First?": Yes or No closes the plan (saved first on Yes); False
     // when the user cancelled or the plan stayed open.
     bool AskSaveFirstAndClose();
+    // "Save First?" before a command that replaces the open plan: Yes saves
+    // it (asking for a path when it has none), No goes on unsaved. False when
+    // the command is to stop: Cancel, or a cancelled save dialog ("The plan
+    // is not closed."). Nothing is closed here.
+    bool AskSaveFirst();
+    // Saves the open plan to its file, or to one the user picks; False when
+    // the save dialog was cancelled.
+    bool SaveBeforeClosing();
     // Closes the current plan, saved first when `save`; False when it stayed
     // open (no plan, or the save dialog was cancelled).
     bool CloseCurPlan(bool save);
@@ -146,6 +155,19 @@ private:
     // dialog was cancelled.
     bool SavePlanToSelFile();
     void ClearAllReportWindows();
+    // The caption, then the open plan's file name ("... \u2014 farm.tv2").
+    void UpdateWindowTitle();
+    // Brings the title up to date when a File command ends, however it ends.
+    class TitleUpdate {
+    public:
+        explicit TitleUpdate(frmTilvar& window) : m_window(window) {}
+        ~TitleUpdate() { m_window.UpdateWindowTitle(); }
+        TitleUpdate(const TitleUpdate&) = delete;
+        TitleUpdate& operator=(const TitleUpdate&) = delete;
+
+    private:
+        frmTilvar& m_window;
+    };
 
     // Edit menu: the plan editors take the backup first and rebuild the
     // visible report afterwards.
@@ -161,6 +183,8 @@ private:
     void ShowDeprecatedSoilsWarning();
 
     std::filesystem::path m_programFolder;
+    // "Tilvar 3 - Build Date: ...", set at start-up.
+    std::string m_caption;
     std::array<std::unique_ptr<RichText::RichTextWindow>, kNumReportTabs> m_reportWindows;
     std::array<ReportTabs::ReportBuilder, kNumReportTabs> m_reportBuilders;
     // Shown while a plan is read from or written to the older farm database.

@@ -4,9 +4,11 @@
 #include "plan/CurrentPlan.h"
 #include "plan/Narrative.h"
 #include "plan/Plan.h"
+#include "plan/PlanFile.h"
 #include "platform/richtext/ReportPrinter.h"
 #include "platform/richtext/RtfReader.h"
 #include "support/SamplePlans.h"
+#include "support/TestSupport.h"
 #include "ui/editors/frmNarrativeEdit.h"
 
 #include <QTextDocument>
@@ -207,6 +209,72 @@ TEST_F(NarrativeEditTest, RealKeysWriteTheNarrativeAndAClickOnOkStoresIt) {
     EXPECT_EQ(m_window->result(), QDialog::Accepted);
     const std::int32_t id = std::stoi(m_field->GetNarrativeId());
     EXPECT_EQ(Stored(id), "Steep north\nslope.\n");
+}
+
+TEST_F(NarrativeEditTest, CtrlBIAndUToggleTheSelectionsFormatAndItIsKeptThroughSaveAndReopen) {
+    Open(m_field);
+    ShowActive();
+    auto* edit = m_window->tocNarrativeEdit;
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton);
+    QTest::keyClicks(edit, "Steep slope");
+    const auto weightAt = [edit](int position) {
+        QTextCursor cursor(edit->document());
+        cursor.setPosition(position + 1);
+        return cursor.charFormat().fontWeight();
+    };
+    // "slope" selected from the keyboard: bold, bold off again, then italic.
+    for (int i = 0; i < 5; ++i) QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(edit, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(weightAt(6), QFont::Bold);
+    EXPECT_EQ(weightAt(5), QFont::Normal);
+    QTest::keyClick(edit, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(weightAt(6), QFont::Normal);
+    QTest::keyClick(edit, Qt::Key_I, Qt::ControlModifier);
+    // After the italic word: italic off and underline on for what is typed.
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_U, Qt::ControlModifier);
+    QTest::keyClicks(edit, " here");
+    // The whole line, part of it bold already: all bold.
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(edit, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(edit, Qt::Key_B, Qt::ControlModifier);
+    ClickButton("cmdOk");
+    ASSERT_EQ(m_window->result(), QDialog::Accepted);
+
+    const auto styled = [](bool bold, bool italic, bool underline) {
+        RichText::CharFormat format;
+        format.bold = bold;
+        format.italic = italic;
+        format.underline = underline;
+        return format;
+    };
+    const auto expectFormats = [&styled](const RichText::Document& document) {
+        ASSERT_EQ(document.blocks.size(), 1u);
+        const auto& runs = std::get<RichText::Paragraph>(document.blocks[0]).runs;
+        ASSERT_EQ(runs.size(), 3u);
+        EXPECT_EQ(runs[0].text, "Steep ");
+        EXPECT_EQ(runs[0].format, styled(true, false, false));
+        EXPECT_EQ(runs[1].text, "slope");
+        EXPECT_EQ(runs[1].format, styled(true, true, false));
+        EXPECT_EQ(runs[2].text, " here");
+        EXPECT_EQ(runs[2].format, styled(true, false, true));
+    };
+    const std::int32_t id = std::stoi(m_field->GetNarrativeId());
+    expectFormats(RichText::ReadRtf(Globals::GetNarrativeText(id)));
+
+    testsupport::TempDir folder;
+    const std::string path = folder.File("narrative.tv2");
+    Globals::SaveCurrentPlanToText(path);
+    Globals::g_narratives.clear();
+    Globals::LoadPlanFromText(path);
+    expectFormats(RichText::ReadRtf(Globals::GetNarrativeText(id)));
+    m_field = Globals::g_curPlan->GetField("T1", "F1");
+    ASSERT_NE(m_field, nullptr);
+    Open(m_field);
+    expectFormats(m_window->Window().Snapshot());
 }
 
 }  // namespace

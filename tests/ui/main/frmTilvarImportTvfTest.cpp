@@ -59,6 +59,7 @@ TEST_F(frmTilvarImportTvfTest, TheLastEditedPlanBecomesCurrentUnderThePlanFilePa
     Trigger("mnuFileNew");
     ASSERT_EQ(Globals::g_curPlan->GetPlanName(), "New Plan");
     m_dialogs.AnswerFile(path);
+    m_dialogs.Answer(MsgAnswer::No);
 
     Trigger("mnuFileImportTvf");
 
@@ -66,8 +67,11 @@ TEST_F(frmTilvarImportTvfTest, TheLastEditedPlanBecomesCurrentUnderThePlanFilePa
     EXPECT_EQ(m_dialogs.fileDialogs[0].title, "Select a Tilvar farm file:");
     EXPECT_EQ(m_dialogs.fileDialogs[0].filter, "Tilvar farm files: (*.tvf)|*.tvf");
     EXPECT_FALSE(m_dialogs.fileDialogs[0].isSave);
-    // The old plan is dropped without a question.
-    EXPECT_TRUE(m_dialogs.asked.empty());
+    // Asked as Open asks; No drops the old plan unsaved.
+    ASSERT_EQ(m_dialogs.asked.size(), 1u);
+    EXPECT_EQ(m_dialogs.asked[0].text, "Do you want to save the current plan first?");
+    EXPECT_EQ(m_dialogs.asked[0].title, "Save First?");
+    EXPECT_EQ(m_dialogs.asked[0].buttons, MsgButtons::YesNoCancel);
     EXPECT_TRUE(m_dialogs.shown.empty());
     // The new plan replaces the old one (whose memory the new one may reuse).
     ASSERT_NE(Globals::g_curPlan, nullptr);
@@ -78,6 +82,38 @@ TEST_F(frmTilvarImportTvfTest, TheLastEditedPlanBecomesCurrentUnderThePlanFilePa
     EXPECT_FALSE(std::filesystem::exists(planFile));
     EXPECT_TRUE(Globals::g_farmDb);
     EXPECT_TRUE(PlanItemsEnabled());
+    EXPECT_THAT(Window().windowTitle().toStdString(), testing::EndsWith(" \u2014 farm.tv2"));
+}
+
+// The unsaved plan survives the import's question: Cancel keeps it and its
+// edits and opens nothing; Yes writes it to its file before the import.
+TEST_F(frmTilvarImportTvfTest, SaveFirstCancelKeepsTheEditedPlanAndYesSavesItBeforeTheImport) {
+    const std::string path = MakeFarmFile();
+    const std::string mine = m_dir.File("mine.tv2");
+    Trigger("mnuFileNew");
+    m_dialogs.AnswerFile(mine);
+    Trigger("mnuFileSave");
+    CPlan* edited = Globals::g_curPlan.get();
+    edited->AddRecentCommApp("typed since the last save");
+
+    m_dialogs.AnswerFile(path);
+    m_dialogs.Answer(MsgAnswer::Cancel);
+    Trigger("mnuFileImportTvf");
+    ASSERT_EQ(m_dialogs.asked.size(), 1u);
+    EXPECT_EQ(m_dialogs.asked[0].title, "Save First?");
+    EXPECT_EQ(Globals::g_curPlan.get(), edited);
+    EXPECT_EQ(Globals::g_curPathAndFileName, mine);
+    EXPECT_FALSE(Globals::g_farmDb);
+    EXPECT_THAT(testsupport::ReadFileBytes(mine), testing::Not(testing::HasSubstr("typed since the last save")));
+
+    m_dialogs.AnswerFile(path);
+    m_dialogs.Answer(MsgAnswer::Yes);
+    Trigger("mnuFileImportTvf");
+    EXPECT_THAT(testsupport::ReadFileBytes(mine), testing::HasSubstr("typed since the last save"));
+    ASSERT_NE(Globals::g_curPlan, nullptr);
+    EXPECT_EQ(Globals::g_curPlan->GetPlanName(), "Imported");
+    EXPECT_TRUE(m_dialogs.shown.empty());
+    EXPECT_EQ(m_dialogs.Unanswered(), 0u);
 }
 
 TEST_F(frmTilvarImportTvfTest, ACancelledDialogChangesNothing) {
@@ -89,17 +125,26 @@ TEST_F(frmTilvarImportTvfTest, ACancelledDialogChangesNothing) {
     EXPECT_FALSE(Globals::g_farmDb);
 }
 
-// A file that names no plan leaves none open, and the database's own path is
-// never taken as the plan-file path.
-TEST_F(frmTilvarImportTvfTest, AFileThatNamesNoPlanLeavesNoPlanOpen) {
+// A file that names no plan says so, leaves none open and empties the report
+// tabs as Close does; the database's own path is never taken as the
+// plan-file path.
+TEST_F(frmTilvarImportTvfTest, AFileThatNamesNoPlanSaysSoAndClearsTheReports) {
     const std::string path = MakeFarmFile(false);
-    Trigger("mnuFileNew");
+    m_dialogs.AnswerFile((std::filesystem::path(TILVAR_FIXTURES_DIR) / "plan" / "minimal_v3.tv2").string());
+    Trigger("mnuFileOpen");
+    ASSERT_NE(ReportText(ReportTabs::kCoverSheet), "");
     m_dialogs.AnswerFile(path);
+    m_dialogs.Answer(MsgAnswer::No);
     Trigger("mnuFileImportTvf");
     EXPECT_EQ(Globals::g_curPlan, nullptr);
     EXPECT_TRUE(Globals::g_curPathAndFileName.empty());
     EXPECT_FALSE(PlanItemsEnabled());
-    EXPECT_TRUE(m_dialogs.shown.empty());
+    ASSERT_EQ(m_dialogs.shown.size(), 1u);
+    EXPECT_EQ(m_dialogs.shown[0].text, "This farm database holds no plan.");
+    EXPECT_EQ(m_dialogs.shown[0].title, "Tilvar");
+    EXPECT_EQ(m_dialogs.shown[0].icon, MsgIcon::Information);
+    for (int tab = 0; tab < ReportTabs::kPIndexCalculations; ++tab) EXPECT_EQ(ReportText(tab), "") << tab;
+    EXPECT_THAT(Window().windowTitle().toStdString(), testing::Not(testing::HasSubstr("\u2014")));
 }
 
 TEST_F(frmTilvarImportTvfTest, AFileThatIsNoDatabaseShowsWhyAndLeavesNoneOpen) {

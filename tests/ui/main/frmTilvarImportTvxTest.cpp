@@ -51,8 +51,9 @@ protected:
     std::string m_planFile;
 };
 
-// Alt+F, I: the export file replaces the open plan without a question and
-// is saved at once beside it; the plan open before is not written.
+// Alt+F, I: after "Save First?" answered No, the export file replaces the
+// open plan and is saved at once beside it; the plan open before is not
+// written.
 TEST_F(frmTilvarImportTvxTest, TheKeyboardImportsAnExportFileAsTheNewPlanSavedBesideIt) {
     const std::string opened = m_dir.File("opened.tv2");
     std::filesystem::copy_file(Fixture("plan", "minimal_v3.tv2"), opened);
@@ -63,13 +64,17 @@ TEST_F(frmTilvarImportTvxTest, TheKeyboardImportsAnExportFileAsTheNewPlanSavedBe
     const std::string openedBytes = ReadFileBytes(opened);
 
     m_dialogs.AnswerFile(m_export);
+    m_dialogs.Answer(MsgAnswer::No);
     QMenu* file = Find<QMenu>("mnuFile");
     QTest::keyClick(&Window(), Qt::Key_F, Qt::AltModifier);
     ASSERT_TRUE(file->isVisible());
     QTest::keyClick(file, Qt::Key_I);
 
     ExpectImportDialog();
-    EXPECT_TRUE(m_dialogs.asked.empty());
+    ASSERT_EQ(m_dialogs.asked.size(), 1u);
+    EXPECT_EQ(m_dialogs.asked[0].text, "Do you want to save the current plan first?");
+    EXPECT_EQ(m_dialogs.asked[0].title, "Save First?");
+    EXPECT_EQ(m_dialogs.asked[0].buttons, MsgButtons::YesNoCancel);
     EXPECT_TRUE(m_dialogs.shown.empty());
     ASSERT_NE(Globals::g_curPlan, nullptr);
     EXPECT_EQ(Globals::g_curPlan->GetPlanData().plan.farmName, "Smith  John");
@@ -80,6 +85,40 @@ TEST_F(frmTilvarImportTvxTest, TheKeyboardImportsAnExportFileAsTheNewPlanSavedBe
     EXPECT_TRUE(PlanItemsEnabled());
     EXPECT_THAT(ReportText(ReportTabs::kCoverSheet), testing::HasSubstr("Pat ONeil"));
     EXPECT_THAT(ReportText(ReportTabs::kCoverSheet), testing::HasSubstr("Quarrystone"));
+    EXPECT_THAT(Window().windowTitle().toStdString(), testing::EndsWith(" \u2014 smith.tv2"));
+    EXPECT_EQ(m_dialogs.Unanswered(), 0u);
+}
+
+// The edits of the open plan are not lost to an import: Cancel keeps them and
+// reads nothing; Yes saves them to the plan's file first.
+TEST_F(frmTilvarImportTvxTest, SaveFirstCancelKeepsTheEditsAndYesSavesThemBeforeTheImport) {
+    const std::string opened = m_dir.File("opened.tv2");
+    std::filesystem::copy_file(Fixture("plan", "minimal_v3.tv2"), opened);
+    m_dialogs.AnswerFile(opened);
+    Trigger("mnuFileOpen");
+    CPlan* edited = Globals::g_curPlan.get();
+    edited->AddRecentCommApp("changed since the last save");
+    const std::string openedBytes = ReadFileBytes(opened);
+
+    m_dialogs.AnswerFile(m_export);
+    m_dialogs.Answer(MsgAnswer::Cancel);
+    Trigger("mnuFileImport");
+    ASSERT_EQ(m_dialogs.asked.size(), 1u);
+    EXPECT_EQ(m_dialogs.asked[0].title, "Save First?");
+    EXPECT_EQ(Globals::g_curPlan.get(), edited);
+    EXPECT_EQ(Globals::g_curPathAndFileName, opened);
+    EXPECT_EQ(ReadFileBytes(opened), openedBytes);
+    EXPECT_FALSE(std::filesystem::exists(m_planFile));
+    EXPECT_THAT(Window().windowTitle().toStdString(), testing::EndsWith(" \u2014 opened.tv2"));
+
+    m_dialogs.AnswerFile(m_export);
+    m_dialogs.Answer(MsgAnswer::Yes);
+    Trigger("mnuFileImport");
+    EXPECT_THAT(ReadFileBytes(opened), testing::HasSubstr("changed since the last save"));
+    ASSERT_NE(Globals::g_curPlan, nullptr);
+    EXPECT_EQ(Globals::g_curPlan->GetPlanData().plan.farmName, "Smith  John");
+    EXPECT_EQ(Globals::g_curPathAndFileName, m_planFile);
+    EXPECT_TRUE(m_dialogs.shown.empty());
     EXPECT_EQ(m_dialogs.Unanswered(), 0u);
 }
 
@@ -131,6 +170,7 @@ TEST_F(frmTilvarImportTvxTest, AFailedImportShowsItsMessageAndKeepsThePlan) {
     bytes.replace(bytes.find("First season: 0"), 15, "First season: 4");
     WriteFileBytes(m_export, bytes);
     m_dialogs.AnswerFile(m_export);
+    m_dialogs.Answer(MsgAnswer::No);
     Trigger("mnuFileImport");
     ASSERT_EQ(m_dialogs.shown.size(), 1u);
     EXPECT_EQ(m_dialogs.shown[0].text, "Invalid version 1 season code: 4");

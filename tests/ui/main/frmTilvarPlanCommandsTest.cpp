@@ -478,6 +478,29 @@ TEST_F(frmTilvarPlanCommandsTest, AFailingEditorShowsItsSentenceAndKeepsThePlan)
 
 // The plan layer reaches the window: a plan made current enables the plan
 // items and rebuilds the visible report.
+// The title names the open plan's file after the caption, and nothing while
+// no plan is open or the open one has never been saved.
+TEST_F(frmTilvarPlanCommandsTest, TheTitleNamesTheOpenPlansFile) {
+    const std::string caption = Window().windowTitle().toStdString();
+    ASSERT_THAT(caption, testing::StartsWith("Tilvar 3 - Build Date: "));
+    NewPlan();
+    EXPECT_EQ(Window().windowTitle().toStdString(), caption);
+    const std::string first = m_dir.File("farm-2027.tv2");
+    m_dialogs.AnswerFile(first);
+    Trigger("mnuFileSave");
+    EXPECT_EQ(Window().windowTitle().toStdString(), caption + " \u2014 farm-2027.tv2");
+    m_dialogs.AnswerFile(m_dir.File("copy.tv2"));
+    Trigger("mnuFileSaveAs");
+    EXPECT_EQ(Window().windowTitle().toStdString(), caption + " \u2014 copy.tv2");
+    m_dialogs.Answer(MsgAnswer::No);
+    Trigger("mnuFileClose");
+    EXPECT_EQ(Window().windowTitle().toStdString(), caption);
+    m_dialogs.AnswerFile(first);
+    Trigger("mnuFileOpen");
+    EXPECT_EQ(Window().windowTitle().toStdString(), caption + " \u2014 farm-2027.tv2");
+    EXPECT_EQ(m_dialogs.Unanswered(), 0u);
+}
+
 TEST_F(frmTilvarPlanCommandsTest, ANewCurrentPlanFromThePlanLayerReachesTheWindow) {
     int rebuilds = 0;
     Window().SetReportBuilder(ReportTabs::kCoverSheet, [&](CPlan&, RichText::RichTextWindow& window, bool printMode) {
