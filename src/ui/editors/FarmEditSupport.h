@@ -3,6 +3,7 @@
 #include "core/LogFile.h"
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
+#include "core/TextFiles.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -25,6 +26,26 @@ inline std::string Text(const QComboBox* combo) { return combo->currentText().to
 inline std::string Text(const QPlainTextEdit* edit) { return edit->toPlainText().toStdString(); }
 inline void SetText(QLineEdit* edit, const std::string& text) { edit->setText(QString::fromStdString(text)); }
 inline void SetText(QLabel* label, const std::string& text) { label->setText(QString::fromStdString(text)); }
+
+// The text of a one-line box as the plan takes it: each line break (CR LF,
+// lone CR or LF, U+2028, U+2029), tab or other control character becomes a
+// blank and blanks at the ends go, as the plan file writes a value, so the
+// value reads back from the file as it was committed.
+inline std::string LineText(const QString& text) {
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        const QChar::Category category = ch.category();
+        const bool breaks = category == QChar::Other_Control || category == QChar::Separator_Line ||
+                            category == QChar::Separator_Paragraph;
+        line += breaks ? QChar(u' ') : ch;
+    }
+    return Globals::TrimBlanks(line.toStdString());
+}
+inline std::string LineText(const QLineEdit* edit) { return LineText(edit->text()); }
+inline std::string LineText(const QComboBox* combo) { return LineText(combo->currentText()); }
 
 // Gives a new control its object name and hands it back.
 template <class W>

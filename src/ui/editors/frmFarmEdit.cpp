@@ -136,6 +136,7 @@ void frmFarmEdit::Form_Load() {
     try {
         m_curField = nullptr;
         m_fieldShown = false;
+        m_newFieldUntouched = false;
         m_fieldListGuard = false;
         farmTab->m_planDateGuard = false;
         m_defaultSoilTestGuard = false;

@@ -144,6 +144,9 @@ private:
     CField* m_curField = nullptr;
     std::vector<std::string> m_dirtyFields;
     bool m_fieldShown = false;
+    // The shown field was just made by New Field and the planner has not
+    // edited its form yet: a sub-tab change does not check it.
+    bool m_newFieldUntouched = false;
     bool m_fieldListGuard = false;
     bool m_defaultSoilTestGuard = false;
     bool m_locationWarning = false;

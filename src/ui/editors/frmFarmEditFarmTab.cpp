@@ -393,22 +393,22 @@ std::string FarmEditFarmTab::BuildPlanTypeString() const {
 void FarmEditFarmTab::ValidateFarmAndPlanFeatureInputs() {
     constexpr const char* kProc = "frmFarmEdit.ValidateFarmAndPlanFeatureInputs";
     try {
-        if (!Globals::IsTextEntered(Text(edtFarmName)))
+        if (!Globals::IsTextEntered(LineText(edtFarmName)))
             m_window.Refuse(edtFarmName, kProc, "You must enter a farm name.");
-        if (!Globals::IsTextEntered(Text(edtPlanName)))
+        if (!Globals::IsTextEntered(LineText(edtPlanName)))
             m_window.Refuse(edtPlanName, kProc, "You must enter a plan name.");
-        if (!Globals::IsTextEntered(Text(edtPlanner)))
+        if (!Globals::IsTextEntered(LineText(edtPlanner)))
             m_window.Refuse(edtPlanner, kProc, "You must enter a planner name.");
         if (!Globals::IsPositiveNumber(Text(edtSoilpH))) {
             m_window.Refuse(edtSoilpH, kProc, "The default soil pH must be a number greater than zero.");
         }
         ValidateSelectedPlanDates();
-        if (!Globals::IsTextEntered(Text(edtClientAddress))) {
+        if (!Globals::IsTextEntered(LineText(edtClientAddress))) {
             m_window.Refuse(edtClientAddress, kProc, "You must enter a client street address.");
         }
-        if (!Globals::IsTextEntered(Text(edtClientCity)))
+        if (!Globals::IsTextEntered(LineText(edtClientCity)))
             m_window.Refuse(edtClientCity, kProc, "You must enter a client city.");
-        if (!Globals::IsTextEntered(Text(edtClientState))) {
+        if (!Globals::IsTextEntered(LineText(edtClientState))) {
             m_window.Refuse(edtClientState, kProc, "You must enter a client state.");
         }
         if (!Globals::IsNumberInRange(0, 99998, Text(edtClientZipCode))) {
@@ -451,9 +451,9 @@ void FarmEditFarmTab::CommitFarmAndPlanChanges() {
         ValidateFarmAndPlanFeatureInputs();
         PlanAndFarmData data = m_window.Plan().GetPlanData();
         PlanData& plan = data.plan;
-        plan.farmName = Text(edtFarmName);
-        plan.planName = Text(edtPlanName);
-        plan.plannerName = Text(edtPlanner);
+        plan.farmName = LineText(edtFarmName);
+        plan.planName = LineText(edtPlanName);
+        plan.plannerName = LineText(edtPlanner);
         plan.maxBiosolid = ToDouble(Text(edtMaxBiosolid));
         plan.startYear = TextFormat::TextToLong(Text(cboStartYear));
         plan.startSeason = Text(cboStartSeason);
@@ -463,17 +463,17 @@ void FarmEditFarmTab::CommitFarmAndPlanChanges() {
         plan.pLevel = Text(cboSoilP);
         plan.kLevel = Text(cboSoilK);
         data.farm.location = Text(cboFarmLocation);
-        plan.clientFirstName = Text(edtClientFirstName);
-        plan.clientLastName = Text(edtClientLastName);
-        plan.clientNameSuffix = Text(edtClientNameSuffix);
-        plan.clientStreetAddress = Text(edtClientAddress);
-        plan.clientCity = Text(edtClientCity);
-        plan.clientState = Text(edtClientState);
+        plan.clientFirstName = LineText(edtClientFirstName);
+        plan.clientLastName = LineText(edtClientLastName);
+        plan.clientNameSuffix = LineText(edtClientNameSuffix);
+        plan.clientStreetAddress = LineText(edtClientAddress);
+        plan.clientCity = LineText(edtClientCity);
+        plan.clientState = LineText(edtClientState);
         plan.clientZipCode = TextFormat::TextToLong(Text(edtClientZipCode));
-        plan.clientPhone = Text(edtClientPhone);
+        plan.clientPhone = LineText(edtClientPhone);
         plan.plannerAddress = Text(edtPlannerAddress);
         plan.planType = BuildPlanTypeString();
-        data.farm.hupCode = Text(cboFarmHupCode);
+        data.farm.hupCode = LineText(cboFarmHupCode);
         plan.newPlan = optNewPlan->isChecked();
         plan.operationType = Text(cboOperationType);
         data.farm.showSoils = chkShowSoils->checkState() != Qt::Unchecked;
@@ -483,7 +483,7 @@ void FarmEditFarmTab::CommitFarmAndPlanChanges() {
         data.farm.showSoilLoss = chkShowErosion->checkState() != Qt::Unchecked;
         plan.planDate = TextFormat::TextToDate(Text(edtPlanDate));
         plan.expirationDate = TextFormat::TextToDate(Text(edtExpDate));
-        plan.integrator = Text(edtIntegrator);
+        plan.integrator = LineText(edtIntegrator);
         data.farm.utmNorthing = ToDouble(Text(edtNorthing));
         data.farm.utmEasting = ToDouble(Text(edtEasting));
         data.farm.utmZone = TextFormat::TextToLong(Text(cboUtmZone));

@@ -292,9 +292,9 @@ void FarmEditFeaturesTab::edtAcres_LostFocus() {
 void FarmEditFeaturesTab::ValidateFeatureUserInputs() {
     constexpr const char* kProc = "frmFarmEdit.ValidateFeatureUserInputs";
     try {
-        if (!Globals::IsTextEntered(Text(edtFieldName)))
+        if (!Globals::IsTextEntered(LineText(edtFieldName)))
             m_window.Refuse(edtFieldName, kProc, "The field name cannot be blank.");
-        if (!Globals::IsTextEntered(Text(edtFieldFSANo))) {
+        if (!Globals::IsTextEntered(LineText(edtFieldFSANo))) {
             m_window.Refuse(edtFieldFSANo, kProc, "The field FSA number cannot be blank.");
         }
         if (!Globals::IsTextEntered(Text(cboFieldTract)))
@@ -336,10 +336,10 @@ void FarmEditFeaturesTab::ValidateFeatureUserInputs() {
         }
         // A field may not take the tract and name of another field.
         if (m_window.m_curField) {
-            const CField* other = m_window.Plan().GetField(Text(cboFieldTract), Text(edtFieldName));
+            const CField* other = m_window.Plan().GetField(Text(cboFieldTract), LineText(edtFieldName));
             if (other && other != m_window.m_curField) {
                 m_window.Refuse(edtFieldName, kProc,
-                                "There is already a field named " + Text(cboFieldTract) + ":" + Text(edtFieldName) +
+                                "There is already a field named " + Text(cboFieldTract) + ":" + LineText(edtFieldName) +
                                     " defined for this farm. New fields must have unique names.");
             }
         }
@@ -357,8 +357,8 @@ void FarmEditFeaturesTab::SetCurrentFieldData() {
         const bool locationChanged = Text(cboFieldLocation) != m_window.m_curField->GetLocation();
         if (locationChanged) m_window.m_curField->RemoveAllSoils();
         FieldData data = m_window.m_curField->GetData();
-        data.fieldName = Text(edtFieldName);
-        data.fieldNumber = Text(edtFieldFSANo);
+        data.fieldName = LineText(edtFieldName);
+        data.fieldNumber = LineText(edtFieldFSANo);
         data.farmName = farmName;
         data.planName = planName;
         data.tractName = Text(cboFieldTract);

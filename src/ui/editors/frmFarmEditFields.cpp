@@ -78,6 +78,28 @@ FarmEditFieldsTab::FarmEditFieldsTab(frmFarmEdit& window) : m_window(window) {
     connect(cmdRemField, &QPushButton::clicked, this, [this] { cmdRemField_Click(); });
     connect(cmdPurgeFields, &QPushButton::clicked, this, [this] { cmdPurgeFields_Click(); });
     connect(tabFieldTabs, &QTabWidget::currentChanged, this, [this](int tab) { tabFieldTabs_Click(tab); });
+    WatchFormEdits();
+}
+
+void FarmEditFieldsTab::WatchFormEdits() {
+    // These signals come only from the planner's typing and choosing, never
+    // from the window putting a field on screen.
+    const auto edited = [this] { m_window.m_newFieldUntouched = false; };
+    const FarmEditFeaturesTab& features = *m_window.featuresTab;
+    const FarmEditCropsTab& crops = *m_window.cropsTab;
+    for (QLineEdit* edit : {features.edtFieldName, features.edtFieldFSANo, features.edtAcres, features.edtUsableAcres,
+                            features.edtPrevManureAvgRate, features.edtPrevTKN, features.edtPrevNH4,
+                            features.edtPrevP2O5, features.edtPrevK2O, crops.edtPrevCropLegumePct}) {
+        connect(edit, &QLineEdit::textEdited, this, edited);
+    }
+    for (QComboBox* combo : {features.cboFieldTract, features.cboFieldLocation, features.cboPrevManureType,
+                             features.cboPrevManureFreq, crops.cboPrevCrop, crops.cboPrevCropTillage}) {
+        connect(combo, &QComboBox::activated, this, edited);
+    }
+    for (QCheckBox* box : {features.chkDrained, features.chkFloodPlain, features.chkAdjToWaterways,
+                           features.chkIrrigated, features.chkSinkHoles}) {
+        connect(box, &QCheckBox::clicked, this, edited);
+    }
 }
 
 void FarmEditFieldsTab::tabFieldTabs_Click(int newTab) {
@@ -90,7 +112,9 @@ void FarmEditFieldsTab::tabFieldTabs_Click(int newTab) {
             tabFieldTabs->setCurrentIndex(frmFarmEdit::kFeaturesTab);
             return;
         }
-        UpdateSelectedField();
+        // A new field the planner has not edited yet waits for Update, OK or
+        // the leaving of the Fields tab to be checked.
+        if (!m_window.m_newFieldUntouched) UpdateSelectedField();
         switch (newTab) {
             case frmFarmEdit::kFeaturesTab:
                 m_window.featuresTab->edtFieldName->setFocus();
@@ -130,10 +154,12 @@ void FarmEditFieldsTab::lstFieldNames_Click() {
         // field already shown commits nothing.
         if (m_window.m_curField && m_window.m_fieldShown && field != m_window.m_curField) UpdateSelectedField();
     } catch (...) {
+        ReselectCurField();
         PopError("frmFarmEdit.lstFieldNames_Click");
         return;
     }
     try {
+        if (field != m_window.m_curField) m_window.m_newFieldUntouched = false;
         m_window.m_curField = field;
         m_window.m_fieldListGuard = true;
         SelectCurField();
@@ -151,14 +177,29 @@ void FarmEditFieldsTab::lstFieldNames_Click() {
     }
 }
 
+int FarmEditFieldsTab::CurFieldRow() const {
+    if (!m_window.m_curField) return -1;
+    for (int row = 0; row < lstFieldNames->count(); ++row) {
+        if (lstFieldNames->item(row)->data(Qt::UserRole).value<void*>() == m_window.m_curField) return row;
+    }
+    return -1;
+}
+
+void FarmEditFieldsTab::ReselectCurField() {
+    const int row = CurFieldRow();
+    if (row < 0) return;
+    m_window.m_fieldListGuard = true;
+    lstFieldNames->setCurrentRow(row);
+    m_window.m_fieldListGuard = false;
+}
+
 void FarmEditFieldsTab::SelectCurField() {
     try {
         if (!m_window.m_curField) return;
-        for (int row = 0; row < lstFieldNames->count(); ++row) {
-            if (lstFieldNames->item(row)->data(Qt::UserRole).value<void*>() == m_window.m_curField) {
-                lstFieldNames->setCurrentRow(row);
-                return;
-            }
+        const int row = CurFieldRow();
+        if (row >= 0) {
+            lstFieldNames->setCurrentRow(row);
+            return;
         }
         g_logFile.RaiseRunTimeError(
             "frmFarmEdit.SelectCurField",
@@ -201,6 +242,7 @@ void FarmEditFieldsTab::InitFieldTab() {
         // The inputs are cleared, so no field is shown any more.
         m_window.m_curField = nullptr;
         m_window.m_fieldShown = false;
+        m_window.m_newFieldUntouched = false;
         m_window.featuresTab->InitFieldFeaturesTab();
         AddDefaultFieldIfNeeded();
         FillFieldList();
@@ -259,9 +301,12 @@ void FarmEditFieldsTab::AddDefaultField() {
         field->SetOwner(&m_window.Plan().GetFarm());
         field->InitNewFieldData(farmName, planName, fieldName, tractName, Text(m_window.featuresTab->cboFieldLocation),
                                 m_window.m_prevManure.data);
+        const CField* added = field.get();
         m_window.Plan().AddField(std::move(field));
         FillFieldList();
         if (lstFieldNames->count() > 0) lstFieldNames->setCurrentRow(lstFieldNames->count() - 1);
+        // Shown unless the field shown until now was refused.
+        if (m_window.m_curField == added) m_window.m_newFieldUntouched = true;
     } catch (...) {
         Rethrow("frmFarmEdit.AddDefaultField", "There was a problem adding a field to the farm");
     }

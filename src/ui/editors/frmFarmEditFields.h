@@ -40,5 +40,13 @@ public:
 
 private:
     friend class frmFarmEdit;
+    // The row of the shown field; -1 when none.
+    int CurFieldRow() const;
+    // Selects the shown field's row again after a refused check, so the list
+    // highlights the field the form still shows.
+    void ReselectCurField();
+    // The planner's first edit of the shown field's form ends its being new
+    // and untouched.
+    void WatchFormEdits();
     frmFarmEdit& m_window;
 };

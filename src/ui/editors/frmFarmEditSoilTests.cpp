@@ -33,6 +33,12 @@ std::string SeasonAbbrev(const std::string& season) { return season.substr(0, 2)
 
 double Number(const QLineEdit* edit) { return TextFormat::TextToDouble(Text(edit)); }
 
+// A pH is greater than 0 and at most 14.
+constexpr double kMaxPh = 14;
+bool IsPh(const QLineEdit* edit) {
+    return Globals::IsPositiveNumber(Text(edit)) && Globals::IsNumberInRange(0, kMaxPh, Text(edit));
+}
+
 }  // namespace
 
 FarmEditSoilTestsTab::FarmEditSoilTestsTab(frmFarmEdit& window) : m_window(window) {
@@ -266,10 +272,10 @@ void FarmEditSoilTestsTab::ValidateSoilTestInputs() {
         if (!Globals::IsTextEntered(Text(cboSoilTestSeason))) {
             m_window.Refuse(cboSoilTestSeason, kProc, "A soil test season must be selected.");
         }
-        if (!Globals::IsPositiveNumber(Text(edtSoilTestpH))) {
+        if (!IsPh(edtSoilTestpH)) {
             m_window.Refuse(edtSoilTestpH, kProc, "A numeric, positive soil test pH must be entered.");
         }
-        if (!Globals::IsPositiveNumber(Text(edtSoilTestBufferpH))) {
+        if (!IsPh(edtSoilTestBufferpH)) {
             m_window.Refuse(edtSoilTestBufferpH, kProc, "A numeric, positive soil test buffer pH must be entered.");
         }
         if (!Globals::IsTextEntered(Text(cboP_JQ)))

@@ -211,7 +211,7 @@ std::int16_t FarmEditTractsTab::ReadRevisionValue() const {
 
 void FarmEditTractsTab::ValidateTractInputs() {
     try {
-        if (!Globals::IsTextEntered(Text(edtTractName))) {
+        if (!Globals::IsTextEntered(LineText(edtTractName))) {
             g_logFile.RaiseRunTimeError("frmFarmEdit.ValidateTractInputs", "The tract name must be specified.");
         }
     } catch (...) {
@@ -250,8 +250,8 @@ void FarmEditTractsTab::cmdAddTract_Click() {
     g_logFile.BeginUserAction();
     try {
         ValidateTractInputs();
-        m_window.Plan().AddTract(Text(edtTractName), Text(edtTractFSANo), Text(cboTractLocation), Text(cboTractHupCode),
-                                 Text(edtTractOwner), ReadRevisionValue());
+        m_window.Plan().AddTract(LineText(edtTractName), LineText(edtTractFSANo), Text(cboTractLocation),
+                                 LineText(cboTractHupCode), LineText(edtTractOwner), ReadRevisionValue());
         FillTractList();
     } catch (...) {
         PopError("frmFarmEdit.cmdAddTract_Click");
@@ -265,8 +265,8 @@ void FarmEditTractsTab::cmdChangeTract_Click() {
         int index = -1;
         if (!GetTractSelection(name, index)) return;
         ValidateTractInputs();
-        m_window.Plan().SetTractData(name, Text(edtTractName), Text(edtTractFSANo), Text(cboTractLocation),
-                                     Text(cboTractHupCode), Text(edtTractOwner), ReadRevisionValue());
+        m_window.Plan().SetTractData(name, LineText(edtTractName), LineText(edtTractFSANo), Text(cboTractLocation),
+                                     LineText(cboTractHupCode), LineText(edtTractOwner), ReadRevisionValue());
         FillTractList();
     } catch (...) {
         PopError("frmFarmEdit.cmdChangeTract_Click");

@@ -16,6 +16,7 @@
 #include "ui/editors/frmFarmEditSoils.h"
 #include "ui/editors/frmPlantCropDlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -113,13 +114,14 @@ protected:
 
     // Adds a soil test of the given season's P and K values on the Soil
     // Tests sub-tab.
-    void AddSoilTest(const char* year, const char* pValue, const char* kValue) {
+    void AddSoilTest(const char* year, const char* pValue, const char* kValue, const char* pH = "6.4",
+                     const char* bufferpH = "6.8") {
         ShowSubTab(2);
         Find<QComboBox>("cboSoilTestYear")->setCurrentText(year);
         Find<QComboBox>("cboSoilTestSeason")->setCurrentText("Spring");
         Find<QComboBox>("cboSoilTestLab")->setCurrentText("Waters");
-        Find<QLineEdit>("edtSoilTestpH")->setText("6.4");
-        Find<QLineEdit>("edtSoilTestBufferpH")->setText("6.8");
+        Find<QLineEdit>("edtSoilTestpH")->setText(pH);
+        Find<QLineEdit>("edtSoilTestBufferpH")->setText(bufferpH);
         Find<QLineEdit>("edtSoilTestPval")->setText(pValue);
         Find<QLineEdit>("edtSoilTestKval")->setText(kValue);
         Find<QComboBox>("cboP_JQ")->setCurrentText("M");
@@ -286,6 +288,104 @@ TEST_F(FieldTabsTest, SoilTestsAreListedByDateOncePerSeason) {
     Click("cmdAddSoilTest");
     ASSERT_EQ(m_editor->soilTestsTab->lstSoilTests->topLevelItemCount(), 2);
     EXPECT_EQ(m_editor->soilTestsTab->lstSoilTests->topLevelItem(1)->text(1).toStdString(), "M  ()");
+}
+
+// A pH or buffer pH above 14 is refused with the box's message; 14 passes.
+TEST_F(FieldTabsTest, ASoilTestPhAboveFourteenIsRefused) {
+    struct Case {
+        const char* pH;
+        const char* bufferpH;
+        const char* message;
+    };
+    const Case refused[] = {
+        {"15", "6.8", "A numeric, positive soil test pH must be entered."},
+        {"14.01", "6.8", "A numeric, positive soil test pH must be entered."},
+        {"0", "6.8", "A numeric, positive soil test pH must be entered."},
+        {"6.4", "15", "A numeric, positive soil test buffer pH must be entered."},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(std::string(c.pH) + " " + c.bufferpH);
+        const std::size_t messages = m_dialogs.shown.size();
+        AddSoilTest("2004", "45", "120", c.pH, c.bufferpH);
+        ASSERT_EQ(m_dialogs.shown.size(), messages + 1);
+        EXPECT_EQ(LastMessage(), c.message);
+        EXPECT_TRUE(m_field->GetSoilTests().empty());
+    }
+    AddSoilTest("2004", "45", "120", "14", "14");
+    EXPECT_EQ(TreeRows(m_editor->soilTestsTab->lstSoilTests),
+              std::vector<std::string>{"2004Sp\tM  (45)\tH- (120)\t14.\tWaters"});
+}
+
+// A new field made while the Crops sub-tab shows is not checked when the
+// planner clicks the Features tab: the name typed next goes into its name box
+// and is the field's on Update and on OK.
+TEST_F(FieldTabsTest, ANewFieldTakesTheNameTypedOnItsFeatures) {
+    m_editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_editor.get()));
+    QTabWidget* subTabs = m_editor->fieldsTab->tabFieldTabs;
+    QLineEdit* name = m_editor->featuresTab->edtFieldName;
+    const std::pair<const char*, const char*> cases[] = {{"North 40", "cmdChangeField"}, {"Creek", "cmdOK"}};
+    for (const auto& [typed, commit] : cases) {
+        SCOPED_TRACE(commit);
+        QTest::mouseClick(subTabs->tabBar(), Qt::LeftButton, {}, subTabs->tabBar()->tabRect(3).center());
+        ASSERT_EQ(subTabs->currentIndex(), 3);
+        QTest::mouseClick(Find<QPushButton>("cmdAddField"), Qt::LeftButton);
+        const std::string made = name->text().toStdString();
+        ASSERT_NE(Globals::g_curPlan->GetField("Default Tract", made), nullptr) << LastMessage();
+
+        QTest::mouseClick(subTabs->tabBar(), Qt::LeftButton, {}, subTabs->tabBar()->tabRect(0).center());
+        EXPECT_TRUE(m_dialogs.shown.empty()) << LastMessage();
+        EXPECT_EQ(subTabs->currentIndex(), 0);
+        ASSERT_EQ(QApplication::focusWidget(), name);
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QLineEdit* acres = m_editor->featuresTab->edtAcres;
+        QTest::mouseClick(acres, Qt::LeftButton);
+        QTest::keyClick(acres, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(acres, "12");
+        // Leaving the acres box fills the usable acres.
+        QTest::keyClick(acres, Qt::Key_Tab);
+        EXPECT_TRUE(m_dialogs.shown.empty()) << LastMessage();
+
+        QTest::mouseClick(Find<QPushButton>(commit), Qt::LeftButton);
+        EXPECT_TRUE(m_dialogs.shown.empty()) << LastMessage();
+        EXPECT_EQ(Globals::g_curPlan->GetField("Default Tract", made), nullptr);
+        const CField* field = Globals::g_curPlan->GetField("Default Tract", typed);
+        ASSERT_NE(field, nullptr);
+        EXPECT_DOUBLE_EQ(field->GetUsableAcres(), 12);
+    }
+    EXPECT_FALSE(m_editor->isVisible());
+}
+
+// Once the planner has edited a new field, a sub-tab change checks it; a
+// refused check, also on a click on another field, leaves the list on the
+// field the form still shows.
+TEST_F(FieldTabsTest, ARefusedFieldKeepsItsRowHighlighted) {
+    m_editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_editor.get()));
+    QListWidget* list = m_editor->fieldsTab->lstFieldNames;
+    QTabBar* subTabs = m_editor->fieldsTab->tabFieldTabs->tabBar();
+    QTest::mouseClick(Find<QPushButton>("cmdAddField"), Qt::LeftButton);
+    ASSERT_EQ(list->currentRow(), 1);
+    CField* made = m_editor->CurrentField();
+    QTest::mouseClick(m_editor->featuresTab->edtFieldFSANo, Qt::LeftButton);
+    QTest::keyClick(m_editor->featuresTab->edtFieldFSANo, Qt::Key_End);
+    QTest::keyClicks(m_editor->featuresTab->edtFieldFSANo, "7");
+
+    QTest::mouseClick(subTabs, Qt::LeftButton, {}, subTabs->tabRect(1).center());
+    ASSERT_EQ(m_dialogs.shown.size(), 1u);
+    EXPECT_EQ(LastMessage(), "The acres must be a number greater than zero.");
+    EXPECT_EQ(m_editor->fieldsTab->tabFieldTabs->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), m_editor->featuresTab->edtAcres);
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    ASSERT_EQ(m_dialogs.shown.size(), 2u);
+    EXPECT_EQ(LastMessage(), "The acres must be a number greater than zero.");
+    EXPECT_EQ(m_editor->CurrentField(), made);
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_TRUE(list->item(1)->isSelected());
+    EXPECT_FALSE(list->item(0)->isSelected());
+    EXPECT_EQ(m_editor->featuresTab->edtFieldFSANo->text(), "07");
 }
 
 TEST_F(FieldTabsTest, CropsNeedSoilsFirst) {

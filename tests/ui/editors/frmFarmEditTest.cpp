@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -343,6 +344,59 @@ TEST_F(frmFarmEditTest, RenamingATractRenamesItsFieldsRows) {
     EXPECT_EQ(Rows("lstFieldNames"), std::vector<std::string>{"Home:F1"});
 }
 
+// Line breaks, tabs and other control characters in a one-line box reach the
+// plan as blanks, so the names read back from the plan file as committed.
+TEST_F(frmFarmEditTest, OneLineBoxesCommitControlCharactersAsBlanks) {
+    frmFarmEdit& editor = Open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    const auto paste = [](QLineEdit* box, const char* text) {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    };
+    paste(editor.farmTab->edtFarmName, "Hill\r\nFarm\n");
+    EXPECT_EQ(editor.farmTab->edtFarmName->text(), "Hill\r\nFarm\n");
+    paste(editor.farmTab->edtPlanName, "2024\nPlan");
+    Type("edtPlanner", "Ann\x01Lee");
+    Type("edtClientCity", "Oak\tVale");
+    Type("edtIntegrator",
+         "Grain\xE2\x80\xA8"
+         "Co");
+    ShowTab(1);  // the farm tab commits
+    ASSERT_TRUE(m_dialogs.shown.empty()) << LastMessage();
+    const PlanData committed = Globals::g_curPlan->GetPlanData().plan;
+    EXPECT_EQ(committed.farmName, "Hill Farm");
+    EXPECT_EQ(committed.planName, "2024 Plan");
+    EXPECT_EQ(committed.plannerName, "Ann Lee");
+    EXPECT_EQ(committed.clientCity, "Oak Vale");
+    EXPECT_EQ(committed.integrator, "Grain Co");
+
+    Type("edtTractName", "North\r\nSide");
+    Click("cmdAddTract");
+    EXPECT_EQ(Rows("lstTractNames"), (std::vector<std::string>{"Default Tract", "North Side"}));
+    // A name of control characters alone is blank.
+    Type("edtTractName", "\t\n");
+    Click("cmdAddTract");
+    EXPECT_EQ(LastMessage(), "The tract name must be specified.");
+    m_dialogs.shown.clear();
+    ShowTab(2);
+    FillField("East\nField", "10");
+    ASSERT_TRUE(m_dialogs.shown.empty()) << LastMessage();
+    EXPECT_EQ(Rows("lstFieldNames"), std::vector<std::string>{"Default Tract:East Field"});
+    Click("cmdOK");
+    ASSERT_FALSE(editor.isVisible()) << LastMessage();
+
+    const std::string path = m_dir.File("pasted.tv2");
+    Globals::SaveCurrentPlanToText(path);
+    Globals::LoadPlanFromText(path);
+    const PlanData read = Globals::g_curPlan->GetPlanData().plan;
+    EXPECT_EQ(read.farmName, committed.farmName);
+    EXPECT_EQ(read.planName, committed.planName);
+    EXPECT_EQ(read.integrator, committed.integrator);
+    EXPECT_NE(Globals::g_curPlan->GetField("Default Tract", "East Field"), nullptr);
+}
+
 TEST_F(frmFarmEditTest, NewFieldsAreCheckedBeforeTheyCommit) {
     frmFarmEdit& editor = Open();
     ShowTab(2);
@@ -352,6 +406,12 @@ TEST_F(frmFarmEditTest, NewFieldsAreCheckedBeforeTheyCommit) {
     EXPECT_TRUE(editor.IsFieldSelected());
     EXPECT_EQ(Find<QLineEdit>("edtAcres")->text(), "0");
 
+    // The default field, new and untouched, is checked on Update but not on a
+    // sub-tab change.
+    const std::size_t before = m_dialogs.shown.size();
+    editor.fieldsTab->tabFieldTabs->setCurrentIndex(1);
+    editor.fieldsTab->tabFieldTabs->setCurrentIndex(0);
+    EXPECT_EQ(m_dialogs.shown.size(), before) << LastMessage();
     Click("cmdChangeField");
     EXPECT_EQ(LastMessage(), "The acres must be a number greater than zero.");
     struct Case {
