@@ -15,6 +15,7 @@
 #include <glpk.h>
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -245,6 +246,47 @@ TEST_F(LPModelTest, ANonOptimalSolveFails) {
                                "feasible solution)"));
     EXPECT_THAT(log, HasSubstr("Lindo msg = the solution is not optimal (unbounded)"));
     EXPECT_THAT(log, HasSubstr("LPModel.SolveLindoModel"));
+}
+
+// Figures a plan file may hold but the solver cannot scale (fields of 1e300
+// or 1e-300 acres, a storage's test of -1.79e308 lb N per ton) fail the run
+// with the reason in the log; they used to stop the program. The season adds
+// nothing.
+TEST_F(LPModelTest, FiguresTheSolverCannotScaleFailTheRun) {
+    const struct {
+        double acres;  // of each field
+        double tkn;    // lb N per ton of the first storage's test
+        const char* reason;
+    } cases[] = {{1e300, 10, "(the objective value 1e+300 of column 0 is too large for the solver)"},
+                 {1e-300, 10, "(the value 1e-300 in row 0 of column 0 is too small for the solver)"},
+                 {10, -1.79e308, "in row 2 of column 0 is too large for the solver)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.acres << " acres, " << c.tkn << " lb N per ton");
+        MakePlan(2010, "Spring", 2010, "Spring");
+        std::vector<CField*> fields;
+        for (const char* name : {"A", "B"}) {
+            CField& field = AddField(name, c.acres);
+            AddCrop(field, 2010, "Spring", 2010, "Summer", 100);
+            fields.push_back(&field);
+        }
+        AddStorage("Pack", 1000).SetManureTestData(2009, "Fall", 2009, "Fall", c.tkn, 0, 6, 8);
+        AddStorage("Stack", 1000);
+        Plan().CalcAllNutrientsAndBalances();
+        const LPDistilledData data = DistillTilvarData(Plan(), 2010, "Spring");
+        ASSERT_EQ(data.fields.size(), 2u);
+        ASSERT_EQ(data.fields[0].acres, c.acres);
+        ASSERT_TRUE(std::isfinite(data.manures[0].nitrogenPerUnit));
+
+        // The log of this case alone.
+        g_logFile.CloseLogFile();
+        g_logFile.OpenLogFile(m_logPath.string());
+        EXPECT_EQ(MessageOf([&] { AutoGenerateManureApps(Plan()); }), "Failed optimizing the model");
+        std::string log;
+        for (const std::string& line : LogLines()) log += line + "\n";
+        EXPECT_THAT(log, HasSubstr("Failed optimizing the model: Lindo msg = the solver failed "));
+        EXPECT_THAT(log, HasSubstr(c.reason));
+        for (const CField* field : fields) EXPECT_TRUE(AppsOf(*field, 2010, "Spring").empty());
+    }
 }
 
 TEST_F(LPModelTest, LiquidFiguresBecomeTonsAndRatesRoundToHundredths) {

@@ -3,6 +3,7 @@
 #include <glpk.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,12 @@ SolutionStatus StatusOf(int glpStatus) {
     }
 }
 
+// Where column k's values end: at the next column's start, or after its
+// length when lengths are given.
+std::int32_t ColumnEnd(const LPData& d, std::size_t k) {
+    return d.colLengths.empty() ? d.colStarts[k + 1] : d.colStarts[k] + d.colLengths[k];
+}
+
 // Checks everything GLPK would otherwise stop the program for; an empty
 // text when the data are sound.
 std::string CheckData(const LPData& d) {
@@ -85,7 +92,7 @@ std::string CheckData(const LPData& d) {
     std::vector<std::size_t> seenInColumn(rows, cols);
     for (std::size_t k = 0; k < cols; ++k) {
         const std::int32_t start = d.colStarts[k];
-        const std::int32_t end = d.colLengths.empty() ? d.colStarts[k + 1] : start + d.colLengths[k];
+        const std::int32_t end = ColumnEnd(d, k);
         if (start < 0 || end < start || end > d.numNonZeros) return "column " + std::to_string(k) + " out of range";
         for (auto p = static_cast<std::size_t>(start); p < static_cast<std::size_t>(end); ++p) {
             const std::int32_t row = d.rowIndices[p];
@@ -100,6 +107,42 @@ std::string CheckData(const LPData& d) {
         const double lower = d.lowerBounds.empty() ? 0.0 : d.lowerBounds[k];
         const double upper = d.upperBounds.empty() ? kInfinity : d.upperBounds[k];
         if (std::isnan(lower) || std::isnan(upper) || lower > upper) return "bad bounds of column " + std::to_string(k);
+    }
+    return {};
+}
+
+std::string ValueText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// The first value of a size the solver's scaling cannot take (see kTiny), or
+// an empty text; the data have passed CheckData.
+std::string CheckScale(const LPData& d) {
+    const auto tooLarge = [](double value) { return std::fabs(value) >= kInfinity; };
+    if (tooLarge(d.objConstant))
+        return "the objective constant " + ValueText(d.objConstant) + " is too large for the solver";
+    for (std::size_t k = 0; k < d.objective.size(); ++k) {
+        if (tooLarge(d.objective[k])) {
+            return "the objective value " + ValueText(d.objective[k]) + " of column " + std::to_string(k) +
+                   " is too large for the solver";
+        }
+    }
+    for (std::size_t r = 0; r < d.rightHandSides.size(); ++r) {
+        if (tooLarge(d.rightHandSides[r])) {
+            return "the right-hand side " + ValueText(d.rightHandSides[r]) + " of row " + std::to_string(r) +
+                   " is too large for the solver";
+        }
+    }
+    for (std::size_t k = 0; k < static_cast<std::size_t>(d.numVars); ++k) {
+        for (auto p = static_cast<std::size_t>(d.colStarts[k]); p < static_cast<std::size_t>(ColumnEnd(d, k)); ++p) {
+            const double value = d.values[p];
+            const double size = std::fabs(value);
+            if (value == 0.0 || (size >= kTiny && size < kInfinity)) continue;
+            return "the value " + ValueText(value) + " in row " + std::to_string(d.rowIndices[p]) + " of column " +
+                   std::to_string(k) + (size < kTiny ? " is too small" : " is too large") + " for the solver";
+        }
     }
     return {};
 }
@@ -217,9 +260,7 @@ std::int32_t Model::LoadLPData(const LPData& data) {
         } else {
             glp_set_col_bnds(problem, col + 1, GLP_DB, lower, upper);
         }
-        const std::int32_t start = data.colStarts[k];
-        const std::int32_t end = data.colLengths.empty() ? data.colStarts[k + 1] : start + data.colLengths[k];
-        for (std::int32_t p = start; p < end; ++p) {
+        for (std::int32_t p = data.colStarts[k], end = ColumnEnd(data, k); p < end; ++p) {
             const auto i = static_cast<std::size_t>(p);
             ia.push_back(data.rowIndices[i] + 1);
             ja.push_back(col + 1);
@@ -227,12 +268,18 @@ std::int32_t Model::LoadLPData(const LPData& data) {
         }
     }
     glp_load_matrix(problem, static_cast<int>(ia.size() - 1), ia.data(), ja.data(), ar.data());
+    m_unscalable = CheckScale(data);
     m_loaded = true;
     return kOk;
 }
 
 std::int32_t Model::Optimize() {
     if (!m_loaded) return Fail(kNoData, "nothing loaded");
+    // Scaling these values would stop the program inside the solver.
+    if (!m_unscalable.empty()) {
+        m_status = SolutionStatus::Undefined;
+        return Fail(kSolverFailed, m_unscalable);
+    }
     glp_prob* problem = Problem(m_problem);
     glp_smcp parm;
     glp_init_smcp(&parm);

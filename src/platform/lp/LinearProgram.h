@@ -19,7 +19,8 @@ inline constexpr std::int32_t kOk = 0;
 inline constexpr std::int32_t kInvalidData = 1;
 // A call that needs loaded data came before LoadLPData succeeded.
 inline constexpr std::int32_t kNoData = 2;
-// The solver stopped without an answer (singular basis, iteration limit, ...).
+// The solver stopped without an answer (singular basis, iteration limit,
+// values it cannot scale, ...).
 inline constexpr std::int32_t kSolverFailed = 3;
 // The solver ended, but its solution is not optimal: the problem has no
 // feasible solution, is unbounded, or the status is undefined.
@@ -33,6 +34,12 @@ inline constexpr std::int32_t kMaximize = -1;
 
 // A value this large or larger stands for no upper bound.
 inline constexpr double kInfinity = 1e30;
+// The solver scales the matrix before solving, and its scale factors overflow
+// on values of extreme size. A model whose objective, right-hand sides or
+// matrix hold a value of kInfinity or more in size, or whose matrix holds a
+// non-zero value below kTiny in size, loads but is not optimized: Optimize
+// answers kSolverFailed and names the value.
+inline constexpr double kTiny = 1e-30;
 
 // How the solver ended, once Optimize has run.
 enum class SolutionStatus { None, Optimal, Feasible, Infeasible, NoFeasible, Unbounded, Undefined };
@@ -93,7 +100,8 @@ public:
 
     // Replaces the model's data; checks them all before the solver sees any.
     std::int32_t LoadLPData(const LPData& data);
-    // Runs the simplex method; kNotOptimal unless the solution is optimal.
+    // Runs the simplex method; kNotOptimal unless the solution is optimal,
+    // kSolverFailed for values the solver cannot scale.
     std::int32_t Optimize();
     SolutionStatus Status() const { return m_status; }
     // The value of every column of the optimal solution.
@@ -108,6 +116,8 @@ private:
     Environment& m_environment;
     void* m_problem = nullptr;  // glp_prob
     bool m_loaded = false;
+    // Why the loaded data cannot be solved; empty when they can.
+    std::string m_unscalable;
     SolutionStatus m_status = SolutionStatus::None;
 };
 

@@ -152,6 +152,50 @@ TEST_F(LinearProgramTest, InconsistentDataAreRefused) {
     EXPECT_EQ(m_model->Optimize(), lp::kOk);
 }
 
+// Values too large or too small for the solver to scale load, but the model
+// is not optimized: the failure names the first such value, and the model
+// takes other data afterwards. The solver would stop the program for them.
+TEST_F(LinearProgramTest, ValuesTheSolverCannotScaleFailTheOptimization) {
+    const std::vector<std::pair<std::string, std::function<void(lp::LPData&)>>> cases = {
+        {"the value 1e+300 in row 0 of column 0 is too large for the solver",
+         [](lp::LPData& d) { d.values[0] = 1e300; }},
+        {"the value -1e-300 in row 1 of column 0 is too small for the solver",
+         [](lp::LPData& d) { d.values[1] = -1e-300; }},
+        {"the value -1.79e+308 in row 1 of column 1 is too large for the solver",
+         [](lp::LPData& d) { d.values[4] = -1.79e308; }},
+        {"the value 1e+30 in row 0 of column 1 is too large for the solver",
+         [](lp::LPData& d) { d.values[3] = lp::kInfinity; }},
+        {"the value 9.9e-31 in row 2 of column 0 is too small for the solver",
+         [](lp::LPData& d) { d.values[2] = 0.99 * lp::kTiny; }},
+        {"the objective value -1e+300 of column 1 is too large for the solver",
+         [](lp::LPData& d) { d.objective[1] = -1e300; }},
+        {"the right-hand side 1e+30 of row 2 is too large for the solver",
+         [](lp::LPData& d) { d.rightHandSides[2] = lp::kInfinity; }},
+        {"the objective constant 1e+300 is too large for the solver", [](lp::LPData& d) { d.objConstant = 1e300; }},
+    };
+    for (const auto& [detail, spoil] : cases) {
+        lp::LPData data = Maximise();
+        spoil(data);
+        ASSERT_EQ(m_model->LoadLPData(data), lp::kOk) << detail;
+        EXPECT_EQ(m_model->Optimize(), lp::kSolverFailed) << detail;
+        EXPECT_EQ(m_env->ErrorMessage(lp::kSolverFailed), "the solver failed (" + detail + ")");
+        EXPECT_EQ(m_model->Status(), lp::SolutionStatus::Undefined);
+        std::vector<double> x;
+        EXPECT_EQ(m_model->GetPrimalSolution(x), lp::kNoSolution) << detail;
+    }
+    ASSERT_EQ(m_model->LoadLPData(Maximise()), lp::kOk);
+    EXPECT_EQ(m_model->Optimize(), lp::kOk);
+
+    // Just inside the limits, and tiny right-hand sides and objective values,
+    // the model is solved.
+    lp::LPData edges = Maximise();
+    edges.values = {lp::kTiny, -lp::kTiny, 0.99 * lp::kInfinity, 1, 3};
+    edges.objective = {0.99 * lp::kInfinity, 1e-300, -1};
+    edges.rightHandSides = {0.99 * lp::kInfinity, 1e-300, 3};
+    ASSERT_EQ(m_model->LoadLPData(edges), lp::kOk);
+    EXPECT_EQ(m_model->Optimize(), lp::kOk);
+}
+
 // The solver's memory blocks in use.
 int SolverBlocks() {
     int count = 0;
