@@ -221,6 +221,8 @@ private:
     void cmdManureNote_Click();
     void lstManureApps_Click();
     void UpdateManureUnitLabels();
+    // The units the tab shows for a source ("wet tons" for a biosolid in tons).
+    std::string ShownUnits(const std::string& source) const;
     void UpdateNutrientTestLabels();
     void ShowNutrientValues(double n, double p2o5, double k2o);
     void UpdateavailAmountLabels();
@@ -229,6 +231,9 @@ private:
     double CalcToPAmt(const std::string& source, std::int32_t year, const std::string& season,
                       const std::string& method) const;
     bool AppExceedsPhosphorusLimits(const std::string& source, const std::string& method, double amount) const;
+    // Whether the accepted application takes more of its source than the
+    // source has available at the current date; `available` gets that amount.
+    bool AppExceedsAvailableAmount(const CField& field, double& available) const;
     void ValidateManureTabUserInputs();
     void AddManureOrBiosolidApp();
     void SelectRowInManureAppList(const std::string& name);

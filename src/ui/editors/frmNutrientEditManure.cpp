@@ -29,6 +29,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using Globals::g_logFile;
@@ -62,6 +63,10 @@ QPushButton* NewButton(QWidget* parent, const char* name, const char* caption) {
 }
 
 void SetText(QLabel* label, const std::string& text) { label->setText(QString::fromStdString(text)); }
+
+// A proposed amount to two decimals, rounded down so that the amount shown
+// never exceeds the one it was computed from.
+double RoundDownToHundredths(double amount) { return std::floor(amount * 100) / 100; }
 
 }  // namespace
 
@@ -258,11 +263,15 @@ void frmNutrientEdit::cboAppMethod_Click() {
 
 // Labels.
 
+std::string frmNutrientEdit::ShownUnits(const std::string& source) const {
+    const std::string units = m_plan.GetUnitsForManureOrBiosolid(source);
+    if (units == "tons" && m_plan.IDManureOrBiosolid(source) == kBiosolidSource) return "wet tons";
+    return units;
+}
+
 void frmNutrientEdit::UpdateManureUnitLabels() {
     if (Text(cboManure).empty()) return;
-    CPlan& plan = m_plan;
-    std::string units = plan.GetUnitsForManureOrBiosolid(Text(cboManure));
-    if (units == "tons" && plan.IDManureOrBiosolid(Text(cboManure)) == kBiosolidSource) units = "wet tons";
+    const std::string units = ShownUnits(Text(cboManure));
     for (QLabel* label :
          {lblManureUnits, lblExcessUnits, lblAvailUnits, lblAllowedUnits, lblPNeedUnits, lblPRemUnits}) {
         SetText(label, units);
@@ -375,6 +384,21 @@ bool frmNutrientEdit::AppExceedsPhosphorusLimits(const std::string& source, cons
     return amount > std::nearbyint(maxByP * 100) / 100;
 }
 
+bool frmNutrientEdit::AppExceedsAvailableAmount(const CField& field, double& available) const {
+    const std::string& source = m_manureOrBiosolidName;
+    if (m_plan.IDManureOrBiosolid(source) == kManureSource) {
+        available = m_plan.CalcAvailManureAtDate(source, m_curYear, m_curSeason);
+    } else {
+        // An unlimited biosolid never runs short.
+        if (!m_plan.GetBiosolid(source).IsLimited()) return false;
+        available = m_plan.CalcAvailBiosolidAtDate(source, m_curYear, m_curSeason);
+    }
+    // The available amount counts what the field's applications take on all
+    // of its acres.
+    const double used = m_appAmount * field.GetTotalAcres();
+    return used > 0 && used > available;
+}
+
 // Calculations.
 
 void frmNutrientEdit::cmdManureToN_Click() {
@@ -389,8 +413,17 @@ void frmNutrientEdit::cmdManureToN_Click() {
                 MsgIcon::Information);
             return;
         }
-        const double amount =
+        const double needed =
             field.CalcNeededManureOrBiosolidAmt(m_manureOrBiosolidName, m_curYear, m_curSeason, m_appMethod);
+        double amount = RoundDownToHundredths(needed);
+        // A need of a whole number of hundredths may come out a trace above
+        // itself; the proposal then steps down a hundredth.
+        bool exceedsN = false;
+        if (amount > 0) {
+            field.AppExceedsN(std::to_string(m_curYear), m_curSeason, m_manureOrBiosolidName, m_appMethod, amount,
+                              exceedsN);
+        }
+        if (exceedsN) amount = (std::floor(needed * 100) - 1) / 100;
         edtManureAmt->setText(QString::fromStdString(TextFormat::Format(amount, "#####0.##")));
     });
 }
@@ -399,7 +432,8 @@ void frmNutrientEdit::cmdManureToP_Click() {
     Act("frmNutrientEdit.cmdManureToP_Click", "Failed calculating P-based max application amount", [this] {
         const double amount = CalcToPAmt(Text(cboManure), m_curYear, m_curSeason, Text(cboAppMethod));
         if (amount >= 0) {
-            edtManureAmt->setText(QString::fromStdString(TextFormat::Format(amount, "####0.0#")));
+            edtManureAmt->setText(
+                QString::fromStdString(TextFormat::Format(RoundDownToHundredths(amount), "####0.0#")));
         } else {
             UserDialogs::Current().ShowMessage(
                 "There is no P-based limit for N-based fields using the phosphorus environmental threshold", "",
@@ -443,6 +477,8 @@ void frmNutrientEdit::cmdAddManureApp_Click() {
         UpdateCurSelections();
         CField& field = CurField();
         // Every test is computed before anything is asked.
+        double available = 0;
+        const bool exceedsAvailable = AppExceedsAvailableAmount(field, available);
         const bool exceedsLime =
             field.AppExceedsBiosolidLimeLimits(m_manureOrBiosolidName, m_appAmount, m_curYear, m_curSeason);
         bool exceedsN = false;
@@ -458,6 +494,13 @@ void frmNutrientEdit::cmdAddManureApp_Click() {
                 allAgreed = false;
             }
         };
+        const bool isManure = m_plan.IDManureOrBiosolid(m_manureOrBiosolidName) == kManureSource;
+        ask(exceedsAvailable,
+            std::string("This application uses more ") + (isManure ? "manure" : "biosolid") + " than " +
+                m_manureOrBiosolidName + " has available at " + m_curSeason + " " + std::to_string(m_curYear) + " (" +
+                TextFormat::Num(std::round(std::max(available, 0.0) * 100) / 100) + " " +
+                ShownUnits(m_manureOrBiosolidName) + "). Do you want to continue?",
+            isManure ? "Exceeds Available Manure Warning" : "Exceeds Available Biosolid Warning");
         ask(exceedsN,
             std::string("This application will exceed the Nitrogen") +
                 " need for the field. Do you wish to make the application anyway?",

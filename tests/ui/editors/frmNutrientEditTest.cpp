@@ -34,10 +34,11 @@ namespace {
 constexpr const char* kSurface = "Incorporated after 7 days or no incorporation";
 
 // A plan from Spring 2006 to Fall 2008 with tract T1 holding F1 (40 acres,
-// 30 usable) and F2 (no usable acres); corn grows on F1 from Spring to Fall
-// 2006. The farm has a dry storage "Dairy" with one manure test and a solid
-// biosolid "Cake" of 25 % solids; the plan allows 2 dry tons of biosolid per
-// acre. The window opens on the live plan after the backup was made.
+// 30 usable) and F2 (40 acres, none usable); corn grows on F1 from Spring to
+// Fall 2006. The farm has a dry storage "Dairy" with one manure test, which
+// starts empty and buys 500 tons a year (500 tons available in Spring 2006),
+// and a solid biosolid "Cake" of 25 % solids; the plan allows 2 dry tons of
+// biosolid per acre. The window opens on the live plan after the backup was made.
 class NutrientEditTest : public testsupport::ModelTest {
 protected:
     void SetUp() override {
@@ -48,7 +49,7 @@ protected:
         AddField("F2", 0);
         m_f1->AddSingleCrop({{2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 150, 150, 60, 40, 0, false}, 0});
         auto storage = std::make_unique<CManureStorage>();
-        storage->SetData({"Dairy", "Pit", "Dry", 1000, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 500, 0, "Dairy", 0});
+        storage->SetData({"Dairy", "Pit", "Dry", 1000, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 500, "Dairy", 0});
         storage->AddManureTest(2006, "Spring", 10, 4, 6, 8);
         plan.AddAnimalManure(std::move(storage));
         plan.GetFarm().AddBiosolid(
@@ -505,9 +506,10 @@ TEST_F(NutrientEditTest, AmountsBasedOnNitrogenAndPhosphorus) {
     Type("edtManureAmt", "1");
     Click("cmdManureToN");
     const double amount = Find<QLineEdit>("edtManureAmt")->text().toDouble();
-    EXPECT_GT(amount, 0);
-    EXPECT_DOUBLE_EQ(amount, std::stod(TextFormat::Format(
-                                 m_f1->CalcNeededManureOrBiosolidAmt("Dairy", 2006, "Spring", kSurface), "#####0.##")));
+    // The need rounded down to hundredths.
+    const double need = m_f1->CalcNeededManureOrBiosolidAmt("Dairy", 2006, "Spring", kSurface);
+    EXPECT_LE(amount, need);
+    EXPECT_GT(amount, need - 0.01);
     // An N-based field has no P-based limit.
     EXPECT_EQ(TextOf("lblPIMax"), "--");
     Click("cmdManureToP");
@@ -552,7 +554,10 @@ TEST_F(NutrientEditPIndexTest, TheIndexLimitDecidesTheMaximumByP) {
     EXPECT_EQ(TextOf("lblPIMax"), TextFormat::Format(byIndex, "####0.0#"));
     Click("cmdManureToP");
     EXPECT_THAT(Messages(), IsEmpty());
-    EXPECT_EQ(Find<QLineEdit>("edtManureAmt")->text().toStdString(), TextFormat::Format(byIndex, "####0.0#"));
+    // The proposal is the index limit rounded down to hundredths.
+    const double shown = Find<QLineEdit>("edtManureAmt")->text().toDouble();
+    EXPECT_LE(shown, byIndex);
+    EXPECT_GT(shown, byIndex - 0.01);
 }
 
 TEST_F(NutrientEditPIndexTest, AFieldScreenedOutOfTheIndexFollowsItsRemovalMode) {
@@ -651,6 +656,146 @@ TEST_F(NutrientEditTest, StoragesAreListedBeforeBiosolidsWhateverTheOrderOfAddin
     // The first row is selected and shown in the inputs.
     EXPECT_EQ(Find<QComboBox>("cboManure")->currentText(), "Dairy");
     EXPECT_EQ(Find<QLineEdit>("edtManureAmt")->text(), "1.");
+    EXPECT_THAT(Messages(), IsEmpty());
+}
+
+// An amount typed with the keys and allocated with a click of the mouse.
+void TypeAndClick(QLineEdit* edit, const char* text, QPushButton* button) {
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+TEST_F(NutrientEditTest, AllocatingMoreManureThanTheStorageHasAsksFirstAndNoChangesNothing) {
+    Open();
+    m_window->show();
+    const std::string available = TextOf("lblAvail");
+    m_dialogs.Answer(MsgAnswer::No);
+    // 12.6 tons on F1's 40 acres are 504 tons.
+    TypeAndClick(Find<QLineEdit>("edtManureAmt"), "12.6", Find<QPushButton>("cmdAddManureApp"));
+    ASSERT_THAT(Questions(), ElementsAre("Exceeds Available Manure Warning"));
+    EXPECT_EQ(m_dialogs.asked[0].text,
+              "This application uses more manure than Dairy has available at Spring 2006 (500 tons). Do you want to "
+              "continue?");
+    EXPECT_EQ(m_dialogs.asked[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(m_dialogs.asked[0].icon, MsgIcon::Exclamation);
+    EXPECT_THAT(Rows("lstManureApps"), IsEmpty());
+    EXPECT_EQ(TextOf("lblAvail"), available);
+
+    // Yes allocates; the figure per usable acre goes below zero.
+    m_dialogs.Answer(MsgAnswer::Yes);
+    QTest::mouseClick(Find<QPushButton>("cmdAddManureApp"), Qt::LeftButton);
+    EXPECT_EQ(m_dialogs.asked.size(), 2u);
+    EXPECT_THAT(Rows("lstManureApps"), ElementsAre("Dairy           \tSurface >7d  \t12.6\ttons   "));
+    EXPECT_EQ(TextOf("lblAvail"), TextFormat::Format(-4.0 / 30, "####0.##"));
+    EXPECT_THAT(Messages(), IsEmpty());
+}
+
+struct AvailableCase {
+    const char* name;
+    const char* source;
+    double limitedBiosolid;  // the biosolid's annual amount, limited; 0 leaves it unlimited
+    double onOtherField;     // per acre already applied from the source on F2 at the date
+    const char* amount;
+    const char* question;  // empty when the amount is available
+};
+
+class NutrientEditAvailableTest : public NutrientEditTest, public testing::WithParamInterface<AvailableCase> {};
+
+TEST_P(NutrientEditAvailableTest, OnlyAnAmountAboveWhatTheSourceHasLeftAtTheDateAsks) {
+    const AvailableCase& c = GetParam();
+    CPlan& plan = *Globals::g_curPlan;
+    if (c.limitedBiosolid > 0) {
+        plan.GetFarm().UpdateBiosolid({"Cake", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40,
+                                       true, c.limitedBiosolid, false});
+    }
+    CField& f2 = *plan.GetField("T1", "F2");
+    if (c.onOtherField > 0) {
+        if (std::string(c.source) == "Dairy") {
+            f2.AddManureApp(2006, "Spring", c.source, kSurface, c.onOtherField);
+        } else {
+            f2.AddBiosolidApp(2006, "Spring", c.source, c.onOtherField, "Injection");
+        }
+    }
+    Open();
+    Choose("cboManure", c.source);
+    Type("edtManureAmt", c.amount);
+    for (int i = 0; i < 4; ++i) m_dialogs.Answer(MsgAnswer::No);
+    Click("cmdAddManureApp");
+    std::vector<std::string> availability;
+    for (const auto& asked : m_dialogs.asked) {
+        if (asked.title.starts_with("Exceeds Available")) availability.push_back(asked.text);
+    }
+    if (*c.question == '\0') {
+        EXPECT_THAT(availability, IsEmpty());
+    } else {
+        EXPECT_THAT(availability, ElementsAre(c.question));
+        // It is the first question.
+        ASSERT_FALSE(m_dialogs.asked.empty());
+        EXPECT_EQ(m_dialogs.asked[0].text, c.question);
+    }
+    EXPECT_THAT(Messages(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, NutrientEditAvailableTest,
+    testing::Values(
+        AvailableCase{"AllThatIsLeft", "Dairy", 0, 0, "12.5", ""},
+        AvailableCase{"AHundredthMore", "Dairy", 0, 0, "12.51",
+                      "This application uses more manure than Dairy has available at Spring 2006 (500 tons). Do you "
+                      "want to continue?"},
+        // F2's 80 tons leave 420.
+        AvailableCase{"WhatAnotherFieldLeaves", "Dairy", 0, 2, "10.5", ""},
+        AvailableCase{"MoreThanAnotherFieldLeaves", "Dairy", 0, 2, "10.6",
+                      "This application uses more manure than Dairy has available at Spring 2006 (420 tons). Do you "
+                      "want to continue?"},
+        AvailableCase{"AllOfALimitedBiosolid", "Cake", 300, 0, "7.5", ""},
+        AvailableCase{"MoreThanALimitedBiosolidHasLeft", "Cake", 300, 1, "7",
+                      "This application uses more biosolid than Cake has available at Spring 2006 (260 wet tons). Do "
+                      "you want to continue?"},
+        AvailableCase{"AnUnlimitedBiosolid", "Cake", 0, 1, "8", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ProposalCase {
+    const char* name;
+    double commercialN;  // leaves the corn's N need after it
+    const char* shown;
+};
+
+class NutrientEditProposalTest : public NutrientEditTest, public testing::WithParamInterface<ProposalCase> {};
+
+// One ton of Dairy supplies 3.5 lb N surface applied in Spring 2006.
+TEST_P(NutrientEditProposalTest, AnAmountBasedOnNAllocatesWithoutTheNitrogenQuestion) {
+    m_f1->AddCommercialApp(2006, "Spring", "Broadcast", GetParam().commercialN, 0, 0);
+    Open();
+    m_window->show();
+    QLineEdit* amount = Find<QLineEdit>("edtManureAmt");
+    TypeAndClick(amount, "1", Find<QPushButton>("cmdManureToN"));
+    EXPECT_EQ(amount->text().toStdString(), GetParam().shown);
+    EXPECT_LE(amount->text().toDouble(), m_f1->CalcNeededManureOrBiosolidAmt("Dairy", 2006, "Spring", kSurface));
+    QTest::mouseClick(Find<QPushButton>("cmdAddManureApp"), Qt::LeftButton);
+    EXPECT_THAT(Questions(), IsEmpty());
+    EXPECT_EQ(Rows("lstManureApps").size(), 1u);
+    EXPECT_THAT(Messages(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Needs, NutrientEditProposalTest,
+                         testing::Values(ProposalCase{"NeedOf10Point017", 114.94, "10.01"},
+                                         ProposalCase{"NeedOf10", 115, "10."},
+                                         ProposalCase{"NeedOf10Point0097", 114.966, "10."}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NutrientEditTest, AnAmountBasedOnPIsRoundedDownFromTheRotationRemoval) {
+    m_f1->SetP2O5RemovalMode("P-based(1.0)");
+    Globals::g_curPlan->GetManureStorage("Dairy").SetManureTestData(2006, "Spring", 2006, "Spring", 10, 4, 7, 8);
+    Open();
+    double need = 0, removal = 0, cropNeed = 0, cropRemoval = 0;
+    m_f1->CalcNutrientAmtsForP2O5("Dairy", 2006, "Spring", kSurface, need, removal, cropNeed, cropRemoval);
+    Click("cmdManureToP");
+    const double shown = Find<QLineEdit>("edtManureAmt")->text().toDouble();
+    EXPECT_EQ(Find<QLineEdit>("edtManureAmt")->text(), "7.92");
+    EXPECT_LE(shown, removal);
+    EXPECT_GT(shown, removal - 0.01);
     EXPECT_THAT(Messages(), IsEmpty());
 }
 

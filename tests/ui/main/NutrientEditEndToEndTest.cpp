@@ -158,6 +158,8 @@ TEST_F(NutrientEditEndToEndTest, AManureApplicationReachesTheBalanceSheetAndTheS
         }
         editor->findChild<QComboBox*>("cboManure")->setCurrentText("Dairy");
         editor->findChild<QLineEdit*>("edtManureAmt")->setText("5");
+        // The storage sells all it has: the planner allocates anyway.
+        m_dialogs.Answer(MsgAnswer::Yes);
         editor->findChild<QPushButton*>("cmdAddManureApp")->click();
         editor->findChild<QPushButton*>("cmdOk")->click();
     });
