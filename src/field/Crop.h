@@ -236,4 +236,10 @@ namespace Globals {
 // True for the thirteen perennial hay and pasture names that older files
 // wrote without ", estab." (exact comparison).
 bool IsHayOrPastureCrop(const std::string& cropName);
+// Names that older files and farm databases hold, in today's words: a
+// perennial hay or pasture name gains ", estab."; "Minimum" and
+// "Conventional" tillage are "Tilled"; a previous crop "Fallow" is "None".
+std::string CurrentCropName(const std::string& storedName);
+std::string CurrentTillage(const std::string& storedTillage);
+std::string CurrentPrevCropName(const std::string& storedName);
 }  // namespace Globals

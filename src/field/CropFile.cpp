@@ -30,10 +30,6 @@ constexpr std::array<std::string_view, 13> kHayAndPastureCrops = {"Alfalfa (hay)
                                                                   "Orchard grass/fescue pastures<=25% legume",
                                                                   "Red clover-grass (hay)"};
 
-std::string UpgradeTillage(const std::string& tillage) {
-    return tillage == "Minimum" || tillage == "Conventional" ? "Tilled" : tillage;
-}
-
 }  // namespace
 
 namespace Globals {
@@ -43,6 +39,19 @@ bool IsHayOrPastureCrop(const std::string& cropName) {
         if (cropName == name) return true;
     }
     return false;
+}
+
+std::string CurrentCropName(const std::string& storedName) {
+    // Older versions wrote the perennial crops without their establishment suffix.
+    return IsHayOrPastureCrop(storedName) ? storedName + ", estab." : storedName;
+}
+
+std::string CurrentTillage(const std::string& storedTillage) {
+    return storedTillage == "Minimum" || storedTillage == "Conventional" ? "Tilled" : storedTillage;
+}
+
+std::string CurrentPrevCropName(const std::string& storedName) {
+    return storedName == "Fallow" ? "None" : CurrentCropName(storedName);
 }
 
 }  // namespace Globals
@@ -100,8 +109,7 @@ void CCrop::LoadFromText(Globals::FileNumber fileNo) {
             *value = TextToDouble(NextTextFileVal(fileNo));
         }
         m_tillageRequired = TextToBool(NextTextFileVal(fileNo));
-        // Older files wrote the perennial crops without their establishment suffix.
-        if (Globals::IsHayOrPastureCrop(m_CropName)) m_CropName += ", estab.";
+        m_CropName = Globals::CurrentCropName(m_CropName);
         if (version < 2) {
             CalcP2O5RemovalCredit();
             m_P2O5RemovalSum = 0;
@@ -110,7 +118,7 @@ void CCrop::LoadFromText(Globals::FileNumber fileNo) {
             m_P2O5RemovalSum = TextToDouble(NextTextFileVal(fileNo));
         }
         m_LimeRec = version < 3 ? 0 : TextToDouble(NextTextFileVal(fileNo));
-        m_Tillage = UpgradeTillage(m_Tillage);
+        m_Tillage = Globals::CurrentTillage(m_Tillage);
     } catch (...) {
         Rethrow("CCrop.LoadFromText", "Failed loading a crop from file",
                 {"m_CropName", m_CropName, "m_PlantYear", m_PlantYear, "m_PlantSeason", m_PlantSeason});

@@ -636,9 +636,10 @@ public:
     void RemoveFromFile(const std::string& farmName) const;
     // "tract+field".
     std::string MakeCompoundFieldName() const;
-    // The field name of a compound name: the text between the first and the
-    // second "+" (runs of "+" count as one); a text without "+" whole.
-    static std::string FieldNameFromCompoundName(const std::string& compoundName);
+    // The field name of a compound name: what follows the tract's name and
+    // one "+"; a text without "+" whole. A text with "+" that does not begin
+    // with the tract's name and "+" fails.
+    static std::string FieldNameFromCompoundName(const std::string& compoundName, const std::string& tractName);
 
     const std::vector<std::unique_ptr<CSoil>>& Soils() const { return m_Soils; }
     const std::vector<FieldDeletedObject>& DeleteList() const { return m_DeleteList; }
@@ -696,11 +697,16 @@ private:
     void LoadCrops();
     void LoadAllSeasonPlans();
     void LoadSeasonPlan(std::int32_t year, const std::string& season);
-    void LookupPlanStartAndStopTimes(std::int32_t& historyStartYear, std::string& historyStartSeason,
-                                     std::int32_t& lastYear, std::string& lastSeason) const;
+    // The plan's first date (its history start when that is earlier) and
+    // its last date, as the file holds them.
+    void LookupPlanStartAndStopTimes(std::int32_t& firstYear, std::string& firstSeason, std::int32_t& lastYear,
+                                     std::string& lastSeason) const;
     static bool IsYearAndSeasonAtOrBefore(std::int32_t year1, const std::string& season1, std::int32_t year2,
                                           const std::string& season2);
     void SaveFieldData() const;
+    // Deletes the field's applications in the plan of the seasons that it
+    // holds season plans for, which its save writes anew.
+    void DeleteHeldSeasonsFromFile(db::Database& farmDb, const std::string& fieldName) const;
     void ClearDeleteList() const;
     void SaveBuffersToFile() const;
     void ReadBuffersFromFile();

@@ -6,7 +6,6 @@
 #include "core/PlanDates.h"
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
-#include "core/TextFiles.h"
 #include "refdata/FarmDbRecords.h"
 #include "refdata/FarmDbState.h"
 
@@ -67,6 +66,9 @@ void CCrop::LoadFromFile(const db::Recordset* cropRecord) {
         m_residualNCredit = rs.Field("residualNCredit").AsDouble();
         // Rows written before the column existed hold no value.
         m_tillageRequired = Flag(rs, "tillageRequired");
+        // Names written by older versions, in today's words.
+        m_CropName = Globals::CurrentCropName(m_CropName);
+        m_Tillage = Globals::CurrentTillage(m_Tillage);
     } catch (...) {
         FarmDb::RethrowLogged(kProc, "There was an unexpected error while reading data from the farm file");
     }
@@ -224,16 +226,20 @@ void CSoilTest::SaveToFile(const std::string& farmName, const std::string& field
 
 std::string CField::MakeCompoundFieldName() const { return m_TractName + "+" + m_FieldName; }
 
-std::string CField::FieldNameFromCompoundName(const std::string& compoundName) {
+std::string CField::FieldNameFromCompoundName(const std::string& compoundName, const std::string& tractName) {
     constexpr const char* kProc = "CField.FieldNameFromCompoundName";
     const std::string sentence = "There was a problem extracting the field name from db field: " + compoundName;
     try {
         if (compoundName.find('+') == std::string::npos) return compoundName;
-        std::vector<std::string> parts;
-        if (!Globals::ExtractFieldsFromLine(compoundName, '+', 2, parts)) g_logFile.RaiseRunTimeError(kProc, sentence);
-        return parts[1];
+        // The tract's name and one "+" in front; the field's own name may
+        // hold "+" too, and the tract's name may be empty.
+        const std::string prefix = tractName + "+";
+        if (compoundName.compare(0, prefix.size(), prefix) != 0) {
+            g_logFile.RaiseRunTimeError(kProc, sentence);
+        }
+        return compoundName.substr(prefix.size());
     } catch (...) {
-        Rethrow(kProc, sentence, {"compoundName", compoundName});
+        Rethrow(kProc, sentence, {"compoundName", compoundName, "tractName", tractName});
     }
 }
 
@@ -277,7 +283,8 @@ void CField::LoadData(const std::string& farmName, const std::string& fieldName,
             g_logFile.RaiseRunTimeError(kProc, "There is no field data for field " + fieldName + " in " + farmName);
         }
         m_FarmName = farmName;
-        m_FieldName = FieldNameFromCompoundName(fieldName);
+        m_TractName = Text(rs, "tractName");
+        m_FieldName = FieldNameFromCompoundName(fieldName, m_TractName);
         m_PlanName = planName;
         m_Acres = rs.Field("acres").AsDouble();
         m_FieldNumber = Text(rs, "fieldNumber");
@@ -290,7 +297,6 @@ void CField::LoadData(const std::string& farmName, const std::string& fieldName,
         m_SinkHoles = Flag(rs, "sinkHoles");
         m_EstimatedSlope = Flag(rs, "estimatedSlope");
         m_EstimatedHydroGroup = Text(rs, "estimatedHydroGroup");
-        m_TractName = Text(rs, "tractName");
         m_NarrativeId = rs.Field("narrativeId").AsLong();
         m_UserChangedSlope = Flag(rs, "userChangedSlope");
         m_UserChangedHydro = Flag(rs, "userChangedHydro");
@@ -301,7 +307,7 @@ void CField::LoadData(const std::string& farmName, const std::string& fieldName,
         m_PrevManureK2O = rs.Field("prevManureK2O").AsDouble();
         m_PrevManureRate = rs.Field("prevManureRate").AsDouble();
         m_PrevManureFreq = Text(rs, "prevManureFreq");
-        m_PrevCropName = Text(rs, "prevCropName");
+        m_PrevCropName = Globals::CurrentPrevCropName(Text(rs, "prevCropName"));
         m_PrevCropLegumePct = rs.Field("prevCropLegumePct").AsDouble();
         m_PctSlope = rs.Field("pctSlope").AsDouble();
         m_SlopeLen = rs.Field("slopeLen").AsDouble();
@@ -417,8 +423,8 @@ void CField::LoadCrops() {
     }
 }
 
-void CField::LookupPlanStartAndStopTimes(std::int32_t& historyStartYear, std::string& historyStartSeason,
-                                         std::int32_t& lastYear, std::string& lastSeason) const {
+void CField::LookupPlanStartAndStopTimes(std::int32_t& firstYear, std::string& firstSeason, std::int32_t& lastYear,
+                                         std::string& lastSeason) const {
     constexpr const char* kProc = "CField.LookupPlanStartAndStopTimes";
     try {
         db::Database& farmDb = FarmDb::CurrentOrFail(kProc, "Cannot read plan information when no farm file is open.");
@@ -426,8 +432,16 @@ void CField::LookupPlanStartAndStopTimes(std::int32_t& historyStartYear, std::st
         if (rs.IsEOF()) {
             g_logFile.RaiseRunTimeError(kProc, "There is no data for plan " + m_PlanName + " in " + farmDb.Path());
         }
-        historyStartYear = rs.Field("historyStartYear").AsLong();
-        historyStartSeason = Text(rs, "historyStartSeason");
+        // The plan's seasons and its history before them, when it starts
+        // earlier.
+        firstYear = rs.Field("startYear").AsLong();
+        firstSeason = Text(rs, "startSeason");
+        const std::int32_t historyStartYear = rs.Field("historyStartYear").AsLong();
+        const std::string historyStartSeason = Text(rs, "historyStartSeason");
+        if (IsYearAndSeasonAtOrBefore(historyStartYear, historyStartSeason, firstYear, firstSeason)) {
+            firstYear = historyStartYear;
+            firstSeason = historyStartSeason;
+        }
         lastYear = rs.Field("lastYear").AsLong();
         lastSeason = Text(rs, "lastSeason");
     } catch (...) {
@@ -599,9 +613,12 @@ void CField::SaveToFile() {
         SaveFieldData();
         for (const auto& soil : m_Soils) soil->SaveToFile(m_FarmName, fieldName);
         for (const auto& soilTest : m_SoilTests) soilTest->SaveToFile(m_FarmName, fieldName);
-        // The field's crops and applications of the plan are written anew.
-        FarmDb::DeleteFieldPlanRows(farmDb, m_FarmName, fieldName, m_PlanName);
+        // The field's crops of the plan are written anew, and so are its
+        // applications of the seasons it holds; rows of other seasons, which
+        // no load of the plan reads, stay.
+        FarmDb::DeleteFieldPlanCrops(farmDb, m_FarmName, fieldName, m_PlanName);
         for (const auto& crop : m_Crops) crop->SaveToFile(m_FarmName, fieldName, m_PlanName);
+        DeleteHeldSeasonsFromFile(farmDb, fieldName);
         for (const auto& seasonPlan : m_SeasonPlans) {
             if (seasonPlan) seasonPlan->SaveToFile(m_PlanName, m_FarmName, fieldName);
         }
@@ -611,6 +628,22 @@ void CField::SaveToFile() {
     } catch (...) {
         Rethrow(kProc, "There was an unexpected error while saving field " + m_FieldName + " to file",
                 {"m_FarmName", m_FarmName, "m_FieldName", m_FieldName, "m_PlanName", m_PlanName});
+    }
+}
+
+void CField::DeleteHeldSeasonsFromFile(db::Database& farmDb, const std::string& fieldName) const {
+    // One deletion for each run of seasons held one after another.
+    const auto seasonNumber = [this](std::size_t slot) {
+        std::int32_t year = 0;
+        std::string season;
+        m_SeasonPlans[slot]->GetDate(year, season);
+        return Globals::ConvertYearAndSeasonToNumSeasons(year, season);
+    };
+    for (std::size_t slot = 0; slot < m_SeasonPlans.size(); ++slot) {
+        if (!m_SeasonPlans[slot]) continue;
+        const std::size_t first = slot;
+        while (slot + 1 < m_SeasonPlans.size() && m_SeasonPlans[slot + 1]) ++slot;
+        FarmDb::DeleteFieldPlanApps(farmDb, m_FarmName, fieldName, m_PlanName, seasonNumber(first), seasonNumber(slot));
     }
 }
 

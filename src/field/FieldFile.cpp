@@ -20,10 +20,6 @@ const std::string kBanner(29, '#');
 constexpr std::int32_t kRecordVersion = 7;
 constexpr const char* kEndOfFileText = "Found no field delimeter in data line: ";
 
-std::string UpgradeTillage(const std::string& tillage) {
-    return tillage == "Minimum" || tillage == "Conventional" ? "Tilled" : tillage;
-}
-
 // Whether the failure being handled is the file running out: the value
 // reader found only the empty line it gives at the end of the file.
 bool FileEndedEarly(Globals::FileNumber fileNo) {
@@ -204,13 +200,12 @@ void CField::ReadTextRecord(Globals::FileNumber fileNo, RecordCounts& counts) {
         m_PrevManureFreq = NextTextFileVal(fileNo);
         m_PrevCropName = NextTextFileVal(fileNo);
         m_PrevCropLegumePct = nextDouble();
-        if (m_PrevCropName == "Fallow") m_PrevCropName = "None";
-        m_PrevCropTillage = version >= 6 ? UpgradeTillage(NextTextFileVal(fileNo)) : "Tilled";
+        m_PrevCropName = Globals::CurrentPrevCropName(m_PrevCropName);
+        m_PrevCropTillage = version >= 6 ? Globals::CurrentTillage(NextTextFileVal(fileNo)) : "Tilled";
         for (double* value : {&m_PctSlope, &m_SlopeLen, &m_Pfactor, &m_Cfactor, &m_Rfactor, &m_Kfactor, &m_Tfactor,
                               &m_MaxErosionFactor, &m_Cmax, &m_erosion}) {
             *value = nextDouble();
         }
-        if (Globals::IsHayOrPastureCrop(m_PrevCropName)) m_PrevCropName += ", estab.";
         m_P2O5RemovalMode = version >= 2 ? NextTextFileVal(fileNo) : "P-based(1.0)";
         if (version >= 4) {
             m_distToStream = nextDouble();

@@ -126,12 +126,15 @@ void CPlan::SaveToFile() {
         // farm's name (the one the farm editor shows) and the plan's name.
         m_FarmName = m_farm->GetFarmName();
         if (m_farm->GetPlanName() != m_PlanName) m_farm->UpdateFarmAndPlanNames(m_FarmName, m_PlanName);
+        db::Database& farmDb = FarmDb::OpenOrFail("CPlan.SaveToFile", "Cannot save a plan when no farm file is open.");
+        const std::vector<std::string> storagesBefore = FarmDb::PlanManureStoreNames(farmDb, m_FarmName, m_PlanName);
         ResetPlanRecordsInFile();
         EnsureFarmRecordIsDefined();
         SavePlanData();
         m_farm->SaveToFile();
-        // Storages that no plan of the farm uses any more go with their rows.
-        FarmDb::DeleteUnusedManureStores(*Globals::g_farmDb, m_FarmName);
+        // Storages the plan had that no plan of the farm uses any more go
+        // with their rows.
+        FarmDb::DeleteUnusedManureStores(farmDb, m_FarmName, storagesBefore);
         SetLastEditedPlanData();
     } catch (...) {
         Rethrow("CPlan.SaveToFile", "There was an unexpected error while saving " + m_PlanName + " to file",
@@ -144,11 +147,17 @@ void CPlan::ResetPlanRecordsInFile() const {
     try {
         db::Database& farmDb =
             FarmDb::OpenOrFail("CPlan.ResetPlanRecordsInFile", "Cannot save a plan when no farm file is open.");
-        db::Recordset rs = farmDb.OpenQuery("PlanQry", keys);
-        if (!rs.IsEOF()) rs.Delete();
-        // The rows below the plan go with it, so the plan is written anew:
-        // a second save adds no second crop, and removed objects leave none.
-        FarmDb::RemovePlanRows(farmDb, m_FarmName, m_PlanName);
+        // The plan's row is written in place (deleting it would take every
+        // row below it, loaded or not). The rows below it that the save
+        // writes anew go, and so do those of fields the plan no longer holds;
+        // each field replaces its own crops and the applications of the
+        // seasons it holds.
+        std::vector<CField*> fields;
+        m_farm->GetAllFields(fields);
+        std::vector<std::string> fieldNames;
+        fieldNames.reserve(fields.size());
+        for (const CField* field : fields) fieldNames.push_back(field->MakeCompoundFieldName());
+        FarmDb::RemovePlanRows(farmDb, m_FarmName, m_PlanName, fieldNames);
     } catch (...) {
         Rethrow("CPlan.ResetPlanRecordsInFile",
                 "There was an unexpected error while resetting the plan's data in the farm file",

@@ -46,8 +46,8 @@ std::vector<db::SavedQuery> FarmDbObjectQueries() {
         Rows("FieldCropsQry", "CropTbl", kFarmFieldPlan, farmFieldPlan),
         // The time span of a plan.
         {"PlanSpanQry",
-         "SELECT historyStartYear, historyStartSeason, lastYear, lastSeason FROM PlanTbl WHERE farmName = "
-         ":prmFarmName AND planName = :prmPlanName ORDER BY _rowid_",
+         "SELECT startYear, startSeason, historyStartYear, historyStartSeason, lastYear, lastSeason FROM PlanTbl "
+         "WHERE farmName = :prmFarmName AND planName = :prmPlanName ORDER BY _rowid_",
          "",
          {"prmFarmName", "prmPlanName"}},
         // The applications of one season of a field in a plan.

@@ -4,7 +4,9 @@
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <string_view>
 
 namespace FarmDb {
 
@@ -56,9 +58,11 @@ bool HasColumns(const db::Database& farmDb, const char* table, std::initializer_
 
 namespace {
 
+const char* const kFieldInPlan = "farmName = :farmName AND fieldName = :fieldName AND planName = :planName";
+
 // Deletes the rows of the tables that match the condition (on the tables'
-// own farmName, fieldName and planName columns), application notes first:
-// they find their application by its id.
+// own columns), the notes of the applications among them first: they find
+// their application by its id.
 void DeleteRows(db::Database& farmDb, std::initializer_list<const char*> tables, const std::string& where,
                 const db::Params& params) {
     const struct {
@@ -69,6 +73,10 @@ void DeleteRows(db::Database& farmDb, std::initializer_list<const char*> tables,
                  {"BiosolidAppTbl", "BiosolidAppNoteTbl", "biosolidAppId"},
                  {"ComAppTbl", "ComAppNoteTbl", "comAppId"}};
     for (const auto& kind : kinds) {
+        if (std::find_if(tables.begin(), tables.end(),
+                         [&](const char* table) { return std::string_view(table) == kind.appTable; }) == tables.end()) {
+            continue;
+        }
         if (!farmDb.TableExists(kind.noteTable) || !farmDb.TableExists(kind.appTable)) continue;
         farmDb.Execute(std::string("DELETE FROM ") + kind.noteTable + " WHERE " + kind.idColumn + " IN (SELECT " +
                            kind.idColumn + " FROM " + kind.appTable + " WHERE " + where + ")",
@@ -90,9 +98,29 @@ void DeletePlanRows(db::Database& farmDb, const std::string& farmName, const std
 
 void DeleteFieldPlanRows(db::Database& farmDb, const std::string& farmName, const std::string& fieldName,
                          const std::string& planName) {
-    DeleteRows(farmDb, {"ManureAppTbl", "BiosolidAppTbl", "ComAppTbl", "LimeAppTbl", "CropTbl"},
-               "farmName = :farmName AND fieldName = :fieldName AND planName = :planName",
+    DeleteRows(farmDb, {"ManureAppTbl", "BiosolidAppTbl", "ComAppTbl", "LimeAppTbl", "CropTbl", "PlanFieldTbl"},
+               kFieldInPlan, {{"farmName", farmName}, {"fieldName", fieldName}, {"planName", planName}});
+}
+
+void DeleteFieldPlanCrops(db::Database& farmDb, const std::string& farmName, const std::string& fieldName,
+                          const std::string& planName) {
+    DeleteRows(farmDb, {"CropTbl"}, kFieldInPlan,
                {{"farmName", farmName}, {"fieldName", fieldName}, {"planName", planName}});
+}
+
+void DeleteFieldPlanApps(db::Database& farmDb, const std::string& farmName, const std::string& fieldName,
+                         const std::string& planName, std::int32_t firstSeason, std::int32_t lastSeason) {
+    // The season's number as Globals::ConvertYearAndSeasonToNumSeasons counts it.
+    const std::string seasonNumber =
+        "(year * 4 + CASE season WHEN 'Spring' THEN 0 WHEN 'Summer' THEN 1 WHEN 'Fall' THEN 2 WHEN 'Winter' THEN 3 "
+        "END)";
+    DeleteRows(farmDb, {"ManureAppTbl", "BiosolidAppTbl", "ComAppTbl", "LimeAppTbl"},
+               std::string(kFieldInPlan) + " AND " + seasonNumber + " BETWEEN :firstSeason AND :lastSeason",
+               {{"farmName", farmName},
+                {"fieldName", fieldName},
+                {"planName", planName},
+                {"firstSeason", firstSeason},
+                {"lastSeason", lastSeason}});
 }
 
 void DeleteFieldRows(db::Database& farmDb, const std::string& farmName, const std::string& fieldName) {
@@ -102,16 +130,28 @@ void DeleteFieldRows(db::Database& farmDb, const std::string& farmName, const st
                "farmName = :farmName AND fieldName = :fieldName", {{"farmName", farmName}, {"fieldName", fieldName}});
 }
 
-void DeleteUnusedManureStores(db::Database& farmDb, const std::string& farmName) {
-    const db::Params farm = {{"farmName", farmName}};
-    const std::string unused =
-        "SELECT manureStoreName FROM ManureStoreTbl WHERE farmName = :farmName AND manureStoreName NOT IN (SELECT "
-        "manureStoreName FROM PlanManureTbl WHERE farmName = :farmName AND manureStoreName IS NOT NULL)";
-    farmDb.Execute("DELETE FROM AnimalGroupTbl WHERE farmName = :farmName AND manureStoreName IN (" + unused + ")",
-                   farm);
-    farmDb.Execute("DELETE FROM ManureTestTbl WHERE farmName = :farmName AND storageName IN (" + unused + ")", farm);
-    farmDb.Execute("DELETE FROM ManureStoreTbl WHERE farmName = :farmName AND manureStoreName IN (" + unused + ")",
-                   farm);
+std::vector<std::string> PlanManureStoreNames(db::Database& farmDb, const std::string& farmName,
+                                              const std::string& planName) {
+    std::vector<std::string> names;
+    db::Recordset rs = farmDb.OpenSql(
+        "SELECT DISTINCT manureStoreName FROM PlanManureTbl WHERE farmName = :farmName AND planName = :planName AND "
+        "manureStoreName IS NOT NULL",
+        {{"farmName", farmName}, {"planName", planName}});
+    for (; !rs.IsEOF(); rs.MoveNext()) names.push_back(Text(rs, "manureStoreName"));
+    return names;
+}
+
+void DeleteUnusedManureStores(db::Database& farmDb, const std::string& farmName,
+                              const std::vector<std::string>& storageNames) {
+    for (const std::string& name : storageNames) {
+        const db::Params storage = {{"farmName", farmName}, {"storageName", name}};
+        const std::string unused =
+            "farmName = :farmName AND NOT EXISTS (SELECT 1 FROM PlanManureTbl WHERE farmName = :farmName AND "
+            "manureStoreName = :storageName)";
+        farmDb.Execute("DELETE FROM AnimalGroupTbl WHERE manureStoreName = :storageName AND " + unused, storage);
+        farmDb.Execute("DELETE FROM ManureTestTbl WHERE storageName = :storageName AND " + unused, storage);
+        farmDb.Execute("DELETE FROM ManureStoreTbl WHERE manureStoreName = :storageName AND " + unused, storage);
+    }
 }
 
 }  // namespace FarmDb

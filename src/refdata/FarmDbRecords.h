@@ -3,9 +3,11 @@
 #include "core/LogFile.h"
 #include "platform/db/Database.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Shared steps of the objects that read and write their rows of the farm
 // database.
@@ -42,18 +44,35 @@ bool HasColumns(const db::Database& farmDb, const char* table, std::initializer_
 // farm, which every plan of it shares, stay.
 void DeletePlanRows(db::Database& farmDb, const std::string& farmName, const std::string& planName);
 
-// Deletes the crops, applications and application notes of one field in one
-// plan.
+// Deletes one field's rows in one plan: its plan row, with the crops,
+// applications and application notes of the plan.
 void DeleteFieldPlanRows(db::Database& farmDb, const std::string& farmName, const std::string& fieldName,
                          const std::string& planName);
+
+// Deletes the crops of one field in one plan.
+void DeleteFieldPlanCrops(db::Database& farmDb, const std::string& farmName, const std::string& fieldName,
+                          const std::string& planName);
+
+// Deletes the applications, with their notes, of one field in one plan in
+// the seasons from `firstSeason` to `lastSeason`, each counted as year x 4 +
+// season index (Globals::ConvertYearAndSeasonToNumSeasons). Rows of other
+// seasons, and rows whose season is no season name, stay.
+void DeleteFieldPlanApps(db::Database& farmDb, const std::string& farmName, const std::string& fieldName,
+                         const std::string& planName, std::int32_t firstSeason, std::int32_t lastSeason);
 
 // Deletes every row of one field of a farm: its own row, its soils, soil
 // tests and buffers, and its rows in every plan with their crops,
 // applications and application notes.
 void DeleteFieldRows(db::Database& farmDb, const std::string& farmName, const std::string& fieldName);
 
-// Deletes the farm's manure storages that no plan uses any more, with their
-// animal groups and manure tests.
-void DeleteUnusedManureStores(db::Database& farmDb, const std::string& farmName);
+// The names of the manure storages that a farm's plan uses (its
+// PlanManureTbl rows).
+std::vector<std::string> PlanManureStoreNames(db::Database& farmDb, const std::string& farmName,
+                                              const std::string& planName);
+
+// Deletes those of the farm's named manure storages that no plan uses any
+// more, with their animal groups and manure tests. Other storages stay.
+void DeleteUnusedManureStores(db::Database& farmDb, const std::string& farmName,
+                              const std::vector<std::string>& storageNames);
 
 }  // namespace FarmDb

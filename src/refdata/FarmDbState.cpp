@@ -5,6 +5,7 @@
 #include "core/SharedState.h"
 #include "refdata/FarmDbRecords.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Globals {
@@ -53,10 +54,23 @@ void RenameFieldForVersion4(db::Database& farmDb, const std::string& farmName, c
     }
 }
 
-void RemovePlanRows(db::Database& farmDb, const std::string& farmName, const std::string& planName) {
-    DeletePlanRows(farmDb, farmName, planName);
-    farmDb.Execute("DELETE FROM FieldGroupTbl WHERE farmName = :farmName AND planName = :planName",
-                   {{"farmName", farmName}, {"planName", planName}});
+void RemovePlanRows(db::Database& farmDb, const std::string& farmName, const std::string& planName,
+                    const std::vector<std::string>& fieldNames) {
+    const db::Params plan = {{"farmName", farmName}, {"planName", planName}};
+    farmDb.Execute("DELETE FROM PlanManureTbl WHERE farmName = :farmName AND planName = :planName", plan);
+    farmDb.Execute("DELETE FROM FieldGroupTbl WHERE farmName = :farmName AND planName = :planName", plan);
+    std::vector<std::string> gone;
+    {
+        db::Recordset rs = farmDb.OpenSql(
+            "SELECT DISTINCT fieldName FROM PlanFieldTbl WHERE farmName = :farmName AND planName = :planName", plan);
+        for (; !rs.IsEOF(); rs.MoveNext()) {
+            std::string name = Text(rs, "fieldName");
+            if (std::find(fieldNames.begin(), fieldNames.end(), name) == fieldNames.end()) {
+                gone.push_back(std::move(name));
+            }
+        }
+    }
+    for (const std::string& fieldName : gone) DeleteFieldPlanRows(farmDb, farmName, fieldName, planName);
 }
 
 }  // namespace FarmDb

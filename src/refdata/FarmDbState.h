@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Globals {
 
@@ -35,10 +36,13 @@ void DeleteSoilTest(db::Database& farmDb, const std::string& farmName, const std
 void RenameFieldForVersion4(db::Database& farmDb, const std::string& farmName, const std::string& fieldName,
                             const std::string& tractName);
 
-// Deletes the rows that belong to the plan below its PlanTbl row (its fields'
-// plan rows with their crops, applications and notes, its storages' plan
-// rows and its field groups), so that the plan can be written anew. Rows of
-// the farm (tracts, fields, storages, biosolids) stay.
-void RemovePlanRows(db::Database& farmDb, const std::string& farmName, const std::string& planName);
+// Deletes the rows below the plan's PlanTbl row that the plan's save does
+// not write in place: its storages' plan rows and its field groups, which it
+// writes anew, and the plan rows of fields it no longer holds (those whose
+// names are not among `fieldNames`), with their crops, applications and
+// notes. The rows of the fields it holds, and the rows of the farm (tracts,
+// fields, storages, biosolids), stay.
+void RemovePlanRows(db::Database& farmDb, const std::string& farmName, const std::string& planName,
+                    const std::vector<std::string>& fieldNames);
 
 }  // namespace FarmDb

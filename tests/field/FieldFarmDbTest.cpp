@@ -233,17 +233,95 @@ TEST_F(FieldFarmDbTest, ANewFieldIsWrittenUnderItsCompoundName) {
                 ElementsAre("2006|Spring|2"));
 }
 
-TEST_F(FieldFarmDbTest, CompoundNamesGiveTheFieldPart) {
+// The compound name is the row's tract name, one "+" and the field's name,
+// which may hold "+" itself; the tract's name may be empty (the conversion
+// of older files writes "+F5" for a field without a tract).
+TEST_F(FieldFarmDbTest, CompoundNamesLoadAsTheFieldNameAfterTheTract) {
     const struct {
         const char* compound;
+        const char* tract;
         const char* field;
-    } cases[] = {{"North+Field 1", "Field 1"}, {"Field1", "Field1"}, {"North+F+1", "F"}, {"North++F1", "F1"}};
-    for (const auto& c : cases) EXPECT_EQ(CField::FieldNameFromCompoundName(c.compound), c.field) << c.compound;
-    for (const char* bad : {"+F1", "North+"}) {
-        EXPECT_EQ(MessageOf([&] { CField::FieldNameFromCompoundName(bad); }),
-                  std::string("There was a problem extracting the field name from db field: ") + bad)
-            << bad;
+    } cases[] = {{"North+Field 1", "North", "Field 1"},
+                 {"+F5", "", "F5"},
+                 {"North+F+1", "North", "F+1"},
+                 {"North++F1", "North", "+F1"},
+                 {"Field1", "North", "Field1"}};
+    for (const auto& c : cases) {
+        // A copy of North+F1's row under the name and tract.
+        testsupport::ExecSql(m_path, std::string("CREATE TEMP TABLE Copy AS SELECT * FROM FieldTbl WHERE fieldName = "
+                                                 "'North+F1'; UPDATE Copy SET fieldName = '") +
+                                         c.compound + "', tractName = '" + c.tract +
+                                         "'; INSERT INTO FieldTbl SELECT * FROM Copy; INSERT INTO PlanFieldTbl VALUES "
+                                         "('O''Neil Farm', '" +
+                                         c.compound + "', '2006 Plan', 0, '')");
+        const auto field = Load(kPlan, c.compound);
+        EXPECT_EQ(field->GetFieldName(), c.field) << c.compound;
+        EXPECT_EQ(field->GetTractName(), c.tract) << c.compound;
+        // Saved again under the same name (a name without "+" is older than
+        // the tract's part).
+        if (std::string(c.compound).find('+') != std::string::npos) {
+            EXPECT_EQ(field->MakeCompoundFieldName(), c.compound) << c.compound;
+        }
     }
+    // A name that does not begin with its row's tract.
+    EXPECT_EQ(MessageOf([&] { CField::FieldNameFromCompoundName("South+F1", "North"); }),
+              "There was a problem extracting the field name from db field: South+F1");
+}
+
+// Every season of the plan gets its season plan, also when the plan's
+// history starts after its first season.
+TEST_F(FieldFarmDbTest, AHistoryStartAfterThePlansFirstSeasonStillLoadsEverySeason) {
+    testsupport::ExecSql(m_path, "UPDATE PlanTbl SET historyStartYear = 2027, historyStartSeason = 'Spring'");
+    const auto field = Load();
+    for (const char* season : {"Spring", "Summer"}) EXPECT_NE(field->GetSeasonPlan(2006, season), nullptr) << season;
+    EXPECT_EQ(field->GetSeasonPlan(2005, "Fall"), nullptr);
+    EXPECT_EQ(field->GetSeasonPlan(2006, "Fall"), nullptr);
+    EXPECT_EQ(field->GetSeasonPlan(2006, "Spring")->ManureApps().size(), 1u);
+}
+
+// Crop names and tillage that older versions wrote read in today's words,
+// as the plan file's reader has them.
+TEST_F(FieldFarmDbTest, LegacyCropNamesAndTillageReadInTodaysWords) {
+    const struct {
+        const char* stored;
+        const char* crop;
+        const char* prevCrop;
+    } cases[] = {{"Alfalfa (hay)", "Alfalfa (hay), estab.", "Alfalfa (hay), estab."},
+                 {"Orchard grass (hay)", "Orchard grass (hay), estab.", "Orchard grass (hay), estab."},
+                 {"Alfalfa (hay), estab.", "Alfalfa (hay), estab.", "Alfalfa (hay), estab."},
+                 {"Fallow", "Fallow", "None"},
+                 {"Corn (grain)", "Corn (grain)", "Corn (grain)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        auto exec = [&](const std::string& sql) { Globals::g_farmDb->Execute(sql, {{"name", c.stored}}); };
+        exec("UPDATE CropTbl SET cropName = :name, tillage = 'Conventional' WHERE planName = '2006 Plan'");
+        exec("UPDATE FieldTbl SET prevCropName = :name WHERE fieldName = 'North+F1'");
+        const auto field = Load();
+        const CCrop* crop = field->GetCropAtDate(2006, "Summer");
+        ASSERT_NE(crop, nullptr);
+        EXPECT_EQ(crop->GetCropName(), c.crop);
+        EXPECT_EQ(crop->GetTillage(), "Tilled");
+        EXPECT_EQ(field->GetData().prevCropName, c.prevCrop);
+    }
+}
+
+// A save writes anew only what the field holds: applications of seasons it
+// holds no season plan for, which no load of the plan reads, stay.
+TEST_F(FieldFarmDbTest, ASaveKeepsTheApplicationsOfSeasonsTheFieldDoesNotHold) {
+    testsupport::ExecSql(m_path, R"sql(
+INSERT INTO LimeAppTbl VALUES (8, 'O''Neil Farm', 'North+F1', '2006 Plan', 2003, 'Fall', 2, 0);
+INSERT INTO ComAppTbl VALUES (9, 'O''Neil Farm', 'North+F1', '2006 Plan', 2009, 'Spring', 'Broadcast', 5, 0, 0);
+INSERT INTO ComAppNoteTbl VALUES (9, 'Later', 'kept');
+)sql");
+    auto field = Load();
+    field->GetSeasonPlan(2006, "Summer")->AddCommercialApp("Topdress", 20, 0, 0);
+    field->SaveToFile();
+    EXPECT_THAT(Rows("SELECT year || ' ' || season || ' ' || amount FROM LimeAppTbl WHERE planName = '2006 Plan' "
+                     "ORDER BY year"),
+                ElementsAre("2003 Fall 2.0", "2005 Fall 1.5"));
+    EXPECT_THAT(Rows("SELECT year || ' ' || season || ' ' || appMethod FROM ComAppTbl ORDER BY year, season"),
+                ElementsAre("2006 Spring Broadcast", "2006 Summer Topdress", "2009 Spring Broadcast"));
+    EXPECT_THAT(Rows("SELECT noteName FROM ComAppNoteTbl ORDER BY rowid"), ElementsAre("Later", "First", "Second"));
 }
 
 TEST_F(FieldFarmDbTest, KeysCompareExactly) {

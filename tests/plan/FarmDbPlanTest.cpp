@@ -289,6 +289,46 @@ TEST_F(FarmDbPlanTest, KeysCompareExactlyAndADuplicateFailsTheLoad) {
               "The farm file lists two fields named T1+F1.");
 }
 
+// A save writes anew what the plan holds and removes what it removed, but
+// leaves the rows that no import of the plan reads: a lime row of a year
+// outside the plan's seasons stays through an import and a save.
+TEST_F(FarmDbPlanTest, ASaveKeepsTheRowsThePlanNeverLoaded) {
+    BuildPlan();
+    auto storage = std::make_unique<CManureStorage>();
+    storage->SetData({"Pit", "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0});
+    Farm().AddAnimalManure(std::move(storage));
+    Globals::SavePlan();
+    Globals::g_farmDb->Execute(
+        "INSERT INTO LimeAppTbl (farmName, fieldName, planName, year, season, amount, fromBiosolid) VALUES ('Home "
+        "Farm', 'T1+F1', '2006 Plan', 2003, 'Fall', 2, 0)");
+    // A storage of the farm that no plan lists.
+    Globals::g_farmDb->Execute(
+        "INSERT INTO ManureStoreTbl (farmName, manureStoreName) VALUES ('Home Farm', 'Old pit')");
+    Globals::g_farmDb->Execute(
+        "INSERT INTO AnimalGroupTbl (farmName, manureStoreName, animalGroupName) VALUES ('Home Farm', 'Old pit', "
+        "'Heifers')");
+    Globals::LoadCurrentPlan("Home Farm", "2006 Plan");
+    CField& field = *Farm().Fields().front();
+    field.AddLimeApplication(2006, "Fall", 1.5, false);
+    // A storage the plan removed goes; one it never had stays.
+    Farm().RemoveManureStore("Pit");
+    Globals::SavePlan();
+    EXPECT_THAT(Rows("SELECT year || ' ' || season FROM LimeAppTbl ORDER BY year"),
+                ElementsAre("2003 Fall", "2006 Fall"));
+    EXPECT_THAT(Rows("SELECT manureStoreName FROM ManureStoreTbl"), ElementsAre("Old pit"));
+    EXPECT_THAT(Rows("SELECT animalGroupName FROM AnimalGroupTbl"), ElementsAre("Heifers"));
+
+    // A field the plan no longer holds under its name (its tract was
+    // renamed) leaves no plan rows under the old name.
+    Plan().SetTractData("T1", "T3", "", "", "", "", 1);
+    Globals::SavePlan();
+    EXPECT_THAT(Rows("SELECT fieldName FROM PlanFieldTbl"), ElementsAre("T3+F1"));
+    EXPECT_THAT(Rows("SELECT fieldName || ' ' || year FROM LimeAppTbl ORDER BY year"), ElementsAre("T3+F1 2006"));
+    Globals::LoadCurrentPlan("Home Farm", "2006 Plan");
+    ASSERT_EQ(Farm().Fields().size(), 1u);
+    EXPECT_EQ(Farm().Fields().front()->GetTractName(), "T3");
+}
+
 TEST_F(FarmDbPlanTest, TractRowsWithoutOwnerOrRevisionKeepTheTractsOwnValues) {
     BuildPlan();
     Globals::SavePlan();

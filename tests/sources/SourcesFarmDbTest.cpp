@@ -248,7 +248,7 @@ INSERT INTO ManureTestTbl (farmName, storageName, year) VALUES ('O''Neil Farm', 
     EXPECT_THAT(Rows("SELECT manureStoreName FROM PlanManureTbl ORDER BY rowid"), ElementsAre("Pit B", "Shared"));
     EXPECT_THAT(Rows("SELECT muSym FROM SoilTbl"), ElementsAre("4B"));
 
-    FarmDb::DeleteUnusedManureStores(*Globals::g_farmDb, kFarm);
+    FarmDb::DeleteUnusedManureStores(*Globals::g_farmDb, kFarm, {"Pit A", "Shared"});
     EXPECT_THAT(Rows("SELECT manureStoreName FROM ManureStoreTbl ORDER BY rowid"), ElementsAre("Pit B", "Shared"));
     EXPECT_THAT(Rows("SELECT count(*) FROM AnimalGroupTbl"), ElementsAre("0"));
     EXPECT_THAT(Rows("SELECT count(*) FROM ManureTestTbl"), ElementsAre("0"));

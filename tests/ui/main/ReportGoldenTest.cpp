@@ -1,17 +1,12 @@
-#include "PlanGenerator.h"
-#include "ReportTabsRun.h"
+#include "EveryObjectPlan.h"
 
 #include "support/ModelFixture.h"
-#include "support/SamplePlans.h"
 #include "support/TestSupport.h"
 
 #include "core/SharedState.h"
 #include "plan/CurrentPlan.h"
 #include "plan/Farm.h"
 #include "plan/Plan.h"
-#include "plan/PlanFile.h"
-#include "platform/richtext/RichTextWindow.h"
-#include "refdata/ValuesDb.h"
 #include "ui/main/ReportTabs.h"
 
 #include <gtest/gtest.h>
@@ -53,62 +48,19 @@ bool Rewriting() {
     return value != nullptr && std::string(value) == "1";
 }
 
-struct RenderedReport {
-    std::string caption;
-    std::string text;
-};
-
 class ReportGoldenTest : public testsupport::ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        Globals::g_valuesDb->LoadHupCodes();
-        Globals::g_valuesDb->LoadLimeTables();
-        Globals::LoadPlanFromText(std::string(TILVAR_FIXTURES_DIR) + "/plan/every_object_v3.tv2");
-        std::vector<CField*> fields;
-        Globals::g_curPlan->GetFarm().GetAllFields(fields);
-        ASSERT_FALSE(fields.empty());
-        testsupport::AddSampleChildField(*fields.front(), "Tract 10", 2006);
-        bench::RecalculateAll();
-    }
-
-    // Every report tab, then the print rebuilds of the balance sheet and
-    // manure production.
-    static std::vector<RenderedReport> RenderEveryReport() {
-        std::vector<RenderedReport> reports;
-        auto render = [&](int tab, bool printMode) {
-            RichText::RichTextWindow window;
-            bench::BuildReportTab(tab, window, printMode);
-            reports.push_back(
-                {bench::ReportTabCaption(tab) + (printMode ? " (print)" : ""), RichText::PlainText(window.Snapshot())});
-        };
-        for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) render(tab, false);
-        for (const int tab : {ReportTabs::kBalanceSheet, ReportTabs::kManureProduction}) render(tab, true);
-        return reports;
+        testsupport::LoadEveryObjectPlan();
     }
 };
 
-// The first line where the texts part, as "line N: expected ..., got ...".
-std::string FirstDifference(const std::string& expected, const std::string& actual) {
-    std::size_t line = 1, e = 0, a = 0;
-    while (true) {
-        const std::size_t eEnd = expected.find('\n', e), aEnd = actual.find('\n', a);
-        const std::string lineE = expected.substr(e, eEnd == std::string::npos ? std::string::npos : eEnd - e);
-        const std::string lineA = actual.substr(a, aEnd == std::string::npos ? std::string::npos : aEnd - a);
-        if (lineE != lineA || eEnd == std::string::npos || aEnd == std::string::npos) {
-            return "line " + std::to_string(line) + ": expected \"" + lineE + "\", got \"" + lineA + "\"";
-        }
-        e = eEnd + 1;
-        a = aEnd + 1;
-        ++line;
-    }
-}
-
 TEST_F(ReportGoldenTest, EveryReportOfTheFixturePlanReadsAsItsGoldenFile) {
-    const std::vector<RenderedReport> reports = RenderEveryReport();
+    const std::vector<testsupport::RenderedReport> reports = testsupport::RenderEveryReport();
     ASSERT_EQ(reports.size(), static_cast<std::size_t>(ReportTabs::kNumTabs + 2));
     if (Rewriting()) std::filesystem::create_directories(kGoldenFolder);
-    for (const RenderedReport& report : reports) {
+    for (const testsupport::RenderedReport& report : reports) {
         const std::filesystem::path golden = kGoldenFolder / FileNameOf(report.caption);
         SCOPED_TRACE(golden.string());
         if (Rewriting()) {
@@ -119,7 +71,8 @@ TEST_F(ReportGoldenTest, EveryReportOfTheFixturePlanReadsAsItsGoldenFile) {
         const std::string expected = testsupport::ReadFileBytes(golden);
         if (report.text != expected) {
             ADD_FAILURE() << report.caption << " differs from its golden file at "
-                          << FirstDifference(expected, report.text) << " (run with TILVAR_REWRITE_GOLDEN=1 to "
+                          << testsupport::FirstDifference(expected, report.text)
+                          << " (run with TILVAR_REWRITE_GOLDEN=1 to "
                           << "write it anew)";
         }
     }
