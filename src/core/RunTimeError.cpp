@@ -76,6 +76,8 @@ std::string RuntimeErrorText(std::uint32_t number) {
     }
 }
 
+std::string DiskFullText(const std::string& path) { return "The disk is full; " + path + " could not be written."; }
+
 void RaiseRuntimeFailure(std::uint32_t number, const std::string& source) {
     throw RunTimeError(number, source, RuntimeErrorText(number));
 }

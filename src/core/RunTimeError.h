@@ -66,5 +66,9 @@ std::string RuntimeErrorText(std::uint32_t number);
 // Raises a runtime failure (overflow, file not found, ...) with its usual text.
 [[noreturn]] void RaiseRuntimeFailure(std::uint32_t number, const std::string& source);
 
+// What a write that found the disk full says, naming the file it could not
+// write: "The disk is full; <path> could not be written."
+std::string DiskFullText(const std::string& path);
+
 // The description of the exception being handled; call only inside a catch.
 std::string CurrentErrorDescription();

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,6 +116,80 @@ OpenFile& Lookup(FileNumber fileNo, const char* source) {
 }
 
 std::uint32_t ErrnoToNumber(int err, bool reading);
+
+// A write of the target's file failed with err: the disk is full, or the
+// failure of the given number.
+[[noreturn]] void RaiseWriteFailure(int err, const std::string& target, const char* source, std::uint32_t number) {
+    if (err == ENOSPC || err == EDQUOT) g_logFile.RaiseRunTimeError(source, DiskFullText(target));
+    RaiseRuntimeFailure(number, source);
+}
+
+// The file written beside a target is hidden and named after it: this prefix,
+// then the six letters or digits mkstemp puts in place of its X's.
+constexpr std::size_t kTempSuffixLength = 6;
+
+std::string TempPrefix(const std::filesystem::path& target) { return "." + target.filename().string() + ".partial-"; }
+
+std::filesystem::path FolderOf(const std::filesystem::path& target) {
+    const std::filesystem::path folder = target.parent_path();
+    return folder.empty() ? "." : folder;
+}
+
+bool IsTempName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + kTempSuffixLength || !name.starts_with(prefix)) return false;
+    for (char c : name.substr(prefix.size())) {
+        if (!(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z')) return false;
+    }
+    return true;
+}
+
+std::function<void(int)>& OutputFileHook() {
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+// Makes the hidden file beside the target, open for writing and locked for as
+// long as it is open: a file whose lock can be had is one that no write holds
+// any more (RemoveIfStale). On a file system without locks no file is ever
+// taken for a leftover.
+int MakeTempFile(const std::filesystem::path& target, std::string& path, const char* source) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        path = (FolderOf(target) / (TempPrefix(target) + "XXXXXX")).string();
+        const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+        if (fd < 0) {
+            const int err = errno;
+            RaiseWriteFailure(err, target.string(), source, ErrnoToNumber(err, false));
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK) return fd;
+        } else {
+            struct stat info {};
+            if (::fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
+        }
+        // A clean-up of another save took the new file for a leftover before
+        // it was locked, and removes it.
+        ::close(fd);
+    }
+    RaiseRuntimeFailure(ErrorNumber::kPathFileAccessError, source);
+}
+
+// Removes a regular file of ours that no write holds; true when it did.
+bool RemoveIfStale(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool removed = false;
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // Still the file that was locked, not one made under its name since.
+        struct stat named {};
+        if (::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+            removed = ::unlink(path.c_str()) == 0;
+        }
+    }
+    ::close(fd);
+    return removed;
+}
 
 // Reads the whole file into the input file's buffer: one read into a buffer
 // of the file's size (more reads only when the file is not a regular file or
@@ -240,27 +315,25 @@ FileNumber OpenTextFileForOutput(const std::string& strPathAndFileName) {
         if (std::filesystem::is_directory(strPathAndFileName, ec)) {
             RaiseRuntimeFailure(ErrorNumber::kPathFileAccessError, "Globals.OpenTextFileForOutput");
         }
-        const std::filesystem::path target(strPathAndFileName);
-        std::filesystem::path folder = target.parent_path();
-        if (folder.empty()) folder = ".";
-        std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0) RaiseRuntimeFailure(ErrnoToNumber(errno, false), "Globals.OpenTextFileForOutput");
+        RemoveStaleTempFiles(strPathAndFileName);
+        std::string temp;
+        const int fd = MakeTempFile(strPathAndFileName, temp, "Globals.OpenTextFileForOutput");
         // The temporary file becomes the target: give it a new file's mode.
         const mode_t mask = ::umask(0);
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
+        if (OutputFileHook()) OutputFileHook()(fd);
         std::FILE* out = ::fdopen(fd, "wb");
         if (!out) {
             ::close(fd);
-            std::filesystem::remove(pattern, ec);
+            std::filesystem::remove(temp, ec);
             RaiseRuntimeFailure(ErrorNumber::kPathFileAccessError, "Globals.OpenTextFileForOutput");
         }
         OpenFile file;
         file.forOutput = true;
         file.out = out;
         file.target = strPathAndFileName;
-        file.temp = pattern;
+        file.temp = temp;
         Table().emplace(fileNo, std::move(file));
         return fileNo;
     } catch (...) {
@@ -279,7 +352,7 @@ void WriteLine(FileNumber fileNo, std::string_view text) {
         }
         if (std::fwrite(text.data(), 1, text.size(), file.out) != text.size() ||
             std::fwrite("\r\n", 1, 2, file.out) != 2) {
-            RaiseRuntimeFailure(ErrorNumber::kPathFileAccessError, "Globals.WriteLine");
+            RaiseWriteFailure(errno, file.target, "Globals.WriteLine", ErrorNumber::kPathFileAccessError);
         }
     } catch (...) {
         Rethrow("Globals.WriteLine", "failed writing line to file", {"text", text});
@@ -293,17 +366,29 @@ void CloseTextFile(FileNumber fileNo) {
     OpenFile file = std::move(it->second);
     table.erase(it);
     if (!file.forOutput) return;
-    const bool written = std::fflush(file.out) == 0 && ::fsync(::fileno(file.out)) == 0 && !std::ferror(file.out);
+    // The first failure's errno tells a full disk.
+    int err = 0;
+    bool written = std::fflush(file.out) == 0;
+    if (!written) {
+        err = errno;
+    } else if (::fsync(::fileno(file.out)) != 0) {
+        err = errno;
+        written = false;
+    } else {
+        written = !std::ferror(file.out);
+    }
     const bool closed = std::fclose(file.out) == 0;
+    if (written && !closed) err = errno;
     std::error_code ec;
     if (!written || !closed) {
         std::filesystem::remove(file.temp, ec);
-        RaiseRuntimeFailure(ErrorNumber::kPathFileAccessError, "Globals.CloseTextFile");
+        RaiseWriteFailure(err, file.target, "Globals.CloseTextFile", ErrorNumber::kPathFileAccessError);
     }
     std::filesystem::rename(file.temp, file.target, ec);
     if (ec) {
+        err = ec.value();
         std::filesystem::remove(file.temp, ec);
-        RaiseRuntimeFailure(ErrorNumber::kPermissionDenied, "Globals.CloseTextFile");
+        RaiseWriteFailure(err, file.target, "Globals.CloseTextFile", ErrorNumber::kPermissionDenied);
     }
 }
 
@@ -318,6 +403,26 @@ void AbandonTextFile(FileNumber fileNo) {
     }
     table.erase(it);
 }
+
+std::int32_t RemoveStaleTempFiles(const std::string& target) {
+    std::int32_t removed = 0;
+    try {
+        const std::filesystem::path path(target);
+        const std::string prefix = TempPrefix(path);
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(FolderOf(path), ec), end; !ec && it != end; it.increment(ec)) {
+            if (IsTempName(it->path().filename().string(), prefix) && RemoveIfStale(it->path())) ++removed;
+        }
+        if (removed > 0) {
+            g_logFile.LogMsg("Globals.RemoveStaleTempFiles: removed " + std::to_string(removed) +
+                             " file(s) left by unfinished writes of " + target);
+        }
+    } catch (...) {
+    }
+    return removed;
+}
+
+void SetOutputFileHookForTests(std::function<void(int fileDescriptor)> hook) { OutputFileHook() = std::move(hook); }
 
 CInputTextFile::CInputTextFile(const std::string& path) : m_fileNo(OpenFileForInput(path)) {}
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,12 @@
 // only when closed, so a failed write leaves the previous file as it was.
 // Readers and writers open their files through CInputTextFile and
 // COutputTextFile below, which close them on every path.
+//
+// The file written beside a target is hidden and named after it
+// (".plan.tv2.partial-" and six letters or digits). A program that ends while
+// writing leaves it behind; the next output file of the same target removes
+// such leftovers. A write that finds the disk full fails with
+// DiskFullText(target).
 namespace Globals {
 
 using FileNumber = std::int16_t;
@@ -34,6 +41,17 @@ void WriteTextBlock(FileNumber fileNo, std::string_view label, std::string_view 
 void CloseTextFile(FileNumber fileNo);
 // Closes the file without replacing the target of an output file.
 void AbandonTextFile(FileNumber fileNo);
+
+// Removes the files that writes of this target left behind when the program
+// ended before closing them. A file that a write still running (in this or
+// another program) holds is kept, and so is anything not named as a file of
+// this target. Never fails; answers how many files were removed.
+std::int32_t RemoveStaleTempFiles(const std::string& target);
+
+// Tests only: called with the descriptor of each output file as soon as it
+// is made, before a byte is written to it (a test puts /dev/full in its place
+// to fill the disk). An empty function removes the hook.
+void SetOutputFileHookForTests(std::function<void(int fileDescriptor)> hook);
 
 // A file open for reading while the object lives: it is closed when the
 // object goes, also when the reading failed. Readers open files through it.

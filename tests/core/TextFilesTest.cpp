@@ -1,3 +1,4 @@
+#include "support/FullDisk.h"
 #include "support/TestSupport.h"
 
 #include "core/RunTimeError.h"
@@ -5,6 +6,16 @@
 #include "core/TextFiles.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Globals;
 using testing::ElementsAre;
@@ -275,4 +286,110 @@ TEST_F(TextFilesTest, AnInputFileClosesWhenItsReaderFails) {
     }
     EXPECT_THROW(ReadLine(number), RunTimeError) << "the file is closed";
     EXPECT_THROW(CInputTextFile(m_dir.File("missing.txt")), RunTimeError);
+}
+
+namespace {
+
+std::vector<std::string> FolderNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// A full disk names the file that could not be written, whether the write
+// fails at a line (a long file) or when the file is closed (a short one), and
+// leaves the previous file and no temporary one.
+TEST_F(TextFilesTest, AFullDiskSaysSoAndLeavesThePreviousFile) {
+    const auto path = m_dir.File("plan.tv2");
+    WriteFileBytes(path, "old plan\r\n");
+    const std::vector<std::string> before = FolderNames(m_dir.Path());
+    for (const std::size_t lines : {std::size_t{1}, std::size_t{10000}}) {
+        SCOPED_TRACE(lines);
+        g_logFile.ResetUserMessage();
+        {
+            const testsupport::FullDisk full;
+            try {
+                COutputTextFile file(path);
+                for (std::size_t i = 0; i < lines; ++i) WriteLine(file.Number(), "a line of the new plan");
+                file.Commit();
+                FAIL() << "the disk is full";
+            } catch (const RunTimeError&) {
+            }
+        }
+        EXPECT_EQ(g_logFile.UserMessage(), "The disk is full; " + path + " could not be written.");
+        EXPECT_EQ(ReadFileBytes(path), "old plan\r\n");
+        EXPECT_EQ(FolderNames(m_dir.Path()), before);
+    }
+}
+
+// What a write killed half-way leaves beside its target goes at the next
+// write of that target; files of other targets, files of writes still
+// running and anything else named otherwise stay.
+TEST_F(TextFilesTest, LeftoversOfUnfinishedWritesGoAtTheNextWriteOfTheirTarget) {
+    const auto path = m_dir.File("plan.tv2");
+    WriteFileBytes(path, "old plan\r\n");
+    // A write killed after writing a line.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        COutputTextFile file(path);
+        WriteLine(file.Number(), "half of a new plan");
+        std::fflush(nullptr);
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::vector<std::string> leftovers;
+    for (const std::string& name : FolderNames(m_dir.Path())) {
+        if (name.starts_with(".plan.tv2.partial-")) leftovers.push_back(name);
+    }
+    ASSERT_EQ(leftovers.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(m_dir.File(leftovers[0])), "half of a new plan\r\n");
+
+    WriteFileBytes(m_dir.File(".plan.tv2.partial-Ab12Cd"), "another leftover");
+    const std::vector<std::string> kept = {".other.tv2.partial-Ab12Cd", ".plan.tv2.Ab12Cd",
+                                           ".plan.tv2.partial-Ab12C",   ".plan.tv2.partial-Ab12Cde",
+                                           ".plan.tv2.partial-Ab_2Cd",  "plan.tv2.partial-Ab12Cd"};
+    for (const std::string& name : kept) WriteFileBytes(m_dir.File(name), "kept");
+    std::filesystem::create_directory(m_dir.Path() / ".plan.tv2.partial-Folder");
+    std::filesystem::create_symlink(path, m_dir.Path() / ".plan.tv2.partial-Link12");
+
+    std::vector<std::string> expected = FolderNames(m_dir.Path());
+    std::erase(expected, leftovers[0]);
+    std::erase(expected, std::string(".plan.tv2.partial-Ab12Cd"));
+    // A write that is running: the next write keeps its file.
+    COutputTextFile running(path);
+    WriteLine(running.Number(), "running");
+    {
+        COutputTextFile next(path);
+        std::vector<std::string> now = FolderNames(m_dir.Path());
+        EXPECT_EQ(now.size(), expected.size() + 2) << "the files of the running write and of the next one";
+        for (const std::string& name : expected) EXPECT_THAT(now, testing::Contains(name));
+        WriteLine(next.Number(), "next");
+        next.Commit();
+    }
+    running.Commit();
+    EXPECT_EQ(ReadFileBytes(path), "running\r\n");
+    EXPECT_EQ(FolderNames(m_dir.Path()), expected);
+    for (const std::string& name : kept) EXPECT_EQ(ReadFileBytes(m_dir.File(name)), "kept");
+}
+
+// At start-up the program removes what unfinished writes of its own files
+// left, without writing them.
+TEST_F(TextFilesTest, LeftoversOfATargetCanBeRemovedWithoutWritingIt) {
+    const auto path = m_dir.File("UserPrefs.txt");
+    for (const char* name : {".UserPrefs.txt.partial-aaaaaa", ".UserPrefs.txt.partial-Z9Z9Z9"}) {
+        WriteFileBytes(m_dir.File(name), "left");
+    }
+    WriteFileBytes(m_dir.File(".UserCrops2.txt.partial-aaaaaa"), "left");
+    EXPECT_EQ(RemoveStaleTempFiles(path), 2);
+    EXPECT_THAT(FolderNames(m_dir.Path()), ElementsAre(".UserCrops2.txt.partial-aaaaaa", "Tilvar.log"));
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_EQ(RemoveStaleTempFiles(path), 0);
+    EXPECT_EQ(RemoveStaleTempFiles(m_dir.File("missing folder/UserPrefs.txt")), 0);
 }

@@ -6,6 +6,7 @@
 #include "plan/PlanFile.h"
 #include "refdata/UserCropsFile.h"
 #include "refdata/ValuesDb.h"
+#include "support/FullDisk.h"
 #include "support/ModelFixture.h"
 
 #include <gmock/gmock.h>
@@ -670,4 +671,29 @@ TEST_F(PlanFileTest, AFailedSaveLeavesThePreviousFile) {
     // No plan.
     g_curPlan.reset();
     EXPECT_EQ(FailedSave(path), "No plan is open.");
+}
+
+// A full disk says so, naming the plan file, and keeps the previous file.
+TEST_F(PlanFileTest, AFullDiskFailsTheSaveAndSaysSo) {
+    const std::string path = m_dir.File("plan.tv2");
+    Globals::SaveCurrentPlanToText(path);
+    g_curPathAndFileName = "/plans/previous.tv2";
+    g_curPlan->AddRecentCommApp("changed since the last save");
+    const testsupport::FullDisk full;
+    EXPECT_EQ(FailedSave(path), "The disk is full; " + path + " could not be written.");
+}
+
+// A save killed half-way left its temporary file beside the plan: the next
+// save of that plan removes it, and nothing of another plan.
+TEST_F(PlanFileTest, ASaveRemovesWhatAnUnfinishedSaveOfThePlanLeft) {
+    const std::string path = m_dir.File("plan.tv2");
+    Globals::SaveCurrentPlanToText(path);
+    const std::vector<std::string> files = FolderFiles();
+    WriteFileBytes(m_dir.File(".plan.tv2.partial-x7Kq2Z"), "half of a plan");
+    WriteFileBytes(m_dir.File(".other.tv2.partial-x7Kq2Z"), "half of another plan");
+    Globals::SaveCurrentPlanToText(path);
+    std::vector<std::string> expected = files;
+    expected.push_back(".other.tv2.partial-x7Kq2Z");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderFiles(), expected);
 }

@@ -36,7 +36,7 @@ void RaiseSqlite(sqlite3* db, int rc, const std::string& source, const std::stri
         case SQLITE_CANTOPEN:
             Raise(kCannotOpenDatabase, source, "Cannot open the database file " + path + ".");
         case SQLITE_FULL:
-            Raise(kDatabaseEngineError, source, "The disk is full; " + path + " could not be written.");
+            Raise(kDatabaseEngineError, source, DiskFullText(path));
         case SQLITE_IOERR:
             Raise(kDatabaseEngineError, source, "The database file " + path + " could not be read or written.");
         default:
