@@ -5,6 +5,7 @@
 #include <atomic>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <sstream>
 
 #include <unistd.h>
@@ -66,6 +67,16 @@ void WriteCrlfLines(const std::filesystem::path& path, const std::vector<std::st
     std::string bytes;
     for (const std::string& line : lines) bytes += line + "\r\n";
     WriteFileBytes(path, bytes);
+}
+
+std::vector<std::pair<double, double>> PdfPages(const std::filesystem::path& pdf) {
+    const std::string bytes = ReadFileBytes(pdf);
+    static const std::regex mediaBox(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])");
+    std::vector<std::pair<double, double>> pages;
+    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), mediaBox); it != std::sregex_iterator(); ++it) {
+        pages.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
+    }
+    return pages;
 }
 
 void LoggedTest::SetUp() {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -49,6 +50,8 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
 std::vector<std::string> ReadCrlfLines(const std::filesystem::path& path);
 // A file of the lines, each ending in CR LF.
 void WriteCrlfLines(const std::filesystem::path& path, const std::vector<std::string>& lines);
+// The pages of a PDF file, as width and height.
+std::vector<std::pair<double, double>> PdfPages(const std::filesystem::path& pdf);
 
 // A test with the run's log open on a fresh file, no pending message and a
 // recorder in place of message boxes.

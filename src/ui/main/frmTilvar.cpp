@@ -2,6 +2,7 @@
 
 #include "core/LogFile.h"
 #include "core/RunTimeError.h"
+#include "core/TextFiles.h"
 #include "core/UserDialogs.h"
 #include "plan/CurrentPlan.h"
 #include "plan/FarmDbPlan.h"
@@ -20,12 +21,14 @@
 #include "refdata/PrefsFile.h"
 #include "refdata/UserCropsFile.h"
 #include "refdata/ValuesDb.h"
+#include "reports/AppSummaryReport.h"
 #include "reports/RichTextRoutines.h"
 #include "reports/TrackingExport.h"
 #include "sources/LPModel.h"
 #include "ui/common/ReportView.h"
 #include "ui/editors/frmMultiDump.h"
 #include "ui/editors/frmPIndex.h"
+#include "ui/editors/frmTestWindow.h"
 #include "ui/editors/frmWaitScreen.h"
 
 #include <QAction>
@@ -208,6 +211,8 @@ void frmTilvar::ConnectHandlers() {
     connect(mnuTestNewJS, &QAction::triggered, this, [this] { mnuTestNewJS_Click(); });
     connect(mnuTestPIndex, &QAction::triggered, this, [this] { mnuTestPIndex_Click(); });
     connect(mnuTestAutoGenerate, &QAction::triggered, this, [this] { mnuTestAutoGenerate_Click(); });
+    connect(mnuTestTEJobsheet, &QAction::triggered, this, [this] { mnuTestTEJobsheet_Click(); });
+    connect(mnuTestImport, &QAction::triggered, this, [this] { mnuTestImport_Click(); });
 
     using EditorLaunchers::Editor;
     connect(mnuEditFarm, &QAction::triggered, this,
@@ -287,6 +292,11 @@ bool frmTilvar::Form_Load() {
         Globals::InitGlobalNoteBook();
         step = "opening the glossary " + Globals::DataFilePath("Glossary.mdb");
         Globals::g_glossaryDb = db::Database::Open(Globals::DataFilePath("Glossary.mdb"), db::OpenMode::ReadOnly);
+
+        // What a save killed at the last run left beside the files written here.
+        for (const char* name : {CPrefsFile::kFileName, CUserCropsFile::kFileName}) {
+            Globals::RemoveStaleTempFiles(Globals::DataFilePath(name));
+        }
 
         step = "reading the preferences file " + Globals::DataFilePath(CPrefsFile::kFileName);
         Globals::g_prefs = std::make_unique<CPrefsFile>();
@@ -642,13 +652,17 @@ void frmTilvar::mnuFilePrint_Click() {
                 Globals::PrintTETextWindowLandScape(ReportWindow(tab));
                 break;
             case ReportTabs::PrintKind::Rebuilt: {
-                // Rebuilt in print mode in a window of its own, then dropped.
+                // The print window, never shown, writes the tab's report in
+                // print mode, prints it and is dropped.
                 CPlan& plan = CurrentPlan(kProc);
                 const ReportTabs::ReportBuilder& builder = m_reportBuilders[static_cast<std::size_t>(tab)];
                 if (!builder) break;
-                RichText::RichTextWindow printWindow;
-                builder(plan, printWindow, true);
-                Globals::PrintTETextWindowLandScape(printWindow);
+                frmTestWindow printWindow(plan);
+                if (tab == ReportTabs::kBalanceSheet) {
+                    printWindow.BuildAndPrintJobSheet(builder);
+                } else {
+                    printWindow.BuildAndPrintManureProdReport(builder);
+                }
                 break;
             }
         }
@@ -728,6 +742,50 @@ void frmTilvar::mnuTestPIndex_Click() {
         window.exec();
     } catch (...) {
         g_logFile.PopUserMessage("frmTilvar.mnuTestPIndex_Click", false);
+    }
+}
+
+void frmTilvar::mnuTestTEJobsheet_Click() {
+    g_logFile.BeginUserAction();
+    try {
+        if (!m_testWindow) {
+            frmTestWindow::Bench bench;
+            bench.programFolder = m_programFolder;
+            bench.plan = []() -> CPlan& { return CurrentPlan("frmTestWindow.Plan"); };
+            bench.savePlan = [this](const std::string& path) {
+                const TitleUpdate title(*this);
+                Globals::SaveCurrentPlanToText(path);
+            };
+            // The plan read is shown as File > Open shows it.
+            bench.readPlan = [this](const std::string& path) {
+                const TitleUpdate title(*this);
+                Globals::LoadPlanFromText(path);
+                Globals::MarkAllReportsOutOfDate();
+                UpdateCurrentReport();
+                SetEditMenuItems(true);
+            };
+            bench.openFile = Reports::OpenInTextViewer;
+            m_testWindow = std::make_unique<frmTestWindow>(std::move(bench), this);
+        }
+        m_testWindow->show();
+        m_testWindow->raise();
+        m_testWindow->activateWindow();
+    } catch (...) {
+        g_logFile.PopUserMessage("frmTilvar.mnuTestTEJobsheet_Click", false);
+    }
+}
+
+void frmTilvar::mnuTestImport_Click() {
+    const TitleUpdate title(*this);
+    g_logFile.BeginUserAction();
+    try {
+        // An open older farm database gets the current plan, then closes,
+        // as before File > Import; a file that cannot be read leaves the
+        // open plan current.
+        Globals::CloseFarmFile();
+        Globals::ImportFarmFile((m_programFolder / "simple.txt").string());
+    } catch (...) {
+        g_logFile.PopUserMessage("frmTilvar.mnuTestImport_Click", false);
     }
 }
 

@@ -28,6 +28,7 @@ class RichTextWindow;
 // the program's shutdown. It holds the File, Edit and (hidden) Test menus and
 // the twelve report tabs, each with its rich-text report window. While it is
 // loaded the plan layer reaches it through the main-window hook.
+class frmTestWindow;
 class frmWaitScreen;
 
 class frmTilvar : public QMainWindow {
@@ -135,6 +136,10 @@ private:
     void mnuTestClone_Click();
     void mnuTestNewJS_Click();
     void mnuTestPIndex_Click();
+    // Shows the report test window, one for the run, without waiting for it.
+    void mnuTestTEJobsheet_Click();
+    // Imports "simple.txt" of the program folder as File > Import does.
+    void mnuTestImport_Click();
     // Allocates the current plan's manure to its fields season by season.
     void mnuTestAutoGenerate_Click();
     // "Save First?": Yes or No closes the plan (saved first on Yes); False
@@ -189,6 +194,8 @@ private:
     std::array<ReportTabs::ReportBuilder, kNumReportTabs> m_reportBuilders;
     // Shown while a plan is read from or written to the older farm database.
     std::unique_ptr<frmWaitScreen> m_waitScreen;
+    // The report test window of the Test menu, made when first shown.
+    std::unique_ptr<frmTestWindow> m_testWindow;
     std::array<EditorLaunchers::Launcher, 7> m_editorLaunchers;
     // The report tab last selected.
     std::int16_t m_curTab = 0;

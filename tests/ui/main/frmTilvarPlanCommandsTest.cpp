@@ -9,6 +9,7 @@
 #include "ui/editors/frmBiosolid.h"
 #include "ui/editors/frmManureEdit.h"
 #include "ui/editors/frmPIndex.h"
+#include "ui/editors/frmTestWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +30,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -602,17 +602,6 @@ TEST_F(frmTilvarPlanCommandsTest, CopyingTheWholeShownReportGivesTheTextOfEveryT
     EXPECT_EQ(copied, ReportText(ReportTabs::kBalanceSheet));
 }
 
-// The pages of a PDF file, as width and height.
-std::vector<std::pair<double, double>> PdfPages(const std::filesystem::path& pdf) {
-    const std::string bytes = testsupport::ReadFileBytes(pdf);
-    static const std::regex mediaBox(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])");
-    std::vector<std::pair<double, double>> pages;
-    for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), mediaBox); it != std::sregex_iterator(); ++it) {
-        pages.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
-    }
-    return pages;
-}
-
 // File > Print shows the print dialog on the report's paper, offering a PDF
 // file; the planner's choice of a file prints the rebuilt sheet there, and
 // Cancel prints nothing and shows nothing.
@@ -643,7 +632,7 @@ TEST_F(frmTilvarPlanCommandsTest, PrintShowsThePrintDialogOnTheReportsPaper) {
     RichText::ReportPrinting::Install(nullptr);
 
     EXPECT_THAT(shownOrientations, ElementsAre(QPageLayout::Landscape, QPageLayout::Landscape, QPageLayout::Portrait));
-    const auto pages = PdfPages(pdf);
+    const auto pages = testsupport::PdfPages(pdf);
     ASSERT_FALSE(pages.empty());
     for (const auto& [width, height] : pages) EXPECT_GT(width, height);
     EXPECT_TRUE(m_dialogs.shown.empty()) << m_dialogs.shown.back().text;
@@ -715,6 +704,84 @@ TEST_F(frmTilvarPlanCommandsTest, TheHiddenTestMenuHandlers) {
     QMenu* test = Find<QMenu>("mnuTest");
     EXPECT_FALSE(test->menuAction()->isVisible());
     EXPECT_FALSE(test->menuAction()->isEnabled());
+}
+
+// Test > "TE Jobsheet" shows the one report test window without waiting for
+// it; its buttons work on the plan the main window shows, whichever it is.
+TEST_F(frmTilvarPlanCommandsTest, TeJobsheetShowsTheOneTestWindowOverTheOpenPlan) {
+    const std::string path = m_dir.File("plan.tv2");
+    std::filesystem::copy_file(Fixture("every_object_v3.tv2"), path);
+    m_dialogs.AnswerFile(path);
+    Trigger("mnuFileOpen");
+    Find<QTabWidget>("SSTabMain")->setCurrentIndex(ReportTabs::kBalanceSheet);
+
+    Find<QAction>("mnuTestTEJobsheet")->trigger();
+    auto* bench = Window().findChild<frmTestWindow*>("frmTestWindow");
+    ASSERT_NE(bench, nullptr);
+    EXPECT_TRUE(bench->isVisible());
+    EXPECT_FALSE(bench->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(bench->windowTitle(), "Test Window");
+    auto click = [&](const char* button) { QTest::mouseClick(bench->findChild<QPushButton*>(button), Qt::LeftButton); };
+    click("cmdJobSheet");
+    EXPECT_EQ(bench->ReportWindow().PlainText().toStdString(), ReportText(ReportTabs::kBalanceSheet));
+
+    // Closed and chosen again: the same window, as it was left.
+    bench->close();
+    Find<QAction>("mnuTestTEJobsheet")->trigger();
+    EXPECT_EQ(Window().findChildren<frmTestWindow*>().size(), 1);
+    EXPECT_TRUE(bench->isVisible());
+    EXPECT_EQ(bench->ReportWindow().PlainText().toStdString(), ReportText(ReportTabs::kBalanceSheet));
+
+    // Save To Text and Read from Text: TestOutput.tv2 of the program folder
+    // becomes the open plan, which the main window shows.
+    const CPlan* before = Globals::g_curPlan.get();
+    click("cmdSaveToText");
+    const std::string output = (m_dir.Path() / "TestOutput.tv2").string();
+    EXPECT_EQ(Globals::g_curPathAndFileName, output);
+    EXPECT_THAT(Window().windowTitle().toStdString(), ::testing::HasSubstr("TestOutput.tv2"));
+    click("cmdReadFromText");
+    EXPECT_NE(Globals::g_curPlan.get(), before);
+    EXPECT_EQ(ReportText(ReportTabs::kBalanceSheet), bench->ReportWindow().PlainText().toStdString());
+    ASSERT_EQ(m_dialogs.shown.size(), 2u);
+    EXPECT_EQ(m_dialogs.shown[0].text, "Finished saving file!");
+    EXPECT_EQ(m_dialogs.shown[1].text, "Finished Reading the text file!");
+
+    // With the plan closed the buttons have none.
+    m_dialogs.Answer(MsgAnswer::No);
+    Trigger("mnuFileClose");
+    click("cmdJobSheet");
+    ASSERT_EQ(m_dialogs.shown.size(), 3u);
+    EXPECT_EQ(m_dialogs.shown[2].text, "No plan is open.");
+    QMenu* test = Find<QMenu>("mnuTest");
+    EXPECT_FALSE(test->menuAction()->isVisible());
+    EXPECT_FALSE(test->menuAction()->isEnabled());
+}
+
+// Test > "Import" imports simple.txt of the program folder; without one the
+// import's failure is shown and the open plan stays.
+TEST_F(frmTilvarPlanCommandsTest, TestImportReadsSimpleTxtOfTheProgramFolder) {
+    m_dialogs.AnswerFile(Fixture("every_object_v3.tv2"));
+    Trigger("mnuFileOpen");
+    const CPlan* open = Globals::g_curPlan.get();
+    const std::string openPath = Globals::g_curPathAndFileName;
+
+    Find<QAction>("mnuTestImport")->trigger();
+    ASSERT_EQ(m_dialogs.shown.size(), 1u);
+    EXPECT_EQ(m_dialogs.shown[0].title, "Error");
+    EXPECT_THAT(m_dialogs.shown[0].text, ::testing::HasSubstr("simple.txt"));
+    EXPECT_EQ(Globals::g_curPlan.get(), open);
+    EXPECT_EQ(Globals::g_curPathAndFileName, openPath);
+
+    std::filesystem::copy_file(std::string(TILVAR_FIXTURES_DIR) + "/version1/smith.tvx", m_dir.Path() / "simple.txt");
+    Find<QAction>("mnuTestImport")->trigger();
+    EXPECT_EQ(m_dialogs.shown.size(), 1u);
+    ASSERT_NE(Globals::g_curPlan, nullptr);
+    EXPECT_NE(Globals::g_curPlan.get(), open);
+    const std::filesystem::path saved = m_dir.Path() / "simple.tv2";
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(Globals::g_curPathAndFileName, saved.string());
+    EXPECT_THAT(Window().windowTitle().toStdString(), ::testing::HasSubstr("simple.tv2"));
 }
 
 }  // namespace

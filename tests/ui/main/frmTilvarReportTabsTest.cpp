@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,39 @@ TEST_F(frmTilvarReportTabsTest, PrintUsesEachTabsPaperAndRebuildsTheBalanceSheet
         EXPECT_EQ(Builds(c.tab), builds);
     }
     EXPECT_TRUE(m_dialogs.shown.empty());
+}
+
+// File > Print of the two rebuilt tabs goes through the print window: a
+// report that fails there is logged under the window's name, with its
+// sentence, and nothing prints.
+TEST_F(frmTilvarReportTabsTest, PrintOfARebuiltTabGoesThroughThePrintWindow) {
+    RecordingPdfPrinter printer(m_dir.Path() / "printed.pdf");
+    RichText::ReportPrinting::Install(&printer);
+    Globals::SetNewCurrentPlan(std::make_unique<CPlan>());
+    const struct {
+        int tab;
+        std::string procName;
+        std::string sentence;
+    } cases[] = {
+        {ReportTabs::kBalanceSheet, "frmTestWindow.BuildAndPrintJobSheet",
+         "There was a problem printing the job sheet"},
+        {ReportTabs::kManureProduction, "frmTestWindow.BuildAndPrintManureProdReport",
+         "There was a problem printing the manure production report"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.procName);
+        Window().SetReportBuilder(c.tab, [](CPlan&, RichText::RichTextWindow&, bool printMode) {
+            if (printMode) throw std::runtime_error("out of paper");
+        });
+        Show(c.tab);
+        m_dialogs.shown.clear();
+        Trigger("mnuFilePrint");
+        ASSERT_EQ(m_dialogs.shown.size(), 1u);
+        EXPECT_EQ(m_dialogs.shown[0].text, c.sentence + ": out of paper");
+        EXPECT_EQ(m_dialogs.shown[0].title, "Error");
+        EXPECT_THAT(LogLines(), ::testing::Contains(c.procName + " error = out of paper"));
+    }
+    EXPECT_TRUE(printer.texts.empty());
 }
 
 TEST_F(frmTilvarReportTabsTest, PrintingARebuiltReportWithoutAPlanFails) {
