@@ -76,7 +76,8 @@ void SavePlan() {
 void CloseFarmFile() {
     try {
         if (!g_farmDb) return;
-        SavePlan();
+        // A database that named no plan has none to take back.
+        if (g_curPlan) SavePlan();
         g_farmDb.reset();
     } catch (...) {
         const std::string description = CurrentErrorDescription();

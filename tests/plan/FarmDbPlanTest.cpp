@@ -246,7 +246,9 @@ TEST_F(FarmDbPlanTest, WithoutAFarmFileNothingIsSaved) {
     Globals::CloseFarmFile();
 }
 
-TEST_F(FarmDbPlanTest, ClosingSavesTheCurrentPlanFirstAndFailsWithoutOne) {
+// Without a current plan (a database that named none was imported) there is
+// nothing to save: the file just closes, as it was.
+TEST_F(FarmDbPlanTest, ClosingSavesTheCurrentPlanFirstAndJustClosesWithoutOne) {
     BuildPlan();
     Globals::CloseFarmFile();
     EXPECT_FALSE(Globals::g_farmDb);
@@ -254,8 +256,10 @@ TEST_F(FarmDbPlanTest, ClosingSavesTheCurrentPlanFirstAndFailsWithoutOne) {
     EXPECT_EQ(Count("PlanTbl"), "1");
 
     Globals::g_curPlan.reset();
-    EXPECT_EQ(RefusalOf([] { Globals::CloseFarmFile(); }), "Cannot save a plan when no current plan is defined.");
-    EXPECT_TRUE(Globals::g_farmDb);
+    Globals::CloseFarmFile();
+    EXPECT_FALSE(Globals::g_farmDb);
+    Globals::OpenFarmFile(m_path);
+    EXPECT_EQ(Count("PlanTbl"), "1");
 }
 
 // A failed import leaves the plan and narratives that were current.

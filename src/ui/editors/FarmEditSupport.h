@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/InputChecks.h"
 #include "core/LogFile.h"
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
@@ -45,6 +46,12 @@ inline std::string LineText(const QString& text) {
     return Globals::TrimBlanks(line.toStdString());
 }
 inline std::string LineText(const QLineEdit* edit) { return LineText(edit->text()); }
+
+// A pH is greater than 0 and at most 14.
+inline constexpr double kMaxPh = 14;
+inline bool IsPh(const QLineEdit* edit) {
+    return Globals::IsPositiveNumber(Text(edit)) && Globals::IsNumberInRange(0, kMaxPh, Text(edit));
+}
 inline std::string LineText(const QComboBox* combo) { return LineText(combo->currentText()); }
 
 // Gives a new control its object name and hands it back.

@@ -331,7 +331,8 @@ void FarmEditFarmTab::cboSoilK_Click() {
 void FarmEditFarmTab::edtSoilpH_LostFocus() {
     g_logFile.BeginUserAction();
     try {
-        if (!Globals::IsNonNegativeNumber(Text(edtSoilpH))) {
+        if (!Globals::IsNonNegativeNumber(Text(edtSoilpH)) ||
+            !Globals::IsNumberInRange(0, FarmEdit::kMaxPh, Text(edtSoilpH))) {
             g_logFile.RaiseRunTimeError("frmFarmEdit.edtSoilpH_LostFocus", "The soil pH must be a number >= 0.");
         }
         m_window.Plan().SetDefaultSoilpH(ToDouble(Text(edtSoilpH)));
@@ -399,7 +400,7 @@ void FarmEditFarmTab::ValidateFarmAndPlanFeatureInputs() {
             m_window.Refuse(edtPlanName, kProc, "You must enter a plan name.");
         if (!Globals::IsTextEntered(LineText(edtPlanner)))
             m_window.Refuse(edtPlanner, kProc, "You must enter a planner name.");
-        if (!Globals::IsPositiveNumber(Text(edtSoilpH))) {
+        if (!FarmEdit::IsPh(edtSoilpH)) {
             m_window.Refuse(edtSoilpH, kProc, "The default soil pH must be a number greater than zero.");
         }
         ValidateSelectedPlanDates();

@@ -33,12 +33,6 @@ std::string SeasonAbbrev(const std::string& season) { return season.substr(0, 2)
 
 double Number(const QLineEdit* edit) { return TextFormat::TextToDouble(Text(edit)); }
 
-// A pH is greater than 0 and at most 14.
-constexpr double kMaxPh = 14;
-bool IsPh(const QLineEdit* edit) {
-    return Globals::IsPositiveNumber(Text(edit)) && Globals::IsNumberInRange(0, kMaxPh, Text(edit));
-}
-
 }  // namespace
 
 FarmEditSoilTestsTab::FarmEditSoilTestsTab(frmFarmEdit& window) : m_window(window) {

@@ -228,6 +228,7 @@ TEST_F(frmFarmEditTest, FarmTabChecksRefuseWithTheirMessages) {
     const Case cases[] = {
         {"edtPlanName", "", "You must enter a plan name."},
         {"edtSoilpH", "0", "The default soil pH must be a number greater than zero."},
+        {"edtSoilpH", "15", "The default soil pH must be a number greater than zero."},
         {"edtClientZipCode", "99999", "The client zip code must be five digit number."},
         {"edtClientZipCode", "100000", "The client zip code must be five digit number."},
         {"edtPlanDate", "soon", "The plan date must be a recognizable date format such as 'mm/dd/yy'."},

@@ -1,6 +1,8 @@
 #include "MainWindowFixture.h"
 #include "plan/CurrentPlan.h"
+#include "plan/FarmDbPlan.h"
 #include "plan/PlanFile.h"
+#include "refdata/FarmDbState.h"
 
 #include <QAction>
 #include <QMenu>
@@ -36,6 +38,11 @@ protected:
         m_export = m_dir.File("smith.tvx");
         m_planFile = m_dir.File("smith.tv2");
         std::filesystem::copy_file(Fixture("version1", "smith.tvx"), m_export);
+    }
+
+    void TearDown() override {
+        Globals::g_farmDb.reset();
+        frmTilvarTest::TearDown();
     }
 
     bool PlanItemsEnabled() { return Find<QAction>("mnuEditFarm")->isEnabled(); }
@@ -152,6 +159,27 @@ TEST_F(frmTilvarImportTvxTest, AnExistingPlanFileIsKeptUnlessTheUserAgrees) {
     EXPECT_TRUE(Globals::FileExists(elsewhere));
     EXPECT_EQ(ReadFileBytes(m_planFile), "an earlier plan file\r\n");
     EXPECT_TRUE(m_dialogs.shown.empty());
+    EXPECT_EQ(m_dialogs.Unanswered(), 0u);
+}
+
+// A farm database that named no plan is still open: the import closes it
+// with nothing to save into it.
+TEST_F(frmTilvarImportTvxTest, AnExportImportsAfterAFarmDatabaseThatHeldNoPlan) {
+    const std::string farm = m_dir.File("empty.tvf");
+    Globals::MakeNewFarmFile(farm);
+    Globals::g_farmDb.reset();
+    m_dialogs.AnswerFile(farm);
+    Trigger("mnuFileImportTvf");
+    ASSERT_EQ(m_dialogs.shown.size(), 1u);
+    ASSERT_EQ(m_dialogs.shown[0].text, "This farm database holds no plan.");
+    ASSERT_TRUE(Globals::g_farmDb);
+
+    m_dialogs.AnswerFile(m_export);
+    Trigger("mnuFileImport");
+    EXPECT_EQ(m_dialogs.shown.size(), 1u) << m_dialogs.shown.back().text;
+    ASSERT_NE(Globals::g_curPlan, nullptr);
+    EXPECT_EQ(Globals::g_curPlan->GetPlanData().plan.farmName, "Smith  John");
+    EXPECT_FALSE(Globals::g_farmDb);
     EXPECT_EQ(m_dialogs.Unanswered(), 0u);
 }
 

@@ -170,6 +170,17 @@ TEST_F(frmTilvarTest, TwelveEmptyReportTabsInTheirOrder) {
     EXPECT_EQ(combo->currentIndex(), -1);
 }
 
+// What a save killed at the last run left beside the preferences and user
+// crops goes at the next start; other files stay.
+TEST_F(frmTilvarTest, StartUpRemovesWhatAKilledSaveOfItsFilesLeft) {
+    const std::vector<std::string> stale = {".UserPrefs.txt.partial-a1b2c3", ".UserCrops2.txt.partial-Zz9876"};
+    for (const std::string& name : stale) testsupport::WriteFileBytes(DataFolder() / name, "half a file");
+    testsupport::WriteFileBytes(DataFolder() / ".UserPrefs.txt.keep", "not ours");
+    ASSERT_TRUE(Window().StartUp());
+    for (const std::string& name : stale) EXPECT_FALSE(std::filesystem::exists(DataFolder() / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(DataFolder() / ".UserPrefs.txt.keep"));
+}
+
 TEST_F(frmTilvarTest, EachStartEmptiesTheLog) {
     testsupport::WriteFileBytes(DataFolder() / "Tilvar.log", "12:00:00: a line of the previous run\r\n");
     ASSERT_TRUE(Window().StartUp());
