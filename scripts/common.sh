@@ -4,7 +4,7 @@
 PACKAGES=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev sqlite3 libglpk-dev python3 clang-format
+  libsqlite3-dev sqlite3 libglpk-dev python3 clang-format poppler-utils
   qt6-base-dev qt6-qpa-plugins libgl1-mesa-dev fonts-dejavu-core
   clang libclang-rt-14-dev llvm
 )
