@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QTextOption>
 
+#include <cctype>
 #include <stdexcept>
 
 namespace bench {
@@ -65,5 +66,13 @@ void ViewReportTab(int tab, ViewedReport& viewed) {
 }
 
 std::string ReportTabCaption(int tab) { return ReportTabs::Info(tab).caption; }
+
+std::string ReportTabCaseName(int tab) {
+    std::string name;
+    for (const char c : ReportTabCaption(tab)) {
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    }
+    return name;
+}
 
 }  // namespace bench

@@ -50,5 +50,7 @@ void ViewReportTab(int tab, ViewedReport& viewed);
 
 // The tab's caption, as its tab shows it.
 std::string ReportTabCaption(int tab);
+// The caption's letters and digits, for a benchmark case's name.
+std::string ReportTabCaseName(int tab);
 
 }  // namespace bench

@@ -13,6 +13,8 @@
 #include "plan/CurrentPlan.h"
 #include "plan/Farm.h"
 #include "plan/PlanFile.h"
+#include "platform/richtext/PrintLayout.h"
+#include "platform/richtext/ReportPrinter.h"
 #include "platform/richtext/RichTextWindow.h"
 #include "reports/TrackingExport.h"
 #include "ui/main/ReportTabs.h"
@@ -20,6 +22,10 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <QApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -27,6 +33,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -144,6 +151,83 @@ void BM_PrintRebuild(benchmark::State& state, std::int32_t fields, int tab) {
         bench::BuildReportTab(tab, window, true);
         benchmark::DoNotOptimize(window.RealDocument()->characterCount());
     }
+    SetCounters(state);
+}
+
+// File > Print of a tab to a PDF: the Balance Sheet and Manure Production
+// rebuilt in print mode first, the other tabs printed as they stand.
+bool Rebuilt(int tab) { return ReportTabs::Info(tab).print == ReportTabs::PrintKind::Rebuilt; }
+
+QPageLayout::Orientation OrientationOf(int tab) {
+    return ReportTabs::Info(tab).print == ReportTabs::PrintKind::Portrait ? QPageLayout::Portrait
+                                                                          : QPageLayout::Landscape;
+}
+
+// File > Print of a tab to a PDF file.
+void BM_PrintToPdf(benchmark::State& state, std::int32_t fields, int tab) {
+    EnsurePlan(fields);
+    const fs::path pdf = g_folder / "printed.pdf";
+    RichText::QPrinterReportPrinter printer(pdf);
+    RichText::ReportPrinting::Install(&printer);
+    // A tab that prints as it stands is built before the planner prints it.
+    std::unique_ptr<bench::ShownReport> shown;
+    if (!Rebuilt(tab)) {
+        shown = std::make_unique<bench::ShownReport>();
+        bench::BuildReportTab(tab, *shown->window);
+    }
+    for (auto _ : state) {
+        if (Rebuilt(tab)) {
+            RichText::RichTextWindow window;
+            bench::BuildReportTab(tab, window, true);
+            window.Print(QPageLayout::Landscape);
+        } else {
+            shown->window->Print(OrientationOf(tab));
+        }
+    }
+    RichText::ReportPrinting::Install(nullptr);
+    state.counters["PDF_kB"] = static_cast<double>(fs::file_size(pdf)) / 1024.0;
+    SetCounters(state);
+}
+
+// Raw baseline: the rows of the printed report's tables, each drawn as its
+// cells' texts side by side with QPainter into a PDF, as many rows a page as
+// fit, with no layout of any kind.
+void BM_RawPdfRows(benchmark::State& state, std::int32_t fields, int tab) {
+    EnsurePlan(fields);
+    QStringList rows;
+    int columns = 1;
+    {
+        RichText::RichTextWindow window;
+        bench::BuildReportTab(tab, window, Rebuilt(tab));
+        QPdfWriter probe((g_folder / "probe.pdf").string().c_str());
+        const std::unique_ptr<RichText::PrintLayout> layout = window.LayOutForPrint(&probe, 10000, 1e9);
+        for (int page = 0; page < static_cast<int>(layout->Pages().size()); ++page) {
+            for (const RichText::PrintLayout::Line& line : layout->LinesOf(page)) {
+                rows.append(line.text);
+                columns = std::max<int>(columns, static_cast<int>(line.text.count(u'\t')) + 1);
+            }
+        }
+    }
+    const QString path = QString::fromStdString((g_folder / "raw.pdf").string());
+    for (auto _ : state) {
+        QPdfWriter pdf(path);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), OrientationOf(tab), QMarginsF(18, 18, 18, 18)));
+        QPainter painter(&pdf);
+        const QFontMetricsF metrics(painter.font(), &pdf);
+        const qreal line = metrics.lineSpacing();
+        const qreal column = pdf.width() / static_cast<qreal>(columns);
+        qreal y = line;
+        for (const QString& row : rows) {
+            if (y > pdf.height()) {
+                pdf.newPage();
+                y = line;
+            }
+            const QStringList cells = row.split(u'\t');
+            for (qsizetype c = 0; c < cells.size(); ++c) painter.drawText(QPointF(c * column, y), cells[c]);
+            y += line;
+        }
+    }
+    state.counters["rows"] = static_cast<double>(rows.size());
     SetCounters(state);
 }
 
@@ -472,14 +556,6 @@ void Register(const std::string& name, void (*function)(benchmark::State&, std::
         ->Unit(benchmark::kMillisecond);
 }
 
-std::string CaseName(const std::string& caption) {
-    std::string name;
-    for (const char c : caption) {
-        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-    }
-    return name;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -490,26 +566,34 @@ int main(int argc, char** argv) {
     for (const std::int32_t fields : kSizes) {
         const std::string size = std::string("/") + std::to_string(fields);
         for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) {
-            benchmark::RegisterBenchmark(("BM_Report/" + CaseName(bench::ReportTabCaption(tab)) + size).c_str(),
-                                         BM_ReportTab, fields, tab)
+            benchmark::RegisterBenchmark(("BM_Report/" + bench::ReportTabCaseName(tab) + size).c_str(), BM_ReportTab,
+                                         fields, tab)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("BM_ShowReport/" + CaseName(bench::ReportTabCaption(tab)) + size).c_str(),
+            benchmark::RegisterBenchmark(("BM_ShowReport/" + bench::ReportTabCaseName(tab) + size).c_str(),
                                          BM_ShowReportTab, fields, tab)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("BM_FirstScreen/" + CaseName(bench::ReportTabCaption(tab)) + size).c_str(),
+            benchmark::RegisterBenchmark(("BM_FirstScreen/" + bench::ReportTabCaseName(tab) + size).c_str(),
                                          BM_FirstScreenTab, fields, tab)
                 ->Unit(benchmark::kMillisecond);
         }
         for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) {
-            benchmark::RegisterBenchmark(("BM_RawParagraphs/" + CaseName(bench::ReportTabCaption(tab)) + size).c_str(),
+            benchmark::RegisterBenchmark(("BM_RawParagraphs/" + bench::ReportTabCaseName(tab) + size).c_str(),
                                          BM_RawParagraphs, fields, tab)
                 ->Unit(benchmark::kMillisecond);
         }
         Register("BM_RawApplicationWalk", BM_RawApplicationWalk, fields);
         for (const int tab : {ReportTabs::kBalanceSheet, ReportTabs::kManureProduction}) {
             benchmark::RegisterBenchmark(
-                (std::string("BM_PrintRebuild/") + CaseName(bench::ReportTabCaption(tab)) + size).c_str(),
-                BM_PrintRebuild, fields, tab)
+                (std::string("BM_PrintRebuild/") + bench::ReportTabCaseName(tab) + size).c_str(), BM_PrintRebuild,
+                fields, tab)
+                ->Unit(benchmark::kMillisecond);
+        }
+        for (const int tab : {ReportTabs::kBalanceSheet, ReportTabs::kManureProduction, ReportTabs::kApplicationSummary,
+                              ReportTabs::kSpreadingSummary}) {
+            const std::string name = bench::ReportTabCaseName(tab) + size;
+            benchmark::RegisterBenchmark(("BM_PrintToPdf/" + name).c_str(), BM_PrintToPdf, fields, tab)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BM_RawPdfRows/" + name).c_str(), BM_RawPdfRows, fields, tab)
                 ->Unit(benchmark::kMillisecond);
         }
         Register("BM_AllReportTabs", BM_AllReportTabs, fields);

@@ -1,10 +1,12 @@
 // Resident memory of a plan built by PlanGenerator with every report tab
 // written into a text view, laid out and shown (offscreen), as the main
 // window holds them; one size per run. Run: build/bench/report_memory 2000
-// [--documents]
+// [--documents | --print]. --print: the peak while File > Print rebuilds the
+// Balance Sheet in print mode and prints it to a PDF, nothing else shown.
 #include "PlanGenerator.h"
 #include "ReportTabsRun.h"
 
+#include "platform/richtext/ReportPrinter.h"
 #include "platform/richtext/RichTextWindow.h"
 #include "ui/main/ReportTabs.h"
 
@@ -18,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -45,7 +48,31 @@ int main(int argc, char** argv) {
     const std::int32_t fields = argc > 1 ? std::atoi(argv[1]) : 2000;
     // --documents: the report documents alone, never laid out or shown.
     const bool documentsOnly = argc > 2 && std::string(argv[2]) == "--documents";
+    const bool printOnly = argc > 2 && std::string(argv[2]) == "--print";
     bench::SetUpReferenceData();
+    if (printOnly) {
+        const double base = CurrentMb();
+        bench::BuildPlan(fields);
+        bench::RecalculateAll();
+        const double withPlan = CurrentMb();
+        const std::filesystem::path pdf =
+            std::filesystem::temp_directory_path() / ("report_memory." + std::to_string(getpid()) + ".pdf");
+        RichText::QPrinterReportPrinter printer(pdf);
+        RichText::ReportPrinting::Install(&printer);
+        {
+            RichText::RichTextWindow window;
+            bench::BuildReportTab(ReportTabs::kBalanceSheet, window, true);
+            window.Print(QPageLayout::Landscape);
+        }
+        RichText::ReportPrinting::Install(nullptr);
+        std::printf(
+            "fields %d: before the plan %.1f MB, with the plan %.1f MB, peak while printing the Balance "
+            "Sheet %.1f MB (PDF %.0f kB)\n",
+            fields, base, withPlan, PeakMb(), static_cast<double>(std::filesystem::file_size(pdf)) / 1024.0);
+        std::filesystem::remove(pdf);
+        bench::TearDownReferenceData();
+        return 0;
+    }
     const double base = CurrentMb();
     const bench::PlanCounts counts = bench::BuildPlan(fields);
     bench::RecalculateAll();

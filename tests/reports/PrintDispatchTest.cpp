@@ -5,27 +5,37 @@
 #include "reports/PrintDispatch.h"
 #include "sources/ManureStorage.h"
 
-#include <QTextBlock>
-#include <QTextDocument>
+#include <QBuffer>
+#include <QPdfWriter>
+
+#include <iterator>
+#include <regex>
 
 #include <gmock/gmock.h>
 
 namespace {
 
-// Records what it is asked to print instead of printing it.
+// Records what it is asked to print, and how many pages it fills, instead
+// of printing it.
 class RecordingPrinter final : public RichText::IReportPrinter {
 public:
-    void PrintDocument(const QTextDocument& document, const QPageLayout& layout) override {
+    void Print(const RichText::PrintJob& job, const QPageLayout& layout) override {
         orientations.push_back(layout.orientation());
-        int breaks = 0;
-        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-            if (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) ++breaks;
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter pdf(&buffer);
+            pdf.setPageLayout(layout);
+            job.Paint(pdf);
         }
-        pageBreaks.push_back(breaks);
-        texts.push_back(document.toPlainText().toStdString());
+        const std::string bytes = buffer.data().toStdString();
+        static const std::regex page(R"(/MediaBox)");
+        pages.push_back(static_cast<int>(
+            std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), std::sregex_iterator())));
+        texts.push_back(job.PlainText().toStdString());
     }
     std::vector<QPageLayout::Orientation> orientations;
-    std::vector<int> pageBreaks;
+    std::vector<int> pages;
     std::vector<std::string> texts;
 };
 
@@ -59,17 +69,19 @@ TEST_F(PrintDispatchTest, BalanceSheetPrintsItsPrintModeLayoutLandscape) {
     Reports::BuildAndPrintJobSheet(Plan());
     ASSERT_EQ(printer.orientations.size(), 1u);
     EXPECT_EQ(printer.orientations[0], QPageLayout::Landscape);
-    EXPECT_EQ(printer.pageBreaks[0], 1);  // between the two tracts: the print layout
+    EXPECT_EQ(printer.pages[0], 2);  // a page break between the two tracts: the print layout
 }
 
 TEST_F(PrintDispatchTest, ManureProductionPrintsItsPrintModeLayoutLandscape) {
     AddStorage("Pit A");
+    Reports::BuildAndPrintManureProdReport(Plan());
     AddStorage("Pit B");
     Reports::BuildAndPrintManureProdReport(Plan());
-    ASSERT_EQ(printer.orientations.size(), 1u);
-    EXPECT_EQ(printer.orientations[0], QPageLayout::Landscape);
-    EXPECT_EQ(printer.pageBreaks[0], 1);
-    EXPECT_THAT(printer.texts[0], testing::HasSubstr("Manure Production Summary"));
+    ASSERT_EQ(printer.orientations.size(), 2u);
+    EXPECT_EQ(printer.orientations[1], QPageLayout::Landscape);
+    // Each storage starts a page of its own.
+    EXPECT_EQ(printer.pages[1], 2 * printer.pages[0]);
+    EXPECT_THAT(printer.texts[1], testing::HasSubstr("Manure Production Summary"));
 }
 
 TEST_F(PrintDispatchTest, AFailedBuildPrintsNothing) {

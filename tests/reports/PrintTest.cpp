@@ -14,9 +14,9 @@ namespace {
 class RecordingPdfPrinter final : public RichText::IReportPrinter {
 public:
     explicit RecordingPdfPrinter(std::filesystem::path pdf) : m_printer(std::move(pdf)) {}
-    void PrintDocument(const QTextDocument& document, const QPageLayout& layout) override {
+    void Print(const RichText::PrintJob& job, const QPageLayout& layout) override {
         orientations.push_back(layout.orientation());
-        m_printer.PrintDocument(document, layout);
+        m_printer.Print(job, layout);
     }
     std::vector<QPageLayout::Orientation> orientations;
 

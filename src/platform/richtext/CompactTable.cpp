@@ -374,6 +374,33 @@ QString CompactTable::PlainText() const {
     return out;
 }
 
+QString CompactTable::RowText(int row) const {
+    QString out;
+    for (int c = 0; c < m_columns; ++c) {
+        if (c > 0) out += u'\t';
+        const Cell& cell = m_cells[Index(row, c)];
+        for (std::uint16_t p = 0; p < cell.paragraphCount; ++p) {
+            if (p > 0) out += u' ';
+            const Paragraph& paragraph = m_paragraphs[cell.firstParagraph + p];
+            for (std::uint16_t r = 0; r < paragraph.runCount; ++r) {
+                const Run& run = m_runs[paragraph.firstRun + r];
+                out += CellText(QStringView(m_text).mid(run.offset, run.length));
+            }
+        }
+    }
+    return out;
+}
+
+bool CompactTable::RowHasPageBreak(int row) const {
+    for (int c = 0; c < m_columns; ++c) {
+        const Cell& cell = m_cells[Index(row, c)];
+        for (std::uint16_t p = 0; p < cell.paragraphCount; ++p) {
+            if (m_paragraphs[cell.firstParagraph + p].pageBreakBefore) return true;
+        }
+    }
+    return false;
+}
+
 Table CompactTable::ToTable() const {
     Table table;
     table.columnWidths = m_widths;

@@ -98,6 +98,11 @@ public:
     // paragraph of every cell, in order, one a line.
     QString PlainText() const;
     Table ToTable() const;
+    // A row's text: its cells' texts joined by tabs, a cell's paragraphs by
+    // blanks.
+    QString RowText(int row) const;
+    // Whether a paragraph of the row starts a new page.
+    bool RowHasPageBreak(int row) const;
     // Makes rows [first, last) as a real table at the cursor; the cursor ends
     // after it.
     QTextTable* WriteRows(QTextCursor& cursor, int first, int last) const;

@@ -3,7 +3,6 @@
 #include "core/RunTimeError.h"
 
 #include <QPrinter>
-#include <QTextDocument>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,12 +16,12 @@ namespace RichText {
 namespace {
 
 [[noreturn]] void Fail(const std::string& description) {
-    throw RunTimeError(ErrorNumber::kProgramError, "QPrinterReportPrinter.PrintDocument", description);
+    throw RunTimeError(ErrorNumber::kProgramError, "QPrinterReportPrinter.Print", description);
 }
 
-void Print(QPrinter& printer, const QTextDocument& document, const QPageLayout& layout) {
+void PrintWith(QPrinter& printer, const PrintJob& job, const QPageLayout& layout) {
     if (!printer.setPageLayout(layout)) Fail("The printer does not take this paper layout");
-    document.print(&printer);
+    job.Paint(printer);
     if (printer.printerState() == QPrinter::Error) Fail("The printer reported an error");
 }
 
@@ -64,13 +63,13 @@ private:
 
 }  // namespace
 
-void QPrinterReportPrinter::PrintDocument(const QTextDocument& document, const QPageLayout& layout) {
+void QPrinterReportPrinter::Print(const PrintJob& job, const QPageLayout& layout) {
     if (m_pdfFile.empty()) {
         QPrinter printer(QPrinter::HighResolution);
         if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty()) {
             Fail("No printer is available");
         }
-        Print(printer, document, layout);
+        PrintWith(printer, job, layout);
         return;
     }
 
@@ -81,7 +80,7 @@ void QPrinterReportPrinter::PrintDocument(const QTextDocument& document, const Q
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(temp.Path().string()));
-        Print(printer, document, layout);
+        PrintWith(printer, job, layout);
     }
     std::error_code ec;
     if (std::filesystem::file_size(temp.Path(), ec) == 0 || ec) {
@@ -90,17 +89,17 @@ void QPrinterReportPrinter::PrintDocument(const QTextDocument& document, const Q
     temp.RenameOver(m_pdfFile);
 }
 
-void PrintOnPrinter(QPrinter& printer, const QTextDocument& document) {
+void PrintOnPrinter(QPrinter& printer, const PrintJob& job) {
     const QString pdf = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     if (pdf.isEmpty()) {
-        document.print(&printer);
+        job.Paint(printer);
         if (printer.printerState() == QPrinter::Error) Fail("The printer reported an error");
         return;
     }
     const std::filesystem::path target = pdf.toStdString();
     TempBeside temp(target);
     printer.setOutputFileName(QString::fromStdString(temp.Path().string()));
-    document.print(&printer);
+    job.Paint(printer);
     const bool failed = printer.printerState() == QPrinter::Error;
     // The document is written and the file closed; the printer names the
     // planner's file again.

@@ -1,13 +1,25 @@
 #pragma once
 
 #include <QPageLayout>
+#include <QString>
 
 #include <filesystem>
 
+class QPagedPaintDevice;
 class QPrinter;
-class QTextDocument;
 
 namespace RichText {
+
+// What a report window prints: its pages, drawn onto a paged device.
+class PrintJob {
+public:
+    virtual ~PrintJob() = default;
+    // The text that is printed, as the window's PlainText gives it.
+    virtual QString PlainText() const = 0;
+    // Draws every page on the device, whose page layout is already set;
+    // fails with RunTimeError.
+    virtual void Paint(QPagedPaintDevice& device) const = 0;
+};
 
 // The print seam: report windows print through the installed printer. The
 // program prints through QPrinter; tests install one that prints to a PDF
@@ -15,9 +27,8 @@ namespace RichText {
 class IReportPrinter {
 public:
     virtual ~IReportPrinter() = default;
-    // Prints the whole document on paper of the given layout; fails with
-    // RunTimeError.
-    virtual void PrintDocument(const QTextDocument& document, const QPageLayout& layout) = 0;
+    // Prints the job on paper of the given layout; fails with RunTimeError.
+    virtual void Print(const PrintJob& job, const QPageLayout& layout) = 0;
 };
 
 // Prints through QPrinter: to the system's default printer, or to a PDF file
@@ -27,16 +38,16 @@ class QPrinterReportPrinter final : public IReportPrinter {
 public:
     QPrinterReportPrinter() = default;
     explicit QPrinterReportPrinter(std::filesystem::path pdfFile) : m_pdfFile(std::move(pdfFile)) {}
-    void PrintDocument(const QTextDocument& document, const QPageLayout& layout) override;
+    void Print(const PrintJob& job, const QPageLayout& layout) override;
 
 private:
     std::filesystem::path m_pdfFile;
 };
 
-// Prints the whole document on a printer set up by the caller (the print
-// dialog). Printing to a PDF file writes it beside that file, which it
-// replaces only when whole. Fails with RunTimeError.
-void PrintOnPrinter(QPrinter& printer, const QTextDocument& document);
+// Prints the job on a printer set up by the caller (the print dialog).
+// Printing to a PDF file writes it beside that file, which it replaces only
+// when whole. Fails with RunTimeError.
+void PrintOnPrinter(QPrinter& printer, const PrintJob& job);
 
 namespace ReportPrinting {
 // Installs the printer (not owned); nullptr restores the default printer.

@@ -1,6 +1,7 @@
 #include "RichTextWindow.h"
 
 #include "CompactTable.h"
+#include "PrintLayout.h"
 #include "ReportPrinter.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
@@ -11,6 +12,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -893,15 +897,83 @@ std::unique_ptr<QTextDocument> RichTextWindow::RealDocument() const {
     return real;
 }
 
+namespace {
+
+// A document the planner edits prints as Qt prints it, its tables its own.
+class DocumentPrintJob final : public PrintJob {
+public:
+    explicit DocumentPrintJob(const QTextDocument& document) : m_document(document) {}
+    QString PlainText() const override { return m_document.toPlainText(); }
+    void Paint(QPagedPaintDevice& device) const override { m_document.print(&device); }
+
+private:
+    const QTextDocument& m_document;
+};
+
+// A report prints in pages of our own (PrintLayout): the paper's margins
+// and page numbers as Qt gives a document it prints, the text laid out on the
+// printer and its compact tables drawn a page of rows at a time.
+class ReportPrintJob final : public PrintJob {
+public:
+    explicit ReportPrintJob(const RichTextWindow& window) : m_window(window) {}
+    QString PlainText() const override { return m_window.PlainText(); }
+    void Paint(QPagedPaintDevice& device) const override {
+        const QMarginsF margins = device.pageLayout().margins(QPageLayout::Millimeter);
+        if (margins.isNull()) device.setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
+        QPainter painter(&device);
+        if (!painter.isActive()) Fail("Print", "The printer could not be started");
+        const int dpi = device.logicalDpiY();
+        const qreal margin = static_cast<int>((2 / 2.54) * dpi);  // 2 cm
+        const QSizeF body(device.width(), device.height());
+        const QTextDocument& document = m_window.Document();
+        const std::unique_ptr<PrintLayout> laidOut =
+            m_window.LayOutForPrint(&device, body.width() - 2 * margin, body.height() - 2 * margin);
+        PrintLayout& layout = *laidOut;
+        const QFont numberFont(document.defaultFont(), &device);
+        const QFontMetricsF numberMetrics(numberFont, &device);
+        const QPointF numberAt(body.width() - margin, body.height() - margin + numberMetrics.ascent() + 5 * dpi / 72.0);
+        const int pages = static_cast<int>(layout.Pages().size());
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0 && !device.newPage()) Fail("Print", "The printer could not start a new page");
+            painter.save();
+            painter.setPen(Qt::black);
+            painter.translate(margin, margin);
+            layout.PaintPage(painter, page);
+            painter.restore();
+            painter.setFont(numberFont);
+            painter.setPen(Qt::black);
+            const QString number = QString::number(page + 1);
+            painter.drawText(
+                QPointF(qRound(numberAt.x() - numberMetrics.horizontalAdvance(number)), qRound(numberAt.y())), number);
+        }
+    }
+
+private:
+    const RichTextWindow& m_window;
+};
+
+}  // namespace
+
 void RichTextWindow::Print(QPageLayout::Orientation orientation) {
     FlushEdit();
     m_pageLayout.setOrientation(orientation);
-    if (m_compact.empty()) {
-        ReportPrinting::Current().PrintDocument(*m_document, m_pageLayout);
+    if (!Compact()) {
+        ReportPrinting::Current().Print(DocumentPrintJob(*m_document), m_pageLayout);
         return;
     }
-    const std::unique_ptr<QTextDocument> real = RealDocument();
-    ReportPrinting::Current().PrintDocument(*real, m_pageLayout);
+    ReportPrinting::Current().Print(ReportPrintJob(*this), m_pageLayout);
+}
+
+std::unique_ptr<PrintLayout> RichTextWindow::LayOutForPrint(QPaintDevice* device, qreal textWidth,
+                                                            qreal pageHeight) const {
+    FlushEdit();
+    return std::make_unique<PrintLayout>(
+        *m_document,
+        [this](int table) -> const CompactTable* {
+            if (table < 0 || table >= static_cast<int>(m_compact.size())) return nullptr;
+            return m_compact[static_cast<std::size_t>(table)].get();
+        },
+        device, textWidth, pageHeight);
 }
 
 }  // namespace RichText

@@ -20,12 +20,14 @@
 #include <string_view>
 #include <vector>
 
+class QPaintDevice;
 class QTextDocument;
 class QTextTable;
 
 namespace RichText {
 
 class CompactTable;
+class PrintLayout;
 class TableFormats;
 class TableObject;
 
@@ -144,8 +146,13 @@ public:
     std::string ReadRtf() const;
 
     // Prints the whole document on the window's paper in the given
-    // orientation, through the installed printer.
+    // orientation, through the installed printer: a report window in pages
+    // of its own (PrintLayout), a document the planner edits as Qt prints it.
     void Print(QPageLayout::Orientation orientation);
+    // The report window's document cut into pages of that size, laid out on
+    // the device's metrics (the screen's when there is none); what Print
+    // draws. Sizes in the device's pixels.
+    std::unique_ptr<PrintLayout> LayOutForPrint(QPaintDevice* device, qreal textWidth, qreal pageHeight) const;
     QPageLayout PageLayout() const { return m_pageLayout; }
 
 private:

@@ -38,6 +38,10 @@ void AppendRaw(std::string& key, const T& value) {
 std::unique_ptr<QTextDocument> MakeSample(const QTextDocument& document, qreal textWidth) {
     auto sample = std::make_unique<QTextDocument>();
     sample->setUndoRedoEnabled(false);
+    // A document laid out for a printer measures its samples on the printer.
+    if (QPaintDevice* device = document.documentLayout()->paintDevice()) {
+        sample->documentLayout()->setPaintDevice(device);
+    }
     sample->setDefaultFont(document.defaultFont());
     sample->setDefaultTextOption(document.defaultTextOption());
     sample->setDocumentMargin(document.documentMargin());
@@ -93,7 +97,7 @@ struct TableObject::Measures {
         auto& table256 = advances[format];
         if (!table256) {
             table256 = std::make_unique<std::array<qreal, 256>>();
-            const QFontMetricsF metrics(FontOf(format));
+            const QFontMetricsF metrics(FontOf(format), document->documentLayout()->paintDevice());
             for (int ch = 0; ch < 256; ++ch)
                 (*table256)[static_cast<std::size_t>(ch)] = metrics.horizontalAdvance(QChar(ch));
         }
@@ -280,6 +284,25 @@ QSizeF TableObject::intrinsicSize(QTextDocument* document, int, const QTextForma
     const Geometry& g = GeometryOf(*table, number, *document);
     const qreal available = document->pageSize().width() - 2 * document->documentMargin();
     return QSizeF(available > 0 ? available : g.width, g.height);
+}
+
+void TableObject::DrawRows(QPainter& painter, const CompactTable& table, int number, const QTextDocument& document,
+                           int first, int last, QPointF topLeft) {
+    if (first >= last) return;
+    const Geometry& g = GeometryOf(table, number, document);
+    auto sample = MakeSample(document, document.pageSize().width());
+    QTextCursor cursor(sample.get());
+    QTextTable* qtable = table.WriteRows(cursor, first, last);
+    sample->size();
+    const qreal margin = document.documentMargin();
+    const qreal sampleTop = BlockTop(*sample, *qtable, 0);
+    const QPointF offset(topLeft.x() - margin, topLeft.y() + g.rowTop[static_cast<std::size_t>(first)] - sampleTop);
+    painter.save();
+    painter.translate(offset);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, painter.pen().color());
+    sample->documentLayout()->draw(&painter, context);
+    painter.restore();
 }
 
 void TableObject::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int,

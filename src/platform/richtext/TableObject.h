@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointF>
 #include <QTextObjectInterface>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QPainter;
 class QTextDocument;
 class QTextTable;
 
@@ -44,6 +46,11 @@ public:
         qreal width = 0;
     };
     const Geometry& GeometryOf(const CompactTable& table, int number, const QTextDocument& document);
+    // Draws rows [first, last) of a table as a table of their own, their
+    // text where the whole table lays it out: the whole table's top-left at
+    // topLeft. What a printed page shows of a table.
+    void DrawRows(QPainter& painter, const CompactTable& table, int number, const QTextDocument& document, int first,
+                  int last, QPointF topLeft);
     // Forgets every table (the window starts over).
     void Reset();
 

@@ -5,16 +5,15 @@
 #include <QApplication>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTextDocument>
 
 #include <utility>
 
 PrintDialogPrinter::PrintDialogPrinter(DialogRunner runner) : m_runner(std::move(runner)) {}
 
-void PrintDialogPrinter::PrintDocument(const QTextDocument& document, const QPageLayout& layout) {
+void PrintDialogPrinter::Print(const RichText::PrintJob& job, const QPageLayout& layout) {
     QPrinter printer(QPrinter::HighResolution);
     if (!printer.setPageLayout(layout)) {
-        throw RunTimeError(ErrorNumber::kProgramError, "PrintDialogPrinter.PrintDocument",
+        throw RunTimeError(ErrorNumber::kProgramError, "PrintDialogPrinter.Print",
                            "The printer does not take this paper layout");
     }
     QPrintDialog dialog(&printer, QApplication::activeWindow());
@@ -22,5 +21,5 @@ void PrintDialogPrinter::PrintDocument(const QTextDocument& document, const QPag
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     const bool chosen = m_runner ? m_runner(dialog) : dialog.exec() == QDialog::Accepted;
     if (!chosen) return;
-    RichText::PrintOnPrinter(printer, document);
+    RichText::PrintOnPrinter(printer, job);
 }

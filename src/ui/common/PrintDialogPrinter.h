@@ -16,7 +16,7 @@ public:
     using DialogRunner = std::function<bool(QPrintDialog& dialog)>;
 
     explicit PrintDialogPrinter(DialogRunner runner = {});
-    void PrintDocument(const QTextDocument& document, const QPageLayout& layout) override;
+    void Print(const RichText::PrintJob& job, const QPageLayout& layout) override;
 
 private:
     DialogRunner m_runner;

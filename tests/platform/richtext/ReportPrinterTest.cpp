@@ -19,6 +19,17 @@ std::set<std::string> Names(const std::filesystem::path& folder) {
     return names;
 }
 
+// Prints a document as Qt prints it.
+class DocumentJob final : public RichText::PrintJob {
+public:
+    explicit DocumentJob(const QTextDocument& document) : m_document(document) {}
+    QString PlainText() const override { return m_document.toPlainText(); }
+    void Paint(QPagedPaintDevice& device) const override { m_document.print(&device); }
+
+private:
+    const QTextDocument& m_document;
+};
+
 QPageLayout Letter(QPageLayout::Orientation orientation) {
     return QPageLayout(QPageSize(QPageSize::Letter), orientation, QMarginsF(18, 18, 18, 18));
 }
@@ -36,7 +47,7 @@ protected:
 TEST_F(PdfPrinterTest, APrintReplacesThePreviousFileAndLeavesNothingElse) {
     std::filesystem::create_directory(folder);
     testsupport::WriteFileBytes(pdf, kOldPdf);
-    RichText::QPrinterReportPrinter(pdf).PrintDocument(window.Document(), Letter(QPageLayout::Portrait));
+    RichText::QPrinterReportPrinter(pdf).Print(DocumentJob(window.Document()), Letter(QPageLayout::Portrait));
 
     const std::string bytes = testsupport::ReadFileBytes(pdf);
     EXPECT_TRUE(bytes.starts_with("%PDF-"));
@@ -63,7 +74,7 @@ TEST_P(FailedPrintTest, LeavesThePreviousFileAsItWas) {
     const std::set<std::string> before = Names(folder);
     const bool hadFile = std::filesystem::is_regular_file(pdf);
 
-    EXPECT_THROW(RichText::QPrinterReportPrinter(pdf).PrintDocument(window.Document(), c.layout), RunTimeError);
+    EXPECT_THROW(RichText::QPrinterReportPrinter(pdf).Print(DocumentJob(window.Document()), c.layout), RunTimeError);
     EXPECT_EQ(Names(folder), before) << "no temporary file is left behind";
     if (hadFile) {
         EXPECT_EQ(testsupport::ReadFileBytes(pdf), kOldPdf);
@@ -89,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(ReportPrinter, FailedPrintTest,
 
 TEST_F(PdfPrinterTest, AFolderThatDoesNotExistIsReported) {
     try {
-        RichText::QPrinterReportPrinter(pdf).PrintDocument(window.Document(), Letter(QPageLayout::Portrait));
+        RichText::QPrinterReportPrinter(pdf).Print(DocumentJob(window.Document()), Letter(QPageLayout::Portrait));
         FAIL() << "no failure";
     } catch (const RunTimeError& e) {
         EXPECT_EQ(e.Description(), "The file " + pdf.string() + " could not be written");

@@ -25,8 +25,8 @@ namespace {
 
 class RecordingPrinter final : public RichText::IReportPrinter {
 public:
-    void PrintDocument(const QTextDocument& document, const QPageLayout& layout) override {
-        texts.push_back(document.toPlainText().toStdString());
+    void Print(const RichText::PrintJob& job, const QPageLayout& layout) override {
+        texts.push_back(job.PlainText().toStdString());
         orientations.push_back(layout.orientation());
     }
     std::vector<std::string> texts;

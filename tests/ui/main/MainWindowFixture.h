@@ -35,10 +35,10 @@
 class RecordingPdfPrinter final : public RichText::IReportPrinter {
 public:
     explicit RecordingPdfPrinter(std::filesystem::path pdf) : m_printer(std::move(pdf)) {}
-    void PrintDocument(const QTextDocument& document, const QPageLayout& layout) override {
+    void Print(const RichText::PrintJob& job, const QPageLayout& layout) override {
         orientations.push_back(layout.orientation());
-        texts.push_back(document.toPlainText().toStdString());
-        m_printer.PrintDocument(document, layout);
+        texts.push_back(job.PlainText().toStdString());
+        m_printer.Print(job, layout);
     }
     std::vector<QPageLayout::Orientation> orientations;
     std::vector<std::string> texts;

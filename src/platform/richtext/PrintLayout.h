@@ -1,0 +1,86 @@
+#pragma once
+
+#include "TableObject.h"
+
+#include <QRectF>
+
+#include <memory>
+#include <vector>
+
+class QPaintDevice;
+class QPainter;
+class QTextDocument;
+
+namespace RichText {
+
+// A report window's document laid out for paper and cut into pages of our
+// own: the text at the page's width on the printer's metrics, its compact
+// tables laid out and drawn by the same TableObject that shows them on
+// screen, so that no real table is ever built whole. Pages end between lines
+// and between table rows, never inside one unless it is taller than a page;
+// a paragraph's page break starts a new page, and a heading (a paragraph
+// ending in ":", all bold, a centred or larger title all italic or
+// underlined, or one just before a table) goes to the next page with what
+// follows it rather than end a page alone.
+class PrintLayout {
+public:
+    // source: the window's document, laid out anew in a copy of its own;
+    // tables: its compact tables by number; device: the printer whose
+    // metrics the text is laid out with; textWidth and pageHeight in the
+    // device's pixels.
+    PrintLayout(const QTextDocument& source, TableObject::Lookup tables, QPaintDevice* device, qreal textWidth,
+                qreal pageHeight);
+    ~PrintLayout();
+    PrintLayout(const PrintLayout&) = delete;
+    PrintLayout& operator=(const PrintLayout&) = delete;
+
+    // What one page shows: a range of the laid-out document.
+    struct Page {
+        qreal top = 0;
+        qreal bottom = 0;
+    };
+    const std::vector<Page>& Pages() const { return m_pages; }
+
+    // Draws a page with its top-left at the painter's origin, in the
+    // device's pixels.
+    void PaintPage(QPainter& painter, int page);
+
+    // What a page holds, for checks: the text of each line and each table
+    // row that starts on it (a row as its cells' texts joined by tabs), and
+    // whether the line is a heading.
+    struct Line {
+        QString text;
+        bool heading = false;
+        bool tableRow = false;
+    };
+    std::vector<Line> LinesOf(int page) const;
+
+private:
+    // A line of a paragraph or a row of a table, in document order.
+    struct Item {
+        qreal top = 0;
+        qreal bottom = 0;
+        int block = 0;   // the block's number in the document
+        int index = 0;   // line of the paragraph or row of the table
+        int table = -1;  // the compact table, or -1 for a line
+        bool breakBefore = false;
+        bool keepWithNext = false;
+        bool blank = false;  // a line without text
+    };
+    void CollectItems();
+    void MarkHeadings();
+    void Paginate();
+    // The table's top in the document and the rows of a page.
+    void PaintRows(QPainter& painter, const Page& page, const Item& first, const Item& last);
+
+    std::unique_ptr<QTextDocument> m_document;
+    TableObject::Lookup m_tables;
+    std::unique_ptr<TableObject> m_tableObject;
+    qreal m_pageHeight;
+    std::vector<Item> m_items;
+    std::vector<Page> m_pages;
+    // Per page: the items that start on it, [first, last).
+    std::vector<std::pair<std::size_t, std::size_t>> m_pageItems;
+};
+
+}  // namespace RichText
