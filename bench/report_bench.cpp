@@ -231,6 +231,30 @@ void BM_RawPdfRows(benchmark::State& state, std::int32_t fields, int tab) {
     SetCounters(state);
 }
 
+// A tab's window read as RTF, as the narrative editor and the test window
+// read theirs; the raw baseline is the window's plain text.
+void BM_ReadRtf(benchmark::State& state, std::int32_t fields, int tab) {
+    EnsurePlan(fields);
+    RichText::RichTextWindow window;
+    bench::BuildReportTab(tab, window);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string rtf = window.ReadRtf();
+        bytes = rtf.size();
+        benchmark::DoNotOptimize(rtf.data());
+    }
+    state.counters["RTF_kB"] = static_cast<double>(bytes) / 1024.0;
+    SetCounters(state);
+}
+
+void BM_RawPlainText(benchmark::State& state, std::int32_t fields, int tab) {
+    EnsurePlan(fields);
+    RichText::RichTextWindow window;
+    bench::BuildReportTab(tab, window);
+    for (auto _ : state) benchmark::DoNotOptimize(window.PlainText().size());
+    SetCounters(state);
+}
+
 void BuildAllTabs() {
     std::vector<std::unique_ptr<RichText::RichTextWindow>> windows;
     for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) {
@@ -594,6 +618,13 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(("BM_PrintToPdf/" + name).c_str(), BM_PrintToPdf, fields, tab)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("BM_RawPdfRows/" + name).c_str(), BM_RawPdfRows, fields, tab)
+                ->Unit(benchmark::kMillisecond);
+        }
+        for (const int tab : {ReportTabs::kBalanceSheet, ReportTabs::kSpreadingSummary}) {
+            const std::string name = bench::ReportTabCaseName(tab) + size;
+            benchmark::RegisterBenchmark(("BM_ReadRtf/" + name).c_str(), BM_ReadRtf, fields, tab)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BM_RawPlainText/" + name).c_str(), BM_RawPlainText, fields, tab)
                 ->Unit(benchmark::kMillisecond);
         }
         Register("BM_AllReportTabs", BM_AllReportTabs, fields);

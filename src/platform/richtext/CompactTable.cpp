@@ -401,37 +401,44 @@ bool CompactTable::RowHasPageBreak(int row) const {
     return false;
 }
 
+void CompactTable::RowCells(int r, std::vector<RichText::Cell>& row,
+                            std::vector<std::optional<CharFormat>>& formats) const {
+    row.clear();
+    row.reserve(static_cast<std::size_t>(m_columns));
+    for (int c = 0; c < m_columns; ++c) {
+        const Cell& cell = m_cells[Index(r, c)];
+        RichText::Cell out;
+        const Look& look = m_formats->LookAt(cell.look);
+        out.borders = look.borders;
+        out.shading = look.shading;
+        for (std::uint16_t p = 0; p < cell.paragraphCount; ++p) {
+            const Paragraph& paragraph = m_paragraphs[cell.firstParagraph + p];
+            RichText::Paragraph para;
+            para.alignment = paragraph.alignment < 0 ? Alignment::Left : static_cast<Alignment>(paragraph.alignment);
+            para.pageBreakBefore = paragraph.pageBreakBefore;
+            for (std::uint16_t k = 0; k < paragraph.runCount; ++k) {
+                const Run& run = m_runs[paragraph.firstRun + k];
+                if (formats.size() <= run.format) formats.resize(static_cast<std::size_t>(run.format) + 1);
+                std::optional<CharFormat>& format = formats[run.format];
+                if (!format) format = FromQt(m_formats->Format(run.format));
+                QString text = m_text.mid(run.offset, run.length);
+                text.remove(QChar::ObjectReplacementCharacter);
+                para.runs.push_back(RichText::Run{text.toStdString(), *format});
+            }
+            NormalizeRuns(para.runs);
+            out.paragraphs.push_back(std::move(para));
+        }
+        if (out.paragraphs.empty()) out.paragraphs.emplace_back();
+        row.push_back(std::move(out));
+    }
+}
+
 Table CompactTable::ToTable() const {
     Table table;
     table.columnWidths = m_widths;
-    for (int r = 0; r < m_rows; ++r) {
-        std::vector<RichText::Cell> row;
-        for (int c = 0; c < m_columns; ++c) {
-            const Cell& cell = m_cells[Index(r, c)];
-            RichText::Cell out;
-            const Look& look = m_formats->LookAt(cell.look);
-            out.borders = look.borders;
-            out.shading = look.shading;
-            for (std::uint16_t p = 0; p < cell.paragraphCount; ++p) {
-                const Paragraph& paragraph = m_paragraphs[cell.firstParagraph + p];
-                RichText::Paragraph para;
-                para.alignment =
-                    paragraph.alignment < 0 ? Alignment::Left : static_cast<Alignment>(paragraph.alignment);
-                para.pageBreakBefore = paragraph.pageBreakBefore;
-                for (std::uint16_t k = 0; k < paragraph.runCount; ++k) {
-                    const Run& run = m_runs[paragraph.firstRun + k];
-                    QString text = m_text.mid(run.offset, run.length);
-                    text.remove(QChar::ObjectReplacementCharacter);
-                    para.runs.push_back(RichText::Run{text.toStdString(), FromQt(m_formats->Format(run.format))});
-                }
-                NormalizeRuns(para.runs);
-                out.paragraphs.push_back(std::move(para));
-            }
-            if (out.paragraphs.empty()) out.paragraphs.emplace_back();
-            row.push_back(std::move(out));
-        }
-        table.rows.push_back(std::move(row));
-    }
+    table.rows.resize(static_cast<std::size_t>(m_rows));
+    std::vector<std::optional<CharFormat>> formats;
+    for (int r = 0; r < m_rows; ++r) RowCells(r, table.rows[static_cast<std::size_t>(r)], formats);
     return table;
 }
 

@@ -98,6 +98,9 @@ public:
     // paragraph of every cell, in order, one a line.
     QString PlainText() const;
     Table ToTable() const;
+    // The cells of a row as plain values, into `row`; `formats` keeps each
+    // character format's plain value by its number, for the rows after.
+    void RowCells(int row, std::vector<RichText::Cell>& cells, std::vector<std::optional<CharFormat>>& formats) const;
     // A row's text: its cells' texts joined by tabs, a cell's paragraphs by
     // blanks.
     QString RowText(int row) const;

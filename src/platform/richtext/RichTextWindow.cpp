@@ -766,9 +766,9 @@ void RichTextWindow::InsertRtfFile(const std::filesystem::path& path, bool whole
     }
 }
 
-RichText::Document RichTextWindow::Snapshot() const {
+std::vector<RichTextWindow::BlockRef> RichTextWindow::Blocks() const {
     FlushEdit();
-    RichText::Document document;
+    std::vector<BlockRef> blocks;
     QTextFrame* root = m_document->rootFrame();
     for (auto it = root->begin(); !it.atEnd(); ++it) {
         if (QTextFrame* child = it.currentFrame()) {
@@ -791,38 +791,84 @@ RichText::Document RichTextWindow::Snapshot() const {
                     }
                     t.rows.push_back(std::move(row));
                 }
-                document.blocks.emplace_back(std::move(t));
+                blocks.emplace_back(std::move(t));
             } else {
                 std::vector<Paragraph> paragraphs;
                 AppendFrameParagraphs(child, paragraphs);
-                for (auto& p : paragraphs) document.blocks.emplace_back(std::move(p));
+                for (auto& p : paragraphs) blocks.emplace_back(std::move(p));
             }
         } else if (IsCompactTableBlock(it.currentBlock())) {
-            document.blocks.emplace_back(CompactAt(CompactTableNumber(it.currentBlock())).ToTable());
+            const int number = CompactTableNumber(it.currentBlock());
+            CompactAt(number);
+            blocks.emplace_back(number);
         } else if (it.currentBlock().isValid()) {
-            document.blocks.emplace_back(ReadBlock(it.currentBlock()));
+            blocks.emplace_back(ReadBlock(it.currentBlock()));
         }
     }
     // The empty paragraph before a table at the start of the document and the
     // one that ends every document are implied.
-    if (document.blocks.size() >= 2 && std::holds_alternative<Table>(document.blocks[1])) {
-        if (const auto* first = std::get_if<Paragraph>(&document.blocks.front());
+    const auto isTable = [](const BlockRef& b) { return !std::holds_alternative<Paragraph>(b); };
+    if (blocks.size() >= 2 && isTable(blocks[1])) {
+        if (const auto* first = std::get_if<Paragraph>(&blocks.front());
             first && first->runs.empty() && !first->pageBreakBefore) {
-            document.blocks.erase(document.blocks.begin());
+            blocks.erase(blocks.begin());
         }
     }
-    if (!document.blocks.empty()) {
-        if (const auto* last = std::get_if<Paragraph>(&document.blocks.back());
-            last && last->runs.empty() && !last->pageBreakBefore) {
-            document.blocks.pop_back();
-            document.trailingBreak =
-                !document.blocks.empty() && std::holds_alternative<Paragraph>(document.blocks.back());
+    return blocks;
+}
+
+bool RichTextWindow::DropLastBreak(std::vector<BlockRef>& blocks) {
+    if (blocks.empty()) return false;
+    const auto* last = std::get_if<Paragraph>(&blocks.back());
+    if (!last || !last->runs.empty() || last->pageBreakBefore) return false;
+    blocks.pop_back();
+    return !blocks.empty() && std::holds_alternative<Paragraph>(blocks.back());
+}
+
+RichText::Document RichTextWindow::Snapshot() const {
+    std::vector<BlockRef> blocks = Blocks();
+    RichText::Document document;
+    document.trailingBreak = DropLastBreak(blocks);
+    document.blocks.reserve(blocks.size());
+    for (BlockRef& block : blocks) {
+        if (auto* paragraph = std::get_if<Paragraph>(&block)) {
+            document.blocks.emplace_back(std::move(*paragraph));
+        } else if (auto* table = std::get_if<Table>(&block)) {
+            document.blocks.emplace_back(std::move(*table));
+        } else {
+            document.blocks.emplace_back(CompactAt(std::get<int>(block)).ToTable());
         }
     }
     return document;
 }
 
-std::string RichTextWindow::ReadRtf() const { return WriteRtf(Snapshot()); }
+std::string RichTextWindow::ReadRtf() const {
+    // Written as it is read, a compact table a row at a time.
+    std::vector<BlockRef> blocks = Blocks();
+    const bool trailingBreak = DropLastBreak(blocks);
+    RtfStream rtf;
+    std::vector<Cell> row;
+    std::vector<std::optional<CharFormat>> formats;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const BlockRef& block = blocks[i];
+        if (const auto* paragraph = std::get_if<Paragraph>(&block)) {
+            rtf.AddParagraph(*paragraph, i + 1 < blocks.size() || trailingBreak);
+        } else if (const auto* table = std::get_if<Table>(&block)) {
+            rtf.BeginTable(table->columnWidths);
+            for (const auto& r : table->rows) rtf.AddRow(r);
+            rtf.EndTable();
+        } else {
+            const CompactTable& compact = CompactAt(std::get<int>(block));
+            rtf.BeginTable(compact.Widths());
+            for (int r = 0; r < compact.Rows(); ++r) {
+                compact.RowCells(r, row, formats);
+                rtf.AddRow(row);
+            }
+            rtf.EndTable();
+        }
+    }
+    return rtf.Finish();
+}
 
 QString RichTextWindow::PlainText() const {
     if (m_compact.empty()) return m_document->toPlainText();

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 class QPaintDevice;
@@ -156,6 +157,13 @@ public:
     QPageLayout PageLayout() const { return m_pageLayout; }
 
 private:
+    // The document's blocks in order, as Snapshot gives them, a compact table
+    // by its number; the implied empty paragraph before a first table left out.
+    using BlockRef = std::variant<Paragraph, Table, int>;
+    std::vector<BlockRef> Blocks() const;
+    // Leaves out the empty paragraph that ends every document; whether the
+    // document then ends with a paragraph mark.
+    static bool DropLastBreak(std::vector<BlockRef>& blocks);
     void SetUp();
     void ResetFormats();
     QTextTable* TableAt(int table) const;

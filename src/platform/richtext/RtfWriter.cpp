@@ -48,138 +48,134 @@ void AppendEscapedText(std::string& out, std::string_view text) {
     }
 }
 
-class Writer {
-public:
-    std::string Write(const Document& document) {
-        CollectColors(document);
-        std::string body;
-        for (std::size_t i = 0; i < document.blocks.size(); ++i) {
-            const Block& block = document.blocks[i];
-            if (const auto* paragraph = std::get_if<Paragraph>(&block)) {
-                const bool last = i + 1 == document.blocks.size();
-                WriteParagraph(body, *paragraph, false);
-                if (!last || document.trailingBreak) body += "\\par\r\n";
-            } else {
-                WriteTable(body, std::get<Table>(block));
-            }
-        }
-        std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl{\\f0\\fswiss Arial;}}\r\n";
-        out += "{\\colortbl;";
-        for (const std::uint32_t c : m_colors) {
-            out += "\\red" + std::to_string((c >> 16) & 0xFF) + "\\green" + std::to_string((c >> 8) & 0xFF) + "\\blue" +
-                   std::to_string(c & 0xFF) + ";";
-        }
-        out += "}\r\n";
-        out += body;
-        out += "}";
-        return out;
-    }
-
-private:
-    void AddColor(std::optional<std::uint32_t> color) {
-        if (!color) return;
-        const std::uint32_t c = *color & 0xFFFFFF;
-        if (std::find(m_colors.begin(), m_colors.end(), c) == m_colors.end()) m_colors.push_back(c);
-    }
-
-    void CollectParagraphColors(const Paragraph& paragraph) {
-        for (const Run& run : paragraph.runs) AddColor(run.format.color);
-    }
-
-    void CollectColors(const Document& document) {
-        for (const Block& block : document.blocks) {
-            if (const auto* paragraph = std::get_if<Paragraph>(&block)) {
-                CollectParagraphColors(*paragraph);
-                continue;
-            }
-            for (const auto& row : std::get<Table>(block).rows) {
-                for (const Cell& cell : row) {
-                    AddColor(cell.shading);
-                    for (const Paragraph& p : cell.paragraphs) CollectParagraphColors(p);
-                }
-            }
-        }
-    }
-
-    int ColorIndex(std::uint32_t color) const {
-        const auto it = std::find(m_colors.begin(), m_colors.end(), color & 0xFFFFFF);
-        return static_cast<int>(it - m_colors.begin()) + 1;
-    }
-
-    void WriteParagraph(std::string& out, const Paragraph& paragraph, bool inTable) {
-        out += "\\pard";
-        if (inTable) out += "\\intbl";
-        if (paragraph.pageBreakBefore) out += "\\pagebb";
-        switch (paragraph.alignment) {
-            case Alignment::Left:
-                out += "\\ql";
-                break;
-            case Alignment::Center:
-                out += "\\qc";
-                break;
-            case Alignment::Right:
-                out += "\\qr";
-                break;
-            case Alignment::Justify:
-                out += "\\qj";
-                break;
-        }
-        out += ' ';
-        for (const Run& run : paragraph.runs) {
-            out += "{\\plain";
-            if (run.format.pointSize > 0) {
-                out += "\\fs" + std::to_string(static_cast<long>(std::lround(run.format.pointSize * 2)));
-            }
-            if (run.format.bold) out += "\\b";
-            if (run.format.italic) out += "\\i";
-            if (run.format.underline) out += "\\ul";
-            if (run.format.color) out += "\\cf" + std::to_string(ColorIndex(*run.format.color));
-            out += ' ';
-            AppendEscapedText(out, run.text);
-            out += '}';
-        }
-    }
-
-    static void AppendBorder(std::string& out, const char* side, std::int32_t width) {
-        if (width <= 0) return;
-        out += side;
-        out += "\\brdrs\\brdrw" + std::to_string(width);
-    }
-
-    void WriteTable(std::string& out, const Table& table) {
-        for (const auto& row : table.rows) {
-            out += "\\trowd\\trgaph108\\trleft0";
-            std::int64_t right = 0;
-            for (std::size_t c = 0; c < row.size(); ++c) {
-                const Cell& cell = row[c];
-                AppendBorder(out, "\\clbrdrt", cell.borders.top);
-                AppendBorder(out, "\\clbrdrl", cell.borders.left);
-                AppendBorder(out, "\\clbrdrb", cell.borders.bottom);
-                AppendBorder(out, "\\clbrdrr", cell.borders.right);
-                if (cell.shading) out += "\\clcbpat" + std::to_string(ColorIndex(*cell.shading));
-                const std::int32_t width = c < table.columnWidths.size() ? table.columnWidths[c] : 0;
-                right += width > 0 ? width : 1440;
-                out += "\\cellx" + std::to_string(right);
-            }
-            out += "\r\n";
-            for (const Cell& cell : row) {
-                for (std::size_t p = 0; p < cell.paragraphs.size(); ++p) {
-                    if (p > 0) out += "\\par\r\n";
-                    WriteParagraph(out, cell.paragraphs[p], true);
-                }
-                if (cell.paragraphs.empty()) out += "\\pard\\intbl ";
-                out += "\\cell\r\n";
-            }
-            out += "\\row\r\n";
-        }
-        out += "\\pard\r\n";
-    }
-
-    std::vector<std::uint32_t> m_colors;
-};
+void AppendBorder(std::string& out, const char* side, std::int32_t width) {
+    if (width <= 0) return;
+    out += side;
+    out += "\\brdrs\\brdrw" + std::to_string(width);
+}
 
 }  // namespace
 
-std::string WriteRtf(const Document& document) { return Writer().Write(document); }
+void RtfStream::AddColor(std::optional<std::uint32_t> color) {
+    if (!color) return;
+    const std::uint32_t c = *color & 0xFFFFFF;
+    if (std::find(m_colors.begin(), m_colors.end(), c) == m_colors.end()) m_colors.push_back(c);
+}
+
+int RtfStream::ColorIndex(std::uint32_t color) {
+    AddColor(color);
+    const auto it = std::find(m_colors.begin(), m_colors.end(), color & 0xFFFFFF);
+    return static_cast<int>(it - m_colors.begin()) + 1;
+}
+
+void RtfStream::WriteParagraph(const Paragraph& paragraph, bool inTable) {
+    std::string& out = m_body;
+    out += "\\pard";
+    if (inTable) out += "\\intbl";
+    if (paragraph.pageBreakBefore) out += "\\pagebb";
+    switch (paragraph.alignment) {
+        case Alignment::Left:
+            out += "\\ql";
+            break;
+        case Alignment::Center:
+            out += "\\qc";
+            break;
+        case Alignment::Right:
+            out += "\\qr";
+            break;
+        case Alignment::Justify:
+            out += "\\qj";
+            break;
+    }
+    out += ' ';
+    for (const Run& run : paragraph.runs) {
+        out += "{\\plain";
+        if (run.format.pointSize > 0) {
+            out += "\\fs" + std::to_string(static_cast<long>(std::lround(run.format.pointSize * 2)));
+        }
+        if (run.format.bold) out += "\\b";
+        if (run.format.italic) out += "\\i";
+        if (run.format.underline) out += "\\ul";
+        if (run.format.color) out += "\\cf" + std::to_string(ColorIndex(*run.format.color));
+        out += ' ';
+        AppendEscapedText(out, run.text);
+        out += '}';
+    }
+}
+
+void RtfStream::AddParagraph(const Paragraph& paragraph, bool endsWithPar) {
+    WriteParagraph(paragraph, false);
+    if (endsWithPar) m_body += "\\par\r\n";
+}
+
+void RtfStream::BeginTable(const std::vector<std::int32_t>& columnWidths) { m_widths = columnWidths; }
+
+void RtfStream::AddRow(const std::vector<Cell>& row) {
+    // The colour table lists colours in the order the document shows them.
+    for (const Cell& cell : row) {
+        AddColor(cell.shading);
+        for (const Paragraph& p : cell.paragraphs) {
+            for (const Run& run : p.runs) AddColor(run.format.color);
+        }
+    }
+    std::string& out = m_body;
+    out += "\\trowd\\trgaph108\\trleft0";
+    std::int64_t right = 0;
+    for (std::size_t c = 0; c < row.size(); ++c) {
+        const Cell& cell = row[c];
+        AppendBorder(out, "\\clbrdrt", cell.borders.top);
+        AppendBorder(out, "\\clbrdrl", cell.borders.left);
+        AppendBorder(out, "\\clbrdrb", cell.borders.bottom);
+        AppendBorder(out, "\\clbrdrr", cell.borders.right);
+        if (cell.shading) out += "\\clcbpat" + std::to_string(ColorIndex(*cell.shading));
+        const std::int32_t width = c < m_widths.size() ? m_widths[c] : 0;
+        right += width > 0 ? width : 1440;
+        out += "\\cellx" + std::to_string(right);
+    }
+    out += "\r\n";
+    for (const Cell& cell : row) {
+        for (std::size_t p = 0; p < cell.paragraphs.size(); ++p) {
+            if (p > 0) out += "\\par\r\n";
+            WriteParagraph(cell.paragraphs[p], true);
+        }
+        if (cell.paragraphs.empty()) out += "\\pard\\intbl ";
+        out += "\\cell\r\n";
+    }
+    out += "\\row\r\n";
+}
+
+void RtfStream::EndTable() { m_body += "\\pard\r\n"; }
+
+std::string RtfStream::Finish() {
+    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl{\\f0\\fswiss Arial;}}\r\n";
+    out += "{\\colortbl;";
+    for (const std::uint32_t c : m_colors) {
+        out += "\\red" + std::to_string((c >> 16) & 0xFF) + "\\green" + std::to_string((c >> 8) & 0xFF) + "\\blue" +
+               std::to_string(c & 0xFF) + ";";
+    }
+    out += "}\r\n";
+    out.reserve(out.size() + m_body.size() + 1);
+    out += m_body;
+    out += "}";
+    m_body.clear();
+    return out;
+}
+
+std::string WriteRtf(const Document& document) {
+    RtfStream stream;
+    for (std::size_t i = 0; i < document.blocks.size(); ++i) {
+        const Block& block = document.blocks[i];
+        if (const auto* paragraph = std::get_if<Paragraph>(&block)) {
+            const bool last = i + 1 == document.blocks.size();
+            stream.AddParagraph(*paragraph, !last || document.trailingBreak);
+        } else {
+            const Table& table = std::get<Table>(block);
+            stream.BeginTable(table.columnWidths);
+            for (const auto& row : table.rows) stream.AddRow(row);
+            stream.EndTable();
+        }
+    }
+    return stream.Finish();
+}
 
 }  // namespace RichText
