@@ -53,16 +53,19 @@ struct DecimalDigits {
     int exponent = 0;
 };
 
+// As printf's "%.14e" would write them, without its cost.
 DecimalDigits ToDecimalDigits(double value) {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    const auto end = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14).ptr;
     DecimalDigits d;
-    std::string_view s(buf);
+    const std::string_view s(buf, static_cast<std::size_t>(end - buf));
     const auto e = s.find('e');
     for (char c : s.substr(0, e)) {
         if (c != '.') d.digits += c;
     }
-    d.exponent = std::atoi(buf + e + 1);
+    const std::string_view exponent = s.substr(e + 1);
+    std::from_chars(exponent.data() + (exponent.front() == '+' ? 1 : 0), exponent.data() + exponent.size(),
+                    d.exponent);
     return d;
 }
 
@@ -71,12 +74,16 @@ DecimalDigits ToDecimalDigits(double value) {
 std::string NumberToText(double value) {
     if (!std::isfinite(value)) RaiseRuntimeFailure(ErrorNumber::kOverflow, kSource);
     if (value == 0.0) return "0";
+    // "%.15g", as printf writes it.
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
+    char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr;
     // Next to the largest double, fifteen digits round beyond what a double
     // holds; such a value is written in full so that it reads back.
-    if (std::isinf(std::strtod(buf, nullptr))) std::snprintf(buf, sizeof buf, "%.17g", value);
-    std::string text(buf);
+    double back = 0;
+    if (std::from_chars(buf, end, back).ec == std::errc::result_out_of_range) {
+        end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 17).ptr;
+    }
+    std::string text(buf, end);
     const auto e = text.find('e');
     if (e != std::string::npos) text[e] = 'E';
     return text;
