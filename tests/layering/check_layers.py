@@ -8,9 +8,9 @@ listed for it below, nothing else: a layer never reaches upward or sideways.
 Qt Widgets (<QWidget>, <QDialog>, <QtWidgets/...>, the print dialogs, ...)
 belongs to the windows and the programs only; the layers without Qt use no
 Qt header at all. The current plan (plan/CurrentPlan.h: g_curPlan and
-CurrentPlan()) belongs to the windows, the launchers and the programs: the
-model and the reports neither include that header nor name either, but for
-the current plan's own procedures. The class headers of Qt Widgets are taken from the folders
+CurrentPlan()) belongs to the main window, its launchers and the programs:
+the model, the reports and the editor windows neither include that header
+nor name either, but for the current plan's own procedures. The class headers of Qt Widgets are taken from the folders
 given with --widgets-headers (the installed QtWidgets include folder), on top
 of a short list kept here. An include whose path climbs with ".." is refused
 whatever it names.
@@ -73,11 +73,12 @@ DENIED = {
 }
 
 # The current plan is the main window's: the model and the reports reach a
-# plan through their owners or take it as an argument. Only the current plan's
-# own procedures (the global, its backup and the plan-file save and open) use it.
+# plan through their owners or take it as an argument, and an editor window
+# edits the plan its launcher hands it. Only the current plan's own procedures
+# (the global, its backup and the plan-file save and open) use it.
 CURRENT_PLAN_HEADER = "plan/CurrentPlan.h"
 CURRENT_PLAN_USERS = ("plan/CurrentPlan.h", "plan/CurrentPlan.cpp", "plan/PlanFile.cpp", "plan/FarmDbPlan.cpp")
-NO_CURRENT_PLAN = ("plan", "field", "sources", "reports")
+NO_CURRENT_PLAN = ("plan", "field", "sources", "reports", "ui/editors")
 CURRENT_PLAN_USE = re.compile(r"\bCurrentPlan\s*\(|\bg_curPlan\b")
 
 # Qt Widgets classes that live outside the QtWidgets folder, and the most

@@ -17,7 +17,6 @@
 #include "frmFarmEditSoilTests.h"
 #include "frmFarmEditSoils.h"
 #include "frmFarmEditTracts.h"
-#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "refdata/Values.h"
 #include "ui/common/FormHelpers.h"
@@ -67,7 +66,8 @@ void frmFarmEdit::SetOpeners(Openers openers) { SharedOpeners() = std::move(open
 
 const frmFarmEdit::Openers& frmFarmEdit::GetOpeners() { return SharedOpeners(); }
 
-frmFarmEdit::frmFarmEdit(CPlan& plan, QWidget* parent) : QDialog(parent), m_plan(plan) {
+frmFarmEdit::frmFarmEdit(CPlan& plan, std::function<void()> restoreBackup, QWidget* parent)
+    : QDialog(parent), m_plan(plan), m_restoreBackup(std::move(restoreBackup)) {
     setObjectName("frmFarmEdit");
     setWindowTitle("Farm Edit Window");
     setModal(true);
@@ -329,7 +329,7 @@ void frmFarmEdit::cmdCancel_Click() {
         m_closing = true;
         m_curField = nullptr;
         done(QDialog::Rejected);
-        Globals::CancelEdits();
+        if (m_restoreBackup) m_restoreBackup();
     } catch (...) {
         ReportAndPop("frmFarmEdit.cmdCancel_Click", "There was an unexpected error while closing the farm edit window",
                      false);

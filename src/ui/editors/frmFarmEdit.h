@@ -29,13 +29,17 @@ class QWidget;
 // The farm editor: farm and plan data, tracts, and the fields with their
 // features, soils, soil tests and crops. It edits the plan it is handed in
 // place (the launcher hands it the current plan); the opener takes the plan
-// backup before showing it, and Cancel restores it. Each tab is a widget of
+// backup before showing it and hands the window the way back to it, which
+// Cancel takes. Each tab is a widget of
 // its own (its controls and handlers); the window holds what they share: the
 // plan, the shown field, the fields whose soils changed, and the OK and
 // Cancel paths.
 class frmFarmEdit : public QDialog {
 public:
-    explicit frmFarmEdit(CPlan& plan, QWidget* parent = nullptr);
+    // Cancel, once the window has let go of the plan, runs `restoreBackup`
+    // (the launcher hands Globals::CancelEdits); without one Cancel only
+    // closes.
+    frmFarmEdit(CPlan& plan, std::function<void()> restoreBackup, QWidget* parent = nullptr);
     ~frmFarmEdit() override;
 
     // Dialogs the editor opens that live elsewhere: each receives the object
@@ -115,6 +119,7 @@ private:
     // The plan being edited.
     CPlan& Plan() const { return m_plan; }
     CPlan& m_plan;
+    std::function<void()> m_restoreBackup;
     enum MainTab { kFarmTab = 0, kTractsTab = 1, kFieldsTab = 2 };
     enum FieldTab { kFeaturesTab = 0, kSoilsTab, kSoilTestsTab, kCropsTab, kPIndexTab };
 

@@ -6,7 +6,6 @@
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "core/UserDialogs.h"
-#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "refdata/Values.h"
 #include "ui/common/FormHelpers.h"
@@ -33,7 +32,8 @@ constexpr const char* kSeasons[] = {"Spring", "Summer", "Fall", "Winter"};
 
 }  // namespace
 
-frmManureEdit::frmManureEdit(CPlan& plan, QWidget* parent) : QDialog(parent), m_plan(plan) {
+frmManureEdit::frmManureEdit(CPlan& plan, std::function<void()> restoreBackup, QWidget* parent)
+    : QDialog(parent), m_plan(plan), m_restoreBackup(std::move(restoreBackup)) {
     setObjectName("frmManureEdit");
     setWindowTitle("Animal Manures");
     BuildWindow();
@@ -42,8 +42,8 @@ frmManureEdit::frmManureEdit(CPlan& plan, QWidget* parent) : QDialog(parent), m_
 
 frmManureEdit::~frmManureEdit() = default;
 
-void frmManureEdit::ShowModal(CPlan& plan, QWidget* parent) {
-    frmManureEdit window(plan, parent);
+void frmManureEdit::ShowModal(CPlan& plan, std::function<void()> restoreBackup, QWidget* parent) {
+    frmManureEdit window(plan, std::move(restoreBackup), parent);
     window.Form_Load();
     window.exec();
 }
@@ -651,6 +651,6 @@ void frmManureEdit::cmdCancel_Click() {
         // The window lets go of the plan before the backup replaces it.
         m_shown = nullptr;
         QDialog::reject();
-        Globals::CancelEdits();
+        if (m_restoreBackup) m_restoreBackup();
     });
 }

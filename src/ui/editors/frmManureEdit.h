@@ -21,18 +21,21 @@ class QTreeWidget;
 // The manure-storage editor: the storages of the plan's farm with their
 // storage data, animal groups, manure tests, feedlot runoff and net
 // precipitation excess. It works on the live plan it is given; OK keeps the
-// changes and recalculates the plan, Cancel restores the backup the main
-// window made before opening it.
+// changes and recalculates the plan, Cancel returns to the backup the opener
+// made before opening it.
 class frmManureEdit : public QDialog {
 public:
-    explicit frmManureEdit(CPlan& plan, QWidget* parent = nullptr);
+    // Cancel, once the window has let go of the plan, runs `restoreBackup`,
+    // the opener's way back to its backup (the launcher hands
+    // Globals::CancelEdits); without one Cancel only closes.
+    frmManureEdit(CPlan& plan, std::function<void()> restoreBackup, QWidget* parent = nullptr);
     ~frmManureEdit() override;
 
     // Adds a storage when the farm has none, fills the lists and shows the
     // first storage.
     void Form_Load();
     // Loads and shows the window modally over `parent`.
-    static void ShowModal(CPlan& plan, QWidget* parent);
+    static void ShowModal(CPlan& plan, std::function<void()> restoreBackup, QWidget* parent);
 
     // Runs a prepared production calculator in place of showing it modally
     // (tests drive the calculators through it); without one it is shown.
@@ -231,6 +234,7 @@ private:
     void cmdRunoffUpdate_Click();
 
     CPlan& m_plan;
+    std::function<void()> m_restoreBackup;
     // The storage the tabs show; always the object the farm holds.
     CManureStorage* m_shown = nullptr;
     // The selected group's production values, kept for the calculators.

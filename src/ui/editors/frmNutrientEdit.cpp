@@ -9,7 +9,6 @@
 #include "core/TextFormat.h"
 #include "core/UserDialogs.h"
 #include "field/Field.h"
-#include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "refdata/Values.h"
 #include "ui/common/FormHelpers.h"
@@ -49,7 +48,8 @@ std::string Spaces(int count) { return std::string(static_cast<std::size_t>(coun
 
 std::function<void(NutrientApp, QWidget*)> frmNutrientEdit::EditAppNotes;
 
-frmNutrientEdit::frmNutrientEdit(CPlan& plan, QWidget* parent) : QDialog(parent), m_plan(plan) {
+frmNutrientEdit::frmNutrientEdit(CPlan& plan, std::function<void()> restoreBackup, QWidget* parent)
+    : QDialog(parent), m_plan(plan), m_restoreBackup(std::move(restoreBackup)) {
     setObjectName("frmNutrientEdit");
     setWindowTitle("Nutrient Applications");
     BuildWindow();
@@ -58,8 +58,8 @@ frmNutrientEdit::frmNutrientEdit(CPlan& plan, QWidget* parent) : QDialog(parent)
 
 frmNutrientEdit::~frmNutrientEdit() = default;
 
-void frmNutrientEdit::ShowModal(CPlan& plan, QWidget* parent) {
-    frmNutrientEdit window(plan, parent);
+void frmNutrientEdit::ShowModal(CPlan& plan, std::function<void()> restoreBackup, QWidget* parent) {
+    frmNutrientEdit window(plan, std::move(restoreBackup), parent);
     window.Form_Load();
     window.exec();
 }
@@ -705,6 +705,6 @@ void frmNutrientEdit::cmdCancel_Click() {
             // The window lets go of the plan before the backup replaces it.
             m_curField = nullptr;
             QDialog::reject();
-            Globals::CancelEdits();
+            if (m_restoreBackup) m_restoreBackup();
         });
 }

@@ -23,19 +23,22 @@ class QTreeWidget;
 
 // The nutrient-application editor: plans the manure, biosolid, commercial
 // and lime applications of the current plan field by field and season by
-// season. It works on the live plan; OK keeps the changes, Cancel restores
-// the backup the main window made before opening it.
+// season. It works on the live plan; OK keeps the changes, Cancel returns to
+// the backup the opener made before opening it.
 class frmNutrientEdit : public QDialog {
 public:
-    // The window edits the given plan (the launcher hands it the current plan).
-    explicit frmNutrientEdit(CPlan& plan, QWidget* parent = nullptr);
+    // The window edits the given plan (the launcher hands it the current
+    // plan). Cancel, once the window has let go of the plan, runs
+    // `restoreBackup`, the opener's way back to its backup (the launcher hands
+    // Globals::CancelEdits); without one Cancel only closes.
+    frmNutrientEdit(CPlan& plan, std::function<void()> restoreBackup, QWidget* parent = nullptr);
     ~frmNutrientEdit() override;
 
     // Loads the window from its plan: by-field view on the first
     // tract and field with its first crop row selected.
     void Form_Load();
     // Loads and shows the window modally over `parent`.
-    static void ShowModal(CPlan& plan, QWidget* parent);
+    static void ShowModal(CPlan& plan, std::function<void()> restoreBackup, QWidget* parent);
 
     // Opens the notes of an application; set by the program once the
     // application-notes dialog exists. Without it the Notes buttons stop
@@ -121,6 +124,7 @@ public:
 
 private:
     CPlan& m_plan;
+    std::function<void()> m_restoreBackup;
     // One manure or biosolid application row.
     struct ManureRow {
         std::string name;

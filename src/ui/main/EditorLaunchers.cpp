@@ -69,22 +69,24 @@ void InstallNutrientEditOpeners() {
 Launcher DefaultLauncher(Editor editor) {
     switch (editor) {
         // Each editor is a function that creates its window over the owner
-        // and shows it modally.
+        // and shows it modally; an editor of the plan returns to the backup
+        // the main window made when the planner cancels it.
         case Editor::NutrientApps:
             return [](QWidget* owner) {
                 InstallNutrientEditOpeners();
-                frmNutrientEdit::ShowModal(CurrentPlan("EditorLaunchers.NutrientApps"), owner);
+                frmNutrientEdit::ShowModal(CurrentPlan("EditorLaunchers.NutrientApps"), Globals::CancelEdits, owner);
             };
         case Editor::FarmAndFields:
             return [](QWidget* owner) {
                 InstallFarmEditOpeners();
-                frmFarmEdit farmEdit(CurrentPlan("EditorLaunchers.FarmAndFields"), owner);
+                frmFarmEdit farmEdit(CurrentPlan("EditorLaunchers.FarmAndFields"), Globals::CancelEdits, owner);
                 farmEdit.exec();
             };
         case Editor::AnimalManures:
             // The main window has made the backup; the editor works on the current plan.
             return [](QWidget* owner) {
-                frmManureEdit::ShowModal(CurrentPlan("frmTilvar.mnuEditAnimalManures_Click"), owner);
+                frmManureEdit::ShowModal(CurrentPlan("frmTilvar.mnuEditAnimalManures_Click"), Globals::CancelEdits,
+                                         owner);
             };
         case Editor::Biosolids:
             // The main window has made the backup; the editor keeps its own copy of the biosolids.

@@ -49,7 +49,7 @@ protected:
         Globals::g_userCrops->LoadFromFile();
         Globals::g_newFieldCount = 0;
         Globals::MakeBackupPlan();
-        m_editor = std::make_unique<frmFarmEdit>(*Globals::g_curPlan);
+        m_editor = std::make_unique<frmFarmEdit>(*Globals::g_curPlan, Globals::CancelEdits);
         m_editor->show();
         Find<QComboBox>("cboFarmLocation")->setCurrentText("Quarrystone");
         m_editor->tabFarmEdit->setCurrentIndex(1);
@@ -134,7 +134,7 @@ protected:
     void Reopen() {
         m_editor.reset();
         Globals::MakeBackupPlan();
-        m_editor = std::make_unique<frmFarmEdit>(*Globals::g_curPlan);
+        m_editor = std::make_unique<frmFarmEdit>(*Globals::g_curPlan, Globals::CancelEdits);
         m_editor->show();
         m_editor->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_editor.get()));
@@ -474,7 +474,7 @@ TEST_F(FieldTabsTest, ChangedSoilsOfAFieldWithCropsAskToRecalculate) {
         if (field->HasCrops()) field->RemoveCrop(2005, "Spring");
         m_editor.reset();
         Globals::MakeBackupPlan();
-        m_editor = std::make_unique<frmFarmEdit>(*Globals::g_curPlan);
+        m_editor = std::make_unique<frmFarmEdit>(*Globals::g_curPlan, Globals::CancelEdits);
         m_editor->tabFarmEdit->setCurrentIndex(2);
         m_field = Globals::g_curPlan->GetField("Default Tract", "F1");
         ShowSubTab(1);

@@ -88,7 +88,7 @@ protected:
     }
     void OpenOnPIndexTab() {
         Globals::MakeBackupPlan();
-        m_editor = std::make_unique<frmFarmEdit>(*Globals::g_curPlan);
+        m_editor = std::make_unique<frmFarmEdit>(*Globals::g_curPlan, Globals::CancelEdits);
         m_editor->show();
         Find<QComboBox>("cboFarmLocation")->setCurrentText("Kestridge");
         m_editor->tabFarmEdit->setCurrentIndex(2);

@@ -47,7 +47,7 @@ protected:
 
     frmFarmEdit& Open() {
         Globals::MakeBackupPlan();
-        m_editor = std::make_unique<frmFarmEdit>(*Globals::g_curPlan);
+        m_editor = std::make_unique<frmFarmEdit>(*Globals::g_curPlan, Globals::CancelEdits);
         m_editor->show();
         m_editor->activateWindow();
         return *m_editor;

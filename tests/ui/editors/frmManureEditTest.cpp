@@ -57,7 +57,7 @@ protected:
 
     frmManureEdit& Open() {
         Globals::MakeBackupPlan();
-        m_window = std::make_unique<frmManureEdit>(*Globals::g_curPlan);
+        m_window = std::make_unique<frmManureEdit>(*Globals::g_curPlan, Globals::CancelEdits);
         m_window->Form_Load();
         return *m_window;
     }

@@ -83,7 +83,7 @@ protected:
     }
 
     frmNutrientEdit& Open() {
-        m_window = std::make_unique<frmNutrientEdit>(*Globals::g_curPlan);
+        m_window = std::make_unique<frmNutrientEdit>(*Globals::g_curPlan, Globals::CancelEdits);
         m_window->Form_Load();
         return *m_window;
     }

@@ -439,6 +439,37 @@ TEST_F(frmTilvarPlanCommandsTest, AnimalManuresEditsTheCurrentPlanAndCancelResto
     EXPECT_TRUE(m_dialogs.shown.empty());
 }
 
+// Each editor of the plan works on the current plan, and its Cancel makes
+// the backup the main window took before opening it current again.
+TEST_F(frmTilvarPlanCommandsTest, CancelInEachPlanEditorReturnsToTheBackup) {
+    m_dialogs.AnswerFile(Fixture("every_object_v3.tv2"));
+    Trigger("mnuFileOpen");
+    const std::pair<const char*, Editor> editors[] = {{"mnuEditFarm", Editor::FarmAndFields},
+                                                      {"mnuEditNutrientApps", Editor::NutrientApps},
+                                                      {"mnuEditAnimalManures", Editor::AnimalManures}};
+    for (const auto& [command, editor] : editors) {
+        SCOPED_TRACE(command);
+        Window().SetEditorLauncher(editor, EditorLaunchers::DefaultLauncher(editor));
+        const CPlan* edited = Globals::g_curPlan.get();
+        const CPlan* backup = nullptr;
+        const CPlan* shown = nullptr;
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr);
+            shown = Globals::g_curPlan.get();
+            backup = Globals::g_backupPlan.get();
+            m_dialogs.Answer(MsgAnswer::Yes);
+            window->findChild<QPushButton*>("cmdCancel")->click();
+        });
+        Trigger(command);
+        EXPECT_EQ(shown, edited);
+        ASSERT_NE(backup, nullptr);
+        EXPECT_NE(backup, edited);
+        EXPECT_EQ(Globals::g_curPlan.get(), backup);
+        EXPECT_EQ(Globals::g_backupPlan, nullptr);
+    }
+}
+
 TEST_F(frmTilvarPlanCommandsTest, TheOtherEditorsOpenWithoutAPlanAndLeaveTheReportsAlone) {
     std::vector<std::string> opened;
     int rebuilds = 0;
