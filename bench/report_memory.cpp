@@ -1,6 +1,6 @@
 // Resident memory of a plan built by PlanGenerator with every report tab
-// written into a text view, laid out and shown (offscreen), as the main
-// window holds them; one size per run. Run: build/bench/report_memory 2000
+// written into its report view, laid out and shown (offscreen) in one window
+// of tabs, as the main window holds them; one size per run. Run: build/bench/report_memory 2000
 // [--documents | --print]. --print: the peak while File > Print rebuilds the
 // Balance Sheet in print mode and prints it to a PDF, nothing else shown.
 #include "PlanGenerator.h"
@@ -8,12 +8,14 @@
 
 #include "platform/richtext/ReportPrinter.h"
 #include "platform/richtext/RichTextWindow.h"
+#include "ui/common/ReportView.h"
 #include "ui/main/ReportTabs.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QTextEdit>
+#include <QTabWidget>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -33,6 +35,13 @@ double CurrentMb() {
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// What the program holds from the allocator, whatever the allocator holds
+// from the system.
+double AllocatedMb() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 double PeakMb() {
@@ -77,7 +86,10 @@ int main(int argc, char** argv) {
     const bench::PlanCounts counts = bench::BuildPlan(fields);
     bench::RecalculateAll();
     const double withPlan = CurrentMb();
-    std::vector<std::unique_ptr<QTextEdit>> views;
+    // The tabs in one window of the main window's size, as the main window
+    // holds them: one report view a tab, one window to paint them in.
+    QTabWidget window;
+    window.resize(1200, 800);
     std::vector<std::unique_ptr<RichText::RichTextWindow>> documents;
     std::size_t characters = 0;
     for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) {
@@ -89,20 +101,21 @@ int main(int argc, char** argv) {
                         PeakMb());
             continue;
         }
-        auto view = std::make_unique<QTextEdit>();
-        view->setReadOnly(true);
-        view->resize(1200, 800);
+        auto* view = new ReportView;
+        window.addTab(view, QString::fromStdString(bench::ReportTabCaption(tab)));
         // The window keeps the report's tables while its view shows them.
         documents.push_back(
             std::make_unique<RichText::RichTextWindow>(view->document(), RichText::TableStore::Compact));
+        view->SetWindow(documents.back().get());
         bench::BuildReportTab(tab, *documents.back());
-        view->show();
+        window.setCurrentIndex(tab);
+        window.show();
         app.processEvents();
         view->document()->documentLayout()->documentSize();
         characters += static_cast<std::size_t>(documents.back()->PlainText().size());
         const double now = CurrentMb();
-        std::printf("%-22s resident %8.1f MB, peak %8.1f MB\n", bench::ReportTabCaption(tab).c_str(), now, PeakMb());
-        views.push_back(std::move(view));
+        std::printf("%-22s resident %8.1f MB, peak %8.1f MB, allocated %8.1f MB\n",
+                    bench::ReportTabCaption(tab).c_str(), now, PeakMb(), AllocatedMb());
     }
     std::printf("fields %d, crops %d, applications %d; report characters %zu\n", counts.fields, counts.crops,
                 counts.applications, characters);
@@ -110,8 +123,8 @@ int main(int argc, char** argv) {
     std::printf("resident with the plan          %8.1f MB\n", withPlan);
     std::printf("resident with every tab shown   %8.1f MB\n", CurrentMb());
     std::printf("peak                            %8.1f MB\n", PeakMb());
+    window.clear();
     documents.clear();
-    views.clear();
     bench::TearDownReferenceData();
     return 0;
 }

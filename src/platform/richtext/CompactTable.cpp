@@ -490,6 +490,13 @@ QTextTable* CompactTable::WriteRows(QTextCursor& cursor, int first, int last) co
     return table;
 }
 
+void CompactTable::Squeeze() {
+    m_cells.shrink_to_fit();
+    m_paragraphs.shrink_to_fit();
+    m_runs.shrink_to_fit();
+    m_text.squeeze();
+}
+
 bool CompactTable::HasTextInColumnsWithoutWidth() const {
     for (int c = 0; c < m_columns; ++c) {
         if (m_widths[static_cast<std::size_t>(c)] > 0) continue;

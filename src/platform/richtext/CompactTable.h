@@ -130,6 +130,9 @@ public:
     const QTextCharFormat& Format(std::uint16_t id) const { return m_formats->Format(id); }
     // Tables of the same shape (column widths) lay out alike.
     std::string Shape() const;
+    // Gives back what the arrays hold beyond their contents: they grow by
+    // doubling while a report is written.
+    void Squeeze();
 
 private:
     struct Paragraph {

@@ -21,6 +21,8 @@
 #include <QTextOption>
 #include <QTextTable>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -160,6 +162,7 @@ void RichTextWindow::Clear() {
     m_tableFormats.reset();
     m_formatIdVersion = UINT64_MAX;
     m_laidOutVersion.clear();
+    m_squeezedVersion.clear();
     m_tablesChanged = false;
     if (m_tableObject) m_tableObject->Reset();
     SetUp();
@@ -172,6 +175,18 @@ void RichTextWindow::BeginEdit() {
 void RichTextWindow::EndEdit() {
     if (m_editDepth == 0) return;
     if (--m_editDepth == 0) {
+        // The tables written in the edit keep only what they hold.
+        m_squeezedVersion.resize(m_compact.size(), 0);
+        bool squeezed = false;
+        for (std::size_t i = 0; i < m_compact.size(); ++i) {
+            const std::uint64_t version = m_compact[i]->Version() + 1;
+            if (m_squeezedVersion[i] == version) continue;
+            m_squeezedVersion[i] = version;
+            m_compact[i]->Squeeze();
+            squeezed = true;
+        }
+        // What the arrays gave back goes back to the system.
+        if (squeezed) malloc_trim(0);
         RelayoutChangedTables();
         QTextCursor(m_document).endEditBlock();
     }

@@ -195,7 +195,8 @@ private:
     TableStore m_store = TableStore::Document;
     std::vector<std::unique_ptr<CompactTable>> m_compact;
     std::shared_ptr<TableFormats> m_tableFormats;
-    std::vector<std::uint64_t> m_laidOutVersion;  // per compact table
+    std::vector<std::uint64_t> m_laidOutVersion;   // per compact table
+    std::vector<std::uint64_t> m_squeezedVersion;  // per compact table
     bool m_tablesChanged = false;
     std::unique_ptr<TableObject> m_tableObject;
     int m_cellParagraph = 0;  // the cursor in a compact table's cell
