@@ -88,8 +88,11 @@ void CManureReport::BuildProdDetailRecord(const CAnimalGroup& group, const std::
         detailRec.groupName = group.GetName();
         detailRec.calcType = static_cast<std::int32_t>(group.GetCalcType(manureType));
         group.GetConfinedLiveStockData(detailRec.animal, detailRec.numConfined, detailRec.pctConfined);
-        double numCycles = 0;
-        group.GetManureProductionData(detailRec.avgWeight, detailRec.prodFactor, numCycles, detailRec.annualProduction);
+        double numCycles = 0, lastKept = 0;
+        group.GetManureProductionData(detailRec.avgWeight, detailRec.prodFactor, numCycles, lastKept);
+        // What the group's animals and factors give now, as the record's
+        // seasonal amounts are worked out, not the production it last kept.
+        detailRec.annualProduction = group.AnnualManureProduction(manureType);
         detailRec.wasteWater = group.GetWasteWater();
     } catch (...) {
         Rethrow("CManureReport.BuildProdDetailRecord", "There was a problem building a production detail record",

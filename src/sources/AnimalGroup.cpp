@@ -85,21 +85,28 @@ void CAnimalGroup::CalcLiquidManureComponents(double& wasteWaterPart, double& an
     }
 }
 
-double CAnimalGroup::CalcManureProduction(const std::string& manureType) {
+double CAnimalGroup::AnnualManureProduction(const std::string& manureType) const {
     try {
-        double production = 0;
         switch (GetCalcType(manureType)) {
             case kNonPoultryLiquid:
-                production = CalcNonPoultryLiquidProduction();
-                break;
+                return CalcNonPoultryLiquidProduction();
             case kNonPoultryDry:
-                production = CalcNonPoultrySolidProduction();
-                break;
+                return CalcNonPoultrySolidProduction();
             case kPoultryLiquid:
             case kPoultryDry:
-                production = CalcPoultryProduction();
-                break;
+                return CalcPoultryProduction();
         }
+        return 0;
+    } catch (...) {
+        Rethrow("CAnimalGroup.AnnualManureProduction",
+                "There was an unexpected problem calculating the manure production for " + m_AnimalGroupName,
+                {"m_AnimalGroupName", m_AnimalGroupName, "manureType", manureType});
+    }
+}
+
+double CAnimalGroup::CalcManureProduction(const std::string& manureType) {
+    try {
+        const double production = AnnualManureProduction(manureType);
         m_AnnualProduction = production;
         return production;
     } catch (...) {
@@ -168,7 +175,7 @@ std::string CAnimalGroup::GetAnimalType() const {
     }
 }
 
-double CAnimalGroup::CalcAmountProducedInSeason(const std::string& season) const {
+double CAnimalGroup::CalcAmountProducedInSeason(const std::string& season, const std::string& manureType) const {
     constexpr const char* kProc = "CAnimalGroup.CalcAmountProducedInSeason";
     try {
         double percent = 0;
@@ -183,10 +190,10 @@ double CAnimalGroup::CalcAmountProducedInSeason(const std::string& season) const
         } else {
             g_logFile.RaiseRunTimeError(kProc, season + " is not a valid season.");
         }
-        return FiniteResult(percent / 100 * m_AnnualProduction, kProc);
+        return FiniteResult(percent / 100 * AnnualManureProduction(manureType), kProc);
     } catch (...) {
         Rethrow(kProc, "There was a problem calculating manure production",
-                {"m_AnimalGroupName", m_AnimalGroupName, "season", season});
+                {"m_AnimalGroupName", m_AnimalGroupName, "season", season, "manureType", manureType});
     }
 }
 

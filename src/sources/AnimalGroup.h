@@ -48,8 +48,11 @@ public:
     // Both parts of the liquid formula whatever the manure type; the total
     // becomes the annual production.
     void CalcLiquidManureComponents(double& wasteWaterPart, double& animalPart, double& total);
-    // Computes, stores and returns the annual production for the storage's
-    // manure type; a failure leaves the stored production as it was.
+    // The annual production for the storage's manure type, worked out from
+    // the group's numbers and factors as they are now; nothing is kept.
+    double AnnualManureProduction(const std::string& manureType) const;
+    // Computes, keeps and returns the annual production for the storage's
+    // manure type; a failure leaves the kept production as it was.
     double CalcManureProduction(const std::string& manureType);
     AnimalGroupData GetData() const;
     void SetSolidManureProdData(double avgWeight, double prodFactor, double annualProduction);
@@ -61,10 +64,13 @@ public:
     // none gives four zeros and an empty units text.
     void GetDefaultManureTest(const std::string& manureType, double& tkn, double& nh4, double& p2o5, double& k2o,
                               std::string& units) const;
+    // The production last kept (computed, set or read from a file); the
+    // editor shows it. Figures of the plan use AnnualManureProduction.
     double GetAnnualManureProduction() const { return m_AnnualProduction; }
     std::string GetAnimalType() const;
-    // The season's percent of the stored annual production.
-    double CalcAmountProducedInSeason(const std::string& season) const;
+    // The season's percent of the annual production for the storage's
+    // manure type, worked out from the group as it is now.
+    double CalcAmountProducedInSeason(const std::string& season, const std::string& manureType) const;
     // Every field, the annual production included.
     void SetProperties(const AnimalGroupData& data);
     std::unique_ptr<CAnimalGroup> Clone() const;

@@ -161,17 +161,20 @@ public:
     void GetTestData(std::int32_t year, const std::string& season, double& tkn, double& nh4, double& p2o5,
                      double& k2o) const;
 
-    // Production over a year and over the current plan.
-    // The annual production is CalcTotalAnnualProduction.
+    // Production over a year and over the current plan. Every amount is
+    // worked out from the groups as they are now, never from the production
+    // a group last kept.
+    // The annual production is CalcTotalAnnualProduction; the groups keep
+    // their productions anew, for the editor that shows them.
     StorageInfo GetStorageInfo();
     // The plan date and level at which the storage's level is known.
     void GetSetPointInfo(std::int32_t& year, std::string& season, double& level) const;
     double GetCapacity() const { return m_Capacity; }
     void CalcAmountProducedEachSeason(SeasonAmounts& amounts) const;
-    // The groups (recomputed and stored) plus NPE and feedlot runoff.
-    double CalcAnnualProduction();
+    // The groups plus NPE and feedlot runoff.
+    double CalcAnnualProduction() const;
     // That plus the amount bought minus the amount sold.
-    double CalcTotalAnnualProduction();
+    double CalcTotalAnnualProduction() const;
     // Manure coming in over every season of the current plan.
     double CalcTotalProduction() const;
     double GetAnnualSoldAmt() const { return m_AmtToSell; }
@@ -252,6 +255,7 @@ private:
     void ClearChildrenFromFile(const std::string& farmName) const;
     double CalcAmountProducedInSeason(const std::string& season) const;
     double SumGroupsInSeason(const std::string& season) const;
+    double SumGroupsAnnualProduction() const;
 
     const CFarm* m_farm = nullptr;
     std::string m_ManureStoreName;

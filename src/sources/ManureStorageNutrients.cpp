@@ -70,7 +70,7 @@ void CManureStorage::CalcDefaultManureTest(double& tkn, double& nh4, double& p2o
             std::string groupUnits;
             group->GetDefaultManureTest(m_ManureType, t, n, p, k, groupUnits);
             if (t <= 0 && n <= 0 && p <= 0 && k <= 0) continue;
-            const double production = group->GetAnnualManureProduction();
+            const double production = group->AnnualManureProduction(m_ManureType);
             sumTkn += production * t;
             sumNh4 += production * n;
             sumP2O5 += production * p;
@@ -158,7 +158,7 @@ void CManureStorage::CalcAnimalFractions(double& dairy, double& beef, double& sw
         double total = 0;
         for (const auto& group : m_AnimalGroups) {
             const std::string animalType = group->GetAnimalType();
-            const double production = group->GetAnnualManureProduction();
+            const double production = group->AnnualManureProduction(m_ManureType);
             total = FiniteResult(total + production, kProc);
             IncrementAnimalSourceSums(animalType, production, sums[0], sums[1], sums[2], sums[3], sums[4]);
         }

@@ -36,6 +36,7 @@ CPlan& CManureStorage::OwnerPlan(const char* source) const {
 }
 
 StorageInfo CManureStorage::GetStorageInfo() {
+    for (auto& group : m_AnimalGroups) group->CalcManureProduction(m_ManureType);
     const double production = CalcTotalAnnualProduction();
     return {m_ManureStoreName,
             m_ManureType,
@@ -72,7 +73,13 @@ void CManureStorage::GetSetPointInfo(std::int32_t& year, std::string& season, do
 
 double CManureStorage::SumGroupsInSeason(const std::string& season) const {
     double sum = 0;
-    for (const auto& group : m_AnimalGroups) sum += group->CalcAmountProducedInSeason(season);
+    for (const auto& group : m_AnimalGroups) sum += group->CalcAmountProducedInSeason(season, m_ManureType);
+    return sum;
+}
+
+double CManureStorage::SumGroupsAnnualProduction() const {
+    double sum = 0;
+    for (const auto& group : m_AnimalGroups) sum += group->AnnualManureProduction(m_ManureType);
     return sum;
 }
 
@@ -104,24 +111,20 @@ double CManureStorage::CalcAmountProducedInSeason(const std::string& season) con
     }
 }
 
-double CManureStorage::CalcAnnualProduction() {
+double CManureStorage::CalcAnnualProduction() const {
     constexpr const char* kProc = "CManureStorage.CalcAnnualProduction";
     try {
-        double sum = 0;
-        for (auto& group : m_AnimalGroups) sum += group->CalcManureProduction(m_ManureType);
-        return FiniteResult(sum + m_NPE + m_FeedlotRunoff, kProc);
+        return FiniteResult(SumGroupsAnnualProduction() + m_NPE + m_FeedlotRunoff, kProc);
     } catch (...) {
         Rethrow(kProc, "Failed calculating annual production for manure " + m_ManureStoreName,
                 {"m_manureStoreName", m_ManureStoreName});
     }
 }
 
-double CManureStorage::CalcTotalAnnualProduction() {
+double CManureStorage::CalcTotalAnnualProduction() const {
     constexpr const char* kProc = "CManureStorage.CalcTotalAnnualProduction";
     try {
-        double sum = 0;
-        for (auto& group : m_AnimalGroups) sum += group->CalcManureProduction(m_ManureType);
-        return FiniteResult(sum + m_NPE + m_FeedlotRunoff + m_AmtToBuy - m_AmtToSell, kProc);
+        return FiniteResult(SumGroupsAnnualProduction() + m_NPE + m_FeedlotRunoff + m_AmtToBuy - m_AmtToSell, kProc);
     } catch (...) {
         Rethrow(kProc, "There was a problem calculating the annual production of " + m_ManureStoreName,
                 {"m_ManureStoreName", m_ManureStoreName});

@@ -30,8 +30,8 @@ protected:
         storage->SetData({"Dairy", "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0});
         Farm().AddAnimalManure(std::move(storage));
         CManureStorage& dairy = *Farm().GetManureStorage("Dairy");
-        dairy.AddAnimalGroup({"Cows", "Dairy Cow", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1});
-        dairy.SetAnimalGroupSolidManureProdData("Cows", 1, 1, 300);
+        // 300 tons a year: 1000 x 2000 x (300 / 365) x 365 x 0.001 / 2000.
+        dairy.AddAnimalGroup({"Cows", "Dairy Cow", 1000, 100, 25, 25, 25, 25, 0, 1, 2000, 300.0 / 365});
         dairy.AddManureTest(2006, "Spring", 10, 4, 6, 8);
         Farm().AddBiosolid(
             {"Cake", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, false, 0, false});

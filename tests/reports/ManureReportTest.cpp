@@ -239,3 +239,22 @@ TEST_F(ManureReportTest, FarmWithStoragesAndABiosolidBuildsFromThePlan) {
     EXPECT_THAT(Text(), HasSubstr("Biosolid Name: City Cake\nAvailability: unlimited\n"));
     EXPECT_EQ(PageBreaks(), 1);
 }
+
+// The report shows the production of the animals the storage holds now, not
+// the production a group last kept (here that of 100 cows).
+TEST_F(ManureReportTest, ProductionIsThatOfTheAnimalsTheStorageHoldsNow) {
+    auto storage = std::make_unique<CManureStorage>();
+    storage->SetData({"Dairy Pit", "Pit", "Dry", 500, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Dairy", 0});
+    storage->AddAnimalGroup({"Milkers", "Dairy Cow", 100, 100, 25, 25, 25, 25, 0, 0, 1400, 80});
+    // 108 confined: 108 x 1400 x 80 x 365 x 0.001 / 2000 = 2207.52 tons.
+    storage->SetSummaryAnimalGroupData("Milkers", {"Milkers", "Dairy Cow", 120, 90, 25, 25, 25, 25});
+    Farm().AddAnimalManure(std::move(storage));
+
+    CManureReport report;
+    report.BuildManureReportData(Plan());
+    const ManureReportRec& rec = report.ManureRecs().at(0);
+    EXPECT_NEAR(rec.prodDetails.at(0).annualProduction, 2207.52, 1e-9);
+    EXPECT_EQ(rec.prodDetails.at(0).numConfined, 108);
+    for (double amount : rec.seasonProduction) EXPECT_NEAR(amount, 551.88, 1e-9);
+    EXPECT_NEAR(Farm().GetAnimalManure("Dairy Pit")->GetAnimalGroupData("Milkers").annualProduction, 2044, 1e-9);
+}

@@ -137,25 +137,29 @@ TEST_F(AnimalGroupTest, LiquidComponentsAreComputedWhateverTheManureType) {
     EXPECT_EQ(group.GetAnnualManureProduction(), total);
 }
 
-TEST_F(AnimalGroupTest, SeasonShareUsesPercentsAsGivenAndTheStoredProduction) {
+TEST_F(AnimalGroupTest, SeasonShareUsesPercentsAsGivenAndTheGroupAsItIsNow) {
     CAnimalGroup group;
     group.SetData({"G", "Dairy Cow", 100, 100, 50, 0, 0, 0, 0, 1, 1400, 80});
+    EXPECT_NEAR(group.CalcAmountProducedInSeason("Spring", "Dry"), 1022, 1e-9);
+    EXPECT_EQ(group.CalcAmountProducedInSeason("Summer", "Dry"), 0);
+    EXPECT_EQ(group.CalcAmountProducedInSeason("Winter", "Dry"), 0);
+    EXPECT_EQ(group.GetAnnualManureProduction(), 0);  // worked out, not kept
     group.CalcManureProduction("Dry");
-    EXPECT_NEAR(group.CalcAmountProducedInSeason("Spring"), 1022, 1e-9);
-    EXPECT_EQ(group.CalcAmountProducedInSeason("Summer"), 0);
-    EXPECT_EQ(group.CalcAmountProducedInSeason("Winter"), 0);
 
-    // A new head count is not seen until the production is computed again.
+    // A new head count counts at once; the kept production waits for the
+    // next CalcManureProduction.
     group.SetSummaryData("G", "Dairy Cow", 200, 100, 50, 0, 0, 0);
+    EXPECT_NEAR(group.CalcAmountProducedInSeason("Spring", "Dry"), 2044, 1e-9);
+    EXPECT_NEAR(group.AnnualManureProduction("Dry"), 4088, 1e-9);
     EXPECT_NEAR(group.GetAnnualManureProduction(), 2044, 1e-9);
-    EXPECT_NEAR(group.CalcAmountProducedInSeason("Spring"), 1022, 1e-9);
     EXPECT_NEAR(group.CalcManureProduction("Dry"), 4088, 1e-9);
+    EXPECT_NEAR(group.GetAnnualManureProduction(), 4088, 1e-9);
 }
 
 TEST_F(AnimalGroupTest, UnknownSeasonFailsWithItsOwnSentence) {
     CAnimalGroup group = MakeGroup("Dairy Cow", 100, 100, 1400, 80);
     try {
-        group.CalcAmountProducedInSeason("spring");
+        group.CalcAmountProducedInSeason("spring", "Dry");
         FAIL() << "no error raised";
     } catch (const RunTimeError& e) {
         EXPECT_EQ(e.Source(), "CAnimalGroup.CalcAmountProducedInSeason");

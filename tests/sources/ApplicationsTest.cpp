@@ -1,3 +1,5 @@
+#include "GroupsProducing.h"
+
 #include "support/Failures.h"
 #include "support/ModelFixture.h"
 #include "support/RecordFiles.h"
@@ -44,8 +46,7 @@ protected:
     // A dry dairy storage (PSC 0.2) with one test: TKN 10, NH4 4, P2O5 6, K2O 8.
     CManureStorage& AddDairyStorage(const std::string& name) {
         CManureStorage& storage = AddStorage(name);
-        storage.AddAnimalGroup({"Cows", "Dairy Cow", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1});
-        storage.SetAnimalGroupSolidManureProdData("Cows", 1, 1, 300);
+        testsupport::AddGroupProducing(storage, "Cows", "Dairy Cow", 300);
         storage.AddManureTest(2006, "Spring", 10, 4, 6, 8);
         return storage;
     }
@@ -96,8 +97,7 @@ TEST_F(ApplicationsTest, NewManureApplicationHasNoIdNoNotesAndNoResiduals) {
 // coefficients and moves its residuals one year on.
 TEST_F(ApplicationsTest, ManureNutrientsFollowTheMixTheTestAndTheSeason) {
     CManureStorage& storage = AddDairyStorage("Dairy Barn");
-    storage.AddAnimalGroup({"Sows", "Sow and Litter", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1});
-    storage.SetAnimalGroupSolidManureProdData("Sows", 1, 1, 100);
+    testsupport::AddGroupProducing(storage, "Sows", "Sow and Litter", 100);
     struct Case {
         const char* season;
         std::array<double, 7> values;

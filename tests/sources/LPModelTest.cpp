@@ -1,3 +1,5 @@
+#include "GroupsProducing.h"
+
 #include "support/Failures.h"
 #include "support/ModelFixture.h"
 #include "support/SamplePlans.h"
@@ -102,8 +104,7 @@ protected:
                           0, 0, 0, "Dairy", 0});
         Plan().GetFarm().AddAnimalManure(std::move(storage));
         CManureStorage& added = *Plan().GetAnimalManure(name);
-        added.AddAnimalGroup({"Cows", "Dairy Cow", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1});
-        added.SetAnimalGroupSolidManureProdData("Cows", 1, 1, 0);
+        testsupport::AddGroupProducing(added, "Cows", "Dairy Cow", 0);
         added.AddManureTest(2009, "Fall", 10, 4, 6, 8);
         return added;
     }
@@ -387,7 +388,7 @@ TEST_F(LPModelTest, EverySeasonButWinterIsSolved) {
     AddCrop(a, 2010, "Spring", 2011, "Spring", 1000);
     AddCrop(a, 2011, "Spring", 2012, "Spring", 1000);
     CManureStorage& pack = AddStorage("Pack", 20, "Dry", 0);
-    pack.SetAnimalGroupSolidManureProdData("Cows", 1, 1, 80);
+    testsupport::SetGroupProducing(pack, "Cows", 80);
     Plan().CalcAllNutrientsAndBalances();
 
     EXPECT_EQ(AutoGenerateManureApps(Plan()), 6);

@@ -1,3 +1,5 @@
+#include "GroupsProducing.h"
+
 #include "support/Failures.h"
 #include "support/ModelFixture.h"
 #include "support/RecordFiles.h"
@@ -18,6 +20,7 @@
 using Globals::g_logFile;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testsupport::AddGroupProducing;
 using testsupport::LoadRecord;
 using testsupport::MessageOf;
 using testsupport::RefusalOf;
@@ -59,14 +62,6 @@ protected:
         return testsupport::SaveRecord(storage, m_dir.File(name));
     }
 };
-
-// A group whose stored annual production is the given amount (poultry:
-// head x cycles x factor x 0.001, so the amount is computed again the same).
-void AddGroupProducing(CManureStorage& storage, const std::string& name, const std::string& animal,
-                       double annualProduction, double seasonPct = 25) {
-    storage.AddAnimalGroup({name, animal, 10000, 100, seasonPct, seasonPct, seasonPct, seasonPct, 0, 1, 1, 1});
-    storage.SetAnimalGroupPoultryManureProdData(name, 1, annualProduction / 10, annualProduction);
-}
 
 struct Analysis {
     double tkn = 0, nh4 = 0, p2o5 = 0, k2o = 0;
@@ -596,6 +591,41 @@ TEST_F(ManureStorageTest, StorageInfoComputesTheProductionAgain) {
     EXPECT_NEAR(storage.GetStorageInfo().annualProduction, 4088, 1e-9);
 }
 
+// What a group last kept (its production when added, or a total typed in a
+// calculator) counts for no amount: each is worked out from the animals and
+// factors the groups hold, and working it out keeps nothing.
+TEST_F(ManureStorageTest, AmountsFollowTheGroupsAsTheyAreNowAndKeepNothing) {
+    CManureStorage storage;
+    storage.SetOwner(testsupport::CurrentFarm());
+    StorageValues v;
+    v.amtToBuy = 2044;  // poultry
+    Apply(storage, v);
+    storage.AddAnimalGroup({"Cows", "Dairy Cow", 100, 100, 25, 25, 25, 25, 0, 1, 1400, 80});     // keeps 2044
+    storage.SetSummaryAnimalGroupData("Cows", {"Cows", "Dairy Cow", 300, 100, 25, 25, 25, 25});  // 6132
+    storage.SetAnimalGroupSolidManureProdData("Cows", 1400, 80, 9999);
+
+    SeasonAmounts amounts{};
+    storage.CalcAmountProducedEachSeason(amounts);
+    for (double amount : amounts) EXPECT_NEAR(amount, 1533 + 511, 1e-9);
+    std::string units;
+    double bought = 0, sold = 0;
+    storage.GetProductionData(amounts, bought, sold, units);
+    for (double amount : amounts) EXPECT_NEAR(amount, 1533, 1e-9);
+    EXPECT_NEAR(storage.CalcAnnualProduction(), 6132, 1e-9);
+    EXPECT_NEAR(storage.CalcTotalAnnualProduction(), 6132 + 2044, 1e-9);
+    SetPlanSpan(2005, "Spring", 2005, "Winter");
+    EXPECT_NEAR(storage.CalcTotalProduction(), 6132 + 2044, 1e-9);
+    double dairy = 0, beef = 0, swine = 0, poultry = 0, other = 0;
+    storage.CalcAnimalFractions(dairy, beef, swine, poultry, other);
+    EXPECT_DOUBLE_EQ(dairy, 0.75);
+    EXPECT_DOUBLE_EQ(poultry, 0.25);
+    EXPECT_EQ(storage.GetAnimalGroupData("Cows").annualProduction, 9999);
+
+    // The storage data the editor shows keeps each group's production anew.
+    EXPECT_NEAR(storage.GetStorageInfo().annualProduction, 6132 + 2044, 1e-9);
+    EXPECT_NEAR(storage.GetAnimalGroupData("Cows").annualProduction, 6132, 1e-9);
+}
+
 TEST_F(ManureStorageTest, FactorsAndLevelLimits) {
     struct Case {
         const char* storageType;
@@ -665,13 +695,10 @@ TEST_F(ManureStorageTest, AnalysisInForceAtADate) {
 TEST_F(ManureStorageTest, DefaultAnalysisIsWeightedByTheGroupsProduction) {
     CManureStorage storage;
     storage.SetOwner(testsupport::CurrentFarm());
-    storage.AddAnimalGroup({"Cows", "Dairy Cow", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1});
-    storage.AddAnimalGroup({"Steers", "Beef Cattle", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1});
+    AddGroupProducing(storage, "Cows", "Dairy Cow", 300);
+    AddGroupProducing(storage, "Steers", "Beef Cattle", 100);
     // A group without a default test of this manure type is left out.
-    storage.AddAnimalGroup({"Sows", "Sow and Litter", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1});
-    storage.SetAnimalGroupSolidManureProdData("Cows", 1, 1, 300);
-    storage.SetAnimalGroupSolidManureProdData("Steers", 1, 1, 100);
-    storage.SetAnimalGroupSolidManureProdData("Sows", 1, 1, 5000);
+    AddGroupProducing(storage, "Sows", "Sow and Litter", 5000);
     double tkn = 0, nh4 = 0, p2o5 = 0, k2o = 0;
     std::string units;
     storage.CalcDefaultManureTest(tkn, nh4, p2o5, k2o, units);
@@ -730,10 +757,8 @@ TEST_F(ManureStorageTest, AnimalMixAndPIndexType) {
     v.amtToBuy = 100;
     v.purchasedType = "Poultry";
     Apply(storage, v);
-    storage.AddAnimalGroup({"Cows", "Dairy Cow", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1});
-    storage.AddAnimalGroup({"Sows", "Sow and Litter", 1, 100, 25, 25, 25, 25, 0, 1, 1, 1});
-    storage.SetAnimalGroupSolidManureProdData("Cows", 1, 1, 300);
-    storage.SetAnimalGroupSolidManureProdData("Sows", 1, 1, 100);
+    AddGroupProducing(storage, "Cows", "Dairy Cow", 300);
+    AddGroupProducing(storage, "Sows", "Sow and Litter", 100);
 
     double dairy = 0, beef = 0, swine = 0, poultry = 0, other = 0;
     storage.CalcAnimalFractions(dairy, beef, swine, poultry, other);
@@ -775,10 +800,8 @@ TEST_F(ManureStorageTest, PIndexTypeByTheLargestShare) {
         v.amtToBuy = c.bought;
         v.alumPRatio = c.alum;
         Apply(storage, v);
-        if (c.dairy > 0) AddGroupProducing(storage, "Cows", "Dairy Cow", 0);
-        if (c.swine > 0) AddGroupProducing(storage, "Sows", "Sow and Litter", 0);
-        if (c.dairy > 0) storage.SetAnimalGroupSolidManureProdData("Cows", 1, 1, c.dairy);
-        if (c.swine > 0) storage.SetAnimalGroupSolidManureProdData("Sows", 1, 1, c.swine);
+        if (c.dairy > 0) AddGroupProducing(storage, "Cows", "Dairy Cow", c.dairy);
+        if (c.swine > 0) AddGroupProducing(storage, "Sows", "Sow and Litter", c.swine);
         EXPECT_EQ(storage.GetPIFertilizerType(), c.type) << c.what;
     }
 
