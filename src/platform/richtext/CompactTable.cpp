@@ -62,6 +62,9 @@ CompactTable::CompactTable(int rows, int columns, std::vector<std::int32_t> widt
       m_cells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)),
       m_formats(std::move(formats)) {
     m_widths.resize(static_cast<std::size_t>(columns), 0);
+    // A paragraph and a run a cell, for the rows the report knows it writes.
+    m_paragraphs.reserve(m_cells.size());
+    m_runs.reserve(m_cells.size());
 }
 
 std::string CompactTable::Shape() const {
@@ -217,14 +220,25 @@ void CompactTable::Encode(std::size_t cell, const std::vector<EditParagraph>& pa
         paragraph.runCount = 0;
         for (const EditRun& run : edit.runs) {
             if (run.text.isEmpty()) continue;
-            m_runs.push_back(Run{static_cast<std::uint32_t>(m_text.size()), static_cast<std::uint32_t>(run.text.size()),
-                                 run.format});
+            AppendRuns(paragraph, static_cast<std::uint32_t>(m_text.size()), run.text.size(), run.format);
             m_text += run.text;
-            ++paragraph.runCount;
         }
         m_paragraphs.push_back(paragraph);
     }
     m_openCell = cell;
+}
+
+void CompactTable::AppendRuns(Paragraph& paragraph, std::uint32_t offset, qsizetype length, std::uint16_t format) {
+    while (length > 0) {
+        if (paragraph.runCount >= kMaxRunsInParagraph) {
+            Fail("InsertText", "A table cell's paragraph cannot hold more formats");
+        }
+        const qsizetype piece = std::min(length, kMaxRunLength);
+        m_runs.push_back(Run{offset, static_cast<std::uint16_t>(piece), format});
+        ++paragraph.runCount;
+        offset += static_cast<std::uint32_t>(piece);
+        length -= piece;
+    }
 }
 
 void CompactTable::InsertText(CellCursor& cursor, QStringView text, const QTextCharFormat& format) {
@@ -242,12 +256,11 @@ void CompactTable::InsertText(CellCursor& cursor, QStringView text, std::uint16_
         Cell& c = m_cells[cell];
         Paragraph& paragraph = m_paragraphs[c.firstParagraph + c.paragraphCount - 1u];
         Run* last = paragraph.runCount > 0 ? &m_runs[paragraph.firstRun + paragraph.runCount - 1u] : nullptr;
-        if (last && last->format == id && last->offset + last->length == static_cast<std::uint32_t>(m_text.size())) {
-            last->length += static_cast<std::uint32_t>(text.size());
+        if (last && last->format == id && last->offset + last->length == static_cast<std::uint32_t>(m_text.size()) &&
+            last->length + text.size() <= kMaxRunLength) {
+            last->length = static_cast<std::uint16_t>(last->length + text.size());
         } else {
-            m_runs.push_back(
-                Run{static_cast<std::uint32_t>(m_text.size()), static_cast<std::uint32_t>(text.size()), id});
-            ++paragraph.runCount;
+            AppendRuns(paragraph, static_cast<std::uint32_t>(m_text.size()), text.size(), id);
         }
         m_text += text;
         cursor.offset += static_cast<int>(text.size());
@@ -327,7 +340,7 @@ void CompactTable::SetAlignment(const CellCursor& cursor, Alignment alignment) {
     if (m_cells[cell].paragraphCount == 0) OpenCell(cell);
     const Cell& c = m_cells[cell];
     m_paragraphs.at(c.firstParagraph + static_cast<std::uint32_t>(cursor.paragraph)).alignment =
-        static_cast<std::int8_t>(alignment);
+        static_cast<std::uint16_t>(static_cast<int>(alignment) + 1) & 7u;
     ++m_version;
 }
 
@@ -414,7 +427,8 @@ void CompactTable::RowCells(int r, std::vector<RichText::Cell>& row,
         for (std::uint16_t p = 0; p < cell.paragraphCount; ++p) {
             const Paragraph& paragraph = m_paragraphs[cell.firstParagraph + p];
             RichText::Paragraph para;
-            para.alignment = paragraph.alignment < 0 ? Alignment::Left : static_cast<Alignment>(paragraph.alignment);
+            para.alignment =
+                paragraph.alignment == 0 ? Alignment::Left : static_cast<Alignment>(paragraph.alignment - 1);
             para.pageBreakBefore = paragraph.pageBreakBefore;
             for (std::uint16_t k = 0; k < paragraph.runCount; ++k) {
                 const Run& run = m_runs[paragraph.firstRun + k];
@@ -475,7 +489,7 @@ QTextTable* CompactTable::WriteRows(QTextCursor& cursor, int first, int last) co
                     at.insertBlock(bf, m_formats->Format(paragraph.blockFormat));
                     bf = at.blockFormat();
                 }
-                if (paragraph.alignment >= 0) bf.setAlignment(ToQt(static_cast<Alignment>(paragraph.alignment)));
+                if (paragraph.alignment != 0) bf.setAlignment(ToQt(static_cast<Alignment>(paragraph.alignment - 1)));
                 if (paragraph.pageBreakBefore) bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
                 at.setBlockFormat(bf);
                 for (std::uint16_t k = 0; k < paragraph.runCount; ++k) {

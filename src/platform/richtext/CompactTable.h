@@ -135,18 +135,22 @@ public:
     void Squeeze();
 
 private:
+    // Eight bytes each: a report holds hundreds of thousands.
+    static constexpr int kMaxRunsInParagraph = 4095;
+    static constexpr qsizetype kMaxRunLength = 0xFFFF;
     struct Paragraph {
         std::uint32_t firstRun = 0;
-        std::uint16_t runCount = 0;
         std::uint16_t blockFormat = 0;  // 0: the format a new cell has
-        std::int8_t alignment = -1;     // -1: none set
-        bool pageBreakBefore = false;
+        std::uint16_t runCount : 12 = 0;
+        std::uint16_t alignment : 3 = 0;  // Alignment + 1; 0: none set
+        std::uint16_t pageBreakBefore : 1 = 0;
     };
     struct Run {
         std::uint32_t offset = 0;
-        std::uint32_t length = 0;
+        std::uint16_t length = 0;  // a longer text takes several runs
         std::uint16_t format = 0;
     };
+    static_assert(sizeof(Paragraph) == 8 && sizeof(Run) == 8);
     struct Cell {
         std::uint32_t firstParagraph = 0;
         std::uint16_t paragraphCount = 0;  // 0: one empty paragraph
@@ -168,6 +172,9 @@ private:
     // Makes the cell the one written last, with at least one paragraph.
     void OpenCell(std::size_t cell);
     int ParagraphLength(const Paragraph& paragraph) const;
+    // Appends the text of m_text [offset, offset + length) to the paragraph,
+    // as runs of at most kMaxRunLength characters.
+    void AppendRuns(Paragraph& paragraph, std::uint32_t offset, qsizetype length, std::uint16_t format);
     std::vector<EditParagraph> Decode(std::size_t cell) const;
     void Encode(std::size_t cell, const std::vector<EditParagraph>& paragraphs);
     bool AtEnd(std::size_t cell, const CellCursor& cursor) const;

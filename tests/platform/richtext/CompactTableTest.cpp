@@ -230,6 +230,37 @@ TEST(CompactTable, CellsOutsideTheTableAndTablesInCellsAreRefused) {
     EXPECT_EQ(w.TableCount(), 1);
 }
 
+// A cell's text longer than one run holds reads back whole, also after more
+// text in another format; a paragraph of more formats than a cell keeps is
+// refused, not cut.
+TEST(CompactTable, LongTextsTakeSeveralRunsAndTooManyFormatsAreRefused) {
+    RichTextWindow w;
+    const int t = w.CreateTable(1, 2);
+    w.PosTable(t, 0, 0);
+    const std::string longText(70000, 'x');
+    w.InsertText(longText);
+    w.InsertText("y");
+    w.SetCharStyle(RichText::CharStyle::Bold, true);
+    w.InsertText(longText);
+    const RichText::Table table = std::get<RichText::Table>(w.Snapshot().blocks.at(0));
+    const auto& runs = table.rows.at(0).at(0).paragraphs.at(0).runs;
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, longText + "y");
+    EXPECT_FALSE(runs[0].format.bold);
+    EXPECT_EQ(runs[1].text, longText);
+    EXPECT_TRUE(runs[1].format.bold);
+
+    w.PosTable(t, 0, 1);
+    EXPECT_THROW(
+        {
+            for (int i = 0; i < 5000; ++i) {
+                w.SetCharStyle(RichText::CharStyle::Bold, i % 2 == 0);
+                w.InsertText("a");
+            }
+        },
+        RunTimeError);
+}
+
 }  // namespace
 
 namespace {
