@@ -6,7 +6,9 @@
 #include "core/SharedState.h"
 #include "core/TextFiles.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,8 +16,10 @@
 #include <QSignalBlocker>
 #include <QString>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Small helpers the farm editor, its tabs and its dialogs share for their
@@ -60,6 +64,26 @@ W* Named(W* widget, const char* name) {
     widget->setObjectName(name);
     return widget;
 }
+
+// A row of a form: the caption, the buddy of its control, also names the
+// control for accessibility.
+inline void AddRow(QFormLayout* form, const char* caption, QWidget* field) {
+    auto* label = new QLabel(QString::fromUtf8(caption));
+    label->setBuddy(field);
+    field->setAccessibleName(QString::fromUtf8(caption));
+    form->addRow(label, field);
+}
+
+// Each button's click runs its handler of the tab.
+template <class Tab>
+void OnClicks(Tab* tab, std::initializer_list<std::pair<QAbstractButton*, void (Tab::*)()>> buttons) {
+    for (const auto& [button, handler] : buttons) {
+        QObject::connect(button, &QAbstractButton::clicked, tab, [tab, handler = handler] { (tab->*handler)(); });
+    }
+}
+
+// Asks the question under "Are you sure?"; true when answered Yes.
+bool AskSure(const std::string& question);
 
 // Replaces a combo's items without running its handlers; no item is chosen
 // afterwards (an editable combo's text is emptied).

@@ -17,6 +17,7 @@
 #include "frmFarmEditSoilTests.h"
 #include "frmFarmEditSoils.h"
 #include "frmFarmEditTracts.h"
+#include "frmPlantCropDlg.h"
 #include "plan/Plan.h"
 #include "refdata/Values.h"
 #include "ui/common/FormHelpers.h"
@@ -47,6 +48,10 @@ void PopError(std::string_view procName) {
     g_logFile.PopUserMessage(procName, false);
 }
 
+bool AskSure(const std::string& question) {
+    return Globals::AskYesNo(question, "Are you sure?") == static_cast<int>(MsgAnswer::Yes);
+}
+
 }  // namespace FarmEdit
 
 namespace {
@@ -55,16 +60,7 @@ namespace {
 constexpr int kOpenWidth = 1280;
 constexpr int kOpenHeight = 660;
 
-frmFarmEdit::Openers& SharedOpeners() {
-    static frmFarmEdit::Openers openers;
-    return openers;
-}
-
 }  // namespace
-
-void frmFarmEdit::SetOpeners(Openers openers) { SharedOpeners() = std::move(openers); }
-
-const frmFarmEdit::Openers& frmFarmEdit::GetOpeners() { return SharedOpeners(); }
 
 frmFarmEdit::frmFarmEdit(CPlan& plan, std::function<void()> restoreBackup, QWidget* parent)
     : QDialog(parent), m_plan(plan), m_restoreBackup(std::move(restoreBackup)) {
@@ -79,8 +75,17 @@ frmFarmEdit::frmFarmEdit(CPlan& plan, std::function<void()> restoreBackup, QWidg
     tabFarmEdit->addTab(farmTab, "Farm");
     tractsTab = new FarmEditTractsTab(*this);
     tabFarmEdit->addTab(tractsTab, "Tracts");
-    // The Fields tab makes its sub-tabs.
-    fieldsTab = new FarmEditFieldsTab(*this);
+    // The Fields tab shows the field sub-tabs beside its field list.
+    featuresTab = new FarmEditFeaturesTab(*this);
+    soilsTab = new FarmEditSoilsTab(*this);
+    soilTestsTab = new FarmEditSoilTestsTab(*this);
+    cropsTab = new FarmEditCropsTab(*this);
+    pIndexTab = new FarmEditPIndexTab(*this);
+    fieldsTab = new FarmEditFieldsTab(*this, {{featuresTab, "Features"},
+                                              {soilsTab, "Soils"},
+                                              {soilTestsTab, "Soil Tests"},
+                                              {cropsTab, "Crops"},
+                                              {pIndexTab, "P-Index"}});
     tabFarmEdit->addTab(fieldsTab, "Fields");
 
     buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -100,15 +105,6 @@ frmFarmEdit::frmFarmEdit(CPlan& plan, std::function<void()> restoreBackup, QWidg
     layout->addWidget(tabFarmEdit, 1);
     layout->addWidget(buttonBox);
 
-    const auto closing = [this] { return m_closing; };
-    LeaveChecks::OnLeave(
-        *farmTab->edtSoilpH, [this] { edtSoilpH_LostFocus(); }, closing);
-    LeaveChecks::OnLeave(
-        *featuresTab->edtAcres, [this] { edtAcres_LostFocus(); }, closing);
-    LeaveChecks::OnLeave(
-        *soilTestsTab->edtSoilTestPval, [this] { edtSoilTestPval_LostFocus(); }, closing);
-    LeaveChecks::OnLeave(
-        *soilTestsTab->edtSoilTestKval, [this] { edtSoilTestKval_LostFocus(); }, closing);
     LeaveChecks::KeepFocusOnClick(*buttonBox);
     connect(tabFarmEdit, &QTabWidget::currentChanged, this, [this](int tab) { tabFarmEdit_Click(tab); });
 
@@ -135,13 +131,6 @@ void frmFarmEdit::closeEvent(QCloseEvent* event) {
 void frmFarmEdit::Form_Load() {
     try {
         m_curField = nullptr;
-        m_fieldShown = false;
-        m_newFieldUntouched = false;
-        m_fieldListGuard = false;
-        farmTab->m_planDateGuard = false;
-        m_defaultSoilTestGuard = false;
-        m_locationWarning = false;
-        m_tractToLocation = true;
         soilTestsTab->FillSoilTestLabCombo();
         InitFarmEditWindow();
         farmTab->InitFarmTab();
@@ -207,7 +196,7 @@ void frmFarmEdit::SetLocationsToDefault() {
     }
 }
 
-void frmFarmEdit::FocusInput(QWidget* input) {
+void frmFarmEdit::ShowInput(QWidget* input) {
     // A refused input on a page behind another tab comes to the front first,
     // without running the tab handlers.
     std::vector<std::pair<QTabWidget*, QWidget*>> pages;
@@ -226,7 +215,7 @@ void frmFarmEdit::FocusInput(QWidget* input) {
 }
 
 void frmFarmEdit::Refuse(QWidget* input, const char* source, const std::string& message) {
-    if (input) FocusInput(input);
+    if (input) ShowInput(input);
     g_logFile.RaiseRunTimeError(source, message);
 }
 
@@ -262,7 +251,7 @@ void frmFarmEdit::tabFarmEdit_Click(int newTab) {
     }
 }
 
-void frmFarmEdit::AddCurrentFieldToDirtyFieldList() {
+void frmFarmEdit::FieldSoilsChanged() {
     try {
         if (!m_curField)
             g_logFile.RaiseRunTimeError("frmFarmEdit.AddCurrentFieldToDirtyFieldList", "There is no field selected.");
@@ -351,15 +340,103 @@ CField& frmFarmEdit::SiteField(const char* source) const {
 
 bool frmFarmEdit::IsFieldSelected() const { return fieldsTab->IsFieldSelected(); }
 
-void frmFarmEdit::UpdateSelectedField() { fieldsTab->UpdateSelectedField(); }
+void frmFarmEdit::CommitField() { fieldsTab->UpdateSelectedField(); }
 
-void frmFarmEdit::SelectCurField() { fieldsTab->SelectCurField(); }
+void frmFarmEdit::FieldFormEdited() { fieldsTab->FormEdited(); }
 
-void frmFarmEdit::UpdateFieldEditTabs() { fieldsTab->UpdateFieldEditTabs(); }
+void frmFarmEdit::ClearFieldForm() { featuresTab->InitFieldFeaturesTab(); }
 
-void frmFarmEdit::InitFieldTab() { fieldsTab->InitFieldTab(); }
+void frmFarmEdit::ClearFieldLists() {
+    soilsTab->InitFieldSoilsTab();
+    soilTestsTab->InitFieldSoilTestTab();
+    cropsTab->InitFieldCropsTab();
+}
 
-void frmFarmEdit::CommitFarmAndPlanChanges() { farmTab->CommitFarmAndPlanChanges(); }
+void frmFarmEdit::ShowCurrentField() {
+    try {
+        featuresTab->UpdateFieldFeaturesTab();
+        soilsTab->UpdateFieldSoilsTab();
+        soilTestsTab->UpdateFieldSoilTestsTab();
+        cropsTab->UpdateFieldCropsTab();
+        pIndexTab->UpdateFieldPITab();
+    } catch (...) {
+        Rethrow("frmFarmEdit.UpdateFieldEditTabs", "There was an unexpected error while updating the field edit tabs");
+    }
+}
+
+void frmFarmEdit::TakeFieldForm() {
+    featuresTab->ValidateFeatureUserInputs();
+    featuresTab->SetCurrentFieldData();
+    featuresTab->UpdateDefaultPrevManure();
+}
+
+void frmFarmEdit::FieldSubTabShown(int tab) {
+    switch (tab) {
+        case kFeaturesTab:
+            featuresTab->edtFieldName->setFocus();
+            break;
+        case kSoilsTab:
+            soilsTab->lstSoils->setFocus();
+            break;
+        case kSoilTestsTab:
+            soilTestsTab->lstSoilTests->setFocus();
+            break;
+        case kCropsTab:
+            cropsTab->cboPrevCrop->setFocus();
+            cropsTab->FillCopyFromFieldCombo();
+            break;
+        default:
+            break;
+    }
+}
+
+FarmEditWindow::NewFieldValues frmFarmEdit::NewFieldDefaults() const {
+    return {featuresTab->PickDefaultTractNameForNewField(), Text(featuresTab->cboFieldLocation),
+            featuresTab->RememberedPrevManure()};
+}
+
+std::string frmFarmEdit::ShownFarmLocation() const { return Text(farmTab->cboFarmLocation); }
+
+std::string frmFarmEdit::ShownFarmHupCode() const { return Text(farmTab->cboFarmHupCode); }
+
+std::optional<std::string> frmFarmEdit::SelectedTract() const {
+    std::string name;
+    int index = -1;
+    if (!tractsTab->GetTractSelection(name, index)) return std::nullopt;
+    return name;
+}
+
+std::string frmFarmEdit::ShownTractLocation() const { return Text(tractsTab->cboTractLocation); }
+
+std::string frmFarmEdit::ShownFieldLocation() const { return Text(featuresTab->cboFieldLocation); }
+
+void frmFarmEdit::CheckPreviousCrop(const char* source) { cropsTab->CheckPreviousCropOfField(source); }
+
+void frmFarmEdit::ReadPreviousCrop(FieldData& data) const { cropsTab->ReadPreviousCrop(data); }
+
+void frmFarmEdit::ShowFieldSoils() { soilsTab->UpdateFieldSoilsTab(); }
+
+void frmFarmEdit::ShowPETResult(const std::string& text) {
+    if (text.empty()) {
+        pIndexTab->lblPETResult->clear();
+    } else {
+        SetText(pIndexTab->lblPETResult, text);
+    }
+}
+
+void frmFarmEdit::ShowSoilTestsMode(const std::string& mode) { SetText(soilTestsTab->lblPIndexResult, mode); }
+
+void frmFarmEdit::OnLeave(QWidget& box, std::function<void()> check) {
+    LeaveChecks::OnLeave(box, std::move(check), [this] { return m_closing; });
+}
+
+void frmFarmEdit::ShowPlantCropDialog(frmPlantCropDlg& dialog) {
+    if (m_plantCropHook) {
+        m_plantCropHook(dialog);
+    } else {
+        dialog.exec();
+    }
+}
 
 void frmFarmEdit::edtSoilpH_LostFocus() { farmTab->edtSoilpH_LostFocus(); }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "field/Field.h"
+#include "FarmEditWindow.h"
 
 #include <QDialog>
 
@@ -9,9 +9,7 @@
 #include <vector>
 
 class CField;
-class CFarm;
 class CPlan;
-class CTract;
 class FarmEditCropsTab;
 class FarmEditFarmTab;
 class FarmEditFeaturesTab;
@@ -30,11 +28,12 @@ class QWidget;
 // features, soils, soil tests and crops. It edits the plan it is handed in
 // place (the launcher hands it the current plan); the opener takes the plan
 // backup before showing it and hands the window the way back to it, which
-// Cancel takes. Each tab is a widget of
-// its own (its controls and handlers); the window holds what they share: the
-// plan, the shown field, the fields whose soils changed, and the OK and
-// Cancel paths.
-class frmFarmEdit : public QDialog {
+// Cancel takes. Each tab is a widget of its own (its controls and handlers)
+// that works through the window's FarmEditWindow side; the window holds what
+// the tabs share (the plan, the shown field, the fields whose soils changed),
+// passes each tab's requests on to the tab that holds what is asked, and
+// runs the OK and Cancel paths.
+class frmFarmEdit : public QDialog, public FarmEditWindow {
 public:
     // Cancel, once the window has let go of the plan, runs `restoreBackup`
     // (the launcher hands Globals::CancelEdits); without one Cancel only
@@ -42,27 +41,9 @@ public:
     frmFarmEdit(CPlan& plan, std::function<void()> restoreBackup, QWidget* parent = nullptr);
     ~frmFarmEdit() override;
 
-    // Dialogs the editor opens that live elsewhere: each receives the object
-    // whose narrative is edited, or the selected tract name (empty when none)
-    // for the tract events. Without one, the button does nothing further.
-    struct Openers {
-        std::function<void(CFarm&)> farmNarrative;
-        std::function<void(CTract&)> tractNarrative;
-        std::function<void(const std::string&)> tractEvents;
-        std::function<void(CField&)> fieldNarrative;
-    };
-    static void SetOpeners(Openers openers);
-    static const Openers& GetOpeners();
-
-    // Shared with the field sub-tabs.
-    CField* CurrentField() const { return m_curField; }
-    bool IsFieldSelected() const;
-    void UpdateSelectedField();
-    void AddCurrentFieldToDirtyFieldList();
-    void SelectCurField();
-    void UpdateFieldEditTabs();
-    void InitFieldTab();
-    void CommitFarmAndPlanChanges();
+    CField* CurrentField() const override { return m_curField; }
+    bool IsFieldSelected() const override;
+    // The fields whose soils or soil tests changed, as "tract!field".
     const std::vector<std::string>& DirtyFieldList() const { return m_dirtyFields; }
 
     // Handlers of actions the tests drive directly.
@@ -80,9 +61,6 @@ public:
     // factors, P-index window, calculation log) in place of showing it
     // modally; without one the dialog is shown.
     void SetSiteDialogDriver(std::function<void(QDialog&)> driver) { m_siteDialogHook = std::move(driver); }
-    // The role under which multi-column rows keep their whole text, the
-    // columns joined by tabs.
-    static constexpr int kRowTextRole = Qt::UserRole + 2;
 
     // Frame.
     QTabWidget* tabFarmEdit = nullptr;
@@ -106,28 +84,37 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The tabs work on the window's plan and shown field.
-    friend class FarmEditFarmTab;
-    friend class FarmEditTractsTab;
-    friend class FarmEditFieldsTab;
-    friend class FarmEditFeaturesTab;
-    friend class FarmEditSoilsTab;
-    friend class FarmEditSoilTestsTab;
-    friend class FarmEditCropsTab;
-    friend class FarmEditPIndexTab;
-
-    // The plan being edited.
-    CPlan& Plan() const { return m_plan; }
-    CPlan& m_plan;
-    std::function<void()> m_restoreBackup;
     enum MainTab { kFarmTab = 0, kTractsTab = 1, kFieldsTab = 2 };
-    enum FieldTab { kFeaturesTab = 0, kSoilsTab, kSoilTestsTab, kCropsTab, kPIndexTab };
 
-    // The previous manure a new field receives.
-    struct RememberedPrevManure {
-        PrevManureData data;
-        std::string units;
-    };
+    // What the tabs ask of the window.
+    CPlan& Plan() const override { return m_plan; }
+    CField& SiteField(const char* source) const override;
+    void CommitField() override;
+    void FieldSoilsChanged() override;
+    void FieldFormEdited() override;
+    void SetCurrentField(CField* field) override { m_curField = field; }
+    void ClearFieldForm() override;
+    void ClearFieldLists() override;
+    void ShowCurrentField() override;
+    void TakeFieldForm() override;
+    void FieldSubTabShown(int tab) override;
+    NewFieldValues NewFieldDefaults() const override;
+    std::string ShownFarmLocation() const override;
+    std::string ShownFarmHupCode() const override;
+    std::optional<std::string> SelectedTract() const override;
+    std::string ShownTractLocation() const override;
+    std::string ShownFieldLocation() const override;
+    void CheckPreviousCrop(const char* source) override;
+    void ReadPreviousCrop(FieldData& data) const override;
+    void ShowFieldSoils() override;
+    void ShowPETResult(const std::string& text) override;
+    void ShowSoilTestsMode(const std::string& mode) override;
+    [[noreturn]] void Refuse(QWidget* input, const char* source, const std::string& message) override;
+    void ShowInput(QWidget* input) override;
+    void OnLeave(QWidget& box, std::function<void()> check) override;
+    QWidget* DialogParent() override { return this; }
+    void ShowSiteDialog(QDialog& dialog) override;
+    void ShowPlantCropDialog(frmPlantCropDlg& dialog) override;
 
     void Form_Load();
     void InitFarmEditWindow();
@@ -136,27 +123,13 @@ private:
     void SetLocationsToDefault();
     void tabFarmEdit_Click(int newTab);
     void RecalculateCropYieldsNeedsAndBalances();
-    // Puts the focus on a refused input, bringing its tab page to the front.
-    void FocusInput(QWidget* input);
-    // Refuses the input: focus on it and its message raised.
-    [[noreturn]] void Refuse(QWidget* input, const char* source, const std::string& message);
-    // The site-factor dialogs of the sub-tabs: shown (or driven), on the
-    // shown field.
-    void ShowSiteDialog(QDialog& dialog);
-    CField& SiteField(const char* source) const;
 
+    // The plan being edited and the way back to its backup.
+    CPlan& m_plan;
+    std::function<void()> m_restoreBackup;
     // Window state.
     CField* m_curField = nullptr;
     std::vector<std::string> m_dirtyFields;
-    bool m_fieldShown = false;
-    // The shown field was just made by New Field and the planner has not
-    // edited its form yet: a sub-tab change does not check it.
-    bool m_newFieldUntouched = false;
-    bool m_fieldListGuard = false;
-    bool m_defaultSoilTestGuard = false;
-    bool m_locationWarning = false;
-    bool m_tractToLocation = true;
-    RememberedPrevManure m_prevManure;
     int m_shownFarmTab = kFarmTab;
     bool m_closing = false;
     std::function<void(frmPlantCropDlg&)> m_plantCropHook;

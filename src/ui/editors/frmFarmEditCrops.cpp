@@ -8,8 +8,6 @@
 #include "core/SharedState.h"
 #include "core/TextFormat.h"
 #include "core/UserDialogs.h"
-#include "frmFarmEdit.h"
-#include "frmFarmEditFields.h"
 #include "frmPlantCropDlg.h"
 #include "plan/Plan.h"
 #include "refdata/ErosionTables.h"
@@ -30,18 +28,7 @@
 using Globals::g_logFile;
 using namespace FarmEdit;
 
-namespace {
-
-void AddRow(QFormLayout* form, const char* caption, QWidget* field) {
-    auto* label = new QLabel(QString::fromUtf8(caption));
-    label->setBuddy(field);
-    field->setAccessibleName(QString::fromUtf8(caption));
-    form->addRow(label, field);
-}
-
-}  // namespace
-
-FarmEditCropsTab::FarmEditCropsTab(frmFarmEdit& window) : m_window(window) {
+FarmEditCropsTab::FarmEditCropsTab(FarmEditWindow& window) : FarmEditTab(window) {
     QWidget* page = this;
     auto* columns = new QHBoxLayout(page);
     m_cropsListColumn = new QVBoxLayout;
@@ -72,8 +59,12 @@ FarmEditCropsTab::FarmEditCropsTab(frmFarmEdit& window) : m_window(window) {
     columns->addLayout(side, 1);
 
     connect(cboPrevCrop, &QComboBox::currentIndexChanged, this, [this] { cboPrevCrop_Click(); });
-    connect(cmdCopyFromField, &QPushButton::clicked, this, [this] { cmdCopyFromField_Click(); });
-    connect(cmdERArotType, &QPushButton::clicked, this, [this] { cmdERArotType_Click(); });
+    OnClicks(this, {{cmdCopyFromField, &FarmEditCropsTab::cmdCopyFromField_Click},
+                    {cmdERArotType, &FarmEditCropsTab::cmdERArotType_Click}});
+    // The planner's typing and choosing edit the shown field's form.
+    const auto edited = [this] { m_window.FieldFormEdited(); };
+    connect(edtPrevCropLegumePct, &QLineEdit::textEdited, this, edited);
+    for (QComboBox* combo : {cboPrevCrop, cboPrevCropTillage}) connect(combo, &QComboBox::activated, this, edited);
 }
 
 void FarmEditCropsTab::FillCopyFromFieldCombo() {
@@ -111,11 +102,12 @@ void FarmEditCropsTab::cmdCopyFromField_Click() {
             g_logFile.RaiseRunTimeError("frmFarmEdit.cmdCopyFromField_Click",
                                         "No field named " + chosen + " was found to copy from.");
         }
-        if (!m_window.m_curField) {
+        CField* field = m_window.CurrentField();
+        if (!field) {
             g_logFile.RaiseRunTimeError("frmFarmEdit.cmdCopyFromField_Click", "There is no field selected.");
         }
         auto rotation = source->GetCopyOfRotation();
-        m_window.m_curField->ReplaceRotation(&rotation);
+        field->ReplaceRotation(&rotation);
         FillCropList();
     } catch (...) {
         ReportAndPop("frmFarmEdit.cmdCopyFromField_Click",
@@ -150,11 +142,12 @@ void FarmEditCropsTab::FillPrevCropCombo() {
 
 void FarmEditCropsTab::SetPrevCropInputs() {
     try {
-        if (!m_window.m_curField) return;
+        const CField* field = m_window.CurrentField();
+        if (!field) return;
         std::string name;
         double legumePct = 0;
         std::string tillage;
-        m_window.m_curField->GetPreviousCropData(name, legumePct, tillage);
+        field->GetPreviousCropData(name, legumePct, tillage);
         {
             // Showing the stored previous crop is no choice of the user's.
             const QSignalBlocker blocker(cboPrevCrop);
@@ -174,7 +167,7 @@ void FarmEditCropsTab::cboPrevCrop_Click() {
         const std::string crop = Text(cboPrevCrop);
         if (crop.empty()) return;
         SetText(edtPrevCropLegumePct, TextFormat::Format(Globals::GetLegumePct(crop), "##0"));
-        m_window.fieldsTab->UpdateSelectedField();
+        m_window.CommitField();
     } catch (...) {
         PopError("frmFarmEdit.cboPrevCrop_Click");
     }
@@ -218,8 +211,8 @@ void FarmEditCropsTab::BuildCropList() {
             ReportAndPop("frmFarmEdit.lstCrops_DblClick", "Failed trying to edit the clicked crop", false);
         }
     });
-    connect(cmdRemCrop, &QPushButton::clicked, this, [this] { cmdRemCrop_Click(); });
-    connect(cmdPurgeCrop, &QPushButton::clicked, this, [this] { cmdPurgeCrop_Click(); });
+    OnClicks(this, {{cmdRemCrop, &FarmEditCropsTab::cmdRemCrop_Click},
+                    {cmdPurgeCrop, &FarmEditCropsTab::cmdPurgeCrop_Click}});
 }
 
 void FarmEditCropsTab::InitFieldCropsTab() {
@@ -253,12 +246,13 @@ void FarmEditCropsTab::FillCropList() {
     try {
         const QSignalBlocker blocker(lstCrops);
         lstCrops->clear();
-        if (!m_window.m_curField) return;
+        const CField* field = m_window.CurrentField();
+        if (!field) return;
         std::vector<std::int32_t> years;
         std::vector<std::string> seasons;
         std::vector<std::string> names;
         std::int32_t count = 0;
-        m_window.m_curField->GetCrops(years, seasons, names, count);
+        field->GetCrops(years, seasons, names, count);
         for (std::int32_t i = 0; i < count; ++i) {
             const auto at = static_cast<std::size_t>(i);
             const std::string date = std::to_string(years[at]) + seasons[at].substr(0, 2);
@@ -267,7 +261,7 @@ void FarmEditCropsTab::FillCropList() {
                 new QTreeWidgetItem(lstCrops, {QString::fromStdString(date), QString::fromStdString(shortName)});
             item->setData(0, Qt::UserRole, years[at]);
             item->setData(0, Qt::UserRole + 1, QString::fromStdString(seasons[at]));
-            item->setData(0, frmFarmEdit::kRowTextRole, QString::fromStdString(date + "  " + shortName));
+            item->setData(0, FarmEditWindow::kRowTextRole, QString::fromStdString(date + "  " + shortName));
         }
     } catch (...) {
         Rethrow("frmFarmEdit.FillCropList", "There was an unexpected error while updating the crops list");
@@ -276,7 +270,7 @@ void FarmEditCropsTab::FillCropList() {
 
 bool FarmEditCropsTab::GetCropSelection(std::int32_t& year, std::string& season) const {
     const QTreeWidgetItem* item = lstCrops->currentItem();
-    if (!item || !item->isSelected() || item->data(0, frmFarmEdit::kRowTextRole).toString().isEmpty()) return false;
+    if (!item || !item->isSelected() || item->data(0, FarmEditWindow::kRowTextRole).toString().isEmpty()) return false;
     year = item->data(0, Qt::UserRole).toInt();
     season = item->data(0, Qt::UserRole + 1).toString().toStdString();
     return true;
@@ -302,17 +296,17 @@ void FarmEditCropsTab::ValidateCropInputs() {
 void FarmEditCropsTab::cmdAddCrop_Click() {
     g_logFile.BeginUserAction();
     try {
-        if (!m_window.m_curField) {
+        CField* field = m_window.CurrentField();
+        if (!field) {
             g_logFile.RaiseRunTimeError("frmFarmEdit.cmdAddCrop_Click", "There is no field selected.");
         }
-        if (m_window.m_curField->Soils().empty()) {
+        if (field->Soils().empty()) {
             g_logFile.RaiseRunTimeError("frmFarmEdit.cmdAddCrop_Click",
                                         "The selected field has no soils defined. Soils must be entered before crops.");
         }
         ValidateCropInputs();
-        frmPlantCropDlg dialog(m_window.Plan(), &m_window);
-        dialog.SetupForAddCrop(m_window.m_curField, Text(cboPrevCrop),
-                               TextFormat::TextToDouble(Text(edtPrevCropLegumePct)));
+        frmPlantCropDlg dialog(m_window.Plan(), m_window.DialogParent());
+        dialog.SetupForAddCrop(field, Text(cboPrevCrop), TextFormat::TextToDouble(Text(edtPrevCropLegumePct)));
         ShowPlantCropDialog(dialog);
         FillCropList();
     } catch (...) {
@@ -329,8 +323,8 @@ void FarmEditCropsTab::EditSelectedCrop() {
                                         "A crop must be selected before you can edit a crop.");
         }
         ValidateCropInputs();
-        frmPlantCropDlg dialog(m_window.Plan(), &m_window);
-        dialog.SetupForEditCrop(m_window.m_curField, year, season, Text(cboPrevCrop),
+        frmPlantCropDlg dialog(m_window.Plan(), m_window.DialogParent());
+        dialog.SetupForEditCrop(m_window.CurrentField(), year, season, Text(cboPrevCrop),
                                 TextFormat::TextToDouble(Text(edtPrevCropLegumePct)));
         ShowPlantCropDialog(dialog);
         FillCropList();
@@ -341,25 +335,21 @@ void FarmEditCropsTab::EditSelectedCrop() {
 
 void FarmEditCropsTab::ShowPlantCropDialog(frmPlantCropDlg& dialog) {
     dialog.Form_Load();
-    if (m_window.m_plantCropHook) {
-        m_window.m_plantCropHook(dialog);
-    } else {
-        dialog.exec();
-    }
+    m_window.ShowPlantCropDialog(dialog);
 }
 
 void FarmEditCropsTab::cmdRemCrop_Click() {
     g_logFile.BeginUserAction();
     const QTreeWidgetItem* item = lstCrops->currentItem();
     const std::string rowText =
-        item ? item->data(0, frmFarmEdit::kRowTextRole).toString().toStdString() : std::string();
+        item ? item->data(0, FarmEditWindow::kRowTextRole).toString().toStdString() : std::string();
     try {
         std::int32_t year = 0;
         std::string season;
         if (!GetCropSelection(year, season)) {
             g_logFile.RaiseRunTimeError("frmFarmEdit.cmdRemCrop_Click", "You must select a crop before removing it.");
         }
-        m_window.m_curField->RemoveCrop(year, season);
+        m_window.CurrentField()->RemoveCrop(year, season);
         FillCropList();
     } catch (...) {
         ReportAndPop("frmFarmEdit.cmdRemCrop_Click", "There was an unexpected error while removing the crop", false,
@@ -370,11 +360,9 @@ void FarmEditCropsTab::cmdRemCrop_Click() {
 void FarmEditCropsTab::cmdPurgeCrop_Click() {
     g_logFile.BeginUserAction();
     try {
-        if (Globals::AskYesNo("This will remove all crops from this field. Are you sure?", "Are you sure?") !=
-            static_cast<int>(MsgAnswer::Yes)) {
-            return;
-        }
-        if (!m_window.m_curField) return;
+        if (!AskSure("This will remove all crops from this field. Are you sure?")) return;
+        CField* field = m_window.CurrentField();
+        if (!field) return;
         std::vector<std::pair<std::int32_t, std::string>> dates;
         for (int i = 0; i < lstCrops->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* item = lstCrops->topLevelItem(i);
@@ -382,7 +370,7 @@ void FarmEditCropsTab::cmdPurgeCrop_Click() {
                                item->data(0, Qt::UserRole + 1).toString().toStdString());
         }
         try {
-            for (const auto& [year, season] : dates) m_window.m_curField->RemoveCrop(year, season);
+            for (const auto& [year, season] : dates) field->RemoveCrop(year, season);
         } catch (...) {
             // The list shows what is left, also after a failure part-way.
             FillCropList();
@@ -414,4 +402,19 @@ void FarmEditCropsTab::cmdERArotType_Click() {
         ReportAndPop("frmFarmEdit.cmdERArotType_Click", "Failed determining ERA rotation type", false,
                      {"curYear", curYear});
     }
+}
+
+void FarmEditCropsTab::CheckPreviousCropOfField(const char* source) {
+    if (!Globals::IsTextEntered(Text(cboPrevCrop)))
+        m_window.Refuse(cboPrevCrop, source, "A previous crop must be selected.");
+    if (!Globals::IsNonNegativeNumber(Text(edtPrevCropLegumePct))) {
+        m_window.Refuse(edtPrevCropLegumePct, source,
+                        "The previous crop legume percent must be a number greater than or equal zero.");
+    }
+}
+
+void FarmEditCropsTab::ReadPreviousCrop(FieldData& data) const {
+    data.prevCropName = Text(cboPrevCrop);
+    data.prevCropLegumePct = TextFormat::TextToDouble(Text(edtPrevCropLegumePct));
+    data.prevCropTillage = Text(cboPrevCropTillage);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "FarmEditWindow.h"
 
 #include <cstdint>
 #include <string>
@@ -10,15 +10,14 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QVBoxLayout;
-class frmFarmEdit;
 class frmPlantCropDlg;
 
 // The Crops sub-tab of the farm editor: the shown field's rotation, its
 // previous crop, and the copy of another field's rotation.
 // Its handlers work on the window's plan and shown field.
-class FarmEditCropsTab : public QWidget {
+class FarmEditCropsTab : public FarmEditTab {
 public:
-    explicit FarmEditCropsTab(frmFarmEdit& window);
+    explicit FarmEditCropsTab(FarmEditWindow& window);
 
     void BuildCropList();
     void EditSelectedCrop();
@@ -37,6 +36,11 @@ public:
     void SetPrevCropInputs();
     void cboPrevCrop_Click();
     void cmdERArotType_Click();
+    // The previous crop as the shown field takes it: refused from `source`
+    // without a crop or with a legume percent below zero, then read into
+    // the field's values.
+    void CheckPreviousCropOfField(const char* source);
+    void ReadPreviousCrop(FieldData& data) const;
 
     QTreeWidget* lstCrops = nullptr;
     QPushButton* cmdAddCrop = nullptr;
@@ -51,7 +55,5 @@ public:
     QPushButton* cmdERArotType = nullptr;
 
 private:
-    friend class frmFarmEdit;
-    frmFarmEdit& m_window;
     QVBoxLayout* m_cropsListColumn = nullptr;
 };

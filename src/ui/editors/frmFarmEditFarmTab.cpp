@@ -7,7 +7,6 @@
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "core/TextFormat.h"
-#include "frmFarmEdit.h"
 #include "plan/Plan.h"
 #include "refdata/ValuesDb.h"
 #include "ui/common/FormHelpers.h"
@@ -42,18 +41,11 @@ QComboBox* DropDown(const char* name, const std::vector<std::string>& items = {}
 
 QLineEdit* Edit(const char* name) { return Named(new QLineEdit, name); }
 
-void AddRow(QFormLayout* form, const char* caption, QWidget* field) {
-    auto* label = new QLabel(QString::fromUtf8(caption));
-    label->setBuddy(field);
-    form->addRow(label, field);
-    field->setAccessibleName(QString::fromUtf8(caption));
-}
-
 double ToDouble(const std::string& text) { return TextFormat::TextToDouble(text); }
 
 }  // namespace
 
-FarmEditFarmTab::FarmEditFarmTab(frmFarmEdit& window) : m_window(window) {
+FarmEditFarmTab::FarmEditFarmTab(FarmEditWindow& window) : FarmEditTab(window) {
     QWidget* page = this;
     auto* columns = new QHBoxLayout(page);
 
@@ -187,6 +179,7 @@ FarmEditFarmTab::FarmEditFarmTab(frmFarmEdit& window) : m_window(window) {
     connect(cboSoilP, &QComboBox::currentIndexChanged, this, [this] { cboSoilP_Click(); });
     connect(cboSoilK, &QComboBox::currentIndexChanged, this, [this] { cboSoilK_Click(); });
     connect(cmdFarmNarrative, &QPushButton::clicked, this, [this] { cmdFarmNarrative_Click(); });
+    m_window.OnLeave(*edtSoilpH, [this] { edtSoilpH_LostFocus(); });
 }
 
 void FarmEditFarmTab::InitFarmTab() {
@@ -221,11 +214,11 @@ void FarmEditFarmTab::InitFarmTab() {
         Globals::SelectComboboxItem(*cboStopSeason, plan.lastSeason);
         m_planDateGuard = false;
 
-        m_window.m_defaultSoilTestGuard = true;
+        m_defaultSoilTestGuard = true;
         SetText(edtSoilpH, TextFormat::NumberToText(plan.soilpH));
         Globals::SelectComboboxItem(*cboSoilP, plan.pLevel);
         Globals::SelectComboboxItem(*cboSoilK, plan.kLevel);
-        m_window.m_defaultSoilTestGuard = false;
+        m_defaultSoilTestGuard = false;
 
         DisplayPlanTypes(plan.planType);
         (plan.newPlan ? optNewPlan : optRevisedPlan)->setChecked(true);
@@ -245,7 +238,7 @@ void FarmEditFarmTab::InitFarmTab() {
         Globals::SelectComboboxItem(*cboUtmZone, std::to_string(zone));
     } catch (...) {
         m_planDateGuard = false;
-        m_window.m_defaultSoilTestGuard = false;
+        m_defaultSoilTestGuard = false;
         Rethrow("frmFarmEdit.InitFarmTab",
                 "There was an unexpected error while updating the farm tab of the farm edit window");
     }
@@ -309,7 +302,7 @@ void FarmEditFarmTab::ValidateSelectedPlanDates() {
 }
 
 void FarmEditFarmTab::cboSoilP_Click() {
-    if (m_window.m_defaultSoilTestGuard) return;
+    if (m_defaultSoilTestGuard) return;
     g_logFile.BeginUserAction();
     try {
         if (!Text(cboSoilP).empty()) m_window.Plan().SetDefaultSoilP(Text(cboSoilP));
@@ -319,7 +312,7 @@ void FarmEditFarmTab::cboSoilP_Click() {
 }
 
 void FarmEditFarmTab::cboSoilK_Click() {
-    if (m_window.m_defaultSoilTestGuard) return;
+    if (m_defaultSoilTestGuard) return;
     g_logFile.BeginUserAction();
     try {
         if (!Text(cboSoilK).empty()) m_window.Plan().SetDefaultSoilK(Text(cboSoilK));
@@ -499,7 +492,7 @@ void FarmEditFarmTab::cmdFarmNarrative_Click() {
     g_logFile.BeginUserAction();
     try {
         CFarm& farm = m_window.Plan().GetFarm();
-        if (m_window.GetOpeners().farmNarrative) m_window.GetOpeners().farmNarrative(farm);
+        if (FarmEditWindow::GetOpeners().farmNarrative) FarmEditWindow::GetOpeners().farmNarrative(farm);
     } catch (...) {
         ReportAndPop("frmFarmEdit.cmdFarmNarrative_Click", "There was a problem showint the narrative edit dialog",
                      false);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "FarmEditWindow.h"
 
 #include <string>
 #include <vector>
@@ -12,14 +12,13 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class frmFarmEdit;
 
 // The Farm tab of the farm editor: the farm, the plan and its dates, the
 // client, the plan types and the report options.
-// Its handlers work on the window's plan and shown field.
-class FarmEditFarmTab : public QWidget {
+// Its handlers work on the window's plan.
+class FarmEditFarmTab : public FarmEditTab {
 public:
-    explicit FarmEditFarmTab(frmFarmEdit& window);
+    explicit FarmEditFarmTab(FarmEditWindow& window);
 
     std::string BuildPlanTypeString() const;
     void CommitFarmAndPlanChanges();
@@ -77,7 +76,7 @@ public:
     QPushButton* cmdFarmNarrative = nullptr;
 
 private:
-    friend class frmFarmEdit;
-    frmFarmEdit& m_window;
+    // Showing the plan's dates and default soil test sets none of them again.
     bool m_planDateGuard = false;
+    bool m_defaultSoilTestGuard = false;
 };

@@ -9,11 +9,6 @@
 #include "core/TextFiles.h"
 #include "core/TextFormat.h"
 #include "core/UserDialogs.h"
-#include "frmFarmEdit.h"
-#include "frmFarmEditCrops.h"
-#include "frmFarmEditFields.h"
-#include "frmFarmEditSoils.h"
-#include "frmFarmEditTracts.h"
 #include "plan/Plan.h"
 #include "refdata/Values.h"
 #include "refdata/ValuesDb.h"
@@ -40,13 +35,6 @@ using namespace FarmEdit;
 
 namespace {
 
-void AddRow(QFormLayout* form, const char* caption, QWidget* field) {
-    auto* label = new QLabel(QString::fromUtf8(caption));
-    label->setBuddy(field);
-    field->setAccessibleName(QString::fromUtf8(caption));
-    form->addRow(label, field);
-}
-
 double ToDouble(const QLineEdit* edit) { return TextFormat::TextToDouble(Text(edit)); }
 
 // The default analysis of a previous-manure type.
@@ -65,7 +53,7 @@ void GetDefaultManureTestData(const std::string& type, double& tkn, double& nh4,
 
 }  // namespace
 
-FarmEditFeaturesTab::FarmEditFeaturesTab(frmFarmEdit& window) : m_window(window) {
+FarmEditFeaturesTab::FarmEditFeaturesTab(FarmEditWindow& window) : FarmEditTab(window) {
     QWidget* page = this;
     auto* columns = new QHBoxLayout(page);
 
@@ -170,17 +158,31 @@ FarmEditFeaturesTab::FarmEditFeaturesTab(frmFarmEdit& window) : m_window(window)
     connect(cboFieldTract, &QComboBox::currentIndexChanged, this, [this] { cboFieldTract_Click(); });
     connect(cboFieldLocation, &QComboBox::currentIndexChanged, this, [this] { cboFieldLocation_Click(); });
     connect(cboPrevManureType, &QComboBox::currentIndexChanged, this, [this] { cboPrevManureType_Click(); });
-    connect(cmdChangeField, &QPushButton::clicked, this, [this] { cmdChangeField_Click(); });
-    connect(cmdFieldNarrative, &QPushButton::clicked, this, [this] { cmdFieldNarrative_Click(); });
-    connect(cmdP2O5Mode, &QPushButton::clicked, this, [this] { cmdP2O5Mode_Click(); });
-    connect(cmdOrmekBuffers, &QPushButton::clicked, this, [this] { cmdOrmekBuffers_Click(); });
-    connect(cmdBiosolidHistory, &QPushButton::clicked, this, [this] { cmdBiosolidHistory_Click(); });
+    OnClicks(this, {{cmdChangeField, &FarmEditFeaturesTab::cmdChangeField_Click},
+                    {cmdFieldNarrative, &FarmEditFeaturesTab::cmdFieldNarrative_Click},
+                    {cmdP2O5Mode, &FarmEditFeaturesTab::cmdP2O5Mode_Click},
+                    {cmdOrmekBuffers, &FarmEditFeaturesTab::cmdOrmekBuffers_Click},
+                    {cmdBiosolidHistory, &FarmEditFeaturesTab::cmdBiosolidHistory_Click}});
+    m_window.OnLeave(*edtAcres, [this] { edtAcres_LostFocus(); });
+    // These signals come only from the planner's typing and choosing, never
+    // from the window putting a field on screen.
+    const auto edited = [this] { m_window.FieldFormEdited(); };
+    for (QLineEdit* edit : {edtFieldName, edtFieldFSANo, edtAcres, edtUsableAcres, edtPrevManureAvgRate, edtPrevTKN,
+                            edtPrevNH4, edtPrevP2O5, edtPrevK2O}) {
+        connect(edit, &QLineEdit::textEdited, this, edited);
+    }
+    for (QComboBox* combo : {cboFieldTract, cboFieldLocation, cboPrevManureType, cboPrevManureFreq}) {
+        connect(combo, &QComboBox::activated, this, edited);
+    }
+    for (QCheckBox* box : {chkDrained, chkFloodPlain, chkAdjToWaterways, chkIrrigated, chkSinkHoles}) {
+        connect(box, &QCheckBox::clicked, this, edited);
+    }
 }
 
 void FarmEditFeaturesTab::cmdChangeField_Click() {
     g_logFile.BeginUserAction();
     try {
-        m_window.fieldsTab->UpdateSelectedField();
+        m_window.CommitField();
     } catch (...) {
         PopError("frmFarmEdit.cmdChangeField_Click");
     }
@@ -197,12 +199,10 @@ void FarmEditFeaturesTab::InitFieldFeaturesTab() {
         m_window.Plan().GetTractNames(tracts, count);
         tracts.resize(static_cast<std::size_t>(std::max<std::int32_t>(count, 0)));
         FillCombo(cboFieldTract, tracts);
-        std::string tractName;
-        int index = -1;
-        if (m_window.tractsTab->GetTractSelection(tractName, index))
-            Globals::SelectComboboxItem(*cboFieldTract, tractName);
-        if (!Text(m_window.tractsTab->cboTractLocation).empty())
-            Globals::SelectComboboxItem(*cboFieldLocation, Text(m_window.tractsTab->cboTractLocation));
+        if (const std::optional<std::string> tract = m_window.SelectedTract())
+            Globals::SelectComboboxItem(*cboFieldTract, *tract);
+        const std::string tractLocation = m_window.ShownTractLocation();
+        if (!tractLocation.empty()) Globals::SelectComboboxItem(*cboFieldLocation, tractLocation);
         for (QCheckBox* box : {chkDrained, chkFloodPlain, chkAdjToWaterways, chkIrrigated, chkSinkHoles}) {
             box->setChecked(false);
         }
@@ -225,14 +225,17 @@ std::string FarmEditFeaturesTab::PickDefaultTractNameForNewField() const {
 
 void FarmEditFeaturesTab::UpdateFieldFeaturesTab() {
     try {
-        if (!m_window.m_curField) return;
-        const FieldData data = m_window.m_curField->GetData();
+        const CField* field = m_window.CurrentField();
+        if (!field) return;
+        // Showing the field's tract keeps its own county.
+        m_tractToLocation = false;
+        const FieldData data = field->GetData();
         SetText(edtFieldName, data.fieldName);
         SetText(edtFieldFSANo, data.fieldNumber);
         Globals::SelectComboboxItem(*cboFieldTract, data.tractName);
-        m_window.m_locationWarning = false;
+        m_locationWarning = false;
         Globals::SelectComboboxItem(*cboFieldLocation, data.location);
-        m_window.m_locationWarning = true;
+        m_locationWarning = true;
         SetText(edtAcres, TextFormat::NumberToText(data.acres));
         SetText(edtUsableAcres, TextFormat::NumberToText(data.usableAcres));
         Globals::SetCheckBoxState(*chkDrained, data.artificiallyDrained);
@@ -249,8 +252,10 @@ void FarmEditFeaturesTab::UpdateFieldFeaturesTab() {
         Globals::SelectComboboxItem(*cboPrevManureFreq, data.prevManure.freq);
         ShowPrevManureTest(data.prevManure.tkn, data.prevManure.nh4, data.prevManure.p2o5, data.prevManure.k2o,
                            "lbs per ton or kgal");
+        m_tractToLocation = true;
     } catch (...) {
-        m_window.m_locationWarning = true;
+        m_locationWarning = true;
+        m_tractToLocation = true;
         Rethrow("frmFarmEdit.UpdateFieldFeaturesTab",
                 "There was an unexpected error while updating the displayed field features");
     }
@@ -259,7 +264,7 @@ void FarmEditFeaturesTab::UpdateFieldFeaturesTab() {
 void FarmEditFeaturesTab::cboFieldTract_Click() {
     g_logFile.BeginUserAction();
     try {
-        if (!m_window.m_tractToLocation || Text(cboFieldTract).empty()) return;
+        if (!m_tractToLocation || Text(cboFieldTract).empty()) return;
         const CTract* tract = m_window.Plan().GetFarm().GetTract(Text(cboFieldTract));
         if (!tract) {
             g_logFile.RaiseRunTimeError("frmFarmEdit.cboFieldTract_Click",
@@ -274,8 +279,8 @@ void FarmEditFeaturesTab::cboFieldTract_Click() {
 void FarmEditFeaturesTab::cboFieldLocation_Click() {
     g_logFile.BeginUserAction();
     try {
-        if (m_window.m_locationWarning && m_window.fieldsTab->IsFieldSelected() && m_window.m_curField &&
-            !m_window.m_curField->Soils().empty()) {
+        const CField* field = m_window.CurrentField();
+        if (m_locationWarning && m_window.IsFieldSelected() && field && !field->Soils().empty()) {
             UserDialogs::Current().ShowMessage("Changing the fields location will reset field soils!", "Warning",
                                                MsgIcon::Information);
         }
@@ -328,16 +333,11 @@ void FarmEditFeaturesTab::ValidateFeatureUserInputs() {
         for (const auto& [edit, message] : analysis) {
             if (!Globals::IsNonNegativeNumber(Text(edit))) m_window.Refuse(edit, kProc, message);
         }
-        if (!Globals::IsTextEntered(Text(m_window.cropsTab->cboPrevCrop)))
-            m_window.Refuse(m_window.cropsTab->cboPrevCrop, kProc, "A previous crop must be selected.");
-        if (!Globals::IsNonNegativeNumber(Text(m_window.cropsTab->edtPrevCropLegumePct))) {
-            m_window.Refuse(m_window.cropsTab->edtPrevCropLegumePct, kProc,
-                            "The previous crop legume percent must be a number greater than or equal zero.");
-        }
+        m_window.CheckPreviousCrop(kProc);
         // A field may not take the tract and name of another field.
-        if (m_window.m_curField) {
+        if (const CField* field = m_window.CurrentField()) {
             const CField* other = m_window.Plan().GetField(Text(cboFieldTract), LineText(edtFieldName));
-            if (other && other != m_window.m_curField) {
+            if (other && other != field) {
                 m_window.Refuse(edtFieldName, kProc,
                                 "There is already a field named " + Text(cboFieldTract) + ":" + LineText(edtFieldName) +
                                     " defined for this farm. New fields must have unique names.");
@@ -350,13 +350,14 @@ void FarmEditFeaturesTab::ValidateFeatureUserInputs() {
 
 void FarmEditFeaturesTab::SetCurrentFieldData() {
     try {
-        if (!m_window.m_curField) return;
+        CField* field = m_window.CurrentField();
+        if (!field) return;
         std::string planName;
         std::string farmName;
         m_window.Plan().GetPlanAndFarmNames(planName, farmName);
-        const bool locationChanged = Text(cboFieldLocation) != m_window.m_curField->GetLocation();
-        if (locationChanged) m_window.m_curField->RemoveAllSoils();
-        FieldData data = m_window.m_curField->GetData();
+        const bool locationChanged = Text(cboFieldLocation) != field->GetLocation();
+        if (locationChanged) field->RemoveAllSoils();
+        FieldData data = field->GetData();
         data.fieldName = LineText(edtFieldName);
         data.fieldNumber = LineText(edtFieldFSANo);
         data.farmName = farmName;
@@ -370,18 +371,10 @@ void FarmEditFeaturesTab::SetCurrentFieldData() {
         data.adjacentToWaterways = chkAdjToWaterways->checkState() != Qt::Unchecked;
         data.irrigated = chkIrrigated->checkState() != Qt::Unchecked;
         data.sinkHoles = chkSinkHoles->checkState() != Qt::Unchecked;
-        data.prevManure.type = Text(cboPrevManureType);
-        data.prevManure.rate = ToDouble(edtPrevManureAvgRate);
-        data.prevManure.freq = Text(cboPrevManureFreq);
-        data.prevManure.tkn = ToDouble(edtPrevTKN);
-        data.prevManure.nh4 = ToDouble(edtPrevNH4);
-        data.prevManure.p2o5 = ToDouble(edtPrevP2O5);
-        data.prevManure.k2o = ToDouble(edtPrevK2O);
-        data.prevCropName = Text(m_window.cropsTab->cboPrevCrop);
-        data.prevCropLegumePct = ToDouble(m_window.cropsTab->edtPrevCropLegumePct);
-        data.prevCropTillage = Text(m_window.cropsTab->cboPrevCropTillage);
-        m_window.m_curField->SetData(data);
-        if (locationChanged) m_window.soilsTab->UpdateFieldSoilsTab();
+        data.prevManure = ShownPrevManure();
+        m_window.ReadPreviousCrop(data);
+        field->SetData(data);
+        if (locationChanged) m_window.ShowFieldSoils();
     } catch (...) {
         Rethrow("frmFarmEdit.SetCurrentFieldData",
                 "There was an unexpected error while updating the current field's data");
@@ -391,11 +384,12 @@ void FarmEditFeaturesTab::SetCurrentFieldData() {
 void FarmEditFeaturesTab::cmdFieldNarrative_Click() {
     g_logFile.BeginUserAction();
     try {
-        if (!m_window.m_curField) {
+        CField* field = m_window.CurrentField();
+        if (!field) {
             g_logFile.RaiseRunTimeError("frmFarmEdit.cmdFieldNarrative_Click",
                                         "A field must be selected to edit its narrative.");
         }
-        if (m_window.GetOpeners().fieldNarrative) m_window.GetOpeners().fieldNarrative(*m_window.m_curField);
+        if (FarmEditWindow::GetOpeners().fieldNarrative) FarmEditWindow::GetOpeners().fieldNarrative(*field);
     } catch (...) {
         ReportAndPop("frmFarmEdit.cmdFieldNarrative_Click", "There was a problem editing the field narrative", false);
     }
@@ -417,13 +411,12 @@ std::string FarmEditFeaturesTab::PickDefaultPrevManureType() const {
 }
 
 void FarmEditFeaturesTab::SetPrevManureDefaults() {
-    m_window.m_prevManure = {};
-    m_window.m_prevManure.data.type = PickDefaultPrevManureType();
-    m_window.m_prevManure.data.freq = "rare (0-1x)";
-    m_window.m_prevManure.data.rate = 0;
-    GetDefaultManureTestData(m_window.m_prevManure.data.type, m_window.m_prevManure.data.tkn,
-                             m_window.m_prevManure.data.nh4, m_window.m_prevManure.data.p2o5,
-                             m_window.m_prevManure.data.k2o, m_window.m_prevManure.units);
+    m_prevManure = {};
+    m_prevManure.data.type = PickDefaultPrevManureType();
+    m_prevManure.data.freq = "rare (0-1x)";
+    m_prevManure.data.rate = 0;
+    GetDefaultManureTestData(m_prevManure.data.type, m_prevManure.data.tkn, m_prevManure.data.nh4,
+                             m_prevManure.data.p2o5, m_prevManure.data.k2o, m_prevManure.units);
 }
 
 void FarmEditFeaturesTab::ShowPrevManureTest(double tkn, double nh4, double p2o5, double k2o,
@@ -452,16 +445,20 @@ void FarmEditFeaturesTab::cboPrevManureType_Click() {
     }
 }
 
+PrevManureData FarmEditFeaturesTab::ShownPrevManure() const {
+    return {.type = Text(cboPrevManureType),
+            .rate = ToDouble(edtPrevManureAvgRate),
+            .freq = Text(cboPrevManureFreq),
+            .tkn = ToDouble(edtPrevTKN),
+            .nh4 = ToDouble(edtPrevNH4),
+            .p2o5 = ToDouble(edtPrevP2O5),
+            .k2o = ToDouble(edtPrevK2O)};
+}
+
 void FarmEditFeaturesTab::UpdateDefaultPrevManure() {
     try {
-        m_window.m_prevManure.data.type = Text(cboPrevManureType);
-        m_window.m_prevManure.data.freq = Text(cboPrevManureFreq);
-        m_window.m_prevManure.data.rate = ToDouble(edtPrevManureAvgRate);
-        m_window.m_prevManure.data.tkn = ToDouble(edtPrevTKN);
-        m_window.m_prevManure.data.nh4 = ToDouble(edtPrevNH4);
-        m_window.m_prevManure.data.p2o5 = ToDouble(edtPrevP2O5);
-        m_window.m_prevManure.data.k2o = ToDouble(edtPrevK2O);
-        m_window.m_prevManure.units = lblPrevManureUnits->text().toStdString();
+        m_prevManure.data = ShownPrevManure();
+        m_prevManure.units = lblPrevManureUnits->text().toStdString();
     } catch (...) {
         Rethrow("frmFarmEdit.UpdateDefaultPrevManure",
                 "There was an unexpected error while updating the default previous manure data");
@@ -471,7 +468,7 @@ void FarmEditFeaturesTab::UpdateDefaultPrevManure() {
 void FarmEditFeaturesTab::cmdP2O5Mode_Click() {
     Handle("frmFarmEdit.cmdP2O5Mode_Click", "Failed calculating P2O5 removal mode", [this] {
         CField& field = m_window.SiteField("frmFarmEdit.cmdP2O5Mode_Click");
-        frmPIndex window(&m_window);
+        frmPIndex window(m_window.DialogParent());
         window.Setup(field);
         window.Form_Load();
         m_window.ShowSiteDialog(window);
@@ -483,7 +480,7 @@ void FarmEditFeaturesTab::cmdP2O5Mode_Click() {
 
 void FarmEditFeaturesTab::cmdOrmekBuffers_Click() {
     Handle("frmFarmEdit.cmdOrmekBuffers_Click", "", [this] {
-        frmOrmekBuff dialog(&m_window);
+        frmOrmekBuff dialog(m_window.DialogParent());
         dialog.Setup(m_window.SiteField("frmFarmEdit.cmdOrmekBuffers_Click"));
         m_window.ShowSiteDialog(dialog);
     });
@@ -492,7 +489,7 @@ void FarmEditFeaturesTab::cmdOrmekBuffers_Click() {
 void FarmEditFeaturesTab::cmdBiosolidHistory_Click() {
     Handle("frmFarmEdit.cmdBiosolidHistory_Click", "Failed editing biosolid history", [this] {
         CField& field = m_window.SiteField("frmFarmEdit.cmdBiosolidHistory_Click");
-        frmBioHist dialog(&m_window);
+        frmBioHist dialog(m_window.DialogParent());
         dialog.SetupData(field);
         dialog.Form_Load();
         m_window.ShowSiteDialog(dialog);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "FarmEditWindow.h"
 
 #include <string>
 
@@ -9,15 +9,14 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class frmFarmEdit;
 
 // The Features sub-tab of the farm editor: the shown field's name, tract,
 // location, acres and site, its previous manure, and the buttons of its
 // biosolid history and buffers.
 // Its handlers work on the window's plan and shown field.
-class FarmEditFeaturesTab : public QWidget {
+class FarmEditFeaturesTab : public FarmEditTab {
 public:
-    explicit FarmEditFeaturesTab(frmFarmEdit& window);
+    explicit FarmEditFeaturesTab(FarmEditWindow& window);
 
     void InitFieldFeaturesTab();
     void UpdateFieldFeaturesTab();
@@ -34,6 +33,8 @@ public:
     void ShowPrevManureTest(double tkn, double nh4, double p2o5, double k2o, const std::string& units);
     void UpdateDefaultPrevManure();
     std::string PickDefaultTractNameForNewField() const;
+    // The previous manure a new field receives: the last one committed.
+    const PrevManureData& RememberedPrevManure() const { return m_prevManure.data; }
     void cmdBiosolidHistory_Click();
     void cmdOrmekBuffers_Click();
     void cmdP2O5Mode_Click();
@@ -65,6 +66,19 @@ public:
     QPushButton* cmdChangeField = nullptr;
 
 private:
-    friend class frmFarmEdit;
-    frmFarmEdit& m_window;
+    // The previous manure the boxes show.
+    PrevManureData ShownPrevManure() const;
+    // The previous manure a new field receives, with the units of its
+    // analysis.
+    struct RememberedManure {
+        PrevManureData data;
+        std::string units;
+    };
+    RememberedManure m_prevManure;
+    // A change of the tract choice moves the county along, but not while a
+    // field is being shown.
+    bool m_tractToLocation = true;
+    // A change of the county warns of the soils it resets, but not while a
+    // field is being shown.
+    bool m_locationWarning = false;
 };

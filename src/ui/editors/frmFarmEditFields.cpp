@@ -8,12 +8,6 @@
 #include "core/TextFiles.h"
 #include "core/TextFormat.h"
 #include "core/UserDialogs.h"
-#include "frmFarmEdit.h"
-#include "frmFarmEditCrops.h"
-#include "frmFarmEditFeatures.h"
-#include "frmFarmEditPIndex.h"
-#include "frmFarmEditSoilTests.h"
-#include "frmFarmEditSoils.h"
 #include "plan/Plan.h"
 #include "refdata/Values.h"
 #include "refdata/ValuesDb.h"
@@ -36,7 +30,9 @@
 using Globals::g_logFile;
 using namespace FarmEdit;
 
-FarmEditFieldsTab::FarmEditFieldsTab(frmFarmEdit& window) : m_window(window) {
+FarmEditFieldsTab::FarmEditFieldsTab(FarmEditWindow& window,
+                                     std::initializer_list<std::pair<QWidget*, const char*>> subTabs)
+    : FarmEditTab(window) {
     QWidget* page = this;
     auto* columns = new QHBoxLayout(page);
 
@@ -59,79 +55,32 @@ FarmEditFieldsTab::FarmEditFieldsTab(frmFarmEdit& window) : m_window(window) {
 
     tabFieldTabs = Named(new QTabWidget, "tabFieldTabs");
     tabFieldTabs->setUsesScrollButtons(true);
-    m_window.featuresTab = new FarmEditFeaturesTab(m_window);
-    tabFieldTabs->addTab(m_window.featuresTab, "Features");
-    m_window.soilsTab = new FarmEditSoilsTab(m_window);
-    tabFieldTabs->addTab(m_window.soilsTab, "Soils");
-    m_window.soilTestsTab = new FarmEditSoilTestsTab(m_window);
-    tabFieldTabs->addTab(m_window.soilTestsTab, "Soil Tests");
-    m_window.cropsTab = new FarmEditCropsTab(m_window);
-    tabFieldTabs->addTab(m_window.cropsTab, "Crops");
-    m_window.pIndexTab = new FarmEditPIndexTab(m_window);
-    tabFieldTabs->addTab(m_window.pIndexTab, "P-Index");
+    for (const auto& [subTab, caption] : subTabs) tabFieldTabs->addTab(subTab, caption);
     columns->addWidget(tabFieldTabs, 3);
 
     // A click makes the row current before it selects it: the field is chosen
     // once the selection has followed (mouse, keys or the program alike).
     connect(lstFieldNames, &QListWidget::itemSelectionChanged, this, [this] { lstFieldNames_Click(); });
-    connect(cmdAddField, &QPushButton::clicked, this, [this] { cmdAddField_Click(); });
-    connect(cmdRemField, &QPushButton::clicked, this, [this] { cmdRemField_Click(); });
-    connect(cmdPurgeFields, &QPushButton::clicked, this, [this] { cmdPurgeFields_Click(); });
+    OnClicks(this, {{cmdAddField, &FarmEditFieldsTab::cmdAddField_Click},
+                    {cmdRemField, &FarmEditFieldsTab::cmdRemField_Click},
+                    {cmdPurgeFields, &FarmEditFieldsTab::cmdPurgeFields_Click}});
     connect(tabFieldTabs, &QTabWidget::currentChanged, this, [this](int tab) { tabFieldTabs_Click(tab); });
-    WatchFormEdits();
-}
-
-void FarmEditFieldsTab::WatchFormEdits() {
-    // These signals come only from the planner's typing and choosing, never
-    // from the window putting a field on screen.
-    const auto edited = [this] { m_window.m_newFieldUntouched = false; };
-    const FarmEditFeaturesTab& features = *m_window.featuresTab;
-    const FarmEditCropsTab& crops = *m_window.cropsTab;
-    for (QLineEdit* edit : {features.edtFieldName, features.edtFieldFSANo, features.edtAcres, features.edtUsableAcres,
-                            features.edtPrevManureAvgRate, features.edtPrevTKN, features.edtPrevNH4,
-                            features.edtPrevP2O5, features.edtPrevK2O, crops.edtPrevCropLegumePct}) {
-        connect(edit, &QLineEdit::textEdited, this, edited);
-    }
-    for (QComboBox* combo : {features.cboFieldTract, features.cboFieldLocation, features.cboPrevManureType,
-                             features.cboPrevManureFreq, crops.cboPrevCrop, crops.cboPrevCropTillage}) {
-        connect(combo, &QComboBox::activated, this, edited);
-    }
-    for (QCheckBox* box : {features.chkDrained, features.chkFloodPlain, features.chkAdjToWaterways,
-                           features.chkIrrigated, features.chkSinkHoles}) {
-        connect(box, &QCheckBox::clicked, this, edited);
-    }
 }
 
 void FarmEditFieldsTab::tabFieldTabs_Click(int newTab) {
     g_logFile.BeginUserAction();
     try {
-        if (newTab != frmFarmEdit::kFeaturesTab && !IsFieldSelected()) {
+        if (newTab != FarmEditWindow::kFeaturesTab && !IsFieldSelected()) {
             UserDialogs::Current().ShowMessage("A field must be selected before you can view the " +
                                                    tabFieldTabs->tabText(newTab).toStdString() + " edit tab.",
                                                "Sorry", MsgIcon::Information);
-            tabFieldTabs->setCurrentIndex(frmFarmEdit::kFeaturesTab);
+            tabFieldTabs->setCurrentIndex(FarmEditWindow::kFeaturesTab);
             return;
         }
         // A new field the planner has not edited yet waits for Update, OK or
         // the leaving of the Fields tab to be checked.
-        if (!m_window.m_newFieldUntouched) UpdateSelectedField();
-        switch (newTab) {
-            case frmFarmEdit::kFeaturesTab:
-                m_window.featuresTab->edtFieldName->setFocus();
-                break;
-            case frmFarmEdit::kSoilsTab:
-                m_window.soilsTab->lstSoils->setFocus();
-                break;
-            case frmFarmEdit::kSoilTestsTab:
-                m_window.soilTestsTab->lstSoilTests->setFocus();
-                break;
-            case frmFarmEdit::kCropsTab:
-                m_window.cropsTab->cboPrevCrop->setFocus();
-                m_window.cropsTab->FillCopyFromFieldCombo();
-                break;
-            default:
-                break;
-        }
+        if (!m_newFieldUntouched) UpdateSelectedField();
+        m_window.FieldSubTabShown(newTab);
     } catch (...) {
         ReportAndPop("frmFarmEdit.tabFieldTabs_Click", "There was an unexpected error while switching field edit tabs",
                      false);
@@ -144,7 +93,7 @@ bool FarmEditFieldsTab::IsFieldSelected() const {
 }
 
 void FarmEditFieldsTab::lstFieldNames_Click() {
-    if (m_window.m_fieldListGuard) return;
+    if (m_fieldListGuard) return;
     g_logFile.BeginUserAction();
     CField* field = nullptr;
     try {
@@ -152,25 +101,23 @@ void FarmEditFieldsTab::lstFieldNames_Click() {
         if (!field) return;
         // The field shown until now takes what is on screen; choosing the
         // field already shown commits nothing.
-        if (m_window.m_curField && m_window.m_fieldShown && field != m_window.m_curField) UpdateSelectedField();
+        const CField* shown = m_window.CurrentField();
+        if (shown && m_fieldShown && field != shown) UpdateSelectedField();
     } catch (...) {
         ReselectCurField();
         PopError("frmFarmEdit.lstFieldNames_Click");
         return;
     }
     try {
-        if (field != m_window.m_curField) m_window.m_newFieldUntouched = false;
-        m_window.m_curField = field;
-        m_window.m_fieldListGuard = true;
+        if (field != m_window.CurrentField()) m_newFieldUntouched = false;
+        m_window.SetCurrentField(field);
+        m_fieldListGuard = true;
         SelectCurField();
-        m_window.m_fieldListGuard = false;
-        m_window.m_tractToLocation = false;
-        UpdateFieldEditTabs();
-        m_window.m_tractToLocation = true;
-        m_window.m_fieldShown = true;
+        m_fieldListGuard = false;
+        m_window.ShowCurrentField();
+        m_fieldShown = true;
     } catch (...) {
-        m_window.m_fieldListGuard = false;
-        m_window.m_tractToLocation = true;
+        m_fieldListGuard = false;
         ReportAndPop("frmFarmEdit.lstFieldNames_Click",
                      "Failed to find field " + (field ? field->GetFieldName() : std::string()) + " in the farm.",
                      false);
@@ -178,9 +125,10 @@ void FarmEditFieldsTab::lstFieldNames_Click() {
 }
 
 int FarmEditFieldsTab::CurFieldRow() const {
-    if (!m_window.m_curField) return -1;
+    const CField* shown = m_window.CurrentField();
+    if (!shown) return -1;
     for (int row = 0; row < lstFieldNames->count(); ++row) {
-        if (lstFieldNames->item(row)->data(Qt::UserRole).value<void*>() == m_window.m_curField) return row;
+        if (lstFieldNames->item(row)->data(Qt::UserRole).value<void*>() == shown) return row;
     }
     return -1;
 }
@@ -188,22 +136,22 @@ int FarmEditFieldsTab::CurFieldRow() const {
 void FarmEditFieldsTab::ReselectCurField() {
     const int row = CurFieldRow();
     if (row < 0) return;
-    m_window.m_fieldListGuard = true;
+    m_fieldListGuard = true;
     lstFieldNames->setCurrentRow(row);
-    m_window.m_fieldListGuard = false;
+    m_fieldListGuard = false;
 }
 
 void FarmEditFieldsTab::SelectCurField() {
     try {
-        if (!m_window.m_curField) return;
+        const CField* shown = m_window.CurrentField();
+        if (!shown) return;
         const int row = CurFieldRow();
         if (row >= 0) {
             lstFieldNames->setCurrentRow(row);
             return;
         }
-        g_logFile.RaiseRunTimeError(
-            "frmFarmEdit.SelectCurField",
-            "Field " + m_window.m_curField->GetFieldAndTractName() + " is not in the field names list.");
+        g_logFile.RaiseRunTimeError("frmFarmEdit.SelectCurField",
+                                    "Field " + shown->GetFieldAndTractName() + " is not in the field names list.");
     } catch (...) {
         Rethrow("frmFarmEdit.SelectCurField", "There was a problem selecting the current field in the list");
     }
@@ -211,44 +159,28 @@ void FarmEditFieldsTab::SelectCurField() {
 
 void FarmEditFieldsTab::UpdateSelectedField() {
     try {
-        if (!IsFieldSelected() || !m_window.m_curField) return;
-        m_window.featuresTab->ValidateFeatureUserInputs();
-        m_window.featuresTab->SetCurrentFieldData();
-        m_window.featuresTab->UpdateDefaultPrevManure();
+        if (!IsFieldSelected() || !m_window.CurrentField()) return;
+        m_window.TakeFieldForm();
         FillFieldList();
-        m_window.m_fieldListGuard = true;
+        m_fieldListGuard = true;
         SelectCurField();
-        m_window.m_fieldListGuard = false;
+        m_fieldListGuard = false;
     } catch (...) {
-        m_window.m_fieldListGuard = false;
+        m_fieldListGuard = false;
         Rethrow("frmFarmEdit.UpdateSelectedField", "There was a problem updating the field");
-    }
-}
-
-void FarmEditFieldsTab::UpdateFieldEditTabs() {
-    try {
-        m_window.featuresTab->UpdateFieldFeaturesTab();
-        m_window.soilsTab->UpdateFieldSoilsTab();
-        m_window.soilTestsTab->UpdateFieldSoilTestsTab();
-        m_window.cropsTab->UpdateFieldCropsTab();
-        m_window.pIndexTab->UpdateFieldPITab();
-    } catch (...) {
-        Rethrow("frmFarmEdit.UpdateFieldEditTabs", "There was an unexpected error while updating the field edit tabs");
     }
 }
 
 void FarmEditFieldsTab::InitFieldTab() {
     try {
         // The inputs are cleared, so no field is shown any more.
-        m_window.m_curField = nullptr;
-        m_window.m_fieldShown = false;
-        m_window.m_newFieldUntouched = false;
-        m_window.featuresTab->InitFieldFeaturesTab();
+        m_window.SetCurrentField(nullptr);
+        m_fieldShown = false;
+        m_newFieldUntouched = false;
+        m_window.ClearFieldForm();
         AddDefaultFieldIfNeeded();
         FillFieldList();
-        m_window.soilsTab->InitFieldSoilsTab();
-        m_window.soilTestsTab->InitFieldSoilTestTab();
-        m_window.cropsTab->InitFieldCropsTab();
+        m_window.ClearFieldLists();
         if (lstFieldNames->count() > 0) lstFieldNames->setCurrentRow(0);
     } catch (...) {
         Rethrow("frmFarmEdit.InitFieldTab", "There was an unexpected error while initializing the field edit tab");
@@ -295,18 +227,18 @@ void FarmEditFieldsTab::AddDefaultField() {
         std::string planName;
         std::string farmName;
         m_window.Plan().GetPlanAndFarmNames(planName, farmName);
-        const std::string tractName = m_window.featuresTab->PickDefaultTractNameForNewField();
+        const FarmEditWindow::NewFieldValues defaults = m_window.NewFieldDefaults();
         const std::string fieldName = Globals::MakeNewFieldName();
         auto field = std::make_unique<CField>();
         field->SetOwner(&m_window.Plan().GetFarm());
-        field->InitNewFieldData(farmName, planName, fieldName, tractName, Text(m_window.featuresTab->cboFieldLocation),
-                                m_window.m_prevManure.data);
+        field->InitNewFieldData(farmName, planName, fieldName, defaults.tractName, defaults.location,
+                                defaults.prevManure);
         const CField* added = field.get();
         m_window.Plan().AddField(std::move(field));
         FillFieldList();
         if (lstFieldNames->count() > 0) lstFieldNames->setCurrentRow(lstFieldNames->count() - 1);
         // Shown unless the field shown until now was refused.
-        if (m_window.m_curField == added) m_window.m_newFieldUntouched = true;
+        if (m_window.CurrentField() == added) m_newFieldUntouched = true;
     } catch (...) {
         Rethrow("frmFarmEdit.AddDefaultField", "There was a problem adding a field to the farm");
     }
@@ -329,8 +261,8 @@ void FarmEditFieldsTab::cmdRemField_Click() {
         if (!field) return;
         const std::string tractName = field->GetTractName();
         const std::string fieldName = field->GetFieldName();
-        m_window.m_curField = nullptr;
-        m_window.m_fieldShown = false;
+        m_window.SetCurrentField(nullptr);
+        m_fieldShown = false;
         m_window.Plan().RemoveField(tractName, fieldName);
         InitFieldTab();
     } catch (...) {
@@ -342,12 +274,9 @@ void FarmEditFieldsTab::cmdRemField_Click() {
 void FarmEditFieldsTab::cmdPurgeFields_Click() {
     g_logFile.BeginUserAction();
     try {
-        if (Globals::AskYesNo("This will remove all defined fields. Are you sure?", "Are you sure?") !=
-            static_cast<int>(MsgAnswer::Yes)) {
-            return;
-        }
-        m_window.m_curField = nullptr;
-        m_window.m_fieldShown = false;
+        if (!AskSure("This will remove all defined fields. Are you sure?")) return;
+        m_window.SetCurrentField(nullptr);
+        m_fieldShown = false;
         m_window.Plan().GetFarm().RemoveAllFields();
         InitFieldTab();
     } catch (...) {

@@ -1,27 +1,29 @@
 #pragma once
 
-#include <QWidget>
+#include "FarmEditWindow.h"
+
+#include <initializer_list>
+#include <utility>
 
 class CField;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
-class frmFarmEdit;
 
-// The Fields tab of the farm editor: the field list and its buttons over the
-// field sub-tabs (Features, Soils, Soil Tests, Crops, P-Index). The field
-// chosen in the list is the one the sub-tabs show and edit.
-// Its handlers work on the window's plan and shown field.
-class FarmEditFieldsTab : public QWidget {
+// The Fields tab of the farm editor: the field list and its buttons beside
+// the field sub-tabs (Features, Soils, Soil Tests, Crops, P-Index), which
+// the window makes and hands it with their captions. The field chosen in the
+// list is the one the sub-tabs show and edit; the window passes the showing
+// and the committing on to the sub-tabs.
+class FarmEditFieldsTab : public FarmEditTab {
 public:
-    explicit FarmEditFieldsTab(frmFarmEdit& window);
+    FarmEditFieldsTab(FarmEditWindow& window, std::initializer_list<std::pair<QWidget*, const char*>> subTabs);
 
     void tabFieldTabs_Click(int newTab);
     bool IsFieldSelected() const;
     void lstFieldNames_Click();
     void SelectCurField();
     void UpdateSelectedField();
-    void UpdateFieldEditTabs();
     void InitFieldTab();
     void FillFieldList();
     // The field of the selected row; none without a selection.
@@ -31,6 +33,9 @@ public:
     void cmdAddField_Click();
     void cmdRemField_Click();
     void cmdPurgeFields_Click();
+    // The planner's first edit of the shown field's form ends its being new
+    // and untouched.
+    void FormEdited() { m_newFieldUntouched = false; }
 
     QListWidget* lstFieldNames = nullptr;
     QPushButton* cmdAddField = nullptr;
@@ -39,14 +44,17 @@ public:
     QTabWidget* tabFieldTabs = nullptr;
 
 private:
-    friend class frmFarmEdit;
     // The row of the shown field; -1 when none.
     int CurFieldRow() const;
     // Selects the shown field's row again after a refused check, so the list
     // highlights the field the form still shows.
     void ReselectCurField();
-    // The planner's first edit of the shown field's form ends its being new
-    // and untouched.
-    void WatchFormEdits();
-    frmFarmEdit& m_window;
+
+    // The shown field has been put on the sub-tabs.
+    bool m_fieldShown = false;
+    // The shown field was just made by New Field and the planner has not
+    // edited its form yet: a sub-tab change does not check it.
+    bool m_newFieldUntouched = false;
+    // The list's selection is being set by the window, not chosen.
+    bool m_fieldListGuard = false;
 };

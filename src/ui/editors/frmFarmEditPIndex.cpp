@@ -8,8 +8,6 @@
 #include "core/SharedState.h"
 #include "core/TextFormat.h"
 #include "core/UserDialogs.h"
-#include "frmFarmEdit.h"
-#include "frmFarmEditSoilTests.h"
 #include "plan/Plan.h"
 #include "refdata/ErosionTables.h"
 #include "refdata/PIndexCodes.h"
@@ -47,7 +45,7 @@ QLabel* CaptionFor(const char* text, QWidget* buddy) {
 
 }  // namespace
 
-FarmEditPIndexTab::FarmEditPIndexTab(frmFarmEdit& window) : m_window(window) {
+FarmEditPIndexTab::FarmEditPIndexTab(FarmEditWindow& window) : FarmEditTab(window) {
     QWidget* page = this;
     auto* columns = new QHBoxLayout(page);
 
@@ -128,20 +126,20 @@ FarmEditPIndexTab::FarmEditPIndexTab(frmFarmEdit& window) : m_window(window) {
     right->addWidget(pasture);
     right->addStretch(1);
     columns->addLayout(right, 1);
-    connect(optPET, &QRadioButton::clicked, this, [this] { optPET_Click(); });
-    connect(optPIndex, &QRadioButton::clicked, this, [this] { optPIndex_Click(); });
-    connect(cmdRecalcPIndex, &QPushButton::clicked, this, [this] { cmdRecalcPIndex_Click(); });
-    connect(cmdViewPIDetails, &QPushButton::clicked, this, [this] { cmdViewPIDetails_Click(); });
-    connect(cmdCalcTM, &QPushButton::clicked, this, [this] { cmdCalcTM_Click(); });
-    connect(cmdEnterErosion, &QPushButton::clicked, this, [this] { cmdEnterErosion_Click(); });
-    connect(cmdERACalc, &QPushButton::clicked, this, [this] { cmdERACalc_Click(); });
-    connect(cmdOrmekErosion, &QPushButton::clicked, this, [this] { cmdOrmekErosion_Click(); });
-    connect(cmdViewErosionDetails, &QPushButton::clicked, this, [this] { cmdViewErosionDetails_Click(); });
+    OnClicks(this, {{optPET, &FarmEditPIndexTab::optPET_Click},
+                    {optPIndex, &FarmEditPIndexTab::optPIndex_Click},
+                    {cmdRecalcPIndex, &FarmEditPIndexTab::cmdRecalcPIndex_Click},
+                    {cmdViewPIDetails, &FarmEditPIndexTab::cmdViewPIDetails_Click},
+                    {cmdCalcTM, &FarmEditPIndexTab::cmdCalcTM_Click},
+                    {cmdEnterErosion, &FarmEditPIndexTab::cmdEnterErosion_Click},
+                    {cmdERACalc, &FarmEditPIndexTab::cmdERACalc_Click},
+                    {cmdOrmekErosion, &FarmEditPIndexTab::cmdOrmekErosion_Click},
+                    {cmdViewErosionDetails, &FarmEditPIndexTab::cmdViewErosionDetails_Click}});
 }
 
 void FarmEditPIndexTab::UpdateFieldPITab() {
     try {
-        if (!m_window.m_curField) return;
+        if (!m_window.CurrentField()) return;
         SyncPIndexInputsWithField();
         DisplayPIndexData();
     } catch (...) {
@@ -166,7 +164,8 @@ void FarmEditPIndexTab::DisplayPIndexData() {
         chkContNoTill->setChecked(m_piWorking.contNoTill);
         DisplayConservationPractice();
         // Showing a field turns its method on without calculating.
-        const std::string mode = m_window.m_curField ? m_window.m_curField->GetP2O5RemovalMode() : std::string();
+        const CField* field = m_window.CurrentField();
+        const std::string mode = field ? field->GetP2O5RemovalMode() : std::string();
         if (m_piWorking.pIndexMethod != 0) {
             optPIndex->setChecked(true);
             SetText(lblPIResult, mode);
@@ -279,7 +278,7 @@ void FarmEditPIndexTab::CalcPET() {
         m_PETMode = mode;
         lblPIResult->setText("--");
         field.SetP2O5RemovalMode(mode);
-        SetText(m_window.soilTestsTab->lblPIndexResult, mode);
+        m_window.ShowSoilTestsMode(mode);
     } catch (...) {
         Rethrow("frmFarmEdit.CalcPET", "Failed calculating PET method");
     }
@@ -321,7 +320,7 @@ void FarmEditPIndexTab::cmdRecalcPIndex_Click() {
 
 void FarmEditPIndexTab::cmdViewPIDetails_Click() {
     Handle("frmFarmEdit.cmdViewPIDetails_Click", "Failed showing calculation details", [this] {
-        frmMemLogDisplay display(&m_window);
+        frmMemLogDisplay display(m_window.DialogParent());
         display.Display(m_window.SiteField("frmFarmEdit.cmdViewPIDetails_Click").GetPIndexMemoryLog());
         m_window.ShowSiteDialog(display);
     });
@@ -332,7 +331,7 @@ void FarmEditPIndexTab::cmdEnterErosion_Click() {
         edtErosion->clear();
         edtErosion->setEnabled(true);
         m_piWorking.erosionMethod = 0;
-        m_window.FocusInput(edtErosion);
+        m_window.ShowInput(edtErosion);
     });
 }
 
@@ -354,8 +353,8 @@ void FarmEditPIndexTab::cmdERACalc_Click() {
 
 void FarmEditPIndexTab::cmdOrmekErosion_Click() {
     Handle("frmFarmEdit.cmdOrmekErosion_Click", "failed calculating erosion", [this] {
-        frmOrmekErosion dialog(&m_window);
-        dialog.Setup(m_window.m_curField);
+        frmOrmekErosion dialog(m_window.DialogParent());
+        dialog.Setup(m_window.CurrentField());
         m_window.ShowSiteDialog(dialog);
         if (dialog.UserOK()) {
             SetText(edtErosion, TextFormat::Format(dialog.GetErosion(), "##0.##"));
@@ -367,7 +366,7 @@ void FarmEditPIndexTab::cmdOrmekErosion_Click() {
 
 void FarmEditPIndexTab::cmdViewErosionDetails_Click() {
     Handle("frmFarmEdit.cmdViewErosionDetails_Click", "Failed showing erosion calculation details", [this] {
-        frmMemLogDisplay display(&m_window);
+        frmMemLogDisplay display(m_window.DialogParent());
         display.Display(m_window.SiteField("frmFarmEdit.cmdViewErosionDetails_Click").GetErosionMemoryLog());
         m_window.ShowSiteDialog(display);
     });

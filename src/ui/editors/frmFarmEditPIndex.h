@@ -1,8 +1,6 @@
 #pragma once
 
-#include "field/Field.h"
-
-#include <QWidget>
+#include "FarmEditWindow.h"
 
 #include <cstdint>
 #include <string>
@@ -12,14 +10,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class frmFarmEdit;
 
 // The P-Index sub-tab of the farm editor: the shown field's phosphorus-index
 // and erosion site factors, and their calculations.
 // Its handlers work on the window's plan and shown field.
-class FarmEditPIndexTab : public QWidget {
+class FarmEditPIndexTab : public FarmEditTab {
 public:
-    explicit FarmEditPIndexTab(frmFarmEdit& window);
+    explicit FarmEditPIndexTab(FarmEditWindow& window);
 
     void CalcPET();
     void CalcPI();
@@ -67,8 +64,6 @@ public:
     QPushButton* cmdViewErosionDetails = nullptr;
 
 private:
-    friend class frmFarmEdit;
-    frmFarmEdit& m_window;
     // The shown field's phosphorus-index settings as the tab holds them, and
     // the last mode each method gave in this window.
     PIndexProperties m_piWorking;

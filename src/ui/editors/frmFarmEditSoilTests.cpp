@@ -8,9 +8,6 @@
 #include "core/TextFormat.h"
 #include "core/UserDialogs.h"
 #include "field/LabConversions.h"
-#include "frmFarmEdit.h"
-#include "frmFarmEditFields.h"
-#include "frmFarmEditPIndex.h"
 #include "plan/Plan.h"
 #include "ui/common/FormHelpers.h"
 
@@ -35,7 +32,7 @@ double Number(const QLineEdit* edit) { return TextFormat::TextToDouble(Text(edit
 
 }  // namespace
 
-FarmEditSoilTestsTab::FarmEditSoilTestsTab(frmFarmEdit& window) : m_window(window) {
+FarmEditSoilTestsTab::FarmEditSoilTestsTab(FarmEditWindow& window) : FarmEditTab(window) {
     QWidget* page = this;
     auto* columns = new QHBoxLayout(page);
 
@@ -107,11 +104,13 @@ FarmEditSoilTestsTab::FarmEditSoilTestsTab(frmFarmEdit& window) : m_window(windo
 
     connect(cboSoilTestLab, &QComboBox::currentIndexChanged, this, [this] { cboSoilTestLab_Click(); });
     connect(lstSoilTests, &QTreeWidget::itemSelectionChanged, this, [this] { lstSoilTests_Click(); });
-    connect(cmdAddSoilTest, &QPushButton::clicked, this, [this] { cmdAddSoilTest_Click(); });
-    connect(cmdChangeSoilTest, &QPushButton::clicked, this, [this] { cmdChangeSoilTest_Click(); });
-    connect(cmdRemSoilTest, &QPushButton::clicked, this, [this] { cmdRemSoilTest_Click(); });
-    connect(cmdPurgeSoilTests, &QPushButton::clicked, this, [this] { cmdPurgeSoilTests_Click(); });
-    connect(cmdSoilTestConvert, &QPushButton::clicked, this, [this] { cmdSoilTestConvert_Click(); });
+    OnClicks(this, {{cmdAddSoilTest, &FarmEditSoilTestsTab::cmdAddSoilTest_Click},
+                    {cmdChangeSoilTest, &FarmEditSoilTestsTab::cmdChangeSoilTest_Click},
+                    {cmdRemSoilTest, &FarmEditSoilTestsTab::cmdRemSoilTest_Click},
+                    {cmdPurgeSoilTests, &FarmEditSoilTestsTab::cmdPurgeSoilTests_Click},
+                    {cmdSoilTestConvert, &FarmEditSoilTestsTab::cmdSoilTestConvert_Click}});
+    m_window.OnLeave(*edtSoilTestPval, [this] { edtSoilTestPval_LostFocus(); });
+    m_window.OnLeave(*edtSoilTestKval, [this] { edtSoilTestKval_LostFocus(); });
 }
 
 void FarmEditSoilTestsTab::FillSoilTestLabCombo() {
@@ -181,20 +180,20 @@ void FarmEditSoilTestsTab::FillSoilTestList() {
     try {
         const QSignalBlocker blocker(lstSoilTests);
         lstSoilTests->clear();
-        if (m_window.pIndexTab->lblPETResult) m_window.pIndexTab->lblPETResult->clear();
-        if (!m_window.m_curField) return;
-        for (const SoilTestData& test : m_window.m_curField->GetSoilTests()) {
+        m_window.ShowPETResult("");
+        const CField* field = m_window.CurrentField();
+        if (!field) return;
+        for (const SoilTestData& test : field->GetSoilTests()) {
             const QString text = QString::fromStdString(SoilTestRowText(test));
             auto* item = new QTreeWidgetItem(lstSoilTests, text.split('\t'));
             item->setData(0, Qt::UserRole, test.year);
             item->setData(0, Qt::UserRole + 1, QString::fromStdString(test.season));
-            item->setData(0, frmFarmEdit::kRowTextRole, text);
+            item->setData(0, FarmEditWindow::kRowTextRole, text);
         }
         lstSoilTests->setCurrentItem(nullptr);
         // The threshold needs two tests.
-        if (m_window.pIndexTab->lblPETResult && lstSoilTests->topLevelItemCount() >= 2 &&
-            m_window.m_curField->GetPIndexMethod() == 0) {
-            SetText(m_window.pIndexTab->lblPETResult, m_window.m_curField->GetP2O5RemovalMode());
+        if (lstSoilTests->topLevelItemCount() >= 2 && field->GetPIndexMethod() == 0) {
+            m_window.ShowPETResult(field->GetP2O5RemovalMode());
         }
     } catch (...) {
         Rethrow("frmFarmEdit.FillSoilTestList", "There was an unexpected error while updating the soil test list");
@@ -207,9 +206,8 @@ void FarmEditSoilTestsTab::UpdateFieldSoilTestsTab() {
         ResetSoilTestInputs();
         const int count = lstSoilTests->topLevelItemCount();
         if (count > 0) lstSoilTests->setCurrentItem(lstSoilTests->topLevelItem(count - 1));
-        SetText(lblPIndexResult, m_window.m_curField && m_window.m_curField->GetPIndexMethod() == 0
-                                     ? m_window.m_curField->GetP2O5RemovalMode()
-                                     : "");
+        const CField* field = m_window.CurrentField();
+        SetText(lblPIndexResult, field && field->GetPIndexMethod() == 0 ? field->GetP2O5RemovalMode() : "");
     } catch (...) {
         Rethrow("frmFarmEdit.UpdateFieldSoilTestsTab",
                 "There was an unexpected error while updating the the soil tests edit tab");
@@ -218,7 +216,7 @@ void FarmEditSoilTestsTab::UpdateFieldSoilTestsTab() {
 
 bool FarmEditSoilTestsTab::GetSoilTestSelection(std::int32_t& year, std::string& season) const {
     const QTreeWidgetItem* item = lstSoilTests->currentItem();
-    if (!item || !item->isSelected() || item->data(0, frmFarmEdit::kRowTextRole).toString().trimmed().isEmpty())
+    if (!item || !item->isSelected() || item->data(0, FarmEditWindow::kRowTextRole).toString().trimmed().isEmpty())
         return false;
     year = item->data(0, Qt::UserRole).toInt();
     season = item->data(0, Qt::UserRole + 1).toString().toStdString();
@@ -231,11 +229,9 @@ void FarmEditSoilTestsTab::lstSoilTests_Click() {
         std::int32_t year = 0;
         std::string season;
         if (!GetSoilTestSelection(year, season)) return;
-        if (!m_window.fieldsTab->IsFieldSelected() || !m_window.m_curField) {
-            g_logFile.RaiseRunTimeError("frmFarmEdit.lstSoilTests_Click",
-                                        "A field must be selected before selecting soil tests.");
-        }
-        const CSoilTest* test = m_window.m_curField->FindSoilTest(year, season);
+        CField& field = m_window.ChosenField("frmFarmEdit.lstSoilTests_Click",
+                                             "A field must be selected before selecting soil tests.");
+        const CSoilTest* test = field.FindSoilTest(year, season);
         if (!test) {
             g_logFile.RaiseRunTimeError("frmFarmEdit.lstSoilTests_Click",
                                         "No soil test found in the field at " + season + "-" + std::to_string(year));
@@ -307,24 +303,23 @@ SoilTestData FarmEditSoilTestsTab::ReadSoilTestInputs() const {
 
 void FarmEditSoilTestsTab::SoilTestsChanged() {
     FillSoilTestList();
-    if (m_window.m_curField && m_window.m_curField->GetPIndexMethod() == 0) {
-        m_window.m_curField->UpdateP2O5RemovalMode();
-        SetText(lblPIndexResult, m_window.m_curField->GetP2O5RemovalMode());
+    CField* field = m_window.CurrentField();
+    if (field && field->GetPIndexMethod() == 0) {
+        field->UpdateP2O5RemovalMode();
+        SetText(lblPIndexResult, field->GetP2O5RemovalMode());
     }
-    m_window.AddCurrentFieldToDirtyFieldList();
+    m_window.FieldSoilsChanged();
 }
 
 void FarmEditSoilTestsTab::cmdAddSoilTest_Click() {
     g_logFile.BeginUserAction();
     try {
-        if (!m_window.fieldsTab->IsFieldSelected() || !m_window.m_curField) {
-            g_logFile.RaiseRunTimeError("frmFarmEdit.cmdAddSoilTest_Click",
-                                        "A field must be selected before you can add a soil test.");
-        }
+        CField& field = m_window.ChosenField("frmFarmEdit.cmdAddSoilTest_Click",
+                                             "A field must be selected before you can add a soil test.");
         ValidateSoilTestInputs();
         auto test = std::make_unique<CSoilTest>();
         test->SetTestData(ReadSoilTestInputs());
-        m_window.m_curField->AddSoilTest(std::move(test));
+        field.AddSoilTest(std::move(test));
         SoilTestsChanged();
     } catch (...) {
         PopError("frmFarmEdit.cmdAddSoilTest_Click");
@@ -340,12 +335,10 @@ void FarmEditSoilTestsTab::cmdChangeSoilTest_Click() {
             g_logFile.RaiseRunTimeError("frmFarmEdit.cmdChangeSoilTest_Click",
                                         "A soil test must be selected before you can change its values.");
         }
-        if (!m_window.fieldsTab->IsFieldSelected() || !m_window.m_curField) {
-            g_logFile.RaiseRunTimeError("frmFarmEdit.cmdChangeSoilTest_Click",
-                                        "A field must be selected before you can change a soil test.");
-        }
+        CField& field = m_window.ChosenField("frmFarmEdit.cmdChangeSoilTest_Click",
+                                             "A field must be selected before you can change a soil test.");
         ValidateSoilTestInputs();
-        m_window.m_curField->ChangeSoilTest(year, season, ReadSoilTestInputs());
+        field.ChangeSoilTest(year, season, ReadSoilTestInputs());
         SoilTestsChanged();
     } catch (...) {
         PopError("frmFarmEdit.cmdChangeSoilTest_Click");
@@ -358,11 +351,9 @@ void FarmEditSoilTestsTab::cmdRemSoilTest_Click() {
     std::string season;
     try {
         if (!GetSoilTestSelection(year, season)) return;
-        if (!m_window.fieldsTab->IsFieldSelected() || !m_window.m_curField) {
-            g_logFile.RaiseRunTimeError("frmFarmEdit.cmdRemSoilTest_Click",
-                                        "A field must be selected before removing a soil test.");
-        }
-        m_window.m_curField->RemoveSoilTest(year, season);
+        CField& field = m_window.ChosenField("frmFarmEdit.cmdRemSoilTest_Click",
+                                             "A field must be selected before removing a soil test.");
+        field.RemoveSoilTest(year, season);
         SoilTestsChanged();
     } catch (...) {
         ReportAndPop("frmFarmEdit.cmdRemSoilTest_Click",
@@ -374,15 +365,10 @@ void FarmEditSoilTestsTab::cmdRemSoilTest_Click() {
 void FarmEditSoilTestsTab::cmdPurgeSoilTests_Click() {
     g_logFile.BeginUserAction();
     try {
-        if (Globals::AskYesNo("This will remove all soil tests from this field. Are you sure?", "Are you sure?") !=
-            static_cast<int>(MsgAnswer::Yes)) {
-            return;
-        }
-        if (!m_window.fieldsTab->IsFieldSelected() || !m_window.m_curField) {
-            g_logFile.RaiseRunTimeError("frmFarmEdit.cmdPurgeSoilTests_Click",
-                                        "A field must be selected before you can purge soil tests.");
-        }
-        m_window.m_curField->RemoveAllSoilTests();
+        if (!AskSure("This will remove all soil tests from this field. Are you sure?")) return;
+        CField& field = m_window.ChosenField("frmFarmEdit.cmdPurgeSoilTests_Click",
+                                             "A field must be selected before you can purge soil tests.");
+        field.RemoveAllSoilTests();
         SoilTestsChanged();
     } catch (...) {
         PopError("frmFarmEdit.cmdPurgeSoilTests_Click");

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "field/Field.h"
-
-#include <QWidget>
+#include "FarmEditWindow.h"
 
 #include <cstdint>
 #include <string>
@@ -13,14 +11,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
-class frmFarmEdit;
 
 // The Soil Tests sub-tab of the farm editor: the shown field's soil tests
 // and the lab conversion.
 // Its handlers work on the window's plan and shown field.
-class FarmEditSoilTestsTab : public QWidget {
+class FarmEditSoilTestsTab : public FarmEditTab {
 public:
-    explicit FarmEditSoilTestsTab(frmFarmEdit& window);
+    explicit FarmEditSoilTestsTab(FarmEditWindow& window);
 
     void FillSoilTestLabCombo();
     void FillSoilTestList();
@@ -63,8 +60,4 @@ public:
     QPushButton* cmdRemSoilTest = nullptr;
     QPushButton* cmdPurgeSoilTests = nullptr;
     QLabel* lblPIndexResult = nullptr;
-
-private:
-    friend class frmFarmEdit;
-    frmFarmEdit& m_window;
 };

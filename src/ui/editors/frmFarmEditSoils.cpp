@@ -7,9 +7,6 @@
 #include "core/SharedState.h"
 #include "core/TextFormat.h"
 #include "core/UserDialogs.h"
-#include "frmFarmEdit.h"
-#include "frmFarmEditFeatures.h"
-#include "frmFarmEditFields.h"
 #include "plan/Plan.h"
 #include "refdata/Values.h"
 #include "refdata/ValuesDb.h"
@@ -43,7 +40,7 @@ std::int32_t WholePercent(const std::string& text) { return TextFormat::ToLong(T
 
 }  // namespace
 
-FarmEditSoilsTab::FarmEditSoilsTab(frmFarmEdit& window) : m_window(window) {
+FarmEditSoilsTab::FarmEditSoilsTab(FarmEditWindow& window) : FarmEditTab(window) {
     QWidget* page = this;
     auto* columns = new QHBoxLayout(page);
 
@@ -116,9 +113,9 @@ FarmEditSoilsTab::FarmEditSoilsTab(frmFarmEdit& window) : m_window(window) {
     connect(cboSoilSeries, &QComboBox::currentIndexChanged, this, [this] { cboSoilSeries_Click(); });
     connect(edtSoilSearch, &QLineEdit::textChanged, this, [this] { edtSoilSearch_Change(); });
     connect(lstSoils, &QListWidget::itemSelectionChanged, this, [this] { lstSoils_Click(); });
-    connect(cmdAddSoil, &QPushButton::clicked, this, [this] { cmdAddSoil_Click(); });
-    connect(cmdRemSoil, &QPushButton::clicked, this, [this] { cmdRemSoil_Click(); });
-    connect(cmdPurgeSoils, &QPushButton::clicked, this, [this] { cmdPurgeSoils_Click(); });
+    OnClicks(this, {{cmdAddSoil, &FarmEditSoilsTab::cmdAddSoil_Click},
+                    {cmdRemSoil, &FarmEditSoilsTab::cmdRemSoil_Click},
+                    {cmdPurgeSoils, &FarmEditSoilsTab::cmdPurgeSoils_Click}});
 }
 
 void FarmEditSoilsTab::InitFieldSoilsTab() {
@@ -137,7 +134,7 @@ void FarmEditSoilsTab::UpdateFieldSoilsTab() {
     try {
         FillSoilsList();
         ResetSoilInputs();
-        if (Text(m_window.featuresTab->cboFieldLocation) != m_soilLocation) FillSoilCombos();
+        if (m_window.ShownFieldLocation() != m_soilLocation) FillSoilCombos();
         if (lstSoils->count() > 0) lstSoils->setCurrentRow(0);
     } catch (...) {
         Rethrow("frmFarmEdit.UpdateFieldSoilsTab",
@@ -165,7 +162,7 @@ std::string FarmEditSoilsTab::BuildSeriesStringForLocation(const std::string& lo
 }
 
 void FarmEditSoilsTab::FillSoilCombos() {
-    const std::string location = Text(m_window.featuresTab->cboFieldLocation);
+    const std::string location = m_window.ShownFieldLocation();
     try {
         // Series strings, each once, with the position of the first map unit
         // that gives it.
@@ -199,9 +196,9 @@ void FarmEditSoilsTab::FillSoilsList() {
         lstSoils->clear();
         double total = 0;
         bool anyDeprecated = false;
-        if (m_window.m_curField) {
-            const std::string location = m_window.m_curField->GetLocation();
-            for (const auto& soil : m_window.m_curField->Soils()) {
+        if (const CField* field = m_window.CurrentField()) {
+            const std::string location = field->GetLocation();
+            for (const auto& soil : field->Soils()) {
                 const std::string muSym = soil->GetMuSym();
                 const bool deprecated = ValuesDb().IsDeprecatedLocation(location, muSym);
                 anyDeprecated = anyDeprecated || deprecated;
@@ -249,8 +246,9 @@ void FarmEditSoilsTab::cboMuSyms_Click() {
     g_logFile.BeginUserAction();
     try {
         const std::string muSym = Text(cboMuSyms);
-        if (muSym.empty() || !m_window.m_curField) return;
-        const std::string location = m_window.m_curField->GetLocation();
+        const CField* field = m_window.CurrentField();
+        if (muSym.empty() || !field) return;
+        const std::string location = field->GetLocation();
         const std::string series = BuildSeriesStringForLocation(location, muSym);
         m_soilGuard = false;
         Globals::SelectComboboxItem(*cboSoilSeries, series);
@@ -276,7 +274,7 @@ void FarmEditSoilsTab::cboSoilSeries_Click() {
         }
         m_soilGuard = false;
         cboMuSyms->setCurrentIndex(m_seriesMuSymIndex[static_cast<std::size_t>(it - m_seriesStrings.begin())]);
-        if (m_window.m_curField) SetTextureLabels(Text(cboMuSyms), m_window.m_curField->GetLocation());
+        if (const CField* field = m_window.CurrentField()) SetTextureLabels(Text(cboMuSyms), field->GetLocation());
         m_soilGuard = true;
     } catch (...) {
         m_soilGuard = true;
@@ -299,11 +297,12 @@ void FarmEditSoilsTab::lstSoils_Click() {
     g_logFile.BeginUserAction();
     try {
         const int row = SelectedRow(lstSoils);
-        if (row < 0 || !m_window.m_curField) return;
+        const CField* field = m_window.CurrentField();
+        if (row < 0 || !field) return;
         const std::string muSym = lstSoils->item(row)->data(Qt::UserRole).toString().toStdString();
         double percent = 0;
-        m_window.m_curField->GetSoilPercent(muSym, percent);
-        SetTextureLabels(muSym, m_window.m_curField->GetLocation());
+        field->GetSoilPercent(muSym, percent);
+        SetTextureLabels(muSym, field->GetLocation());
         Globals::SelectComboboxItem(*cboMuSyms, muSym);
         SetText(edtSoilPct, TextFormat::Format(percent, "##0.##"));
     } catch (...) {
@@ -336,20 +335,18 @@ void FarmEditSoilsTab::ValidateSoilInputs() {
 void FarmEditSoilsTab::cmdAddSoil_Click() {
     g_logFile.BeginUserAction();
     try {
-        if (!m_window.fieldsTab->IsFieldSelected() || !m_window.m_curField) {
-            g_logFile.RaiseRunTimeError("frmFarmEdit.cmdAddSoil_Click",
-                                        "A field must be selected before a soil can be added.");
-        }
+        CField& field = m_window.ChosenField("frmFarmEdit.cmdAddSoil_Click",
+                                             "A field must be selected before a soil can be added.");
         ValidateSoilInputs();
         const std::string muSym = Text(cboMuSyms);
-        if (ValuesDb().IsDeprecatedLocation(m_window.m_curField->GetLocation(), muSym)) {
+        if (ValuesDb().IsDeprecatedLocation(field.GetLocation(), muSym)) {
             UserDialogs::Current().ShowMessage(
                 "Map Unit " + muSym + " is an out of date soil. It no longer appears on the latest soil survey.",
                 "Warning", MsgIcon::Information);
         }
-        m_window.m_curField->AddSoil(muSym, TextFormat::TextToDouble(Text(edtSoilPct)));
+        field.AddSoil(muSym, TextFormat::TextToDouble(Text(edtSoilPct)));
         FillSoilsList();
-        m_window.AddCurrentFieldToDirtyFieldList();
+        m_window.FieldSoilsChanged();
     } catch (...) {
         PopError("frmFarmEdit.cmdAddSoil_Click");
     }
@@ -358,18 +355,16 @@ void FarmEditSoilsTab::cmdAddSoil_Click() {
 void FarmEditSoilsTab::cmdRemSoil_Click() {
     g_logFile.BeginUserAction();
     try {
-        if (!m_window.fieldsTab->IsFieldSelected() || !m_window.m_curField) {
-            g_logFile.RaiseRunTimeError("frmFarmEdit.cmdRemSoil_Click",
-                                        "A field must be selected before you can remove a soil.");
-        }
+        CField& field = m_window.ChosenField("frmFarmEdit.cmdRemSoil_Click",
+                                             "A field must be selected before you can remove a soil.");
         const int row = SelectedRow(lstSoils);
         if (row < 0) {
             g_logFile.RaiseRunTimeError("frmFarmEdit.cmdRemSoil_Click",
                                         "A soil must be selected before you can remove it.");
         }
-        m_window.m_curField->RemoveSoil(lstSoils->item(row)->data(Qt::UserRole).toString().toStdString());
+        field.RemoveSoil(lstSoils->item(row)->data(Qt::UserRole).toString().toStdString());
         FillSoilsList();
-        m_window.AddCurrentFieldToDirtyFieldList();
+        m_window.FieldSoilsChanged();
     } catch (...) {
         PopError("frmFarmEdit.cmdRemSoil_Click");
     }
@@ -378,17 +373,12 @@ void FarmEditSoilsTab::cmdRemSoil_Click() {
 void FarmEditSoilsTab::cmdPurgeSoils_Click() {
     g_logFile.BeginUserAction();
     try {
-        if (Globals::AskYesNo("This will remove all soils from this field. Are you sure?", "Are you sure?") !=
-            static_cast<int>(MsgAnswer::Yes)) {
-            return;
-        }
-        if (!m_window.fieldsTab->IsFieldSelected() || !m_window.m_curField) {
-            g_logFile.RaiseRunTimeError("frmFarmEdit.cmdPurgeSoils_Click",
-                                        "A field must be selected before you can purge its soils.");
-        }
-        m_window.m_curField->RemoveAllSoils();
+        if (!AskSure("This will remove all soils from this field. Are you sure?")) return;
+        CField& field = m_window.ChosenField("frmFarmEdit.cmdPurgeSoils_Click",
+                                             "A field must be selected before you can purge its soils.");
+        field.RemoveAllSoils();
         FillSoilsList();
-        m_window.AddCurrentFieldToDirtyFieldList();
+        m_window.FieldSoilsChanged();
     } catch (...) {
         ReportAndPop("frmFarmEdit.cmdPurgeSoils_Click",
                      "There was an unexpected error while removing all soils from the field", false);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "FarmEditWindow.h"
 
 #include <string>
 #include <vector>
@@ -10,14 +10,13 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class frmFarmEdit;
 
 // The Soils sub-tab of the farm editor: the shown field's soils, by map
 // unit or series, with the texture of the chosen map unit.
 // Its handlers work on the window's plan and shown field.
-class FarmEditSoilsTab : public QWidget {
+class FarmEditSoilsTab : public FarmEditTab {
 public:
-    explicit FarmEditSoilsTab(frmFarmEdit& window);
+    explicit FarmEditSoilsTab(FarmEditWindow& window);
 
     static std::string BuildSeriesStringForLocation(const std::string& location, const std::string& muSym);
     void FillSoilCombos();
@@ -54,8 +53,6 @@ public:
     QPushButton* cmdPurgeSoils = nullptr;
 
 private:
-    friend class frmFarmEdit;
-    frmFarmEdit& m_window;
     // The series strings of the location's map units, each once, with the
     // position of the first map unit giving it.
     std::vector<std::string> m_seriesStrings;

@@ -6,8 +6,6 @@
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "core/UserDialogs.h"
-#include "frmFarmEdit.h"
-#include "frmFarmEditFarmTab.h"
 #include "plan/Plan.h"
 #include "refdata/ValuesDb.h"
 #include "ui/common/FormHelpers.h"
@@ -45,7 +43,7 @@ void FillHupCodes(QComboBox* codes, const std::string& location) {
 
 }  // namespace
 
-FarmEditTractsTab::FarmEditTractsTab(frmFarmEdit& window) : m_window(window) {
+FarmEditTractsTab::FarmEditTractsTab(FarmEditWindow& window) : FarmEditTab(window) {
     QWidget* page = this;
     auto* columns = new QHBoxLayout(page);
 
@@ -118,12 +116,12 @@ FarmEditTractsTab::FarmEditTractsTab(frmFarmEdit& window) : m_window(window) {
 
     connect(lstTractNames, &QListWidget::itemSelectionChanged, this, [this] { lstTractNames_Click(); });
     connect(cboTractLocation, &QComboBox::currentIndexChanged, this, [this] { cboTractLocation_Click(); });
-    connect(cmdAddTract, &QPushButton::clicked, this, [this] { cmdAddTract_Click(); });
-    connect(cmdChangeTract, &QPushButton::clicked, this, [this] { cmdChangeTract_Click(); });
-    connect(cmdRemTract, &QPushButton::clicked, this, [this] { cmdRemTract_Click(); });
-    connect(cmdPurgeTracts, &QPushButton::clicked, this, [this] { cmdPurgeTracts_Click(); });
-    connect(cmdTractNarrative, &QPushButton::clicked, this, [this] { cmdTractNarrative_Click(); });
-    connect(cmdTractEvents, &QPushButton::clicked, this, [this] { cmdTractEvents_Click(); });
+    OnClicks(this, {{cmdAddTract, &FarmEditTractsTab::cmdAddTract_Click},
+                    {cmdChangeTract, &FarmEditTractsTab::cmdChangeTract_Click},
+                    {cmdRemTract, &FarmEditTractsTab::cmdRemTract_Click},
+                    {cmdPurgeTracts, &FarmEditTractsTab::cmdPurgeTracts_Click},
+                    {cmdTractNarrative, &FarmEditTractsTab::cmdTractNarrative_Click},
+                    {cmdTractEvents, &FarmEditTractsTab::cmdTractEvents_Click}});
 }
 
 void FarmEditTractsTab::InitTractTab() {
@@ -169,9 +167,9 @@ void FarmEditTractsTab::InitTractTabInputs() {
     try {
         edtTractName->clear();
         edtTractFSANo->setText("0");
-        Globals::SelectComboboxItem(*cboTractLocation, Text(m_window.farmTab->cboFarmLocation));
+        Globals::SelectComboboxItem(*cboTractLocation, m_window.ShownFarmLocation());
         cboTractLocation_Click();
-        SetComboText(cboTractHupCode, Text(m_window.farmTab->cboFarmHupCode));
+        SetComboText(cboTractHupCode, m_window.ShownFarmHupCode());
     } catch (...) {
         Rethrow("frmFarmEdit.InitTractTabInputs",
                 "There was an unexpected error while initializing the Tracts input screen");
@@ -302,10 +300,7 @@ void FarmEditTractsTab::cmdRemTract_Click() {
 void FarmEditTractsTab::cmdPurgeTracts_Click() {
     g_logFile.BeginUserAction();
     try {
-        if (Globals::AskYesNo("This will remove all defined tracts. Are you sure?", "Are you sure?") !=
-            static_cast<int>(MsgAnswer::Yes)) {
-            return;
-        }
+        if (!AskSure("This will remove all defined tracts. Are you sure?")) return;
         // Tracts that fields use stay, and their fields are named.
         std::vector<std::string> names;
         std::int32_t count = 0;
@@ -346,7 +341,7 @@ void FarmEditTractsTab::cmdTractNarrative_Click() {
             g_logFile.RaiseRunTimeError("frmFarmEdit.cmdTractNarrative_Click",
                                         "There is no tract in the farm named " + name);
         }
-        if (m_window.GetOpeners().tractNarrative) m_window.GetOpeners().tractNarrative(*tract);
+        if (FarmEditWindow::GetOpeners().tractNarrative) FarmEditWindow::GetOpeners().tractNarrative(*tract);
     } catch (...) {
         ReportAndPop("frmFarmEdit.cmdTractNarrative_Click", "There was a problem editing a tract narrative", false);
     }
@@ -358,7 +353,7 @@ void FarmEditTractsTab::cmdTractEvents_Click() {
         std::string name;
         int index = -1;
         if (!GetTractSelection(name, index)) name.clear();
-        if (m_window.GetOpeners().tractEvents) m_window.GetOpeners().tractEvents(name);
+        if (FarmEditWindow::GetOpeners().tractEvents) FarmEditWindow::GetOpeners().tractEvents(name);
     } catch (...) {
         ReportAndPop("frmFarmEdit.cmdTractEvents_Click", "There was a problem showing the tract events dialog", false);
     }

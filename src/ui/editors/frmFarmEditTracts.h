@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "FarmEditWindow.h"
 
 #include <cstdint>
 #include <string>
@@ -11,14 +11,13 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class frmFarmEdit;
 
 // The Tracts tab of the farm editor: the farm's tracts, added, changed and
 // removed, with their narratives and events.
-// Its handlers work on the window's plan and shown field.
-class FarmEditTractsTab : public QWidget {
+// Its handlers work on the window's plan.
+class FarmEditTractsTab : public FarmEditTab {
 public:
-    explicit FarmEditTractsTab(frmFarmEdit& window);
+    explicit FarmEditTractsTab(FarmEditWindow& window);
 
     void AddDefaultTractIfNeeded();
     static std::string FieldsUseTractMessage(const std::vector<std::string>& fieldNames);
@@ -54,8 +53,4 @@ public:
     QPushButton* cmdPurgeTracts = nullptr;
     QPushButton* cmdTractNarrative = nullptr;
     QPushButton* cmdTractEvents = nullptr;
-
-private:
-    friend class frmFarmEdit;
-    frmFarmEdit& m_window;
 };
