@@ -1,5 +1,6 @@
 #include "SamplePlans.h"
 
+#include "field/SoilTest.h"
 #include "plan/CurrentPlan.h"
 
 #include <chrono>
@@ -70,24 +71,45 @@ CField& AddSampleChildField(CField& parent, const std::string& tractName, std::i
     return AddChildField(parent, std::move(child));
 }
 
-CField& AddFieldF1OfTractT1(const std::string& planName) {
-    CPlan& plan = *Globals::g_curPlan;
-    plan.AddTract("T1", "", "", "", "", 0);
+CField& AddSampleField(CPlan& plan, const SampleFieldValues& values) {
     auto field = std::make_unique<CField>();
-    field->SetData({.fieldName = "F1",
+    field->SetOwner(&plan.GetFarm());
+    field->SetData({.fieldName = values.fieldName,
                     .fieldNumber = "1",
                     .farmName = "Home Farm",
-                    .planName = planName,
-                    .tractName = "T1",
-                    .location = "Tidemoor",
-                    .acres = 40,
-                    .usableAcres = 30,
-                    .prevManure = {.type = "None", .freq = ""}});
-    field->SetOwner(&plan.GetFarm());
+                    .planName = values.planName,
+                    .tractName = values.tractName,
+                    .location = values.location,
+                    .acres = values.acres,
+                    .usableAcres = values.usableAcres,
+                    .prevManure = values.prevManure});
     field->InitSeasonPlans();
     CField& added = *field;
     plan.AddField(std::move(field));
     return added;
+}
+
+CField& AddFieldF1OfTractT1(const std::string& planName) {
+    CPlan& plan = *Globals::g_curPlan;
+    plan.AddTract("T1", "", "", "", "", 0);
+    return AddSampleField(plan, {.planName = planName});
+}
+
+void AddSamplePIndexSite(CField& field, std::initializer_list<const char*> soilTestSeasons) {
+    field.AddSoil("51B", 100);
+    field.AddSingleCrop({{2010, "Spring", 2010, "Fall", "Corn (grain)", "Tilled", 100, 120, 40, 60, 0, false}, 0});
+    for (const char* season : soilTestSeasons) AddSampleSoilTest(field, season);
+    PIndexProperties p = field.GetPIndexProperties();
+    p.distToStream = 350;
+    p.riparianBuffWidth = 40;
+    p.erosion = 3;
+    field.SetPIndexProperties(p);
+}
+
+void AddSampleSoilTest(CField& field, const std::string& season) {
+    auto test = std::make_unique<CSoilTest>();
+    test->SetTestData({2009, season, 6.2, 160, 100, "Jarquell", "M", "M", false, 6.6});
+    field.AddSoilTest(std::move(test));
 }
 
 }  // namespace testsupport

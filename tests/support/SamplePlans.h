@@ -4,6 +4,7 @@
 #include "plan/Plan.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -36,9 +37,34 @@ CField& AddChildField(CField& parent, std::unique_ptr<CField> child);
 // for grain from the spring to the fall of the year.
 CField& AddSampleChildField(CField& parent, const std::string& tractName, std::int32_t year);
 
+// A field of Home Farm (field number 1) as AddSampleField makes it; each
+// member may be set by name.
+struct SampleFieldValues {
+    std::string fieldName = "F1";
+    std::string planName = "2006 Plan";
+    std::string tractName = "T1";
+    std::string location = "Tidemoor";
+    double acres = 40;
+    double usableAcres = 30;
+    PrevManureData prevManure{.type = "None", .freq = ""};
+};
+
+// Adds the field to the plan's farm (its tract is not added), with season
+// plans over the plan's span.
+CField& AddSampleField(CPlan& plan, const SampleFieldValues& values);
+
 // Adds tract T1 and its field F1 of Home Farm in Tidemoor (number 1, 40
 // acres, 30 usable, no previous manure) to the current plan, with season
 // plans over the plan's span.
 CField& AddFieldF1OfTractT1(const std::string& planName);
+
+// The phosphorus-index site of the window tests, for a field in the Ridge
+// and Valley: map unit 51B all over, corn for grain from the spring to the
+// fall of 2010, a soil test of 2009 in each of the seasons, 350 ft to the
+// stream behind a 40 ft buffer and an erosion of 3.
+void AddSamplePIndexSite(CField& field, std::initializer_list<const char*> soilTestSeasons);
+// A soil test of 2009 by Jarquell: pH 6.2 (buffer 6.6), 160 lb P and 100 lb
+// K, both at level M.
+void AddSampleSoilTest(CField& field, const std::string& season);
 
 }  // namespace testsupport

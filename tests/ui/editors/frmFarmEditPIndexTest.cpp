@@ -7,6 +7,7 @@
 #include "refdata/UserCropsFile.h"
 #include "refdata/ValuesDb.h"
 #include "support/ModelFixture.h"
+#include "support/SamplePlans.h"
 #include "ui/editors/frmBioHist.h"
 #include "ui/editors/frmFarmEdit.h"
 #include "ui/editors/frmFarmEditFields.h"
@@ -51,29 +52,12 @@ protected:
         PIndex::LoadTMFactorTable();
         CPlan& plan = *Globals::g_curPlan;
         plan.AddTract("T", "", "Kestridge", "", "", 0);
-        auto field = std::make_unique<CField>();
-        field->SetData({.fieldName = "F",
-                        .fieldNumber = "1",
-                        .farmName = "Home Farm",
-                        .planName = "2010 Plan",
-                        .tractName = "T",
-                        .location = "Kestridge",
-                        .acres = 40,
-                        .usableAcres = 30,
-                        .prevManure = {"Dairy/Beef", 0, "rare (0-1x)", 0, 0, 0, 0}});
-        field->SetOwner(&plan.GetFarm());
-        field->InitSeasonPlans();
-        m_field = field.get();
-        plan.AddField(std::move(field));
-        m_field->AddSoil("51B", 100);
-        m_field->AddSingleCrop(
-            {{2010, "Spring", 2010, "Fall", "Corn (grain)", "Tilled", 100, 120, 40, 60, 0, false}, 0});
-        AddSoilTest("Fall");
-        PIndexProperties p = m_field->GetPIndexProperties();
-        p.distToStream = 350;
-        p.riparianBuffWidth = 40;
-        p.erosion = 3;
-        m_field->SetPIndexProperties(p);
+        m_field = &testsupport::AddSampleField(plan, {.fieldName = "F",
+                                                      .planName = "2010 Plan",
+                                                      .tractName = "T",
+                                                      .location = "Kestridge",
+                                                      .prevManure = {"Dairy/Beef", 0, "rare (0-1x)", 0, 0, 0, 0}});
+        testsupport::AddSamplePIndexSite(*m_field, {"Fall"});
     }
     void TearDown() override {
         m_editor.reset();
@@ -81,11 +65,6 @@ protected:
         ModelTest::TearDown();
     }
 
-    void AddSoilTest(const char* season) {
-        auto test = std::make_unique<CSoilTest>();
-        test->SetTestData({2009, season, 6.2, 160, 100, "Jarquell", "M", "M", false, 6.6});
-        m_field->AddSoilTest(std::move(test));
-    }
     void OpenOnPIndexTab() {
         Globals::MakeBackupPlan();
         m_editor = std::make_unique<frmFarmEdit>(*Globals::g_curPlan, Globals::CancelEdits);
@@ -271,7 +250,7 @@ TEST_F(FarmEditPIndexTest, BuffersAndBiosolidHistoryOpenOnTheField) {
 }
 
 TEST_F(FarmEditPIndexTest, ThePetResultNeedsTwoSoilTests) {
-    AddSoilTest("Spring");
+    testsupport::AddSampleSoilTest(*m_field, "Spring");
     OpenOnPIndexTab();
     EXPECT_EQ(TextOf("lblPETResult"), "N-based");
     m_editor->fieldsTab->tabFieldTabs->setCurrentIndex(2);

@@ -1,5 +1,6 @@
 #include "support/ModelFixture.h"
 #include "support/RecordFiles.h"
+#include "support/SamplePlans.h"
 
 #include "core/Lists.h"
 #include "core/SharedState.h"
@@ -64,22 +65,8 @@ protected:
         ModelTest::TearDown();
     }
 
-    CField* AddField(const std::string& name, double usableAcres) {
-        auto field = std::make_unique<CField>();
-        field->SetOwner(testsupport::CurrentFarm());
-        field->SetData({.fieldName = name,
-                        .fieldNumber = "1",
-                        .farmName = "Home Farm",
-                        .planName = "2006 Plan",
-                        .tractName = "T1",
-                        .location = "Tidemoor",
-                        .acres = 40,
-                        .usableAcres = usableAcres,
-                        .prevManure = {.type = "None", .freq = ""}});
-        field->InitSeasonPlans();
-        CField* added = field.get();
-        Globals::g_curPlan->AddField(std::move(field));
-        return added;
+    static CField* AddField(const std::string& name, double usableAcres) {
+        return &testsupport::AddSampleField(*Globals::g_curPlan, {.fieldName = name, .usableAcres = usableAcres});
     }
 
     frmNutrientEdit& Open() {

@@ -1,4 +1,5 @@
 #include "support/ModelFixture.h"
+#include "support/SamplePlans.h"
 
 #include "core/SharedState.h"
 #include "field/Field.h"
@@ -36,25 +37,15 @@ protected:
         PIndex::LoadRunoffTable();
         CPlan& plan = *Globals::g_curPlan;
         plan.AddTract("T", "", "", "", "", 0);
-        auto field = std::make_unique<CField>();
-        field->SetOwner(&plan.GetFarm());
-        field->InitNewFieldData("Home Farm", "2010 Plan", "F", "T", "Kestridge",
-                                {"Dairy/Beef", 0, "rare (0-1x)", 0, 0, 0, 0});
-        field->InitSeasonPlans();
+        auto field = testsupport::SampleField({.planName = "2010 Plan",
+                                               .fieldName = "F",
+                                               .tractName = "T",
+                                               .county = "Kestridge",
+                                               .prevManure = {"Dairy/Beef", 0, "rare (0-1x)", 0, 0, 0, 0}});
         m_field = field.get();
         plan.AddField(std::move(field));
-        m_field->AddSoil("51B", 100);
-        m_field->AddSingleCrop(
-            {{2010, "Spring", 2010, "Fall", "Corn (grain)", "Tilled", 100, 120, 40, 60, 0, false}, 0});
-        for (const char* season : {"Spring", "Fall"}) {
-            auto test = std::make_unique<CSoilTest>();
-            test->SetTestData({2009, season, 6.2, 160, 100, "Jarquell", "M", "M", false, 6.6});
-            m_field->AddSoilTest(std::move(test));
-        }
+        testsupport::AddSamplePIndexSite(*m_field, {"Spring", "Fall"});
         PIndexProperties p = m_field->GetPIndexProperties();
-        p.distToStream = 350;
-        p.riparianBuffWidth = 40;
-        p.erosion = 3;
         p.cropConPracticeFlags = "Contour:Tillage";
         p.pastureConPractices = 4;
         p.contNoTill = true;

@@ -53,21 +53,8 @@ protected:
         CPlan& plan = *Globals::g_curPlan;
         plan.SetUserEnteredPlanData(testsupport::SamplePlanData(2010, "Spring", 2010, "Fall"));
         plan.AddTract("T1", "", "", "", "", 0);
-        auto field = std::make_unique<CField>();
-        field->SetData({.fieldName = "A",
-                        .fieldNumber = "1",
-                        .farmName = "Home Farm",
-                        .planName = "2006 Plan",
-                        .tractName = "T1",
-                        .location = "Tidemoor",
-                        .acres = 10,
-                        .usableAcres = 10,
-                        .prevManure = {.type = "None"}});
-        field->SetOwner(&plan.GetFarm());
-        field->InitSeasonPlans();
-        field->AddCrop({{2010, "Spring", 2010, "Summer", "Corn (grain)", "Tilled", 160, 100, 0, 0, 0, false}, 0});
-        CField& added = *field;
-        plan.AddField(std::move(field));
+        CField& added = testsupport::AddSampleField(plan, {.fieldName = "A", .acres = 10, .usableAcres = 10});
+        added.AddCrop({{2010, "Spring", 2010, "Summer", "Corn (grain)", "Tilled", 160, 100, 0, 0, 0, false}, 0});
         auto storage = std::make_unique<CManureStorage>();
         storage->SetData(
             {"Pack", "Scrape & Haul", "Dry", 1000, 0, 1, 100, "Spring", true, 0, 0, 0, 0, 0, 0, 0, 0, "Dairy", 0});

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "reports/JobSheet.h"
 #include "support/ModelFixture.h"
+#include "support/SamplePlans.h"
 #include "ui/common/PrintDialogPrinter.h"
 #include "ui/editors/frmBiosolid.h"
 #include "ui/editors/frmManureEdit.h"
@@ -326,9 +327,11 @@ TEST_F(frmTilvarPlanCommandsTest, ExitSavesToTheOpenedFileAndEndsTheProgram) {
 TEST_F(frmTilvarPlanCommandsTest, OpeningAPlanWithOutOfDateSoilsListsTheirFields) {
     Globals::g_curPlan = std::make_unique<CPlan>();
     const auto addField = [&](const char* tract, const char* name, const char* muSym) {
-        auto field = std::make_unique<CField>();
-        field->SetOwner(testsupport::CurrentFarm());
-        field->InitNewFieldData("New Farm", "New Plan", name, tract, "Brennock", {});
+        auto field = testsupport::SampleField({.farmName = "New Farm",
+                                               .planName = "New Plan",
+                                               .fieldName = name,
+                                               .tractName = tract,
+                                               .county = "Brennock"});
         field->AddSoil(muSym, 100);
         Globals::g_curPlan->AddField(std::move(field));
     };

@@ -165,10 +165,11 @@ TEST_F(frmTilvarReportTabsTest, TheFieldLogsAreWrittenByTractAndTopLevelField) {
     Globals::g_curPlan = std::make_unique<CPlan>();
     CPlan& plan = *Globals::g_curPlan;
     const auto addField = [&](const char* tract, const char* name) {
-        auto field = std::make_unique<CField>();
-        field->SetOwner(testsupport::CurrentFarm());
-        field->InitNewFieldData("New Farm", "New Plan", name, tract, "Brennock", {});
-        return field;
+        return testsupport::SampleField({.farmName = "New Farm",
+                                         .planName = "New Plan",
+                                         .fieldName = name,
+                                         .tractName = tract,
+                                         .county = "Brennock"});
     };
     plan.AddTract("T2", "2", "Brennock", "", "", 0);
     plan.AddTract("T1", "1", "Brennock", "", "", 0);
@@ -196,9 +197,8 @@ TEST_F(frmTilvarReportTabsTest, TheErosionAndPIndexTabsShowEachFieldsCalculation
     Globals::g_curPlan = std::make_unique<CPlan>();
     CPlan& plan = *Globals::g_curPlan;
     plan.AddTract("T1", "1", "Brennock", "", "", 0);
-    auto field = std::make_unique<CField>();
-    field->SetOwner(testsupport::CurrentFarm());
-    field->InitNewFieldData("New Farm", "New Plan", "F1", "T1", "Brennock", {});
+    auto field = testsupport::SampleField(
+        {.farmName = "New Farm", .planName = "New Plan", .fieldName = "F1", .tractName = "T1", .county = "Brennock"});
     field->SetErosion(2.5, 0);
     plan.AddField(std::move(field));
     plan.SortTractsAndFields();
