@@ -362,6 +362,13 @@ CompactTable::ParagraphView CompactTable::ParagraphAt(int row, int column, int p
     return ParagraphView{p.blockFormat, p.firstRun, p.runCount};
 }
 
+Alignment CompactTable::AlignmentAt(int row, int column, int paragraph) const {
+    const Cell& c = m_cells[Index(row, column)];
+    if (c.paragraphCount == 0) return Alignment::Left;
+    const Paragraph& p = m_paragraphs[c.firstParagraph + static_cast<std::uint32_t>(paragraph)];
+    return p.alignment == 0 ? Alignment::Left : static_cast<Alignment>(p.alignment - 1);
+}
+
 CompactTable::RunView CompactTable::RunAt(std::uint32_t run) const {
     const Run& r = m_runs[run];
     return RunView{QStringView(m_text).mid(r.offset, r.length), r.format};

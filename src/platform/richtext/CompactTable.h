@@ -126,6 +126,7 @@ public:
     int ParagraphCount(int row, int column) const;
     ParagraphView ParagraphAt(int row, int column, int paragraph) const;
     RunView RunAt(std::uint32_t run) const;
+    Alignment AlignmentAt(int row, int column, int paragraph) const;
     std::uint16_t LookOf(int row, int column) const { return m_cells[Index(row, column)].look; }
     const QTextCharFormat& Format(std::uint16_t id) const { return m_formats->Format(id); }
     // Tables of the same shape (column widths) lay out alike.

@@ -217,8 +217,8 @@ void PrintLayout::PaintRows(QPainter& painter, const Page& page, const Item& fir
     const QTextLine line = block.layout()->lineAt(0);
     const qreal top = origin.y() + line.y() + line.ascent() - g.height;
     const qreal left = origin.x() + line.cursorToX(line.textStart());
-    m_tableObject->DrawRows(painter, *table, first.table, *m_document, first.index, last.index + 1,
-                            QPointF(left, top - page.top));
+    m_tableObject->PaintRows(painter, *table, first.table, *m_document, first.index, last.index + 1,
+                             QPointF(left, top - page.top));
 }
 
 void PrintLayout::PaintPage(QPainter& painter, int number) {

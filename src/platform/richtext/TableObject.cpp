@@ -9,10 +9,12 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace RichText {
@@ -59,8 +61,13 @@ struct TableObject::Measures {
     qreal pageWidth = -2;
     // Row kind -> distance from the row's first text to the next row's.
     std::unordered_map<std::string, qreal> rowStep;
-    // (column, looks of the cell and its neighbours) -> width of the cell's text.
-    std::unordered_map<std::uint64_t, qreal> cellWidth;
+    // (column, looks of the cell and its neighbours) -> where the cell's text
+    // starts and how wide it is.
+    struct CellText {
+        qreal left = 0;
+        qreal width = 0;
+    };
+    std::unordered_map<std::uint64_t, CellText> cellText;
     // (text, formats, width) -> height of a paragraph laid out by Qt.
     std::unordered_map<std::string, qreal> paragraphHeight;
     std::unordered_map<std::uint16_t, qreal> lineHeight;
@@ -72,7 +79,7 @@ struct TableObject::Measures {
         if (pageWidth != d.pageSize().width()) {
             pageWidth = d.pageSize().width();
             rowStep.clear();
-            cellWidth.clear();
+            cellText.clear();
             paragraphHeight.clear();
         }
     }
@@ -110,9 +117,9 @@ struct TableObject::Measures {
         return width;
     }
 
-    // The width Qt gives the text of a cell, which its borders and those of
-    // its neighbours narrow.
-    qreal CellWidth(int row, int column) {
+    // Where Qt puts the text of a cell and how wide it makes it, which its
+    // borders and those of its neighbours narrow.
+    CellText TextOf(int row, int column) {
         const int columns = table->Columns();
         const std::uint16_t left = column > 0 ? table->LookOf(row, column - 1) : 0;
         const std::uint16_t self = table->LookOf(row, column);
@@ -120,19 +127,21 @@ struct TableObject::Measures {
         const std::uint64_t key = (static_cast<std::uint64_t>(column) << 48) |
                                   (static_cast<std::uint64_t>(left) << 32) | (static_cast<std::uint64_t>(self) << 16) |
                                   right;
-        if (const auto it = cellWidth.find(key); it != cellWidth.end()) return it->second;
+        if (const auto it = cellText.find(key); it != cellText.end()) return it->second;
         auto sample = MakeSample(*document, pageWidth);
         QTextCursor cursor(sample.get());
         QTextTable* qtable = table->WriteRows(cursor, row, row + 1);
         sample->size();
         const QTextBlock block = qtable->cellAt(0, column).firstCursorPosition().block();
-        qreal width = 0;
+        CellText text;
         if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
-            width = layout->lineAt(0).width();
+            text.width = layout->lineAt(0).width();
+            text.left = sample->documentLayout()->blockBoundingRect(block).x() - sample->documentMargin();
         }
-        cellWidth.emplace(key, width);
-        return width;
+        cellText.emplace(key, text);
+        return text;
     }
+    qreal CellWidth(int row, int column) { return TextOf(row, column).width; }
 
     qreal ParagraphHeight(int row, int column, int paragraph) {
         const CompactTable::ParagraphView view = table->ParagraphAt(row, column, paragraph);
@@ -302,6 +311,128 @@ void TableObject::DrawRows(QPainter& painter, const CompactTable& table, int num
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, painter.pen().color());
     sample->documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+TableObject::Measures& TableObject::MeasuresOf(const CompactTable& table, const QTextDocument& document) {
+    auto& measures = m_measures[table.Shape()];
+    if (!measures) measures = std::make_unique<Measures>();
+    measures->Start(table, document);
+    return *measures;
+}
+
+void TableObject::PaintRows(QPainter& painter, const CompactTable& table, int number, const QTextDocument& document,
+                            int first, int last, QPointF topLeft) {
+    if (first >= last) return;
+    // Qt sizes a column without a width from all the table's rows: what a
+    // row alone shows of it is drawn by Qt.
+    if (table.HasTextInColumnsWithoutWidth()) {
+        DrawRows(painter, table, number, document, first, last, topLeft);
+        return;
+    }
+    const Geometry& g = GeometryOf(table, number, document);
+    Measures& measures = MeasuresOf(table, document);
+    QPaintDevice* device = document.documentLayout()->paintDevice();
+    // Qt's table metrics are pixels of a 96-dpi screen, scaled to the device.
+    const qreal scale = device ? device->logicalDpiY() / 96.0 : 1.0;
+    const qreal padding = 3 * scale;
+    const int rows = table.Rows();
+    const int columns = table.Columns();
+    const auto px = [scale](std::int32_t twips) { return twips / kTwipsPerPixel * scale; };
+    // Adjacent borders collapse into the wider.
+    const auto topEdge = [&](int r, int c) {
+        return px(std::max(table.Borders(r, c).top, r > 0 ? table.Borders(r - 1, c).bottom : 0));
+    };
+    const auto leftEdge = [&](int r, int c) {
+        return px(std::max(table.Borders(r, c).left, c > 0 ? table.Borders(r, c - 1).right : 0));
+    };
+    const auto rowBoxTop = [&](int r) {
+        return topLeft.y() + g.rowTop[static_cast<std::size_t>(r)] - padding - topEdge(r, 0) / 2;
+    };
+    const QFont font = document.defaultFont();
+    QTextOption option = document.defaultTextOption();
+
+    painter.save();
+    for (int r = first; r < last; ++r) {
+        const qreal top = rowBoxTop(r);
+        const qreal bottom = r + 1 < rows ? rowBoxTop(r + 1) : topLeft.y() + g.height;
+        const qreal textTop = topLeft.y() + g.rowTop[static_cast<std::size_t>(r)];
+        for (int c = 0; c < columns; ++c) {
+            const Measures::CellText text = measures.TextOf(r, c);
+            const qreal left = topLeft.x() + text.left - padding - leftEdge(r, c) / 2;
+            const qreal rightEdge =
+                px(std::max(table.Borders(r, c).right, c + 1 < columns ? table.Borders(r, c + 1).left : 0));
+            const qreal right = topLeft.x() + text.left + text.width + padding + rightEdge / 2;
+            const QRectF box(left, top, right - left, bottom - top);
+            if (const std::optional<std::uint32_t> shading = table.Shading(r, c)) {
+                painter.fillRect(box, FromRgb(*shading));
+            }
+            // The cell's paragraphs one under the other, from the row's text.
+            qreal y = textTop;
+            const int paragraphs = table.ParagraphCount(r, c);
+            for (int p = 0; p < paragraphs; ++p) {
+                const CompactTable::ParagraphView view = table.ParagraphAt(r, c, p);
+                if (view.runCount == 0) {
+                    y += measures.LineHeight(view.blockFormat);
+                    continue;
+                }
+                QString line;
+                QList<QTextLayout::FormatRange> formats;
+                for (std::uint16_t k = 0; k < view.runCount; ++k) {
+                    const CompactTable::RunView run = table.RunAt(view.firstRun + k);
+                    formats.append(
+                        {static_cast<int>(line.size()), static_cast<int>(run.text.size()), table.Format(run.format)});
+                    line += run.text;
+                }
+                line.replace(QChar::Nbsp, u' ');
+                QTextLayout layout(line, font, device);
+                option.setAlignment(ToQt(table.AlignmentAt(r, c, p)));
+                layout.setTextOption(option);
+                layout.setFormats(formats);
+                layout.beginLayout();
+                qreal height = 0;
+                for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+                    l.setLineWidth(text.width);
+                    l.setLeadingIncluded(true);
+                    l.setPosition(QPointF(0, height));
+                    height += l.height();
+                }
+                layout.endLayout();
+                layout.draw(&painter, QPointF(topLeft.x() + text.left, y));
+                y += height;
+            }
+        }
+        // The borders, each edge once: a cell's top and left edges, the
+        // right edge of the last column and the bottom of the table's last row.
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (int c = 0; c < columns; ++c) {
+            const Measures::CellText text = measures.TextOf(r, c);
+            const qreal left = topLeft.x() + text.left - padding - leftEdge(r, c) / 2;
+            const qreal lastRight = topLeft.x() + text.left + text.width + padding + px(table.Borders(r, c).right) / 2;
+            const qreal right = c + 1 < columns
+                                    ? topLeft.x() + measures.TextOf(r, c + 1).left - padding - leftEdge(r, c + 1) / 2
+                                    : lastRight;
+            if (const qreal w = topEdge(r, c); w > 0) {
+                painter.fillRect(QRectF(left - std::ceil(leftEdge(r, c) / 2), top - std::ceil(w / 2),
+                                        right - left + leftEdge(r, c), w),
+                                 Qt::black);
+            }
+            if (const qreal w = leftEdge(r, c); w > 0) {
+                painter.fillRect(QRectF(left - std::ceil(w / 2), top, w, bottom - top), Qt::black);
+            }
+            if (c + 1 == columns) {
+                if (const qreal w = px(table.Borders(r, c).right); w > 0) {
+                    painter.fillRect(QRectF(right + std::floor(w / 2) - w, top, w, bottom - top), Qt::black);
+                }
+            }
+            if (r + 1 == rows) {
+                if (const qreal w = px(table.Borders(r, c).bottom); w > 0) {
+                    painter.fillRect(QRectF(left, bottom + std::floor(w / 2) - w, right - left, w), Qt::black);
+                }
+            }
+        }
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    }
     painter.restore();
 }
 

@@ -51,6 +51,12 @@ public:
     // topLeft. What a printed page shows of a table.
     void DrawRows(QPainter& painter, const CompactTable& table, int number, const QTextDocument& document, int first,
                   int last, QPointF topLeft);
+    // Paints rows [first, last) of a table with the painter: each cell's
+    // shading, paragraphs and borders where Qt lays them out in the whole
+    // table (its row tops, and each cell's text as Qt places it in a row of
+    // its looks), without making a real table. What a printed page shows.
+    void PaintRows(QPainter& painter, const CompactTable& table, int number, const QTextDocument& document, int first,
+                   int last, QPointF topLeft);
     // Forgets every table (the window starts over).
     void Reset();
 
@@ -60,6 +66,7 @@ private:
     // Per shape of table: measured kinds of rows, line heights, cell widths.
     struct Measures;
     std::unordered_map<std::string, std::unique_ptr<Measures>> m_measures;
+    Measures& MeasuresOf(const CompactTable& table, const QTextDocument& document);
     // The sample document last drawn.
     struct Drawn;
     std::unique_ptr<Drawn> m_drawn;

@@ -1,15 +1,22 @@
+#include "platform/richtext/CompactTable.h"
 #include "platform/richtext/PrintLayout.h"
 #include "platform/richtext/ReportPrinter.h"
 #include "platform/richtext/RichTextWindow.h"
+#include "platform/richtext/TableObject.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPdfWriter>
+#include <QTextCharFormat>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <regex>
@@ -165,6 +172,70 @@ TEST(PrintLayoutTest, APageBreakStartsANewPageAndARowTallerThanAPageGoesOnOverSe
     const auto end = std::find_if(lines.begin(), lines.end(), [](const PrintedLine& l) { return l.text == "The end"; });
     ASSERT_NE(end, lines.end());
     EXPECT_GE(end->page, after->page);
+}
+
+// A page's rows are painted cell by cell, without a real table: the same
+// shading, borders and text where Qt draws them for the same rows.
+TEST(PrintLayoutTest, RowsArePaintedAsQtDrawsTheSameRows) {
+    auto formats = std::make_shared<RichText::TableFormats>();
+    RichText::CompactTable table(12, 4, {1800, 1200, 2400, 2400}, 9360, formats);
+    QTextCharFormat plain;
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    table.SetVerticalLines(15);
+    for (int c = 0; c < 4; ++c) {
+        table.SetShading(0, c, 0xE6E6E6);
+        table.SetBorders(0, c, CellBorders{15, 15, 15, 30});
+        auto cursor = table.CellStart(0, c);
+        table.InsertText(cursor, u"Head", bold);
+    }
+    for (int r = 1; r < 12; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            auto cursor = table.CellStart(r, c);
+            table.InsertText(cursor, QString("cell %1.%2").arg(r).arg(c), plain);
+            if (r % 4 == 0 && c == 1) {
+                table.InsertParagraph(cursor, plain);
+                table.InsertText(cursor, u"second", plain);
+            }
+        }
+    }
+    table.SetAlignment(table.CellStart(5, 3), RichText::Alignment::Right);
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setTextWidth(640);
+    RichText::TableObject object([&table](int) { return &table; });
+    const auto draw = [&](bool painted) {
+        QImage image(660, 400, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        if (painted) {
+            object.PaintRows(painter, table, 0, document, 2, 12, QPointF(4, -20));
+        } else {
+            object.DrawRows(painter, table, 0, document, 2, 12, QPointF(4, -20));
+        }
+        return image;
+    };
+    const QImage byQt = draw(false);
+    const QImage painted = draw(true);
+    if (qEnvironmentVariableIsSet("TILVAR_SAVE_LOOK")) {
+        byQt.save("/tmp/rows_qt.png");
+        painted.save("/tmp/rows_painted.png");
+    }
+    int differing = 0;
+    int darkQt = 0;
+    int darkPainted = 0;
+    for (int y = 0; y < byQt.height(); ++y) {
+        for (int x = 0; x < byQt.width(); ++x) {
+            const int a = qGray(byQt.pixel(x, y));
+            const int b = qGray(painted.pixel(x, y));
+            darkQt += a < 128;
+            darkPainted += b < 128;
+            differing += std::abs(a - b) > 96;
+        }
+    }
+    ASSERT_GT(darkQt, 1000);
+    EXPECT_LT(differing, byQt.width() * byQt.height() / 100) << "more than 1% of the pixels differ";
+    EXPECT_NEAR(darkPainted, darkQt, darkQt / 10);
 }
 
 // The whole road through the print seam: a PDF of as many pages as the
