@@ -64,8 +64,7 @@ DecimalDigits ToDecimalDigits(double value) {
         if (c != '.') d.digits += c;
     }
     const std::string_view exponent = s.substr(e + 1);
-    std::from_chars(exponent.data() + (exponent.front() == '+' ? 1 : 0), exponent.data() + exponent.size(),
-                    d.exponent);
+    std::from_chars(exponent.data() + (exponent.front() == '+' ? 1 : 0), exponent.data() + exponent.size(), d.exponent);
     return d;
 }
 
