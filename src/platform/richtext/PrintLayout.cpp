@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace RichText {
 
@@ -69,6 +70,7 @@ PrintLayout::PrintLayout(const QTextDocument& source, TableObject::Lookup tables
     QAbstractTextDocumentLayout* layout = m_document->documentLayout();
     if (device) layout->setPaintDevice(device);
     m_tableObject = std::make_unique<TableObject>(m_tables);
+    m_tableObject->SetFlat(true);
     layout->registerHandler(kCompactTableObject, m_tableObject.get());
     m_document->setTextWidth(textWidth);
     layout->documentSize();
@@ -81,6 +83,9 @@ PrintLayout::~PrintLayout() = default;
 
 void PrintLayout::CollectItems() {
     const QAbstractTextDocumentLayout* layout = m_document->documentLayout();
+    // The tables take a pixel each in the document's layout: what lies below
+    // a table moves down by the table's height on paper.
+    qreal shift = 0;
     int number = 0;
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next(), ++number) {
         const QPointF origin = block.layout() ? block.layout()->position() : layout->blockBoundingRect(block).topLeft();
@@ -92,8 +97,15 @@ void PrintLayout::CollectItems() {
             const CompactTable* table = m_tables(tableNumber);
             if (!table || table->Rows() == 0) continue;
             const TableObject::Geometry& g = m_tableObject->GeometryOf(*table, tableNumber, *m_document);
+            // The table stands on the line's baseline as a character as high
+            // as the table would, its line as high as the table's or the
+            // text's ascent, whichever is more; positions kept in 64ths of a
+            // pixel as the layout keeps them.
+            const qreal height = std::round(g.height * 64) / 64;
             const QTextLine line = text->lineAt(0);
-            const qreal top = origin.y() + line.y() + line.ascent() - g.height;
+            const qreal ascent = std::max(height, line.ascent());
+            const qreal top = shift + origin.y() + line.y() + ascent - height;
+            shift += ascent - line.ascent();
             const qreal inset = g.rowTop[0];
             const int rows = table->Rows();
             for (int r = 0; r < rows; ++r) {
@@ -103,6 +115,7 @@ void PrintLayout::CollectItems() {
                 item.block = number;
                 item.index = r;
                 item.table = tableNumber;
+                item.origin = top;
                 item.breakBefore = (r == 0 && breakBefore) || table->RowHasPageBreak(r);
                 m_items.push_back(item);
             }
@@ -114,10 +127,11 @@ void PrintLayout::CollectItems() {
             const QTextLine line = text->lineAt(l);
             if (line.height() <= 0) continue;
             Item item;
-            item.top = origin.y() + line.y();
+            item.top = shift + origin.y() + line.y();
             item.bottom = item.top + line.height();
             item.block = number;
             item.index = l;
+            item.origin = shift;
             item.breakBefore = l == 0 && breakBefore;
             item.blank = block.text().trimmed().isEmpty();
             m_items.push_back(item);
@@ -212,13 +226,10 @@ void PrintLayout::PaintRows(QPainter& painter, const Page& page, const Item& fir
     const CompactTable* table = m_tables(first.table);
     if (!table) return;
     const QTextBlock block = m_document->findBlockByNumber(first.block);
-    const QPointF origin = block.layout()->position();
-    const TableObject::Geometry& g = m_tableObject->GeometryOf(*table, first.table, *m_document);
     const QTextLine line = block.layout()->lineAt(0);
-    const qreal top = origin.y() + line.y() + line.ascent() - g.height;
-    const qreal left = origin.x() + line.cursorToX(line.textStart());
+    const qreal left = block.layout()->position().x() + line.cursorToX(line.textStart());
     m_tableObject->PaintRows(painter, *table, first.table, *m_document, first.index, last.index + 1,
-                             QPointF(left, top - page.top));
+                             QPointF(left, first.origin - page.top));
 }
 
 void PrintLayout::PaintPage(QPainter& painter, int number) {
@@ -249,7 +260,7 @@ void PrintLayout::PaintPage(QPainter& painter, int number) {
         painter.save();
         painter.setClipRect(lines, Qt::IntersectClip);
         // The layout adds its own position in the document.
-        block.layout()->draw(&painter, QPointF(0, -page.top), {}, lines);
+        block.layout()->draw(&painter, QPointF(0, item.origin - page.top), {}, lines);
         painter.restore();
         i = j + 1;
     }

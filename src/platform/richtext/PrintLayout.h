@@ -63,6 +63,10 @@ private:
         int block = 0;   // the block's number in the document
         int index = 0;   // line of the paragraph or row of the table
         int table = -1;  // the compact table, or -1 for a line
+        // A line: what its place on paper adds to its place in the
+        // document's layout (the heights of the tables above it, flat there).
+        // A row: its table's top on paper.
+        qreal origin = 0;
         bool breakBefore = false;
         bool keepWithNext = false;
         bool blank = false;  // a line without text
@@ -70,7 +74,7 @@ private:
     void CollectItems();
     void MarkHeadings();
     void Paginate();
-    // The table's top in the document and the rows of a page.
+    // The rows of a table on a page.
     void PaintRows(QPainter& painter, const Page& page, const Item& first, const Item& last);
 
     std::unique_ptr<QTextDocument> m_document;

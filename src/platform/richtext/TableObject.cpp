@@ -292,7 +292,7 @@ QSizeF TableObject::intrinsicSize(QTextDocument* document, int, const QTextForma
     if (!table || !document) return QSizeF(0, 0);
     const Geometry& g = GeometryOf(*table, number, *document);
     const qreal available = document->pageSize().width() - 2 * document->documentMargin();
-    return QSizeF(available > 0 ? available : g.width, g.height);
+    return QSizeF(available > 0 ? available : g.width, m_flat ? kFlatHeight : g.height);
 }
 
 void TableObject::DrawRows(QPainter& painter, const CompactTable& table, int number, const QTextDocument& document,

@@ -59,9 +59,16 @@ public:
                    int last, QPointF topLeft);
     // Forgets every table (the window starts over).
     void Reset();
+    // Each table then takes a pixel's height in the document's layout, for a
+    // layout that places the rows itself: Qt's text layout works only while
+    // a position stays below 2^23 pixels, which a long report's tables pass
+    // on a printer's resolution.
+    void SetFlat(bool flat) { m_flat = flat; }
+    static constexpr qreal kFlatHeight = 1;
 
 private:
     Lookup m_tables;
+    bool m_flat = false;
     std::unordered_map<int, Geometry> m_geometry;
     // Per shape of table: measured kinds of rows, line heights, cell widths.
     struct Measures;

@@ -264,4 +264,43 @@ TEST(PrintLayoutTest, ThePrintedPdfHasThePagesOfTheLayout) {
     EXPECT_GE(pages, 3);
 }
 
+// A long report on a fine printer runs to more pixels than Qt's text layout
+// can place (2^23): its rows still go onto pages one after another, each
+// once, and the text after the table follows the last row.
+TEST(PrintLayoutTest, AReportTallerThanTheTextLayoutReachesPrintsEveryRowInOrder) {
+    RichTextWindow window;
+    constexpr int kRows = 6000;
+    WriteReport(window, kRows);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter fine(&buffer);
+    fine.setResolution(9600);
+    constexpr qreal kPage = 80000;
+    const std::unique_ptr<PrintLayout> layout = window.LayOutForPrint(&fine, 60000, kPage);
+    const auto& pages = layout->Pages();
+    ASSERT_GT(pages.back().bottom, 1 << 23);
+
+    const std::vector<PrintedLine> lines = Lines(*layout);
+    int expected = 0;  // the header row, then the rows in order
+    int lastPage = 0;
+    for (const PrintedLine& line : lines) {
+        if (!line.tableRow) continue;
+        const std::string field = expected == 0 ? "Field\t" : "Field " + std::to_string(expected) + "\t";
+        ASSERT_EQ(line.text.substr(0, field.size()), field);
+        ASSERT_GE(line.page, lastPage);
+        lastPage = line.page;
+        ++expected;
+    }
+    EXPECT_EQ(expected, kRows + 1);
+    // Pages follow one another with nothing cut, and the notes come last.
+    for (std::size_t p = 0; p + 1 < pages.size(); ++p) {
+        ASSERT_GE(pages[p + 1].top, pages[p].bottom - 1) << p;
+        ASSERT_LE(pages[p].bottom - pages[p].top, kPage + 0.5) << p;
+    }
+    const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const PrintedLine& l) { return !l.text.empty(); });
+    ASSERT_NE(last, lines.rend());
+    EXPECT_EQ(last->text, "2 City plant");
+    EXPECT_EQ(last->page, static_cast<int>(pages.size()) - 1);
+}
+
 }  // namespace
