@@ -84,8 +84,7 @@ FieldData CField::GetData() const {
     data.adjacentToWaterways = m_site.adjacentToWaterways;
     data.irrigated = m_site.irrigated;
     data.sinkHoles = m_site.sinkHoles;
-    data.prevManure = {m_prevManure.type, m_prevManure.rate, m_prevManure.freq, m_prevManure.tkn,
-                       m_prevManure.nh4,  m_prevManure.p2o5, m_prevManure.k2o};
+    data.prevManure = m_prevManure;
     data.prevCropName = m_prevCrop.name;
     data.prevCropLegumePct = m_prevCrop.legumePct;
     data.prevCropTillage = m_prevCrop.tillage;
@@ -133,15 +132,7 @@ void CField::InitNewFieldData(const std::string& farmName, const std::string& pl
     m_applications.InitSeasonPlans();
 }
 
-void CField::SetPrevManure(const PrevManureData& prevManure) {
-    m_prevManure.type = prevManure.type;
-    m_prevManure.rate = prevManure.rate;
-    m_prevManure.freq = prevManure.freq;
-    m_prevManure.tkn = prevManure.tkn;
-    m_prevManure.nh4 = prevManure.nh4;
-    m_prevManure.p2o5 = prevManure.p2o5;
-    m_prevManure.k2o = prevManure.k2o;
-}
+void CField::SetPrevManure(const PrevManureData& prevManure) { m_prevManure = prevManure; }
 
 void CField::GetPreviousCropData(std::string& name, double& legumePct, std::string& tillage) const {
     name = m_prevCrop.name;

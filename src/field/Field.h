@@ -406,6 +406,7 @@ private:
     CSoil* FindSoil(const std::string& muSym) const;
     bool IsSoilTestPresent(std::int32_t year, const std::string& season) const;
 
+    // The field record.
     CFarm* m_farm = nullptr;
     const CField* m_parent = nullptr;
     std::string m_FarmName;
@@ -425,6 +426,7 @@ private:
     std::vector<std::unique_ptr<CField>> m_ChildFields;
     std::vector<FieldDeletedObject> m_DeleteList;
     BufferList m_Buffers;
+    // The chapters, each linked back to this field.
     FieldRotation m_rotation{*this};
     FieldApplications m_applications{*this};
     FieldIndices m_indices{*this};
