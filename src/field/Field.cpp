@@ -79,17 +79,16 @@ FieldData CField::GetData() const {
     data.location = m_Location;
     data.acres = m_Acres;
     data.usableAcres = m_UsableAcres;
-    data.artificiallyDrained = m_ArtificiallyDrained;
-    data.floodPlain = m_FloodPlain;
-    data.adjacentToWaterways = m_AdjacentToWaterways;
-    data.irrigated = m_Irrigated;
-    data.sinkHoles = m_SinkHoles;
-    data.prevManure = {m_PrevManureType, m_PrevManureRate, m_PrevManureFreq, m_PrevManureTKN,
-                       m_PrevManureNH4,  m_PrevManureP2O5, m_PrevManureK2O};
-    data.prevCropName = m_PrevCropName;
-    data.prevCropLegumePct = m_PrevCropLegumePct;
-    data.prevCropTillage = m_PrevCropTillage;
-    data.p2o5RemovalMode = m_P2O5RemovalMode;
+    data.artificiallyDrained = m_site.artificiallyDrained;
+    data.floodPlain = m_site.floodPlain;
+    data.adjacentToWaterways = m_site.adjacentToWaterways;
+    data.irrigated = m_site.irrigated;
+    data.sinkHoles = m_site.sinkHoles;
+    data.prevManure = m_prevManure;
+    data.prevCropName = m_prevCrop.name;
+    data.prevCropLegumePct = m_prevCrop.legumePct;
+    data.prevCropTillage = m_prevCrop.tillage;
+    data.p2o5RemovalMode = m_indices.m_P2O5RemovalMode;
     return data;
 }
 
@@ -99,22 +98,22 @@ void CField::SetData(const FieldData& data) {
         m_Acres = data.acres;
         m_FieldNumber = data.fieldNumber;
         m_UsableAcres = data.usableAcres;
-        m_ArtificiallyDrained = data.artificiallyDrained;
-        m_FloodPlain = data.floodPlain;
-        m_AdjacentToWaterways = data.adjacentToWaterways;
-        m_Irrigated = data.irrigated;
-        m_SinkHoles = data.sinkHoles;
+        m_site.artificiallyDrained = data.artificiallyDrained;
+        m_site.floodPlain = data.floodPlain;
+        m_site.adjacentToWaterways = data.adjacentToWaterways;
+        m_site.irrigated = data.irrigated;
+        m_site.sinkHoles = data.sinkHoles;
         m_TractName = data.tractName;
         SetPrevManure(data.prevManure);
-        m_PrevCropName = data.prevCropName;
-        m_PrevCropLegumePct = data.prevCropLegumePct;
-        m_PrevCropTillage = data.prevCropTillage;
+        m_prevCrop.name = data.prevCropName;
+        m_prevCrop.legumePct = data.prevCropLegumePct;
+        m_prevCrop.tillage = data.prevCropTillage;
         if (data.location != m_Location) {
             // A field moved to another county starts without soils.
             m_Location = data.location;
             RemoveAllSoils();
         }
-        CalcCropBalances();
+        m_applications.CalcCropBalances();
     } catch (...) {
         Rethrow("CField.SetData", "There was an unexpected error while setting the data for field " + data.fieldName,
                 {"fieldName", data.fieldName, "m_FarmName", m_FarmName, "m_PlanName", m_PlanName});
@@ -130,28 +129,20 @@ void CField::InitNewFieldData(const std::string& farmName, const std::string& pl
     m_TractName = tractName;
     m_Location = location;
     SetPrevManure(prevManure);
-    InitSeasonPlans();
+    m_applications.InitSeasonPlans();
 }
 
-void CField::SetPrevManure(const PrevManureData& prevManure) {
-    m_PrevManureType = prevManure.type;
-    m_PrevManureRate = prevManure.rate;
-    m_PrevManureFreq = prevManure.freq;
-    m_PrevManureTKN = prevManure.tkn;
-    m_PrevManureNH4 = prevManure.nh4;
-    m_PrevManureP2O5 = prevManure.p2o5;
-    m_PrevManureK2O = prevManure.k2o;
-}
+void CField::SetPrevManure(const PrevManureData& prevManure) { m_prevManure = prevManure; }
 
 void CField::GetPreviousCropData(std::string& name, double& legumePct, std::string& tillage) const {
-    name = m_PrevCropName;
-    legumePct = m_PrevCropLegumePct;
-    tillage = m_PrevCropTillage;
+    name = m_prevCrop.name;
+    legumePct = m_prevCrop.legumePct;
+    tillage = m_prevCrop.tillage;
 }
 
 void CField::SetPrevCropData(const std::string& name, double legumePct) {
-    m_PrevCropName = name;
-    m_PrevCropLegumePct = legumePct;
+    m_prevCrop.name = name;
+    m_prevCrop.legumePct = legumePct;
 }
 
 void CField::GetChildFieldAndTractNames(std::vector<std::string>& names, std::int32_t& count) const {
@@ -270,7 +261,7 @@ std::int32_t CField::ConvertYearAndSeasonToPlanIndex(std::int32_t year, const st
     std::int64_t slot = 0;
     try {
         slot = (static_cast<std::int64_t>(year) - Globals::kFirstPlanYear) * 4 + Globals::ConvertSeasonToIndex(season);
-        if (slot < 0 || slot >= kNumSeasonPlanSlots) {
+        if (slot < 0 || slot >= FieldApplications::kNumSeasonPlanSlots) {
             g_logFile.RaiseRunTimeError(
                 "Globals.ConvertYearAndSeasonToPlanIndex",
                 std::to_string(year) + ", " + season + " converts to " + " an invalid index = " + std::to_string(slot));
@@ -281,87 +272,6 @@ std::int32_t CField::ConvertYearAndSeasonToPlanIndex(std::int32_t year, const st
                 "There was an unexpected error while converting " + std::to_string(year) + ", " + season +
                     " into a season plan index",
                 {"year", year, "season", season, "slot", slot});
-    }
-}
-
-std::int32_t CField::MakeSeasonPlan(std::int32_t year, const std::string& season) {
-    std::int32_t slot = -1;
-    try {
-        slot = ConvertYearAndSeasonToPlanIndex(year, season);
-        auto seasonPlan = std::make_unique<CSeasonPlan>();
-        seasonPlan->SetData(year, season);
-        seasonPlan->SetOwner(this);
-        m_SeasonPlans[static_cast<std::size_t>(slot)] = std::move(seasonPlan);
-        return slot;
-    } catch (...) {
-        Rethrow("CField.MakeSeasonPlan",
-                "There was an unexpected error while loading application data from the farm file",
-                {"year", year, "season", season, "slot", slot, "m_FieldName", m_FieldName, "m_PlanName", m_PlanName});
-    }
-}
-
-void CField::MakeSeasonPlanIfNeeded(std::int32_t year, const std::string& season) {
-    try {
-        const std::int32_t slot = ConvertYearAndSeasonToPlanIndex(year, season);
-        if (m_SeasonPlans[static_cast<std::size_t>(slot)]) return;
-        auto seasonPlan = std::make_unique<CSeasonPlan>();
-        seasonPlan->SetData(year, season);
-        seasonPlan->SetOwner(this);
-        m_SeasonPlans[static_cast<std::size_t>(slot)] = std::move(seasonPlan);
-    } catch (...) {
-        Rethrow("CField.MakeSeasonPlanIfNeeded",
-                "There was a problem making a season plan in field " + m_FieldName + " at " + season + " " +
-                    std::to_string(year),
-                {"year", year, "season", season, "m_FieldName", m_FieldName});
-    }
-}
-
-CSeasonPlan* CField::GetSeasonPlan(std::int32_t year, const std::string& season) const {
-    try {
-        const std::int32_t slot = Globals::ConvertDateToSeasonPlanNo(year, season);
-        if (slot < 0 || slot >= kNumSeasonPlanSlots) {
-            RaiseRuntimeFailure(ErrorNumber::kSubscriptOutOfRange, "CField.GetSeasonPlan");
-        }
-        return m_SeasonPlans[static_cast<std::size_t>(slot)].get();
-    } catch (...) {
-        Rethrow("CField.GetSeasonPlan",
-                "There was an unexpected problem looking up nutrient data for " + season + " " + std::to_string(year),
-                {"year", year, "season", season});
-    }
-}
-
-void CField::InitSeasonPlans() {
-    try {
-        std::int32_t firstYear = 0, lastYear = 0;
-        std::string firstSeason, lastSeason;
-        const CPlan& plan = OwnerPlan("CField.InitSeasonPlans");
-        plan.GetStartDate(firstYear, firstSeason);
-        plan.GetLastDate(lastYear, lastSeason);
-        std::int32_t year = firstYear;
-        std::string season = firstSeason;
-        while (Globals::IsDateWithinBounds(year, season, firstYear, firstSeason, lastYear, lastSeason)) {
-            MakeSeasonPlan(year, season);
-            Globals::AddSeasonsToDate(year, std::string(season), 1, year, season);
-        }
-    } catch (...) {
-        Rethrow("CField.InitSeasonPlans", "There was a problem initializing season info", {"m_FieldName", m_FieldName});
-    }
-}
-
-void CField::AdjustPlanDates(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
-                             const std::string& lastSeason) {
-    try {
-        std::int32_t year = firstYear;
-        std::string season = firstSeason;
-        while (Globals::CompareDates(year, season, Globals::kDateLessOrEqual, lastYear, lastSeason)) {
-            MakeSeasonPlanIfNeeded(year, season);
-            Globals::AddSeasonsToDate(year, std::string(season), 1, year, season);
-        }
-        for (auto& child : m_ChildFields) child->AdjustPlanDates(firstYear, firstSeason, lastYear, lastSeason);
-    } catch (...) {
-        Rethrow("CField.AdjustPlanDates", "There was a problem adjusting the plan dates in field " + m_FieldName,
-                {"plan1stYear", firstYear, "plan1stSeason", firstSeason, "planLastYear", lastYear, "planLastSeason",
-                 lastSeason});
     }
 }
 
@@ -469,7 +379,7 @@ void CField::GetSoilsInfo(std::vector<std::string>& muSyms, std::vector<double>&
                           std::int32_t& count, std::string& location) const {
     try {
         GetSoils(muSyms, percents, count);
-        drained = m_ArtificiallyDrained;
+        drained = m_site.artificiallyDrained;
         location = m_Location;
     } catch (...) {
         Rethrow("CField.GetSoilsInfo", "There was an unexpected error getting soils data for " + m_FieldName,
@@ -493,24 +403,15 @@ bool CField::hasDeprecatedSoils() const {
 
 void CField::SetProperties(const CField& source) {
     SetData(source.GetData());
-    m_P2O5RemovalMode = source.m_P2O5RemovalMode;
-    m_EstimatedSlope = source.m_EstimatedSlope;
-    m_EstimatedHydroGroup = source.m_EstimatedHydroGroup;
+    m_indices.m_P2O5RemovalMode = source.m_indices.m_P2O5RemovalMode;
+    m_site.estimatedSlope = source.m_site.estimatedSlope;
+    m_site.estimatedHydroGroup = source.m_site.estimatedHydroGroup;
     m_NarrativeId = source.m_NarrativeId;
-    m_UserChangedSlope = source.m_UserChangedSlope;
-    m_UserChangedHydro = source.m_UserChangedHydro;
-    m_InFieldGroup = source.m_InFieldGroup;
-    m_FieldGroupName = source.m_FieldGroupName;
-    m_PctSlope = source.m_PctSlope;
-    m_SlopeLen = source.m_SlopeLen;
-    m_Pfactor = source.m_Pfactor;
-    m_Cfactor = source.m_Cfactor;
-    m_Rfactor = source.m_Rfactor;
-    m_Kfactor = source.m_Kfactor;
-    m_Tfactor = source.m_Tfactor;
-    m_MaxErosionFactor = source.m_MaxErosionFactor;
-    m_Cmax = source.m_Cmax;
-    m_erosion = source.m_erosion;
+    m_site.userChangedSlope = source.m_site.userChangedSlope;
+    m_site.userChangedHydro = source.m_site.userChangedHydro;
+    m_site.inFieldGroup = source.m_site.inFieldGroup;
+    m_site.fieldGroupName = source.m_site.fieldGroupName;
+    m_indices.m_factors = source.m_indices.m_factors;
 }
 
 void CField::CopySoils(const std::vector<std::unique_ptr<CSoil>>& soils) {
@@ -533,17 +434,6 @@ void CField::CopyDeleteList(const std::vector<FieldDeletedObject>& deleted) {
     }
 }
 
-void CField::CopySeasonPlans(const std::array<std::unique_ptr<CSeasonPlan>, kNumSeasonPlanSlots>& seasonPlans) {
-    try {
-        for (std::size_t slot = 0; slot < seasonPlans.size(); ++slot) {
-            m_SeasonPlans[slot] = seasonPlans[slot] ? seasonPlans[slot]->Clone() : nullptr;
-            if (m_SeasonPlans[slot]) m_SeasonPlans[slot]->SetOwner(this);
-        }
-    } catch (...) {
-        Rethrow("CField.CopySeasonPlans", "There was a problem copying a season plan array");
-    }
-}
-
 void CField::CopyChildFields(const std::vector<std::unique_ptr<CField>>& childFields) {
     try {
         m_ChildFields.clear();
@@ -560,17 +450,286 @@ std::unique_ptr<CField> CField::Clone() const {
     try {
         auto copy = std::make_unique<CField>();
         copy->SetProperties(*this);
-        copy->CopyPIndexProperties(*this);
+        copy->m_indices.CopyPIndexProperties(m_indices);
         copy->CopySoils(m_Soils);
         copy->CopySoilTests(m_SoilTests);
-        copy->CopyCrops(m_Crops);
-        copy->CopySeasonPlans(m_SeasonPlans);
+        copy->m_rotation.CopyCrops(m_rotation.m_Crops);
+        copy->m_applications.CopySeasonPlans(m_applications.m_SeasonPlans);
         copy->CopyDeleteList(m_DeleteList);
         copy->CopyChildFields(m_ChildFields);
         copy->CopyBuffers(m_Buffers);
-        copy->CopyHistoricalBiosolidApps(m_HistBioApps);
+        copy->m_applications.CopyHistoricalBiosolidApps(m_applications.m_HistBioApps);
         return copy;
     } catch (...) {
         Rethrow("CField.Clone", "There was a problem cloning a field object", {"m_FieldName", m_FieldName});
     }
 }
+
+void CField::CalcCropYieldsNeedsAndBalances() {
+    try {
+        m_rotation.CalcCropYieldsAndNeeds();
+        m_indices.CalcCropP2O5Removals();
+        m_applications.CalcCropBalances();
+    } catch (...) {
+        Rethrow("CField.CalcCropYieldsNeedsAndBalances",
+                "There was a problem calculating crop yields, needs, and balances in field " + m_FieldName,
+                {"m_FieldName", m_FieldName});
+    }
+}
+
+// What callers ask of the field's chapters.
+
+void CField::AddCrop(const RotationCrop& crop) { m_rotation.AddCrop(crop); }
+void CField::AddCropGroupsPlantedToList(std::vector<std::string>& groups, std::int32_t& count) const {
+    m_rotation.AddCropGroupsPlantedToList(groups, count);
+}
+std::vector<CropHistoryEntry> CField::BuildCropHistory(std::int32_t firstYear, const std::string& firstSeason,
+                                                       std::int32_t lastYear, const std::string& lastSeason) const {
+    return m_rotation.BuildCropHistory(firstYear, firstSeason, lastYear, lastSeason);
+}
+void CField::CalcYieldAndEffProdClass(const std::string& cropName, const std::string& tillage, double& yield,
+                                      std::string& prodClass) const {
+    m_rotation.CalcYieldAndEffProdClass(cropName, tillage, yield, prodClass);
+}
+void CField::GetAcreageSummary(double& cropAcres, double& hayAcres, double& pastureAcres, double& otherAcres) const {
+    m_rotation.GetAcreageSummary(cropAcres, hayAcres, pastureAcres, otherAcres);
+}
+void CField::GetAcreageUse(std::string& acreageUse, double& acres) const {
+    m_rotation.GetAcreageUse(acreageUse, acres);
+}
+std::vector<std::unique_ptr<CCrop>> CField::GetCopyOfRotation() const { return m_rotation.GetCopyOfRotation(); }
+CCrop* CField::GetCropAtDate(std::int32_t year, const std::string& season) const {
+    return m_rotation.GetCropAtDate(year, season);
+}
+RotationCrop CField::GetCropInfo(std::int32_t plantYear, const std::string& plantSeason) const {
+    return m_rotation.GetCropInfo(plantYear, plantSeason);
+}
+void CField::GetCrops(std::vector<std::int32_t>& plantYears, std::vector<std::string>& plantSeasons,
+                      std::vector<std::string>& cropNames, std::int32_t& count) const {
+    m_rotation.GetCrops(plantYears, plantSeasons, cropNames, count);
+}
+void CField::GetCropsPlantedInYear(std::int32_t year, std::vector<CCrop*>& crops) const {
+    m_rotation.GetCropsPlantedInYear(year, crops);
+}
+void CField::GetEffectiveStartDate(std::int32_t& year, std::string& season) const {
+    m_rotation.GetEffectiveStartDate(year, season);
+}
+void CField::GetLastDateWithCrop(std::int32_t& year, std::string& season) const {
+    m_rotation.GetLastDateWithCrop(year, season);
+}
+void CField::GetSpecialtyCropsUsed(std::vector<std::string>& cropNames, std::int32_t& count) const {
+    m_rotation.GetSpecialtyCropsUsed(cropNames, count);
+}
+bool CField::HasCrops() const { return m_rotation.HasCrops(); }
+bool CField::IsCropPresentAtDate(std::int32_t year, const std::string& season, const std::string& cropName) const {
+    return m_rotation.IsCropPresentAtDate(year, season, cropName);
+}
+void CField::ModifyCrop(std::int32_t oldPlantYear, const std::string& oldPlantSeason, const RotationCrop& crop) {
+    m_rotation.ModifyCrop(oldPlantYear, oldPlantSeason, crop);
+}
+void CField::RemoveCrop(std::int32_t plantYear, const std::string& plantSeason) {
+    m_rotation.RemoveCrop(plantYear, plantSeason);
+}
+void CField::ReplaceRotation(std::vector<std::unique_ptr<CCrop>>* crops) { m_rotation.ReplaceRotation(crops); }
+
+void CField::AddBiosolidApp(std::int32_t year, const std::string& season, const std::string& biosolidName,
+                            double appAmount, const std::string& appMethod) {
+    m_applications.AddBiosolidApp(year, season, biosolidName, appAmount, appMethod);
+}
+void CField::AddCommercialApp(std::int32_t year, const std::string& season, const std::string& method, double n,
+                              double p2o5, double k2o) {
+    m_applications.AddCommercialApp(year, season, method, n, p2o5, k2o);
+}
+void CField::AddLimeApplication(std::int32_t year, const std::string& season, double amount, bool fromBiosolid) {
+    m_applications.AddLimeApplication(year, season, amount, fromBiosolid);
+}
+void CField::AddManureApp(std::int32_t year, const std::string& season, const std::string& manureStorageName,
+                          const std::string& appMethod, double appAmount) {
+    m_applications.AddManureApp(year, season, manureStorageName, appMethod, appAmount);
+}
+void CField::AdjustPlanDates(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
+                             const std::string& lastSeason) {
+    m_applications.AdjustPlanDates(firstYear, firstSeason, lastYear, lastSeason);
+}
+bool CField::AppExceedsBiosolidLimeLimits(const std::string& sourceName, double amount, std::int32_t year,
+                                          const std::string& season) const {
+    return m_applications.AppExceedsBiosolidLimeLimits(sourceName, amount, year, season);
+}
+void CField::AppExceedsN(const std::string& yearText, const std::string& season, const std::string& sourceName,
+                         const std::string& appMethod, double amount, bool& result) const {
+    m_applications.AppExceedsN(yearText, season, sourceName, appMethod, amount, result);
+}
+void CField::BuildAppSummary(const AppReportTractRow& tractRow, const std::string& cropName, std::int32_t year) const {
+    m_applications.BuildAppSummary(tractRow, cropName, year);
+}
+void CField::BuildAppSummary(const AppReportTractRow& tractRow, const std::vector<const CCrop*>& crops,
+                             const std::string& cropName, std::int32_t year) const {
+    m_applications.BuildAppSummary(tractRow, crops, cropName, year);
+}
+void CField::BuildAppSummary2(CAppSummaryReportData& report) const { m_applications.BuildAppSummary2(report); }
+void CField::BuildJobSheet(const JobSheetTractRow& tractRow) const { m_applications.BuildJobSheet(tractRow); }
+void CField::BuildSpreadSummaryForYear(const SpreadYearRow& row) const {
+    m_applications.BuildSpreadSummaryForYear(row);
+}
+void CField::CalcAllManureAndBiosolidAppNutrients() { m_applications.CalcAllManureAndBiosolidAppNutrients(); }
+void CField::CalcBiosolidAppliedAtDate(const std::string& biosolidName, std::int32_t year, const std::string& season,
+                                       double& amount) const {
+    m_applications.CalcBiosolidAppliedAtDate(biosolidName, year, season, amount);
+}
+void CField::CalcCropBalances() { m_applications.CalcCropBalances(); }
+void CField::CalcLimeRecommendation(const std::string& cropName, std::int32_t plantYear, const std::string& plantSeason,
+                                    double& limeRec) const {
+    m_applications.CalcLimeRecommendation(cropName, plantYear, plantSeason, limeRec);
+}
+ManureUseBySeason CField::CalcLiquidAndSolidManureUsedBySeason() const {
+    return m_applications.CalcLiquidAndSolidManureUsedBySeason();
+}
+ManureUseBySeason CField::CalcLiquidAndSolidManureUsedBySeason(
+    const std::function<bool(const CManureApp& app)>& isLiquid) const {
+    return m_applications.CalcLiquidAndSolidManureUsedBySeason(isLiquid);
+}
+void CField::CalcManureAppliedAtDate(const std::string& manureStorageName, std::int32_t year, const std::string& season,
+                                     double& amount) const {
+    m_applications.CalcManureAppliedAtDate(manureStorageName, year, season, amount);
+}
+double CField::CalcNeededManureOrBiosolidAmt(const std::string& sourceName, std::int32_t year,
+                                             const std::string& season, const std::string& appMethod) const {
+    return m_applications.CalcNeededManureOrBiosolidAmt(sourceName, year, season, appMethod);
+}
+void CField::CalcTotalApplied(const std::string& manureStorageName, double& total) const {
+    m_applications.CalcTotalApplied(manureStorageName, total);
+}
+bool CField::CropWillGetResidual(std::int32_t year, const std::string& season) const {
+    return m_applications.CropWillGetResidual(year, season);
+}
+void CField::GetAppClue(std::int32_t year, const std::string& season, std::string& clue) const {
+    m_applications.GetAppClue(year, season, clue);
+}
+CBiosolidApp* CField::GetBiosolidApp(std::int32_t year, const std::string& season, std::int32_t appId) const {
+    return m_applications.GetBiosolidApp(year, season, appId);
+}
+CComFertilizerApp* CField::GetCommercialApp(std::int32_t year, const std::string& season, std::int32_t appId) const {
+    return m_applications.GetCommercialApp(year, season, appId);
+}
+void CField::GetCommercialAppSummary(std::int32_t year, const std::string& season, std::vector<std::string>& methods,
+                                     std::vector<double>& n, std::vector<double>& p2o5, std::vector<double>& k2o,
+                                     std::vector<std::int32_t>& appIds, std::int32_t& count) const {
+    m_applications.GetCommercialAppSummary(year, season, methods, n, p2o5, k2o, appIds, count);
+}
+void CField::GetCommercialClue(std::int32_t year, const std::string& season, std::string& text) const {
+    m_applications.GetCommercialClue(year, season, text);
+}
+void CField::GetCropBalanceAtDate(std::int32_t year, const std::string& season, double& nBal, double& pBal,
+                                  double& kBal, double& nBalAfterCom, double& pBalAfterCom,
+                                  double& kBalAfterCom) const {
+    m_applications.GetCropBalanceAtDate(year, season, nBal, pBal, kBal, nBalAfterCom, pBalAfterCom, kBalAfterCom);
+}
+CField::HistBioAppList& CField::GetHistBioApps() { return m_applications.GetHistBioApps(); }
+const CField::HistBioAppList& CField::GetHistBioApps() const { return m_applications.GetHistBioApps(); }
+void CField::GetLastLime(std::int32_t& year, std::string& season, double& amount) const {
+    m_applications.GetLastLime(year, season, amount);
+}
+void CField::GetLimeAppSummary(std::int32_t year, const std::string& season, std::vector<std::int32_t>& appIds,
+                               std::vector<double>& amounts, std::vector<bool>& fromBiosolid,
+                               std::int32_t& count) const {
+    m_applications.GetLimeAppSummary(year, season, appIds, amounts, fromBiosolid, count);
+}
+void CField::GetLimeRecForDate(std::int32_t year, const std::string& season, double& limeRec) const {
+    m_applications.GetLimeRecForDate(year, season, limeRec);
+}
+ManureAndBiosolidAppSummaries CField::GetManureAndBiosolidAppSummaries(std::int32_t year,
+                                                                       const std::string& season) const {
+    return m_applications.GetManureAndBiosolidAppSummaries(year, season);
+}
+CManureApp* CField::GetManureApp(std::int32_t year, const std::string& season, std::int32_t appId) const {
+    return m_applications.GetManureApp(year, season, appId);
+}
+CSeasonPlan* CField::GetSeasonPlan(std::int32_t year, const std::string& season) const {
+    return m_applications.GetSeasonPlan(year, season);
+}
+bool CField::IsBiosolidUsed(const std::string& biosolidName) const {
+    return m_applications.IsBiosolidUsed(biosolidName);
+}
+bool CField::IsManureUsed(const std::string& manureStorageName) const {
+    return m_applications.IsManureUsed(manureStorageName);
+}
+void CField::PurgeManureBioAndCommApps(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
+                                       const std::string& lastSeason) {
+    m_applications.PurgeManureBioAndCommApps(firstYear, firstSeason, lastYear, lastSeason);
+}
+void CField::RemoveBiosolidApp(std::int32_t year, const std::string& season, std::int32_t biosolidAppId) {
+    m_applications.RemoveBiosolidApp(year, season, biosolidAppId);
+}
+void CField::RemoveCommercialApp(std::int32_t year, const std::string& season, std::int32_t commercialAppId) {
+    m_applications.RemoveCommercialApp(year, season, commercialAppId);
+}
+void CField::RemoveLimeApp(std::int32_t year, const std::string& season, std::int32_t limeAppId) {
+    m_applications.RemoveLimeApp(year, season, limeAppId);
+}
+void CField::RemoveManureApp(std::int32_t year, const std::string& season, std::int32_t manureAppId) {
+    m_applications.RemoveManureApp(year, season, manureAppId);
+}
+void CField::ReplaceHistBioApps(HistBioAppList histBioApps) {
+    m_applications.ReplaceHistBioApps(std::move(histBioApps));
+}
+
+void CField::BuildConservationPracticeList(std::vector<std::string>& names, std::int32_t& count) const {
+    m_indices.BuildConservationPracticeList(names, count);
+}
+void CField::BuildProdReportRisks(std::vector<std::int32_t>& codes, std::int32_t& count) const {
+    m_indices.BuildProdReportRisks(codes, count);
+}
+double CField::CalcAvgLeachingIndex() const { return m_indices.CalcAvgLeachingIndex(); }
+double CField::CalcAvgPIndex() { return m_indices.CalcAvgPIndex(); }
+double CField::CalcERASoilLoss() { return m_indices.CalcERASoilLoss(); }
+std::string CField::CalcFieldSlopeInfo() const { return m_indices.CalcFieldSlopeInfo(); }
+double CField::CalcMaxManureOrBioAmtBasedOnPI(const std::string& sourceName, std::int32_t year,
+                                              const std::string& season, const std::string& appMethod) {
+    return m_indices.CalcMaxManureOrBioAmtBasedOnPI(sourceName, year, season, appMethod);
+}
+void CField::CalcNutrientAmtsForP2O5(const std::string& sourceName, std::int32_t year, const std::string& season,
+                                     const std::string& appMethod, double& amtForRotationNeed,
+                                     double& amtForRotationRemoval, double& amtForCropNeed,
+                                     double& amtForCropRemoval) const {
+    m_indices.CalcNutrientAmtsForP2O5(sourceName, year, season, appMethod, amtForRotationNeed, amtForRotationRemoval,
+                                      amtForCropNeed, amtForCropRemoval);
+}
+void CField::CalcP2O5ModeFromPET(std::string& mode) { m_indices.CalcP2O5ModeFromPET(mode); }
+void CField::CalcP2O5ModeFromPI(std::string& mode) { m_indices.CalcP2O5ModeFromPI(mode); }
+double CField::CalcTillageFactor() { return m_indices.CalcTillageFactor(); }
+void CField::CheckWarnings(std::vector<std::string>& reasons, std::int32_t& count) const {
+    m_indices.CheckWarnings(reasons, count);
+}
+bool CField::CropDataStartsInSummerOrFall() const { return m_indices.CropDataStartsInSummerOrFall(); }
+std::int32_t CField::DetermineERARotationType(std::int32_t year) const {
+    return m_indices.DetermineERARotationType(year);
+}
+void CField::DumpErosionMemLog(IRichTextTarget& window) { m_indices.DumpErosionMemLog(window); }
+void CField::DumpPIMemLog(IRichTextTarget& window) { m_indices.DumpPIMemLog(window); }
+double CField::GetDistToStream() const { return m_indices.GetDistToStream(); }
+ErosionFactors CField::GetErosionFactors() const { return m_indices.GetErosionFactors(); }
+const CMemLog* CField::GetErosionMemoryLog() const { return m_indices.GetErosionMemoryLog(); }
+const std::string& CField::GetP2O5RemovalMode() const { return m_indices.GetP2O5RemovalMode(); }
+const CMemLog* CField::GetPIndexMemoryLog() const { return m_indices.GetPIndexMemoryLog(); }
+std::int32_t CField::GetPIndexMethod() const { return m_indices.GetPIndexMethod(); }
+PIndexProperties CField::GetPIndexProperties() const { return m_indices.GetPIndexProperties(); }
+std::string CField::GetPredominantSoilSeries() const { return m_indices.GetPredominantSoilSeries(); }
+double CField::GetRiparianBuffWidth() const { return m_indices.GetRiparianBuffWidth(); }
+void CField::GetSensitivity(FieldSensitivity& sensitivity, std::vector<std::string>& reasons,
+                            std::int32_t& count) const {
+    m_indices.GetSensitivity(sensitivity, reasons, count);
+}
+bool CField::IsNbased() const { return m_indices.IsNbased(); }
+void CField::LookupErosionFactors(double& rFactor, double& kFactor, double& tFactor, double& pctSlope) const {
+    m_indices.LookupErosionFactors(rFactor, kFactor, tFactor, pctSlope);
+}
+std::int32_t CField::PIScreen() { return m_indices.PIScreen(); }
+void CField::SetErosion(double erosion, std::int32_t erosionMethod) { m_indices.SetErosion(erosion, erosionMethod); }
+void CField::SetErosionFactors(const ErosionFactors& factors, std::int32_t erosionMethod) {
+    m_indices.SetErosionFactors(factors, erosionMethod);
+}
+void CField::SetErosionMemLog(std::unique_ptr<CMemLog> log) { m_indices.SetErosionMemLog(std::move(log)); }
+void CField::SetP2O5RemovalMode(const std::string& mode) { m_indices.SetP2O5RemovalMode(mode); }
+void CField::SetPIndexProperties(const PIndexProperties& properties) { m_indices.SetPIndexProperties(properties); }
+void CField::SetUserAvgTM(double tm) { m_indices.SetUserAvgTM(tm); }
+void CField::UpdateP2O5RemovalMode() { m_indices.UpdateP2O5RemovalMode(); }

@@ -1,4 +1,5 @@
 #include "Field.h"
+#include "FieldLinks.h"
 
 #include "core/LogFile.h"
 #include "core/PlanDates.h"
@@ -43,14 +44,17 @@ std::vector<SourceAppSummary> SummaryRows(const std::vector<std::string>& names,
 
 }  // namespace
 
-CSeasonPlan& CField::SeasonPlanOrFail(std::int32_t year, const std::string& season, const char* source,
-                                      const std::string& missingText) const {
+FieldApplications::~FieldApplications() = default;
+
+CSeasonPlan& FieldApplications::SeasonPlanOrFail(std::int32_t year, const std::string& season, const char* source,
+                                                 const std::string& missingText) const {
     CSeasonPlan* seasonPlan = GetSeasonPlan(year, season);
     if (seasonPlan == nullptr) g_logFile.RaiseRunTimeError(source, missingText);
     return *seasonPlan;
 }
 
-CSeasonPlan& CField::SeasonPlanOrFail(std::int32_t year, const std::string& season, const char* source) const {
+CSeasonPlan& FieldApplications::SeasonPlanOrFail(std::int32_t year, const std::string& season,
+                                                 const char* source) const {
     CSeasonPlan* seasonPlan = GetSeasonPlan(year, season);
     if (seasonPlan == nullptr)
         g_logFile.RaiseRunTimeError(source, "No season plan found for " + season + "-" + Year(year));
@@ -59,51 +63,52 @@ CSeasonPlan& CField::SeasonPlanOrFail(std::int32_t year, const std::string& seas
 
 // Season operations.
 
-void CField::AddManureApp(std::int32_t year, const std::string& season, const std::string& manureStorageName,
-                          const std::string& appMethod, double appAmount) {
+void FieldApplications::AddManureApp(std::int32_t year, const std::string& season, const std::string& manureStorageName,
+                                     const std::string& appMethod, double appAmount) {
     constexpr const char* kProc = "CField.AddManureApp";
     try {
         SeasonPlanOrFail(year, season, kProc, season + "-" + Year(year) + " is not within the plan's time span.")
             .AddManureApp(manureStorageName, appMethod, appAmount);
-        UpdateP2O5RemovalMode();
+        Indices().UpdateP2O5RemovalMode();
     } catch (...) {
         Rethrow(kProc, "There was an unexpected problem adding the manure application",
                 {"year", year, "season", season, "manureStorageName", manureStorageName, "appMethod", appMethod,
-                 "appAmount", appAmount, "m_FieldName", m_FieldName});
+                 "appAmount", appAmount, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::AddBiosolidApp(std::int32_t year, const std::string& season, const std::string& biosolidName,
-                            double appAmount, const std::string& appMethod) {
+void FieldApplications::AddBiosolidApp(std::int32_t year, const std::string& season, const std::string& biosolidName,
+                                       double appAmount, const std::string& appMethod) {
     constexpr const char* kProc = "CField.AddBiosolidApp";
     try {
         SeasonPlanOrFail(year, season, kProc, "There is no plan data for " + season + " " + Year(year))
             .AddBiosolidApp(biosolidName, appMethod, appAmount);
-        UpdateP2O5RemovalMode();
+        Indices().UpdateP2O5RemovalMode();
     } catch (...) {
         Rethrow(kProc, "There was a problem adding the biosolid application",
                 {"year", year, "season", season, "biosolidName", biosolidName, "appAmount", appAmount, "appMethod",
-                 appMethod, "m_FieldName", m_FieldName});
+                 appMethod, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::AddCommercialApp(std::int32_t year, const std::string& season, const std::string& method, double n,
-                              double p2o5, double k2o) {
+void FieldApplications::AddCommercialApp(std::int32_t year, const std::string& season, const std::string& method,
+                                         double n, double p2o5, double k2o) {
     constexpr const char* kProc = "CField.AddCommercialApp";
     try {
         SeasonPlanOrFail(year, season, kProc,
                          Year(year) + "-" + season + " is beyond the defined time span for this plan.")
             .AddCommercialApp(method, n, p2o5, k2o);
-        UpdateP2O5RemovalMode();
+        Indices().UpdateP2O5RemovalMode();
         CalcCropBalances();
     } catch (...) {
         Rethrow(kProc, "There was a problem adding the commercial application to the plan",
                 {"year", year, "season", season, "method", method, "n", n, "p2o5", p2o5, "k2o", k2o, "m_FieldName",
-                 m_FieldName});
+                 Field().GetFieldName()});
     }
 }
 
-void CField::AddLimeApplication(std::int32_t year, const std::string& season, double amount, bool fromBiosolid) {
+void FieldApplications::AddLimeApplication(std::int32_t year, const std::string& season, double amount,
+                                           bool fromBiosolid) {
     constexpr const char* kProc = "CField.AddLimeApplication";
     try {
         SeasonPlanOrFail(year, season, kProc, "There is no plan data defined for " + season + " " + Year(year))
@@ -111,95 +116,100 @@ void CField::AddLimeApplication(std::int32_t year, const std::string& season, do
     } catch (...) {
         Rethrow(kProc, "There was a problem adding a lime application",
                 {"year", year, "season", season, "amount", amount, "fromBiosolid", fromBiosolid, "m_FieldName",
-                 m_FieldName});
+                 Field().GetFieldName()});
     }
 }
 
-void CField::RemoveManureApp(std::int32_t year, const std::string& season, std::int32_t manureAppId) {
+void FieldApplications::RemoveManureApp(std::int32_t year, const std::string& season, std::int32_t manureAppId) {
     constexpr const char* kProc = "CField.RemoveManureApp";
     try {
         SeasonPlanOrFail(year, season, kProc, "There is no plan data for " + season + " " + Year(year))
             .RemoveManureApp(manureAppId);
         CalcCropBalances();
-        UpdateP2O5RemovalMode();
+        Indices().UpdateP2O5RemovalMode();
     } catch (...) {
         Rethrow(kProc, "There was a problem removing the manure application",
-                {"year", year, "season", season, "manureAppId", manureAppId, "m_FieldName", m_FieldName});
+                {"year", year, "season", season, "manureAppId", manureAppId, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::RemoveBiosolidApp(std::int32_t year, const std::string& season, std::int32_t biosolidAppId) {
+void FieldApplications::RemoveBiosolidApp(std::int32_t year, const std::string& season, std::int32_t biosolidAppId) {
     constexpr const char* kProc = "CField.RemoveBiosolidApp";
     try {
         SeasonPlanOrFail(year, season, kProc, "There is no plan data for " + season + " " + Year(year))
             .RemoveBiosolidApp(biosolidAppId);
         CalcCropBalances();
-        UpdateP2O5RemovalMode();
+        Indices().UpdateP2O5RemovalMode();
     } catch (...) {
-        Rethrow(kProc, "There was a problem removing the biosolid application",
-                {"year", year, "season", season, "biosolidAppId", biosolidAppId, "m_FieldName", m_FieldName});
+        Rethrow(
+            kProc, "There was a problem removing the biosolid application",
+            {"year", year, "season", season, "biosolidAppId", biosolidAppId, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::RemoveCommercialApp(std::int32_t year, const std::string& season, std::int32_t commercialAppId) {
+void FieldApplications::RemoveCommercialApp(std::int32_t year, const std::string& season,
+                                            std::int32_t commercialAppId) {
     constexpr const char* kProc = "CField.RemoveCommercialApp";
     try {
         SeasonPlanOrFail(year, season, kProc, season + "-" + Year(year) + " is outside the defined data for this plan.")
             .RemoveCommercialApp(commercialAppId);
         CalcCropBalances();
-        UpdateP2O5RemovalMode();
+        Indices().UpdateP2O5RemovalMode();
     } catch (...) {
         Rethrow(kProc, "There was a problem removing the commercial application",
-                {"year", year, "season", season, "commercialAppId", commercialAppId, "m_FieldName", m_FieldName});
+                {"year", year, "season", season, "commercialAppId", commercialAppId, "m_FieldName",
+                 Field().GetFieldName()});
     }
 }
 
-void CField::RemoveLimeApp(std::int32_t year, const std::string& season, std::int32_t limeAppId) {
+void FieldApplications::RemoveLimeApp(std::int32_t year, const std::string& season, std::int32_t limeAppId) {
     constexpr const char* kProc = "CField.RemoveLimeApp";
     try {
         SeasonPlanOrFail(year, season, kProc, "There is no plan data for " + season + " " + Year(year))
             .RemoveLimeApp(limeAppId);
     } catch (...) {
         Rethrow(kProc, "There was a problem removing the lime application",
-                {"year", year, "season", season, "limeAppId", limeAppId, "m_FieldName", m_FieldName});
+                {"year", year, "season", season, "limeAppId", limeAppId, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-CManureApp* CField::GetManureApp(std::int32_t year, const std::string& season, std::int32_t appId) const {
+CManureApp* FieldApplications::GetManureApp(std::int32_t year, const std::string& season, std::int32_t appId) const {
     constexpr const char* kProc = "CField.GetManureApp";
     try {
         return SeasonPlanOrFail(year, season, kProc, "There is no plan data for " + season + " " + Year(year))
             .GetManureApp(appId);
     } catch (...) {
         Rethrow(kProc, "There was a problem getting the manure application",
-                {"year", year, "season", season, "appId", appId, "m_FieldName", m_FieldName});
+                {"year", year, "season", season, "appId", appId, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-CBiosolidApp* CField::GetBiosolidApp(std::int32_t year, const std::string& season, std::int32_t appId) const {
+CBiosolidApp* FieldApplications::GetBiosolidApp(std::int32_t year, const std::string& season,
+                                                std::int32_t appId) const {
     constexpr const char* kProc = "CField.GetBiosolidApp";
     try {
         return SeasonPlanOrFail(year, season, kProc, "There is no plan data for " + season + " " + Year(year))
             .GetBiosolidApp(appId);
     } catch (...) {
         Rethrow(kProc, "There was a problem getting the biosolid application",
-                {"year", year, "season", season, "appId", appId, "m_FieldName", m_FieldName});
+                {"year", year, "season", season, "appId", appId, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-CComFertilizerApp* CField::GetCommercialApp(std::int32_t year, const std::string& season, std::int32_t appId) const {
+CComFertilizerApp* FieldApplications::GetCommercialApp(std::int32_t year, const std::string& season,
+                                                       std::int32_t appId) const {
     constexpr const char* kProc = "CField.GetCommercialApp";
     try {
         return SeasonPlanOrFail(year, season, kProc, "There is no plan data for " + season + " " + Year(year))
             .GetCommercialApp(appId);
     } catch (...) {
         Rethrow(kProc, "There was a problem finding the commercial application",
-                {"year", year, "season", season, "appId", appId, "m_FieldName", m_FieldName});
+                {"year", year, "season", season, "appId", appId, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-ManureAndBiosolidAppSummaries CField::GetManureAndBiosolidAppSummaries(std::int32_t year,
-                                                                       const std::string& season) const {
+ManureAndBiosolidAppSummaries FieldApplications::GetManureAndBiosolidAppSummaries(std::int32_t year,
+                                                                                  const std::string& season) const {
     constexpr const char* kProc = "CField.GetManureAndBiosolidAppSummaries";
     try {
         const CSeasonPlan& seasonPlan =
@@ -216,13 +226,14 @@ ManureAndBiosolidAppSummaries CField::GetManureAndBiosolidAppSummaries(std::int3
         return summaries;
     } catch (...) {
         Rethrow(kProc, "There was an unexpected problem reading manure and biosolid application data",
-                {"year", year, "season", season, "m_FieldName", m_FieldName});
+                {"year", year, "season", season, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::GetCommercialAppSummary(std::int32_t year, const std::string& season, std::vector<std::string>& methods,
-                                     std::vector<double>& n, std::vector<double>& p2o5, std::vector<double>& k2o,
-                                     std::vector<std::int32_t>& appIds, std::int32_t& count) const {
+void FieldApplications::GetCommercialAppSummary(std::int32_t year, const std::string& season,
+                                                std::vector<std::string>& methods, std::vector<double>& n,
+                                                std::vector<double>& p2o5, std::vector<double>& k2o,
+                                                std::vector<std::int32_t>& appIds, std::int32_t& count) const {
     constexpr const char* kProc = "CField.GetCommercialAppSummary";
     try {
         SeasonPlanOrFail(year, season, kProc,
@@ -230,35 +241,37 @@ void CField::GetCommercialAppSummary(std::int32_t year, const std::string& seaso
             .GetCommercialAppSummary(methods, n, p2o5, k2o, appIds, count);
     } catch (...) {
         Rethrow(kProc, "There was a problem reading commercial application data for " + season + ", " + Year(year),
-                {"year", year, "season", season, "m_FieldName", m_FieldName});
+                {"year", year, "season", season, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::GetLimeAppSummary(std::int32_t year, const std::string& season, std::vector<std::int32_t>& appIds,
-                               std::vector<double>& amounts, std::vector<bool>& fromBiosolid,
-                               std::int32_t& count) const {
+void FieldApplications::GetLimeAppSummary(std::int32_t year, const std::string& season,
+                                          std::vector<std::int32_t>& appIds, std::vector<double>& amounts,
+                                          std::vector<bool>& fromBiosolid, std::int32_t& count) const {
     constexpr const char* kProc = "CField.GetLimeAppSummary";
     try {
         SeasonPlanOrFail(year, season, kProc, "There is no plan data for " + season + " " + Year(year))
             .GetLimeAppSummary(appIds, amounts, fromBiosolid, count);
     } catch (...) {
         Rethrow(kProc, "There was a problem reading lime application data",
-                {"year", year, "season", season, "m_FieldName", m_FieldName});
+                {"year", year, "season", season, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::GetAppClue(std::int32_t year, const std::string& season, std::string& clue) const {
+void FieldApplications::GetAppClue(std::int32_t year, const std::string& season, std::string& clue) const {
     constexpr const char* kProc = "CField.GetAppClue";
     try {
         clue = SeasonPlanOrFail(year, season, kProc, "There is no valid data for" + season + " " + Year(year))
                    .GetAppClue();
     } catch (...) {
-        Rethrow(kProc, "There was a problem getting application clue text for " + m_TractName + "-" + m_FieldName,
-                {"year", year, "season", season, "m_FieldName", m_FieldName});
+        Rethrow(kProc,
+                "There was a problem getting application clue text for " + Field().GetTractName() + "-" +
+                    Field().GetFieldName(),
+                {"year", year, "season", season, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::GetCommercialClue(std::int32_t year, const std::string& season, std::string& text) const {
+void FieldApplications::GetCommercialClue(std::int32_t year, const std::string& season, std::string& text) const {
     constexpr const char* kProc = "CField.GetCommercialClue";
     try {
         double n = 0, p2o5 = 0, k2o = 0;
@@ -268,13 +281,13 @@ void CField::GetCommercialClue(std::int32_t year, const std::string& season, std
         text = TextFormat::Format(n, "###0") + "-" + TextFormat::Format(p2o5, "###0") + "-" +
                TextFormat::Format(k2o, "###0");
     } catch (...) {
-        Rethrow(kProc, "Failed building the commercial nutrients text for field " + m_FieldName,
-                {"year", year, "season", season, "m_FieldName", m_FieldName});
+        Rethrow(kProc, "Failed building the commercial nutrients text for field " + Field().GetFieldName(),
+                {"year", year, "season", season, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-std::vector<ManureOrBiosolidApp> CField::GetManureAndBiosolidAppsAtDate(std::int32_t year,
-                                                                        const std::string& season) const {
+std::vector<ManureOrBiosolidApp> FieldApplications::GetManureAndBiosolidAppsAtDate(std::int32_t year,
+                                                                                   const std::string& season) const {
     constexpr const char* kProc = "CField.GetManureAndBiosolidAppsAtDate";
     try {
         return SeasonPlanOrFail(year, season, kProc, season + "-" + Year(year) + " is not within the plan's date span.")
@@ -282,11 +295,11 @@ std::vector<ManureOrBiosolidApp> CField::GetManureAndBiosolidAppsAtDate(std::int
     } catch (...) {
         Rethrow(kProc,
                 "There was a problem collecting manure and biosolid application data at " + season + "-" + Year(year),
-                {"year", year, "season", season, "m_FieldName", m_FieldName});
+                {"year", year, "season", season, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-std::vector<NutrientApp> CField::GetApplicationsAtDate(std::int32_t year, const std::string& season) const {
+std::vector<NutrientApp> FieldApplications::GetApplicationsAtDate(std::int32_t year, const std::string& season) const {
     constexpr const char* kProc = "CField.GetApplicationsAtDate";
     try {
         return SeasonPlanOrFail(year, season, kProc,
@@ -294,16 +307,16 @@ std::vector<NutrientApp> CField::GetApplicationsAtDate(std::int32_t year, const 
             .GetAllApplications();
     } catch (...) {
         Rethrow(kProc,
-                "There was a problem finding all the applications in field " + m_FieldName + " in " + season + "-" +
-                    Year(year),
-                {"year", year, "season", season, "m_FieldName", m_FieldName});
+                "There was a problem finding all the applications in field " + Field().GetFieldName() + " in " +
+                    season + "-" + Year(year),
+                {"year", year, "season", season, "m_FieldName", Field().GetFieldName()});
     }
 }
 
 // Amounts.
 
-void CField::CalcManureAppliedAtDate(const std::string& manureStorageName, std::int32_t year, const std::string& season,
-                                     double& amount) const {
+void FieldApplications::CalcManureAppliedAtDate(const std::string& manureStorageName, std::int32_t year,
+                                                const std::string& season, double& amount) const {
     constexpr const char* kProc = "CField.CalcManureAppliedAtDate";
     try {
         const CSeasonPlan* seasonPlan = GetSeasonPlan(year, season);
@@ -313,8 +326,8 @@ void CField::CalcManureAppliedAtDate(const std::string& manureStorageName, std::
         }
         double perAcre = 0;
         seasonPlan->GetManureAmountApplied(manureStorageName, perAcre);
-        double total = FiniteResult(perAcre * m_Acres, kProc);
-        for (const auto& child : m_ChildFields) {
+        double total = FiniteResult(perAcre * Field().GetTotalAcres(), kProc);
+        for (const auto& child : Field().ChildFields()) {
             double childAmount = 0;
             child->CalcManureAppliedAtDate(manureStorageName, year, season, childAmount);
             total = FiniteResult(total + childAmount, kProc);
@@ -323,20 +336,21 @@ void CField::CalcManureAppliedAtDate(const std::string& manureStorageName, std::
     } catch (...) {
         Rethrow(kProc,
                 "There was a problem calculating the amount of " + manureStorageName + " applied in field " +
-                    m_FieldName + " on " + season + " " + Year(year) + " in field " + m_FieldName,
-                {"manureStorageName", manureStorageName, "year", year, "season", season, "m_FieldName", m_FieldName});
+                    Field().GetFieldName() + " on " + season + " " + Year(year) + " in field " + Field().GetFieldName(),
+                {"manureStorageName", manureStorageName, "year", year, "season", season, "m_FieldName",
+                 Field().GetFieldName()});
     }
 }
 
-void CField::CalcBiosolidAppliedAtDate(const std::string& biosolidName, std::int32_t year, const std::string& season,
-                                       double& amount) const {
+void FieldApplications::CalcBiosolidAppliedAtDate(const std::string& biosolidName, std::int32_t year,
+                                                  const std::string& season, double& amount) const {
     constexpr const char* kProc = "CField.CalcBiosolidAppliedAtDate";
     try {
         double perAcre = 0;
         SeasonPlanOrFail(year, season, kProc, "There is no plan data for " + season + " " + Year(year))
             .GetBiosolidAmountApplied(biosolidName, perAcre);
-        double total = FiniteResult(perAcre * m_Acres, kProc);
-        for (const auto& child : m_ChildFields) {
+        double total = FiniteResult(perAcre * Field().GetTotalAcres(), kProc);
+        for (const auto& child : Field().ChildFields()) {
             double childAmount = 0;
             child->CalcBiosolidAppliedAtDate(biosolidName, year, season, childAmount);
             total = FiniteResult(total + childAmount, kProc);
@@ -345,90 +359,79 @@ void CField::CalcBiosolidAppliedAtDate(const std::string& biosolidName, std::int
     } catch (...) {
         Rethrow(kProc,
                 "There was a problem calculating the amount of biosolid " + biosolidName + " applied on " + season +
-                    " " + Year(year) + " in field " + m_FieldName,
-                {"biosolidName", biosolidName, "year", year, "season", season, "m_FieldName", m_FieldName});
+                    " " + Year(year) + " in field " + Field().GetFieldName(),
+                {"biosolidName", biosolidName, "year", year, "season", season, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::CalcTotalApplied(const std::string& manureStorageName, double& total) const {
+void FieldApplications::CalcTotalApplied(const std::string& manureStorageName, double& total) const {
     constexpr const char* kProc = "CField.CalcTotalApplied";
     try {
         double sum = 0;
-        ForEachPlanDate(OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
+        ForEachPlanDate(Field().OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
             double perAcre = 0;
             SeasonPlanOrFail(year, season, kProc).CalcTotalApplied(manureStorageName, perAcre);
-            sum = FiniteResult(sum + perAcre * m_UsableAcres, kProc);
+            sum = FiniteResult(sum + perAcre * Field().GetUsableAcres(), kProc);
         });
         total = sum;
     } catch (...) {
-        Rethrow(kProc, "Failed calculating total " + manureStorageName + " applied in field " + m_FieldName,
-                {"manureStorageName", manureStorageName, "m_FieldName", m_FieldName});
+        Rethrow(kProc, "Failed calculating total " + manureStorageName + " applied in field " + Field().GetFieldName(),
+                {"manureStorageName", manureStorageName, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::CalcLiquidAndSolidManureUsed(double& liquid, double& solid) const {
+void FieldApplications::CalcLiquidAndSolidManureUsed(double& liquid, double& solid) const {
     constexpr const char* kProc = "CField.CalcLiquidAndSolidManureUsed";
     try {
         double liquidSum = 0, solidSum = 0;
-        ForEachPlanDate(OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
+        ForEachPlanDate(Field().OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
             double l = 0, s = 0;
             SeasonPlanOrFail(year, season, kProc).CalcLiquidAndSolidManureUsed(l, s);
-            liquidSum = FiniteResult(liquidSum + l * m_UsableAcres, kProc);
-            solidSum = FiniteResult(solidSum + s * m_UsableAcres, kProc);
+            liquidSum = FiniteResult(liquidSum + l * Field().GetUsableAcres(), kProc);
+            solidSum = FiniteResult(solidSum + s * Field().GetUsableAcres(), kProc);
         });
         liquid = liquidSum;
         solid = solidSum;
     } catch (...) {
-        Rethrow(kProc, "Failed calculating liquid and solid manure used on field " + m_FieldName,
-                {"m_FieldName", m_FieldName});
+        Rethrow(kProc, "Failed calculating liquid and solid manure used on field " + Field().GetFieldName(),
+                {"m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::CalcLiquidAndSolidManureUsedBySeason(double& liquidSpring, double& liquidSummer, double& liquidFall,
-                                                  double& liquidWinter, double& solidSpring, double& solidSummer,
-                                                  double& solidFall, double& solidWinter) const {
-    CalcLiquidAndSolidManureUsedBySeason([](const CManureApp& app) { return app.IsLiquid(); }, liquidSpring,
-                                         liquidSummer, liquidFall, liquidWinter, solidSpring, solidSummer, solidFall,
-                                         solidWinter);
+ManureUseBySeason FieldApplications::CalcLiquidAndSolidManureUsedBySeason() const {
+    return CalcLiquidAndSolidManureUsedBySeason([](const CManureApp& app) { return app.IsLiquid(); });
 }
 
-void CField::CalcLiquidAndSolidManureUsedBySeason(const std::function<bool(const CManureApp& app)>& isLiquid,
-                                                  double& liquidSpring, double& liquidSummer, double& liquidFall,
-                                                  double& liquidWinter, double& solidSpring, double& solidSummer,
-                                                  double& solidFall, double& solidWinter) const {
+ManureUseBySeason FieldApplications::CalcLiquidAndSolidManureUsedBySeason(
+    const std::function<bool(const CManureApp& app)>& isLiquid) const {
     constexpr const char* kProc = "CField.CalcLiquidAndSolidManureUsedBySeason";
     try {
-        double liquid[4] = {0, 0, 0, 0};
-        double solid[4] = {0, 0, 0, 0};
-        ForEachPlanDate(OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
+        ManureUseBySeason used;
+        ForEachPlanDate(Field().OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
             double l = 0, s = 0;
             SeasonPlanOrFail(year, season, kProc).CalcLiquidAndSolidManureUsed(isLiquid, l, s);
             const int index = season == "Spring" ? 0 : season == "Summer" ? 1 : season == "Fall" ? 2 : 3;
-            liquid[index] = FiniteResult(liquid[index] + l, kProc);
-            solid[index] = FiniteResult(solid[index] + s, kProc);
+            used.liquid[index] = FiniteResult(used.liquid[index] + l, kProc);
+            used.solid[index] = FiniteResult(used.solid[index] + s, kProc);
         });
-        liquidSpring = FiniteResult(liquid[0] * m_UsableAcres, kProc);
-        liquidSummer = FiniteResult(liquid[1] * m_UsableAcres, kProc);
-        liquidFall = FiniteResult(liquid[2] * m_UsableAcres, kProc);
-        liquidWinter = FiniteResult(liquid[3] * m_UsableAcres, kProc);
-        solidSpring = FiniteResult(solid[0] * m_UsableAcres, kProc);
-        solidSummer = FiniteResult(solid[1] * m_UsableAcres, kProc);
-        solidFall = FiniteResult(solid[2] * m_UsableAcres, kProc);
-        solidWinter = FiniteResult(solid[3] * m_UsableAcres, kProc);
+        for (double& amount : used.liquid) amount = FiniteResult(amount * Field().GetUsableAcres(), kProc);
+        for (double& amount : used.solid) amount = FiniteResult(amount * Field().GetUsableAcres(), kProc);
+        return used;
     } catch (...) {
-        Rethrow(kProc, "Failed calculating manure used in field " + m_FieldName, {"m_FieldName", m_FieldName});
+        Rethrow(kProc, "Failed calculating manure used in field " + Field().GetFieldName(),
+                {"m_FieldName", Field().GetFieldName()});
     }
 }
 
 // Nitrogen.
 
-CField::UnitNitrogen CField::CalcNForUnitManure(std::int32_t year, const std::string& season,
-                                                const std::string& manureStorageName,
-                                                const std::string& appMethod) const {
+FieldApplications::UnitNitrogen FieldApplications::CalcNForUnitManure(std::int32_t year, const std::string& season,
+                                                                      const std::string& manureStorageName,
+                                                                      const std::string& appMethod) const {
     try {
         CManureApp app;
         app.SetData(manureStorageName, appMethod, 1.0);
-        app.CalcNPK(OwnerPlan("CField.CalcNForUnitManure"), year, season);
+        app.CalcNPK(Field().OwnerPlan("CField.CalcNForUnitManure"), year, season);
         UnitNitrogen unit;
         app.GetNValues(unit.n, unit.residual1, unit.residual2, unit.residual3, unit.residual4);
         return unit;
@@ -439,11 +442,12 @@ CField::UnitNitrogen CField::CalcNForUnitManure(std::int32_t year, const std::st
     }
 }
 
-CField::UnitNitrogen CField::CalcNForUnitBiosolid(const std::string& biosolidName, const std::string& appMethod) const {
+FieldApplications::UnitNitrogen FieldApplications::CalcNForUnitBiosolid(const std::string& biosolidName,
+                                                                        const std::string& appMethod) const {
     try {
         CBiosolidApp app;
         app.SetAppData(biosolidName, appMethod, 1.0);
-        app.CalcNPK(OwnerPlan("CField.CalcNForUnitBiosolid"));
+        app.CalcNPK(Field().OwnerPlan("CField.CalcNForUnitBiosolid"));
         UnitNitrogen unit;
         app.GetNValues(unit.n, unit.residual1, unit.residual2, unit.residual3);
         return unit;
@@ -454,13 +458,13 @@ CField::UnitNitrogen CField::CalcNForUnitBiosolid(const std::string& biosolidNam
     }
 }
 
-double CField::CalcNeededManureOrBiosolidAmt(const std::string& sourceName, std::int32_t year,
-                                             const std::string& season, const std::string& appMethod) const {
+double FieldApplications::CalcNeededManureOrBiosolidAmt(const std::string& sourceName, std::int32_t year,
+                                                        const std::string& season, const std::string& appMethod) const {
     constexpr const char* kProc = "CField.CalcNeededManureOrBiosolidAmt";
     try {
-        const CCrop* crop = GetCropAtDate(year, season);
+        const CCrop* crop = Rotation().GetCropAtDate(year, season);
         if (crop == nullptr) return 0;
-        const UnitNitrogen unit = OwnerPlan(kProc).GetFarm().IDManureOrBiosolid(sourceName) == kBiosolidSource
+        const UnitNitrogen unit = Field().OwnerPlan(kProc).GetFarm().IDManureOrBiosolid(sourceName) == kBiosolidSource
                                       ? CalcNForUnitBiosolid(sourceName, appMethod)
                                       : CalcNForUnitManure(year, season, sourceName, appMethod);
         double nBal = 0, pBal = 0, kBal = 0, nBalAfterCom = 0, pBalAfterCom = 0, kBalAfterCom = 0;
@@ -477,38 +481,39 @@ double CField::CalcNeededManureOrBiosolidAmt(const std::string& sourceName, std:
     } catch (...) {
         Rethrow(kProc, "There was a problem calculating the needed application amount",
                 {"sourceName", sourceName, "year", year, "season", season, "appMethod", appMethod, "m_FieldName",
-                 m_FieldName});
+                 Field().GetFieldName()});
     }
 }
 
-void CField::AppExceedsN(const std::string& yearText, const std::string& season, const std::string& sourceName,
-                         const std::string& appMethod, double amount, bool& result) const {
+void FieldApplications::AppExceedsN(const std::string& yearText, const std::string& season,
+                                    const std::string& sourceName, const std::string& appMethod, double amount,
+                                    bool& result) const {
     constexpr const char* kProc = "CField.AppExceedsN";
     try {
         const std::int32_t year = TextFormat::TextToLong(yearText);
         double balance = 0;
-        if (const CCrop* crop = GetCropAtDate(year, season)) {
+        if (const CCrop* crop = Rotation().GetCropAtDate(year, season)) {
             double nBal = 0, pBal = 0, kBal = 0, pBalAfterCom = 0, kBalAfterCom = 0;
             crop->GetBalanceData(nBal, pBal, kBal, balance, pBalAfterCom, kBalAfterCom);
         }
         double n = 0, p2o5 = 0, k2o = 0;
-        Globals::CalcAppliedNPK(OwnerPlan(kProc), year, season, sourceName, appMethod, amount, n, p2o5, k2o);
+        Globals::CalcAppliedNPK(Field().OwnerPlan(kProc), year, season, sourceName, appMethod, amount, n, p2o5, k2o);
         result = balance - n < 0;
     } catch (...) {
-        Rethrow(
-            kProc,
-            "There was a problem determining if an application would exceed the Nitrogen need in field " + m_FieldName,
-            {"yearText", yearText, "season", season, "sourceName", sourceName, "appMethod", appMethod, "amount", amount,
-             "m_FieldName", m_FieldName});
+        Rethrow(kProc,
+                "There was a problem determining if an application would exceed the Nitrogen need in field " +
+                    Field().GetFieldName(),
+                {"yearText", yearText, "season", season, "sourceName", sourceName, "appMethod", appMethod, "amount",
+                 amount, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::CalcAppliedNPKToCropAtDate(std::int32_t year, const std::string& season, double& n, double& p2o5,
-                                        double& k2o) const {
+void FieldApplications::CalcAppliedNPKToCropAtDate(std::int32_t year, const std::string& season, double& n,
+                                                   double& p2o5, double& k2o) const {
     constexpr const char* kProc = "CField.CalcAppliedNPKToCropAtDate";
     try {
         double nSum = 0, pSum = 0, kSum = 0;
-        if (const CCrop* crop = GetCropAtDate(year, season)) {
+        if (const CCrop* crop = Rotation().GetCropAtDate(year, season)) {
             std::int32_t curYear = 0, harvestYear = 0;
             std::string curSeason, harvestSeason;
             crop->GetPlantAndHarvestDates(curYear, curSeason, harvestYear, harvestSeason);
@@ -528,33 +533,33 @@ void CField::CalcAppliedNPKToCropAtDate(std::int32_t year, const std::string& se
         k2o = kSum;
     } catch (...) {
         Rethrow(kProc, "Failed calculating the total nutrients applied to a crop",
-                {"year", year, "season", season, "m_FieldName", m_FieldName});
+                {"year", year, "season", season, "m_FieldName", Field().GetFieldName()});
     }
 }
 
 // Bulk operations.
 
-void CField::CalcAllManureAndBiosolidAppNutrients() {
+void FieldApplications::CalcAllManureAndBiosolidAppNutrients() {
     constexpr const char* kProc = "CField.CalcAllManureAndBiosolidAppNutrients";
     try {
         const CRecalcScope recalc;
-        ForEachPlanDate(OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
+        ForEachPlanDate(Field().OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
             CSeasonPlan& seasonPlan =
                 SeasonPlanOrFail(year, season, kProc, "There is no plan data defined for " + season + " " + Year(year));
             seasonPlan.CalcAllManureAppNutrients();
             seasonPlan.CalcAllBiosolidAppNutrients();
         });
-        for (const auto& child : m_ChildFields) child->CalcAllManureAndBiosolidAppNutrients();
+        for (const auto& child : Field().ChildFields()) child->CalcAllManureAndBiosolidAppNutrients();
     } catch (...) {
-        Rethrow(
-            kProc,
-            "There was a problem calculating the manure and biosolid application nutrients for field " + m_FieldName,
-            {"m_FieldName", m_FieldName});
+        Rethrow(kProc,
+                "There was a problem calculating the manure and biosolid application nutrients for field " +
+                    Field().GetFieldName(),
+                {"m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::RemoveAllAppsInDateSpan(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
-                                     const std::string& lastSeason) {
+void FieldApplications::RemoveAllAppsInDateSpan(std::int32_t firstYear, const std::string& firstSeason,
+                                                std::int32_t lastYear, const std::string& lastSeason) {
     try {
         std::int32_t year = firstYear;
         std::string season = firstSeason;
@@ -564,13 +569,13 @@ void CField::RemoveAllAppsInDateSpan(std::int32_t firstYear, const std::string& 
         }
     } catch (...) {
         Rethrow("CField.RemoveAllAppsInDateSpan",
-                "Failed removing applications from " + m_TractName + ":" + m_FieldName,
+                "Failed removing applications from " + Field().GetTractName() + ":" + Field().GetFieldName(),
                 {"firstYear", firstYear, "firstSeason", firstSeason, "lastYear", lastYear, "lastSeason", lastSeason,
-                 "m_FieldName", m_FieldName});
+                 "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::RemoveAllAppsOnCrop(const CCrop& crop) {
+void FieldApplications::RemoveAllAppsOnCrop(const CCrop& crop) {
     try {
         std::int32_t plantYear = 0, harvestYear = 0, lastYear = 0;
         std::string plantSeason, harvestSeason, lastSeason;
@@ -579,12 +584,12 @@ void CField::RemoveAllAppsOnCrop(const CCrop& crop) {
         RemoveAllAppsInDateSpan(plantYear, plantSeason, lastYear, lastSeason);
     } catch (...) {
         Rethrow("CField.RemoveAllAppsOnCrop", "Failed removing all applications to a crop",
-                {"m_FieldName", m_FieldName});
+                {"m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::PurgeManureBioAndCommApps(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
-                                       const std::string& lastSeason) {
+void FieldApplications::PurgeManureBioAndCommApps(std::int32_t firstYear, const std::string& firstSeason,
+                                                  std::int32_t lastYear, const std::string& lastSeason) {
     constexpr const char* kProc = "CField.PurgeManureBioAndCommApps";
     try {
         std::int32_t year = firstYear;
@@ -594,71 +599,168 @@ void CField::PurgeManureBioAndCommApps(std::int32_t firstYear, const std::string
             Globals::AddSeasonsToDate(year, season, 1, year, season);
         }
         CalcCropBalances();
-        UpdateP2O5RemovalMode();
+        Indices().UpdateP2O5RemovalMode();
     } catch (...) {
         Rethrow(kProc, "Failed removing applications",
                 {"firstYear", firstYear, "firstSeason", firstSeason, "lastYear", lastYear, "lastSeason", lastSeason,
-                 "m_FieldName", m_FieldName});
+                 "m_FieldName", Field().GetFieldName()});
     }
 }
 
 // Use of a source.
 
-bool CField::IsManureUsed(const std::string& manureStorageName) const {
+bool FieldApplications::IsManureUsed(const std::string& manureStorageName) const {
     constexpr const char* kProc = "CField.IsManureUsed";
     try {
         bool used = false;
-        ForEachPlanDate(OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
+        ForEachPlanDate(Field().OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
             if (used) return;
             used = SeasonPlanOrFail(year, season, kProc).IsManureUsed(manureStorageName);
         });
         return used || IsManureUsedInChildFields(manureStorageName);
     } catch (...) {
         Rethrow(kProc,
-                "There was a problem checking if manure " + manureStorageName + " is used in field " + m_FieldName,
-                {"manureStorageName", manureStorageName, "m_FieldName", m_FieldName});
+                "There was a problem checking if manure " + manureStorageName + " is used in field " +
+                    Field().GetFieldName(),
+                {"manureStorageName", manureStorageName, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-bool CField::IsManureUsedInChildFields(const std::string& manureStorageName) const {
+bool FieldApplications::IsManureUsedInChildFields(const std::string& manureStorageName) const {
     try {
-        for (const auto& child : m_ChildFields) {
+        for (const auto& child : Field().ChildFields()) {
             if (child->IsManureUsed(manureStorageName)) return true;
         }
         return false;
     } catch (...) {
         Rethrow("CField.IsManureUsedInChildFields",
                 "There was a problem checking if manure " + manureStorageName + " is used in child fields of " +
-                    m_FieldName,
-                {"manureStorageName", manureStorageName, "m_FieldName", m_FieldName});
+                    Field().GetFieldName(),
+                {"manureStorageName", manureStorageName, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-bool CField::IsBiosolidUsed(const std::string& biosolidName) const {
+bool FieldApplications::IsBiosolidUsed(const std::string& biosolidName) const {
     constexpr const char* kProc = "CField.IsBiosolidUsed";
     try {
         bool used = false;
-        ForEachPlanDate(OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
+        ForEachPlanDate(Field().OwnerPlan(kProc), [&](std::int32_t year, const std::string& season) {
             if (used) return;
             used = SeasonPlanOrFail(year, season, kProc).IsBiosolidUsed(biosolidName);
         });
         return used || IsBiosolidUsedInChildFields(biosolidName);
     } catch (...) {
-        Rethrow(kProc, "There was a problem checking if " + biosolidName + " is used in " + m_FieldName,
-                {"biosolidName", biosolidName, "m_FieldName", m_FieldName});
+        Rethrow(kProc, "There was a problem checking if " + biosolidName + " is used in " + Field().GetFieldName(),
+                {"biosolidName", biosolidName, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-bool CField::IsBiosolidUsedInChildFields(const std::string& biosolidName) const {
+bool FieldApplications::IsBiosolidUsedInChildFields(const std::string& biosolidName) const {
     try {
-        for (const auto& child : m_ChildFields) {
+        for (const auto& child : Field().ChildFields()) {
             if (child->IsBiosolidUsed(biosolidName)) return true;
         }
         return false;
     } catch (...) {
-        Rethrow(
-            "CField.IsBiosolidUsedInChildFields",
-            "There was a problem checking if biosolid " + biosolidName + " is used in child fields of " + m_FieldName,
-            {"biosolidName", biosolidName, "m_FieldName", m_FieldName});
+        Rethrow("CField.IsBiosolidUsedInChildFields",
+                "There was a problem checking if biosolid " + biosolidName + " is used in child fields of " +
+                    Field().GetFieldName(),
+                {"biosolidName", biosolidName, "m_FieldName", Field().GetFieldName()});
+    }
+}
+
+std::int32_t FieldApplications::MakeSeasonPlan(std::int32_t year, const std::string& season) {
+    std::int32_t slot = -1;
+    try {
+        slot = CField::ConvertYearAndSeasonToPlanIndex(year, season);
+        auto seasonPlan = std::make_unique<CSeasonPlan>();
+        seasonPlan->SetData(year, season);
+        seasonPlan->SetOwner(&Field());
+        m_SeasonPlans[static_cast<std::size_t>(slot)] = std::move(seasonPlan);
+        return slot;
+    } catch (...) {
+        Rethrow("CField.MakeSeasonPlan",
+                "There was an unexpected error while loading application data from the farm file",
+                {"year", year, "season", season, "slot", slot, "m_FieldName", Field().GetFieldName(), "m_PlanName",
+                 Field().GetPlanName()});
+    }
+}
+
+void FieldApplications::MakeSeasonPlanIfNeeded(std::int32_t year, const std::string& season) {
+    try {
+        const std::int32_t slot = CField::ConvertYearAndSeasonToPlanIndex(year, season);
+        if (m_SeasonPlans[static_cast<std::size_t>(slot)]) return;
+        auto seasonPlan = std::make_unique<CSeasonPlan>();
+        seasonPlan->SetData(year, season);
+        seasonPlan->SetOwner(&Field());
+        m_SeasonPlans[static_cast<std::size_t>(slot)] = std::move(seasonPlan);
+    } catch (...) {
+        Rethrow("CField.MakeSeasonPlanIfNeeded",
+                "There was a problem making a season plan in field " + Field().GetFieldName() + " at " + season + " " +
+                    std::to_string(year),
+                {"year", year, "season", season, "m_FieldName", Field().GetFieldName()});
+    }
+}
+
+CSeasonPlan* FieldApplications::GetSeasonPlan(std::int32_t year, const std::string& season) const {
+    try {
+        const std::int32_t slot = Globals::ConvertDateToSeasonPlanNo(year, season);
+        if (slot < 0 || slot >= kNumSeasonPlanSlots) {
+            RaiseRuntimeFailure(ErrorNumber::kSubscriptOutOfRange, "CField.GetSeasonPlan");
+        }
+        return m_SeasonPlans[static_cast<std::size_t>(slot)].get();
+    } catch (...) {
+        Rethrow("CField.GetSeasonPlan",
+                "There was an unexpected problem looking up nutrient data for " + season + " " + std::to_string(year),
+                {"year", year, "season", season});
+    }
+}
+
+void FieldApplications::InitSeasonPlans() {
+    try {
+        std::int32_t firstYear = 0, lastYear = 0;
+        std::string firstSeason, lastSeason;
+        const CPlan& plan = Field().OwnerPlan("CField.InitSeasonPlans");
+        plan.GetStartDate(firstYear, firstSeason);
+        plan.GetLastDate(lastYear, lastSeason);
+        std::int32_t year = firstYear;
+        std::string season = firstSeason;
+        while (Globals::IsDateWithinBounds(year, season, firstYear, firstSeason, lastYear, lastSeason)) {
+            MakeSeasonPlan(year, season);
+            Globals::AddSeasonsToDate(year, std::string(season), 1, year, season);
+        }
+    } catch (...) {
+        Rethrow("CField.InitSeasonPlans", "There was a problem initializing season info",
+                {"m_FieldName", Field().GetFieldName()});
+    }
+}
+
+void FieldApplications::AdjustPlanDates(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
+                                        const std::string& lastSeason) {
+    try {
+        std::int32_t year = firstYear;
+        std::string season = firstSeason;
+        while (Globals::CompareDates(year, season, Globals::kDateLessOrEqual, lastYear, lastSeason)) {
+            MakeSeasonPlanIfNeeded(year, season);
+            Globals::AddSeasonsToDate(year, std::string(season), 1, year, season);
+        }
+        for (auto& child : Field().ChildFields()) child->AdjustPlanDates(firstYear, firstSeason, lastYear, lastSeason);
+    } catch (...) {
+        Rethrow("CField.AdjustPlanDates",
+                "There was a problem adjusting the plan dates in field " + Field().GetFieldName(),
+                {"plan1stYear", firstYear, "plan1stSeason", firstSeason, "planLastYear", lastYear, "planLastSeason",
+                 lastSeason});
+    }
+}
+
+void FieldApplications::CopySeasonPlans(
+    const std::array<std::unique_ptr<CSeasonPlan>, kNumSeasonPlanSlots>& seasonPlans) {
+    try {
+        for (std::size_t slot = 0; slot < seasonPlans.size(); ++slot) {
+            m_SeasonPlans[slot] = seasonPlans[slot] ? seasonPlans[slot]->Clone() : nullptr;
+            if (m_SeasonPlans[slot]) m_SeasonPlans[slot]->SetOwner(&Field());
+        }
+    } catch (...) {
+        Rethrow("CField.CopySeasonPlans", "There was a problem copying a season plan array");
     }
 }

@@ -1,4 +1,5 @@
 #include "Field.h"
+#include "FieldLinks.h"
 
 #include "core/LogFile.h"
 #include "core/PlanDates.h"
@@ -20,11 +21,11 @@ bool IsBeforeFirstSlot(std::int32_t year, const std::string& season) {
 
 }  // namespace
 
-void CField::CalcCropBalances() {
+void FieldApplications::CalcCropBalances() {
     try {
         CCrop* prevCrop = nullptr;
         CCrop* prevNonFallowCrop = nullptr;
-        for (const auto& cropPtr : m_Crops) {
+        for (const auto& cropPtr : Rotation().Crops()) {
             CCrop& crop = *cropPtr;
 
             // Legume credit from the non-fallow crop before; a fallow crop
@@ -34,7 +35,8 @@ void CField::CalcCropBalances() {
                 if (crop.IsLegumeCrop()) {
                     legumeCredit = 0;
                 } else if (prevNonFallowCrop == nullptr) {
-                    legumeCredit = Values::LookupLegumeValue(m_PrevCropName, m_PrevCropLegumePct, -1.0);
+                    legumeCredit =
+                        Values::LookupLegumeValue(Field().PrevCrop().name, Field().PrevCrop().legumePct, -1.0);
                 } else {
                     legumeCredit = prevNonFallowCrop->GetLegumeValue();
                 }
@@ -77,14 +79,15 @@ void CField::CalcCropBalances() {
             crop.IncrementP2O5RemovalSum(prevRemovalSum);
             prevCrop = &crop;
         }
-        for (const auto& child : m_ChildFields) child->CalcCropBalances();
+        for (const auto& child : Field().ChildFields()) child->CalcCropBalances();
     } catch (...) {
-        Rethrow("CField.CalcCropBalances", "There was a problem calculating crop balances in field " + m_FieldName,
-                {"m_FieldName", m_FieldName, "m_TractName", m_TractName});
+        Rethrow("CField.CalcCropBalances",
+                "There was a problem calculating crop balances in field " + Field().GetFieldName(),
+                {"m_FieldName", Field().GetFieldName(), "m_TractName", Field().GetTractName()});
     }
 }
 
-CField::CropBalances CField::CalcNutrientBalances(const BalanceTerms& t) {
+FieldApplications::CropBalances FieldApplications::CalcNutrientBalances(const BalanceTerms& t) {
     try {
         CropBalances balances;
         // A trap crop's surplus lowers the next crop's N need, never below 30.
@@ -104,22 +107,22 @@ CField::CropBalances CField::CalcNutrientBalances(const BalanceTerms& t) {
     }
 }
 
-void CField::GetCropBalanceAtDate(std::int32_t year, const std::string& season, double& nBal, double& pBal,
-                                  double& kBal, double& nBalAfterCom, double& pBalAfterCom,
-                                  double& kBalAfterCom) const {
+void FieldApplications::GetCropBalanceAtDate(std::int32_t year, const std::string& season, double& nBal, double& pBal,
+                                             double& kBal, double& nBalAfterCom, double& pBalAfterCom,
+                                             double& kBalAfterCom) const {
     try {
         nBal = pBal = kBal = nBalAfterCom = pBalAfterCom = kBalAfterCom = 0;
-        const CCrop* crop = GetCropAtDate(year, season);
+        const CCrop* crop = Rotation().GetCropAtDate(year, season);
         if (crop != nullptr) crop->GetBalanceData(nBal, pBal, kBal, nBalAfterCom, pBalAfterCom, kBalAfterCom);
     } catch (...) {
         Rethrow("CField.GetCropBalanceAtDate",
                 "There was a problem looking up the crop balance at " + season + "-" + std::to_string(year),
-                {"year", year, "season", season, "m_FieldName", m_FieldName});
+                {"year", year, "season", season, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::CalcManureAppliedNPK(std::int32_t year, const std::string& season, double& n, double& p2o5,
-                                  double& k2o) const {
+void FieldApplications::CalcManureAppliedNPK(std::int32_t year, const std::string& season, double& n, double& p2o5,
+                                             double& k2o) const {
     try {
         n = p2o5 = k2o = 0;
         const CSeasonPlan* seasonPlan = GetSeasonPlan(year, season);
@@ -127,25 +130,26 @@ void CField::CalcManureAppliedNPK(std::int32_t year, const std::string& season, 
     } catch (...) {
         Rethrow("CField.CalcManureAppliedNPK",
                 "There was a problem calculating the applied nutrients for " + season + "-" + std::to_string(year),
-                {"year", year, "season", season, "m_FieldName", m_FieldName});
+                {"year", year, "season", season, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-bool CField::CropWillGetResidual(std::int32_t year, const std::string& season) const {
+bool FieldApplications::CropWillGetResidual(std::int32_t year, const std::string& season) const {
     try {
-        const CCrop* crop = GetCropAtDate(year, season);
+        const CCrop* crop = Rotation().GetCropAtDate(year, season);
         return crop != nullptr && crop->WillGetResidual(year, season);
     } catch (...) {
         Rethrow("CField.CropWillGetResidual",
-                "Failed determining if the crop in field " + m_FieldName +
+                "Failed determining if the crop in field " + Field().GetFieldName() +
                     " will get residual credit for an application in " + season + "-" + std::to_string(year),
-                {"year", year, "season", season, "m_FieldName", m_FieldName});
+                {"year", year, "season", season, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::CalcManureNutrientsForTimePeriod(std::int32_t firstYear, const std::string& firstSeason,
-                                              std::int32_t lastYear, const std::string& lastSeason, double& manureN,
-                                              double& residualN, double& manureP2O5, double& manureK2O) const {
+void FieldApplications::CalcManureNutrientsForTimePeriod(std::int32_t firstYear, const std::string& firstSeason,
+                                                         std::int32_t lastYear, const std::string& lastSeason,
+                                                         double& manureN, double& residualN, double& manureP2O5,
+                                                         double& manureK2O) const {
     try {
         double sumN = 0, sumResidual = 0, sumP2O5 = 0, sumK2O = 0;
         std::int32_t year = firstYear;
@@ -167,15 +171,15 @@ void CField::CalcManureNutrientsForTimePeriod(std::int32_t firstYear, const std:
         manureK2O = sumK2O;
     } catch (...) {
         Rethrow("CField.CalcManureNutrientsForTimePeriod",
-                "There was a problem calculating nutrient balances in field " + m_FieldName,
+                "There was a problem calculating nutrient balances in field " + Field().GetFieldName(),
                 {"firstYear", firstYear, "firstSeason", firstSeason, "lastYear", lastYear, "lastSeason", lastSeason,
-                 "m_FieldName", m_FieldName});
+                 "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::CalcComNutrientsForTimePeriod(std::int32_t firstYear, const std::string& firstSeason,
-                                           std::int32_t lastYear, const std::string& lastSeason, double& n,
-                                           double& p2o5, double& k2o) const {
+void FieldApplications::CalcComNutrientsForTimePeriod(std::int32_t firstYear, const std::string& firstSeason,
+                                                      std::int32_t lastYear, const std::string& lastSeason, double& n,
+                                                      double& p2o5, double& k2o) const {
     try {
         double sumN = 0, sumP2O5 = 0, sumK2O = 0;
         std::int32_t year = firstYear;
@@ -198,11 +202,11 @@ void CField::CalcComNutrientsForTimePeriod(std::int32_t firstYear, const std::st
         Rethrow("CField.CalcComNutrientsForTimePeriod",
                 "There was a problem calculating commercial application nutrients",
                 {"firstYear", firstYear, "firstSeason", firstSeason, "lastYear", lastYear, "lastSeason", lastSeason,
-                 "m_FieldName", m_FieldName});
+                 "m_FieldName", Field().GetFieldName()});
     }
 }
 
-double CField::CalcNResidFromManureApps(std::int32_t year, const std::string& season) const {
+double FieldApplications::CalcNResidFromManureApps(std::int32_t year, const std::string& season) const {
     try {
         if (season != "Spring") return 0;
         double residual = 0;
@@ -222,36 +226,37 @@ double CField::CalcNResidFromManureApps(std::int32_t year, const std::string& se
         return residual;
     } catch (...) {
         Rethrow("CField.CalcNResidFromManureApps", "There was a problem calculating residual nitrogen credits",
-                {"year", year, "season", season, "m_FieldName", m_FieldName});
+                {"year", year, "season", season, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-double CField::CalcResidualNFromFieldHistory(std::int32_t year, const std::string& season) const {
+double FieldApplications::CalcResidualNFromFieldHistory(std::int32_t year, const std::string& season) const {
     try {
         if (season != "Spring") return 0;
         // The manure history counts as applied in the season before the
         // field's effective start.
         std::int32_t startYear = 0;
         std::string startSeason;
-        GetEffectiveStartDate(startYear, startSeason);
+        Rotation().GetEffectiveStartDate(startYear, startSeason);
         std::int32_t appYear = 0;
         std::string appSeason;
         Globals::AddSeasonsToDate(startYear, startSeason, -1, appYear, appSeason);
         const std::int32_t years = Globals::CalcYearSinceApplication(appYear, appSeason, year, season);
-        return Values::CalcResidualNFromFieldHistory(m_PrevManureTKN, m_PrevManureNH4, m_PrevManureFreq,
-                                                     m_PrevManureRate, years);
+        return Values::CalcResidualNFromFieldHistory(Field().PrevManure().tkn, Field().PrevManure().nh4,
+                                                     Field().PrevManure().freq, Field().PrevManure().rate, years);
     } catch (...) {
         Rethrow("CField.CalcResidualNFromFieldHistory", "There was a problem calculating residual N from field history",
-                {"year", year, "season", season, "m_FieldName", m_FieldName, "m_PrevManureFreq", m_PrevManureFreq});
+                {"year", year, "season", season, "m_FieldName", Field().GetFieldName(), "m_PrevManureFreq",
+                 Field().PrevManure().freq});
     }
 }
 
-double CField::CalcResidualNFromBiosolidHistory(std::int32_t year, const std::string& season) const {
+double FieldApplications::CalcResidualNFromBiosolidHistory(std::int32_t year, const std::string& season) const {
     try {
         if (season != "Spring") return 0;
         std::int32_t startYear = 0;
         std::string startSeason;
-        GetEffectiveStartDate(startYear, startSeason);
+        Rotation().GetEffectiveStartDate(startYear, startSeason);
         std::int32_t lastYear = 0;
         std::string lastSeason;
         Globals::AddSeasonsToDate(startYear, startSeason, -1, lastYear, lastSeason);
@@ -273,6 +278,6 @@ double CField::CalcResidualNFromBiosolidHistory(std::int32_t year, const std::st
         return residual;
     } catch (...) {
         Rethrow("CField.CalcResidualNFromBiosolidHistory", "Failed calculating residual N from historical biosolids",
-                {"year", year, "season", season, "m_FieldName", m_FieldName});
+                {"year", year, "season", season, "m_FieldName", Field().GetFieldName()});
     }
 }

@@ -1,4 +1,5 @@
 #include "Field.h"
+#include "FieldLinks.h"
 
 #include "core/Lists.h"
 #include "core/LogFile.h"
@@ -9,12 +10,9 @@
 
 using Globals::g_logFile;
 
-namespace {
+using FieldChapters::ValuesDb;
 
-CValuesDb& ValuesDb(const char* source) {
-    if (!Globals::g_valuesDb) g_logFile.RaiseRunTimeError(source, "The values database is not open.");
-    return *Globals::g_valuesDb;
-}
+namespace {
 
 // Commercial N above this (lb per acre over the crop's span) on bermudagrass
 // asks for split applications.
@@ -30,30 +28,32 @@ void AddWarning(const char* source, const std::string& key, std::vector<std::str
 
 // Building blocks.
 
-bool CField::IsCropTypePlanted(std::int32_t queryType) const {
+bool FieldRotation::IsCropTypePlanted(std::int32_t queryType) const {
     try {
         for (const auto& crop : m_Crops) {
             if (Values::IsCropOfType(crop->GetCropName(), queryType)) return true;
         }
         return false;
     } catch (...) {
-        Rethrow("CField.IsCropTypePlanted", "There was a problem checking if a crop type is planted in " + m_FieldName);
+        Rethrow("CField.IsCropTypePlanted",
+                "There was a problem checking if a crop type is planted in " + Field().GetFieldName());
     }
 }
 
-std::int32_t CField::FindMgtGroupInProfile(const std::string& group, const std::vector<NameAndShare>& profile) const {
+std::int32_t FieldRotation::FindMgtGroupInProfile(const std::string& group,
+                                                  const std::vector<NameAndShare>& profile) const {
     try {
         for (std::size_t i = 0; i < profile.size(); ++i) {
             if (profile[i].name == group) return static_cast<std::int32_t>(i);
         }
         return -1;
     } catch (...) {
-        Rethrow("CField.FindMgtGroupInProfile",
-                "There was a problem finding soil mgt. group " + group + " in field " + m_FieldName + " soil profile");
+        Rethrow("CField.FindMgtGroupInProfile", "There was a problem finding soil mgt. group " + group + " in field " +
+                                                    Field().GetFieldName() + " soil profile");
     }
 }
 
-void CField::AddMgtGroup(const std::string& group, double percent, std::vector<NameAndShare>& profile) const {
+void FieldRotation::AddMgtGroup(const std::string& group, double percent, std::vector<NameAndShare>& profile) const {
     try {
         const std::int32_t index = FindMgtGroupInProfile(group, profile);
         if (index >= 0) {
@@ -62,12 +62,12 @@ void CField::AddMgtGroup(const std::string& group, double percent, std::vector<N
             profile.push_back({group, percent});
         }
     } catch (...) {
-        Rethrow("CField.AddMgtGroup", "Failed building soil management group profile for " + m_FieldName);
+        Rethrow("CField.AddMgtGroup", "Failed building soil management group profile for " + Field().GetFieldName());
     }
 }
 
-double CField::GetPercentMgtGroups(const std::vector<NameAndShare>& profile,
-                                   std::initializer_list<const char*> groups) const {
+double FieldRotation::GetPercentMgtGroups(const std::vector<NameAndShare>& profile,
+                                          std::initializer_list<const char*> groups) const {
     try {
         double percent = 0;
         for (const char* group : groups) {
@@ -77,27 +77,27 @@ double CField::GetPercentMgtGroups(const std::vector<NameAndShare>& profile,
         return percent;
     } catch (...) {
         Rethrow("CField.GetPercentMgtGroups",
-                "There was a problem checking the soil mgt. group profile in field " + m_FieldName);
+                "There was a problem checking the soil mgt. group profile in field " + Field().GetFieldName());
     }
 }
 
-std::vector<NameAndShare> CField::GetSoilMgtGroupProfile() const {
+std::vector<NameAndShare> FieldRotation::GetSoilMgtGroupProfile() const {
     try {
         std::vector<NameAndShare> profile;
-        for (const auto& soil : m_Soils) {
+        for (const auto& soil : Field().Soils()) {
             std::vector<std::string> names;
             std::vector<double> shares;
             std::int32_t numSeries = 0;
-            Values::GetSoilSeries(m_Location, soil->GetMuSym(), names, shares, numSeries);
+            Values::GetSoilSeries(Field().GetLocation(), soil->GetMuSym(), names, shares, numSeries);
             for (std::int32_t i = 0; i < numSeries; ++i) {
-                AddMgtGroup(Values::GetSoilMgtGroup(names[i], m_ArtificiallyDrained),
+                AddMgtGroup(Values::GetSoilMgtGroup(names[i], Field().Site().artificiallyDrained),
                             soil->GetSoilPercent() * shares[i], profile);
             }
         }
         return profile;
     } catch (...) {
         Rethrow("CField.GetSoilMgtGroupProfile",
-                "There was a problem building the soil mgt. group profile for field " + m_FieldName);
+                "There was a problem building the soil mgt. group profile for field " + Field().GetFieldName());
     }
 }
 
@@ -124,42 +124,44 @@ double CommercialOverCropSpan(const CField& field, const CCrop& crop, Pick pick)
 
 }  // namespace
 
-double CField::GetCropCommercialN(const CCrop& crop) const {
+double FieldRotation::GetCropCommercialN(const CCrop& crop) const {
     try {
-        return CommercialOverCropSpan(*this, crop, [](double n, double) { return n; });
+        return CommercialOverCropSpan(Field(), crop, [](double n, double) { return n; });
     } catch (...) {
         Rethrow("CField.GetCropCommercialN", "There was a problem calculating commercial N applications to a crop");
     }
 }
 
-double CField::GetCropCommercialP(const CCrop& crop) const {
+double FieldRotation::GetCropCommercialP(const CCrop& crop) const {
     try {
-        return CommercialOverCropSpan(*this, crop, [](double, double p2o5) { return p2o5; });
+        return CommercialOverCropSpan(Field(), crop, [](double, double p2o5) { return p2o5; });
     } catch (...) {
-        Rethrow("CField.GetCropCommercialP", "Failed getting crop commercial P for " + m_TractName + ":" + m_FieldName);
+        Rethrow("CField.GetCropCommercialP",
+                "Failed getting crop commercial P for " + Field().GetTractName() + ":" + Field().GetFieldName());
     }
 }
 
-double CField::CalcSoilPercentAboveLI(double threshold) const {
+double FieldRotation::CalcSoilPercentAboveLI(double threshold) const {
     constexpr const char* kProc = "CField.CalcSoilPercentAboveLI";
     try {
         double percent = 0;
-        for (const auto& soil : m_Soils) {
-            if (ValuesDb(kProc).LookupLeachingIndex(m_Location, soil->GetMuSym()) >= threshold) {
+        for (const auto& soil : Field().Soils()) {
+            if (ValuesDb(kProc).LookupLeachingIndex(Field().GetLocation(), soil->GetMuSym()) >= threshold) {
                 percent += soil->GetSoilPercent();
             }
         }
         return percent;
     } catch (...) {
-        Rethrow(kProc, "There was a problem calculating the soils with high leaching index in field " + m_FieldName);
+        Rethrow(kProc, "There was a problem calculating the soils with high leaching index in field " +
+                           Field().GetFieldName());
     }
 }
 
-void CField::GetSoilSlopes(double& a, double& b, double& c, double& d, double& e, double& f) const {
+void FieldRotation::GetSoilSlopes(double& a, double& b, double& c, double& d, double& e, double& f) const {
     constexpr const char* kProc = "CField.GetSoilSlopes";
     try {
-        for (const auto& soil : m_Soils) {
-            const std::string slopeClass = ValuesDb(kProc).LookupSlopeClass(m_Location, soil->GetMuSym());
+        for (const auto& soil : Field().Soils()) {
+            const std::string slopeClass = ValuesDb(kProc).LookupSlopeClass(Field().GetLocation(), soil->GetMuSym());
             const double percent = soil->GetSoilPercent();
             if (slopeClass == "A") {
                 a += percent;
@@ -174,18 +176,18 @@ void CField::GetSoilSlopes(double& a, double& b, double& c, double& d, double& e
             } else if (slopeClass == "F") {
                 f += percent;
             } else {
-                g_logFile.RaiseRunTimeError(kProc, "Invalid slope class in soils data: " + m_Location + ", " +
-                                                       soil->GetMuSym() + ": " + slopeClass);
+                g_logFile.RaiseRunTimeError(kProc, "Invalid slope class in soils data: " + Field().GetLocation() +
+                                                       ", " + soil->GetMuSym() + ": " + slopeClass);
             }
         }
     } catch (...) {
-        Rethrow(kProc, "There was a problem getting field soil slopes in " + m_FieldName);
+        Rethrow(kProc, "There was a problem getting field soil slopes in " + Field().GetFieldName());
     }
 }
 
 // Checks.
 
-void CField::CheckBGHayWarnings(std::vector<std::string>& warnings) const {
+void FieldRotation::CheckBGHayWarnings(std::vector<std::string>& warnings) const {
     constexpr const char* kProc = "CField.CheckBGHayWarnings";
     try {
         for (const auto& crop : m_Crops) {
@@ -196,11 +198,11 @@ void CField::CheckBGHayWarnings(std::vector<std::string>& warnings) const {
             }
         }
     } catch (...) {
-        Rethrow(kProc, "There was a problem checking bermudagrass hay warnings for field " + m_FieldName);
+        Rethrow(kProc, "There was a problem checking bermudagrass hay warnings for field " + Field().GetFieldName());
     }
 }
 
-void CField::CheckBGPastureWarnings(std::vector<std::string>& warnings) const {
+void FieldRotation::CheckBGPastureWarnings(std::vector<std::string>& warnings) const {
     constexpr const char* kProc = "CField.CheckBGPastureWarnings";
     try {
         for (const auto& crop : m_Crops) {
@@ -211,21 +213,22 @@ void CField::CheckBGPastureWarnings(std::vector<std::string>& warnings) const {
             }
         }
     } catch (...) {
-        Rethrow(kProc, "There was a problem checking bermudagrass pasture warnings for field " + m_FieldName);
+        Rethrow(kProc,
+                "There was a problem checking bermudagrass pasture warnings for field " + Field().GetFieldName());
     }
 }
 
-void CField::CheckBGWarnigs(std::vector<std::string>& warnings) const {
+void FieldRotation::CheckBGWarnigs(std::vector<std::string>& warnings) const {
     try {
         CheckBGHayWarnings(warnings);
         CheckBGPastureWarnings(warnings);
     } catch (...) {
         Rethrow("CField.CheckBGWarnigs",
-                "There was a problem checking for bermudagrass warnings in field " + m_FieldName);
+                "There was a problem checking for bermudagrass warnings in field " + Field().GetFieldName());
     }
 }
 
-void CField::CheckSmallGrainLIWarnings(std::vector<std::string>& warnings) const {
+void FieldRotation::CheckSmallGrainLIWarnings(std::vector<std::string>& warnings) const {
     constexpr const char* kProc = "CField.CheckSmallGrainLIWarnings";
     try {
         if (CalcSoilPercentAboveLI(15) >= kWarnFromPercent) {
@@ -234,12 +237,12 @@ void CField::CheckSmallGrainLIWarnings(std::vector<std::string>& warnings) const
             AddWarning(kProc, "SGHiLeach", warnings);
         }
     } catch (...) {
-        Rethrow(kProc, "There was a problem checking leaching index warnings for field " + m_FieldName);
+        Rethrow(kProc, "There was a problem checking leaching index warnings for field " + Field().GetFieldName());
     }
 }
 
-void CField::CheckSmallGrainSoilWarnings(const std::vector<NameAndShare>& profile,
-                                         std::vector<std::string>& warnings) const {
+void FieldRotation::CheckSmallGrainSoilWarnings(const std::vector<NameAndShare>& profile,
+                                                std::vector<std::string>& warnings) const {
     constexpr const char* kProc = "CField.CheckSmallGrainSoilWarnings";
     try {
         if (GetPercentMgtGroups(profile, {"C", "H", "P", "Z"}) >= kWarnFromPercent) {
@@ -249,21 +252,21 @@ void CField::CheckSmallGrainSoilWarnings(const std::vector<NameAndShare>& profil
             AddWarning(kProc, "SGNotSuited", warnings);
         }
     } catch (...) {
-        Rethrow(kProc, "There was a problem checking small grain soil warnings in field " + m_FieldName);
+        Rethrow(kProc, "There was a problem checking small grain soil warnings in field " + Field().GetFieldName());
     }
 }
 
-void CField::CheckSmallGrainWarnings(const std::vector<NameAndShare>& profile,
-                                     std::vector<std::string>& warnings) const {
+void FieldRotation::CheckSmallGrainWarnings(const std::vector<NameAndShare>& profile,
+                                            std::vector<std::string>& warnings) const {
     try {
         if (IsCropTypePlanted(kSmallGrainQry)) CheckSmallGrainSoilWarnings(profile, warnings);
     } catch (...) {
         Rethrow("CField.CheckSmallGrainWarnings",
-                "There was a problem checking small grain environmental warnings in field " + m_FieldName);
+                "There was a problem checking small grain environmental warnings in field " + Field().GetFieldName());
     }
 }
 
-void CField::CheckCornSlopeWarnings(std::vector<std::string>& warnings) const {
+void FieldRotation::CheckCornSlopeWarnings(std::vector<std::string>& warnings) const {
     constexpr const char* kProc = "CField.CheckCornSlopeWarnings";
     try {
         double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
@@ -274,11 +277,11 @@ void CField::CheckCornSlopeWarnings(std::vector<std::string>& warnings) const {
             AddWarning(kProc, "CornSlopeC", warnings);
         }
     } catch (...) {
-        Rethrow(kProc, "There was a problem checking " + m_FieldName + " for slope warnings");
+        Rethrow(kProc, "There was a problem checking " + Field().GetFieldName() + " for slope warnings");
     }
 }
 
-void CField::CheckCornLeachingWarnings(std::vector<std::string>& warnings) const {
+void FieldRotation::CheckCornLeachingWarnings(std::vector<std::string>& warnings) const {
     constexpr const char* kProc = "CField.CheckCornLeachingWarnings";
     try {
         if (CalcSoilPercentAboveLI(15) >= kWarnFromPercent) {
@@ -287,34 +290,37 @@ void CField::CheckCornLeachingWarnings(std::vector<std::string>& warnings) const
             AddWarning(kProc, "CornHiLeach", warnings);
         }
     } catch (...) {
-        Rethrow(kProc, "There was a problem checking " + m_FieldName + " for corn soil leaching warnings");
+        Rethrow(kProc, "There was a problem checking " + Field().GetFieldName() + " for corn soil leaching warnings");
     }
 }
 
-void CField::CheckCornKarstWarning(const std::vector<NameAndShare>& profile, std::vector<std::string>& warnings) const {
+void FieldRotation::CheckCornKarstWarning(const std::vector<NameAndShare>& profile,
+                                          std::vector<std::string>& warnings) const {
     constexpr const char* kProc = "CField.CheckCornKarstWarning";
     try {
         if (GetPercentMgtGroups(profile, {"E", "FF", "JJ", "L", "U", "V", "Y"}) >= kWarnFromPercent) {
             AddWarning(kProc, "CornKarst", warnings);
         }
     } catch (...) {
-        Rethrow(kProc, "There was a problem checking field " + m_FieldName + " for  karst soils warnings");
+        Rethrow(kProc, "There was a problem checking field " + Field().GetFieldName() + " for  karst soils warnings");
     }
 }
 
-void CField::CheckFeatureWarnings(std::vector<std::string>& warnings) const {
+void FieldRotation::CheckFeatureWarnings(std::vector<std::string>& warnings) const {
     constexpr const char* kProc = "CField.CheckFeatureWarnings";
     try {
-        if (m_SinkHoles) AddWarning(kProc, "CornSinkHoles", warnings);
-        if (m_FloodPlain) AddWarning(kProc, "CornFloodPlain", warnings);
-        if (m_ArtificiallyDrained) AddWarning(kProc, "CornDrained", warnings);
-        if (m_Irrigated) AddWarning(kProc, "CornIrrigated", warnings);
+        if (Field().Site().sinkHoles) AddWarning(kProc, "CornSinkHoles", warnings);
+        if (Field().Site().floodPlain) AddWarning(kProc, "CornFloodPlain", warnings);
+        if (Field().Site().artificiallyDrained) AddWarning(kProc, "CornDrained", warnings);
+        if (Field().Site().irrigated) AddWarning(kProc, "CornIrrigated", warnings);
     } catch (...) {
-        Rethrow(kProc, "There was a problem checking field " + m_FieldName + " for field feature corn warnings");
+        Rethrow(kProc,
+                "There was a problem checking field " + Field().GetFieldName() + " for field feature corn warnings");
     }
 }
 
-void CField::CheckCornWanings(const std::vector<NameAndShare>& profile, std::vector<std::string>& warnings) const {
+void FieldRotation::CheckCornWanings(const std::vector<NameAndShare>& profile,
+                                     std::vector<std::string>& warnings) const {
     try {
         if (IsCropTypePlanted(kCornQry)) {
             CheckCornKarstWarning(profile, warnings);
@@ -322,11 +328,12 @@ void CField::CheckCornWanings(const std::vector<NameAndShare>& profile, std::vec
         }
     } catch (...) {
         Rethrow("CField.CheckCornWanings",
-                "There was a problem checking " + m_FieldName + " for corn  environmental warnings");
+                "There was a problem checking " + Field().GetFieldName() + " for corn  environmental warnings");
     }
 }
 
-void CField::CheckCottonWarnings(const std::vector<NameAndShare>& profile, std::vector<std::string>& warnings) const {
+void FieldRotation::CheckCottonWarnings(const std::vector<NameAndShare>& profile,
+                                        std::vector<std::string>& warnings) const {
     constexpr const char* kProc = "CField.CheckCottonWarnings";
     try {
         if (!IsCropTypePlanted(kCottonQry)) return;
@@ -338,11 +345,12 @@ void CField::CheckCottonWarnings(const std::vector<NameAndShare>& profile, std::
             AddWarning(kProc, "CottonUnsuited", warnings);
         }
     } catch (...) {
-        Rethrow(kProc, "There was a problem checking for cotton warnings in field " + m_FieldName);
+        Rethrow(kProc, "There was a problem checking for cotton warnings in field " + Field().GetFieldName());
     }
 }
 
-void CField::CheckCanolaWarnings(const std::vector<NameAndShare>& profile, std::vector<std::string>& warnings) const {
+void FieldRotation::CheckCanolaWarnings(const std::vector<NameAndShare>& profile,
+                                        std::vector<std::string>& warnings) const {
     constexpr const char* kProc = "CField.CheckCanolaWarnings";
     try {
         if (!IsCropTypePlanted(kCanolaQry)) return;
@@ -350,18 +358,19 @@ void CField::CheckCanolaWarnings(const std::vector<NameAndShare>& profile, std::
             AddWarning(kProc, "CanolaPoorStands", warnings);
         }
     } catch (...) {
-        Rethrow(kProc, "There was a problem checking field " + m_FieldName + " for canola environmental warnings");
+        Rethrow(kProc,
+                "There was a problem checking field " + Field().GetFieldName() + " for canola environmental warnings");
     }
 }
 
-void CField::CheckNoRowCropsWarning(std::vector<std::string>& warnings) const {
+void FieldRotation::CheckNoRowCropsWarning(std::vector<std::string>& warnings) const {
     constexpr const char* kProc = "CField.CheckNoRowCropsWarning";
     try {
         if (!IsCropTypePlanted(kRowCropQry)) return;
-        for (const auto& soil : m_Soils) {
+        for (const auto& soil : Field().Soils()) {
             std::string coarseFragments, erosion, rockOutcrop, hydroGroup, slopeClass;
-            ValuesDb(kProc).GetSoilFeatures(m_Location, soil->GetMuSym(), coarseFragments, erosion, rockOutcrop,
-                                            hydroGroup, slopeClass);
+            ValuesDb(kProc).GetSoilFeatures(Field().GetLocation(), soil->GetMuSym(), coarseFragments, erosion,
+                                            rockOutcrop, hydroGroup, slopeClass);
             const bool unsuited = slopeClass == "E" || slopeClass == "F" || erosion == "Highly Eroded" ||
                                   coarseFragments.starts_with("Very") ||
                                   (rockOutcrop != "None" && rockOutcrop != "Karst");
@@ -371,7 +380,7 @@ void CField::CheckNoRowCropsWarning(std::vector<std::string>& warnings) const {
             }
         }
     } catch (...) {
-        Rethrow(kProc,
-                "There was a problem checking field " + m_FieldName + " for the no row crops environmental warning");
+        Rethrow(kProc, "There was a problem checking field " + Field().GetFieldName() +
+                           " for the no row crops environmental warning");
     }
 }

@@ -1,4 +1,5 @@
 #include "Field.h"
+#include "FieldLinks.h"
 
 #include "core/LogFile.h"
 #include "core/PlanDates.h"
@@ -13,12 +14,9 @@
 using Globals::g_logFile;
 using TextFormat::Num;
 
-namespace {
+using FieldChapters::ValuesDb;
 
-CValuesDb& ValuesDb(const char* source) {
-    if (!Globals::g_valuesDb) g_logFile.RaiseRunTimeError(source, "The values database is not open.");
-    return *Globals::g_valuesDb;
-}
+namespace {
 
 void Line(CMemLog& log, const std::string& text) { log.AddLine(text, false, false); }
 void Heading(CMemLog& log, const std::string& text) { log.AddLine(text, true, false); }
@@ -33,48 +31,28 @@ std::unique_ptr<CMemLog> NewLog(std::int32_t capacity) {
 
 // Stored figures.
 
-ErosionFactors CField::GetErosionFactors() const {
-    return {.pctSlope = m_PctSlope,
-            .slopeLen = m_SlopeLen,
-            .pFactor = m_Pfactor,
-            .cFactor = m_Cfactor,
-            .rFactor = m_Rfactor,
-            .kFactor = m_Kfactor,
-            .tFactor = m_Tfactor,
-            .maxErosionFactor = m_MaxErosionFactor,
-            .cmax = m_Cmax,
-            .erosion = m_erosion};
-}
+ErosionFactors FieldIndices::GetErosionFactors() const { return m_factors; }
 
-void CField::SetErosionFactors(const ErosionFactors& factors, std::int32_t erosionMethod) {
-    m_PctSlope = factors.pctSlope;
-    m_SlopeLen = factors.slopeLen;
-    m_Pfactor = factors.pFactor;
-    m_Cfactor = factors.cFactor;
-    m_Rfactor = factors.rFactor;
-    m_Kfactor = factors.kFactor;
-    m_Tfactor = factors.tFactor;
-    m_MaxErosionFactor = factors.maxErosionFactor;
-    m_Cmax = factors.cmax;
-    m_erosion = factors.erosion;
+void FieldIndices::SetErosionFactors(const ErosionFactors& factors, std::int32_t erosionMethod) {
+    m_factors = factors;
     m_ErosionMethod = erosionMethod;
 }
 
-void CField::SetErosion(double erosion, std::int32_t erosionMethod) {
-    m_erosion = erosion;
+void FieldIndices::SetErosion(double erosion, std::int32_t erosionMethod) {
+    m_factors.erosion = erosion;
     m_ErosionMethod = erosionMethod;
 }
 
-void CField::LookupErosionFactors(double& rFactor, double& kFactor, double& tFactor, double& pctSlope) const {
+void FieldIndices::LookupErosionFactors(double& rFactor, double& kFactor, double& tFactor, double& pctSlope) const {
     constexpr const char* kProc = "CField.LookupErosionFactors";
     try {
-        const double r = ValuesDb(kProc).GetRfactor(m_Location);
+        const double r = ValuesDb(kProc).GetRfactor(Field().GetLocation());
         double sumK = 0, sumFK = 0, sumT = 0, sumFT = 0, sumS = 0, sumFS = 0;
-        for (const auto& soil : m_Soils) {
+        for (const auto& soil : Field().Soils()) {
             const double f = soil->GetSoilPercent() / 100;
-            const double k = soil->GetKFactor(m_Location);
-            const double t = soil->GetTFactor(m_Location);
-            const double s = soil->GetPctSlope(m_Location);
+            const double k = soil->GetKFactor(Field().GetLocation());
+            const double t = soil->GetTFactor(Field().GetLocation());
+            const double s = soil->GetPctSlope(Field().GetLocation());
             // A soil without K or T (0) is left out of that factor only.
             if (k > 0) {
                 sumK += k * f;
@@ -92,53 +70,55 @@ void CField::LookupErosionFactors(double& rFactor, double& kFactor, double& tFac
         tFactor = sumFT > 0 ? sumT / sumFT : 0;
         pctSlope = sumFS > 0 ? sumS / sumFS : 0;
     } catch (...) {
-        Rethrow(kProc, "There was a problem calculating erosion factors for field " + m_FieldName,
-                {"m_FieldName", m_FieldName});
+        Rethrow(kProc, "There was a problem calculating erosion factors for field " + Field().GetFieldName(),
+                {"m_FieldName", Field().GetFieldName()});
     }
 }
 
 // The erosion log.
 
-CMemLog& CField::ErosionLog(const char* source) {
+CMemLog& FieldIndices::ErosionLog(const char* source) {
     if (!m_ErosionMemLog) {
         throw RunTimeError(ErrorNumber::kProgramError, source, "No erosion calculation log has been started.");
     }
     return *m_ErosionMemLog;
 }
 
-void CField::RecalcErosion() {
+void FieldIndices::RecalcErosion() {
     try {
         if (m_ErosionMethod == 1) {
             m_ErosionMemLog = NewLog(2000);
-            const Values::SoilLossResult result = Values::CalcCmaxAndErosion({.slopeLen = m_SlopeLen,
-                                                                              .pctSlope = m_PctSlope,
-                                                                              .rFactor = m_Rfactor,
-                                                                              .kFactor = m_Kfactor,
-                                                                              .tFactor = m_Tfactor,
-                                                                              .cFactor = m_Cfactor,
-                                                                              .pFactor = m_Pfactor,
-                                                                              .maxErosionFactor = m_MaxErosionFactor},
-                                                                             *m_ErosionMemLog);
-            m_Cmax = result.cmax;
-            m_erosion = result.erosion;
+            const Values::SoilLossResult result =
+                Values::CalcCmaxAndErosion({.slopeLen = m_factors.slopeLen,
+                                            .pctSlope = m_factors.pctSlope,
+                                            .rFactor = m_factors.rFactor,
+                                            .kFactor = m_factors.kFactor,
+                                            .tFactor = m_factors.tFactor,
+                                            .cFactor = m_factors.cFactor,
+                                            .pFactor = m_factors.pFactor,
+                                            .maxErosionFactor = m_factors.maxErosionFactor},
+                                           *m_ErosionMemLog);
+            m_factors.cmax = result.cmax;
+            m_factors.erosion = result.erosion;
         } else if (m_ErosionMethod == 2) {
             CalcERASoilLoss();
         } else {
             m_ErosionMemLog = NewLog(2000);
-            Line(*m_ErosionMemLog, "Erosion Manually Entered: " + Num(m_erosion));
+            Line(*m_ErosionMemLog, "Erosion Manually Entered: " + Num(m_factors.erosion));
         }
     } catch (...) {
         Rethrow("CField.RecalcErosion", "Failed recalculating erosion",
-                {"m_TractName", m_TractName, "m_fieldName", m_FieldName});
+                {"m_TractName", Field().GetTractName(), "m_fieldName", Field().GetFieldName()});
     }
 }
 
-void CField::DumpErosionMemLog(IRichTextTarget& window) {
+void FieldIndices::DumpErosionMemLog(IRichTextTarget& window) {
     try {
         window.SetBold(true);
         window.SetUnderline(true);
         window.SetItalic(true);
-        window.WriteText("Erosion Calculations for  " + m_TractName + ": " + m_FieldName + "\r\n\r\n");
+        window.WriteText("Erosion Calculations for  " + Field().GetTractName() + ": " + Field().GetFieldName() +
+                         "\r\n\r\n");
         window.LeftAlign();
         window.SetBold(false);
         window.SetUnderline(false);
@@ -153,24 +133,24 @@ void CField::DumpErosionMemLog(IRichTextTarget& window) {
 
 // Erosion risk assessment.
 
-bool CField::CropDataStartsInSummerOrFall() const {
+bool FieldIndices::CropDataStartsInSummerOrFall() const {
     try {
-        if (m_Crops.empty()) return false;
+        if (Rotation().Crops().empty()) return false;
         std::int32_t plantYear = 0;
         std::string plantSeason;
-        m_Crops.front()->GetPlantDate(plantYear, plantSeason);
+        Rotation().Crops().front()->GetPlantDate(plantYear, plantSeason);
         return plantSeason == "Summer" || plantSeason == "Fall";
     } catch (...) {
         Rethrow("CField.CropDataStartsInSummerOrFall", "failed to determine if a field's crops start in summer or fall",
-                {"m_TractName", m_TractName, "m_FieldName", m_FieldName});
+                {"m_TractName", Field().GetTractName(), "m_FieldName", Field().GetFieldName()});
     }
 }
 
-CField::ERACrops CField::GetERACropCollectionForYear(std::int32_t year) const {
+FieldIndices::ERACrops FieldIndices::GetERACropCollectionForYear(std::int32_t year) const {
     try {
         ERACrops collection;
         std::vector<CCrop*>& crops = collection.crops;
-        GetCropsInYear(year, crops);
+        Rotation().GetCropsInYear(year, crops);
         if (!crops.empty()) {
             std::int32_t harvestYear = 0;
             std::string harvestSeason;
@@ -187,7 +167,7 @@ CField::ERACrops CField::GetERACropCollectionForYear(std::int32_t year) const {
                 if (plantSeason == "Summer" || plantSeason == "Fall") {
                     // The year began under the previous crop.
                     collection.prevCrop = std::make_unique<CCrop>();
-                    collection.prevCrop->SetCropNameAndTillage(m_PrevCropName, m_PrevCropTillage);
+                    collection.prevCrop->SetCropNameAndTillage(Field().PrevCrop().name, Field().PrevCrop().tillage);
                     crops.push_back(collection.prevCrop.get());
                     return collection;
                 }
@@ -201,7 +181,7 @@ CField::ERACrops CField::GetERACropCollectionForYear(std::int32_t year) const {
     }
 }
 
-std::int32_t CField::DetermineERARotationType(std::int32_t year) const {
+std::int32_t FieldIndices::DetermineERARotationType(std::int32_t year) const {
     try {
         const ERACrops collection = GetERACropCollectionForYear(year);
         std::int32_t vegetable = 0, cornSilage = 0, cornGrain = 0, smallGrainSilage = 0, smallGrain = 0,
@@ -272,11 +252,11 @@ std::int32_t CField::DetermineERARotationType(std::int32_t year) const {
         return PIndex::kRotUnknown;
     } catch (...) {
         Rethrow("CField.DetermineERARotationType", "Failed determining rotation type for ERA calculation",
-                {"m_TractName", m_TractName, "m_fieldName", m_FieldName, "planYear", year});
+                {"m_TractName", Field().GetTractName(), "m_fieldName", Field().GetFieldName(), "planYear", year});
     }
 }
 
-std::int32_t CField::DetermineErosionTillageType(std::int32_t year) const {
+std::int32_t FieldIndices::DetermineErosionTillageType(std::int32_t year) const {
     try {
         const ERACrops collection = GetERACropCollectionForYear(year);
         std::int32_t noTill = 0, tilled = 0;
@@ -292,11 +272,11 @@ std::int32_t CField::DetermineErosionTillageType(std::int32_t year) const {
         return PIndex::kERATilled;
     } catch (...) {
         Rethrow("CField.DetermineErosionTillageType", "Failed determining erosion tillage type",
-                {"m_TractName", m_TractName, "m_fieldName", m_FieldName, "planYear", year});
+                {"m_TractName", Field().GetTractName(), "m_fieldName", Field().GetFieldName(), "planYear", year});
     }
 }
 
-double CField::GetTillageFactorForYear(std::int32_t year) {
+double FieldIndices::GetTillageFactorForYear(std::int32_t year) {
     constexpr const char* kProc = "CField.GetTillageFactorForYear";
     try {
         const auto rotation = static_cast<PIndex::ERARotationType>(DetermineERARotationType(year));
@@ -315,11 +295,11 @@ double CField::GetTillageFactorForYear(std::int32_t year) {
         return tm;
     } catch (...) {
         Rethrow(kProc, "Failed getting tillage factor",
-                {"m_TractName", m_TractName, "m_fieldName", m_FieldName, "planYear", year});
+                {"m_TractName", Field().GetTractName(), "m_fieldName", Field().GetFieldName(), "planYear", year});
     }
 }
 
-double CField::CalcTillageFactor() {
+double FieldIndices::CalcTillageFactor() {
     constexpr const char* kProc = "CField.CalcTillageFactor";
     std::int32_t numVals = 0;
     try {
@@ -328,7 +308,7 @@ double CField::CalcTillageFactor() {
         log.BlankLine();
         Heading(log, "Tillage Factor (TM)");
         std::int32_t firstYear = 0, lastYear = 0;
-        OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
+        Field().OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
         double sum = 0;
         for (std::int32_t year = firstYear; year <= lastYear; ++year) {
             const double tm = GetTillageFactorForYear(year);
@@ -345,15 +325,15 @@ double CField::CalcTillageFactor() {
         return average;
     } catch (...) {
         Rethrow(kProc, "Failed calculating tillage management factor (TM)",
-                {"m_TractName", m_TractName, "m_fieldName", m_FieldName, "numVals", numVals});
+                {"m_TractName", Field().GetTractName(), "m_fieldName", Field().GetFieldName(), "numVals", numVals});
     }
 }
 
-std::int32_t CField::GetErosionCropTypeForYear(std::int32_t year) const {
+std::int32_t FieldIndices::GetErosionCropTypeForYear(std::int32_t year) const {
     std::int32_t hayPastureCnt = 0, cropCnt = 0;
     try {
         std::vector<CCrop*> crops;
-        GetCropsInYear(year, crops);
+        Rotation().GetCropsInYear(year, crops);
         if (crops.empty()) return PIndex::kERANoCrops;
         for (const CCrop* crop : crops) {
             if (!crop->IsUserDefined() && (crop->IsHay() || crop->IsPasture())) {
@@ -365,19 +345,19 @@ std::int32_t CField::GetErosionCropTypeForYear(std::int32_t year) const {
         return hayPastureCnt > cropCnt ? PIndex::kERAHayOrPasture : PIndex::kERACrop;
     } catch (...) {
         Rethrow("CField.GetErosionCropTypeForYear", "Failed determining erosion crop type for year",
-                {"m_TractName", m_TractName, "m_fieldName", m_FieldName, "planYear", year, "hayPastureCnt",
-                 hayPastureCnt, "cropCnt", cropCnt});
+                {"m_TractName", Field().GetTractName(), "m_fieldName", Field().GetFieldName(), "planYear", year,
+                 "hayPastureCnt", hayPastureCnt, "cropCnt", cropCnt});
     }
 }
 
-double CField::CalcTCForSoil(const CSoil& soil) {
+double FieldIndices::CalcTCForSoil(const CSoil& soil) {
     constexpr const char* kProc = "CField.CalcTCForSoil";
     const std::string& muSym = soil.GetMuSym();
     std::string slopeClass;
     try {
-        const std::string region = ValuesDb(kProc).LookupErosionRegion(m_Location);
+        const std::string region = ValuesDb(kProc).LookupErosionRegion(Field().GetLocation());
         std::string texture, coarseFragments, erosion, rockOutcrop, hydroGroup;
-        Values::GetSoilTexturesAndFeatures(m_Location, muSym, texture, coarseFragments, erosion, rockOutcrop,
+        Values::GetSoilTexturesAndFeatures(Field().GetLocation(), muSym, texture, coarseFragments, erosion, rockOutcrop,
                                            hydroGroup, slopeClass);
         CMemLog& log = ErosionLog(kProc);
         log.BlankLine();
@@ -386,7 +366,7 @@ double CField::CalcTCForSoil(const CSoil& soil) {
         Line(log, "Region = " + region);
         Line(log, "Slope Class = " + slopeClass);
         std::int32_t firstYear = 0, lastYear = 0;
-        OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
+        Field().OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
         double sum = 0;
         std::int32_t count = 0;
         for (std::int32_t year = firstYear; year <= lastYear; ++year) {
@@ -408,52 +388,54 @@ double CField::CalcTCForSoil(const CSoil& soil) {
         return average;
     } catch (...) {
         Rethrow(kProc, "Failed calculating TC for soil",
-                {"m_TractName", m_TractName, "m_fieldName", m_FieldName, "muSym", muSym, "slopeClass", slopeClass});
+                {"m_TractName", Field().GetTractName(), "m_fieldName", Field().GetFieldName(), "muSym", muSym,
+                 "slopeClass", slopeClass});
     }
 }
 
-double CField::GetDefaultKfactor() const {
+double FieldIndices::GetDefaultKfactor() const {
     constexpr const char* kProc = "CField.GetDefaultKfactor";
     try {
-        const std::string region = ValuesDb(kProc).LookupErosionRegion(m_Location);
+        const std::string region = ValuesDb(kProc).LookupErosionRegion(Field().GetLocation());
         return (region == "Coastal Plain" || region == "Mountain and Valley") ? 0.28 : 0.32;
     } catch (...) {
-        Rethrow(kProc, "", {"m_Location", m_Location});
+        Rethrow(kProc, "", {"m_Location", Field().GetLocation()});
     }
 }
 
-double CField::CalcSEforSoil(const CSoil& soil) const {
+double FieldIndices::CalcSEforSoil(const CSoil& soil) const {
     constexpr const char* kProc = "CField.CalcSEforSoil";
     try {
-        double se = ValuesDb(kProc).GetKFactor(m_Location, soil.GetMuSym());
+        double se = ValuesDb(kProc).GetKFactor(Field().GetLocation(), soil.GetMuSym());
         if (se == 0) se = GetDefaultKfactor();
         return se;
     } catch (...) {
-        Rethrow(kProc, "Failed calculating SE factor",
-                {"m_TractName", m_TractName, "m_fieldName", m_FieldName, "muSym", soil.GetMuSym()});
+        Rethrow(
+            kProc, "Failed calculating SE factor",
+            {"m_TractName", Field().GetTractName(), "m_fieldName", Field().GetFieldName(), "muSym", soil.GetMuSym()});
     }
 }
 
-double CField::CalcAvgBasedOnSoilSeries(const std::string& muSym) const {
+double FieldIndices::CalcAvgBasedOnSoilSeries(const std::string& muSym) const {
     constexpr const char* kProc = "CField.CalcAvgBasedOnSoilSeries";
     try {
         std::vector<std::string> names;
         std::vector<double> shares;
         std::int32_t count = 0;
-        Values::GetSoilSeries(m_Location, muSym, names, shares, count);
+        Values::GetSoilSeries(Field().GetLocation(), muSym, names, shares, count);
         double k = 0;
         for (std::int32_t i = 0; i < count; ++i) k += ValuesDb(kProc).LookupKfactorBySoilSeries(names[i]) * shares[i];
         return k;
     } catch (...) {
-        Rethrow(kProc, "", {"m_location", m_Location, "muSym", muSym});
+        Rethrow(kProc, "", {"m_location", Field().GetLocation(), "muSym", muSym});
     }
 }
 
-double CField::CalcTCxSE() {
+double FieldIndices::CalcTCxSE() {
     constexpr const char* kProc = "CField.CalcTCxSE";
     double value = 0;
     try {
-        for (const auto& soil : m_Soils) {
+        for (const auto& soil : Field().Soils()) {
             const double tc = CalcTCForSoil(*soil);
             const double se = CalcSEforSoil(*soil);
             const double f = soil->GetSoilPercent() / 100;
@@ -472,11 +454,11 @@ double CField::CalcTCxSE() {
         return value;
     } catch (...) {
         Rethrow(kProc, "Failed calculating TC x SE",
-                {"m_TractName", m_TractName, "m_fieldName", m_FieldName, "avgTCxSE", value});
+                {"m_TractName", Field().GetTractName(), "m_fieldName", Field().GetFieldName(), "avgTCxSE", value});
     }
 }
 
-double CField::CalcERASoilLoss() {
+double FieldIndices::CalcERASoilLoss() {
     double tcxse = 0;
     try {
         m_ErosionMemLog = NewLog(1000);
@@ -493,6 +475,6 @@ double CField::CalcERASoilLoss() {
         return soilLoss;
     } catch (...) {
         Rethrow("CField.CalcERASoilLoss", "Failed calculating soil loss",
-                {"TCxSE", tcxse, "m_TractName", m_TractName, "m_fieldName", m_FieldName});
+                {"TCxSE", tcxse, "m_TractName", Field().GetTractName(), "m_fieldName", Field().GetFieldName()});
     }
 }

@@ -290,37 +290,37 @@ void CField::LoadData(const std::string& farmName, const std::string& fieldName,
         m_FieldNumber = Text(rs, "fieldNumber");
         m_UsableAcres = rs.Field("usableAcres").AsDouble();
         m_Location = Text(rs, "location");
-        m_AdjacentToWaterways = Flag(rs, "adjacentToWaterways");
-        m_ArtificiallyDrained = Flag(rs, "artificiallyDrained");
-        m_Irrigated = Flag(rs, "irrigated");
-        m_FloodPlain = Flag(rs, "floodPlain");
-        m_SinkHoles = Flag(rs, "sinkHoles");
-        m_EstimatedSlope = Flag(rs, "estimatedSlope");
-        m_EstimatedHydroGroup = Text(rs, "estimatedHydroGroup");
+        m_site.adjacentToWaterways = Flag(rs, "adjacentToWaterways");
+        m_site.artificiallyDrained = Flag(rs, "artificiallyDrained");
+        m_site.irrigated = Flag(rs, "irrigated");
+        m_site.floodPlain = Flag(rs, "floodPlain");
+        m_site.sinkHoles = Flag(rs, "sinkHoles");
+        m_site.estimatedSlope = Flag(rs, "estimatedSlope");
+        m_site.estimatedHydroGroup = Text(rs, "estimatedHydroGroup");
         m_NarrativeId = rs.Field("narrativeId").AsLong();
-        m_UserChangedSlope = Flag(rs, "userChangedSlope");
-        m_UserChangedHydro = Flag(rs, "userChangedHydro");
-        m_PrevManureType = Text(rs, "prevManureType");
-        m_PrevManureTKN = rs.Field("prevManureTKN").AsDouble();
-        m_PrevManureNH4 = rs.Field("prevManureNH4").AsDouble();
-        m_PrevManureP2O5 = rs.Field("prevManureP2O5").AsDouble();
-        m_PrevManureK2O = rs.Field("prevManureK2O").AsDouble();
-        m_PrevManureRate = rs.Field("prevManureRate").AsDouble();
-        m_PrevManureFreq = Text(rs, "prevManureFreq");
-        m_PrevCropName = Globals::CurrentPrevCropName(Text(rs, "prevCropName"));
-        m_PrevCropLegumePct = rs.Field("prevCropLegumePct").AsDouble();
-        m_PctSlope = rs.Field("pctSlope").AsDouble();
-        m_SlopeLen = rs.Field("slopeLen").AsDouble();
-        m_Pfactor = rs.Field("Pfactor").AsDouble();
-        m_Cfactor = rs.Field("Cfactor").AsDouble();
-        m_Rfactor = rs.Field("Rfactor").AsDouble();
-        m_Kfactor = rs.Field("Kfactor").AsDouble();
-        m_Tfactor = rs.Field("Tfactor").AsDouble();
-        m_MaxErosionFactor = rs.Field("maxErosionFactor").AsDouble();
-        m_Cmax = rs.Field("Cmax").AsDouble();
-        m_erosion = rs.Field("erosion").AsDouble();
-        m_InFieldGroup = Flag(rs, "inFieldGroup");
-        if (m_InFieldGroup) m_FieldGroupName = Text(rs, "fieldGroupName");
+        m_site.userChangedSlope = Flag(rs, "userChangedSlope");
+        m_site.userChangedHydro = Flag(rs, "userChangedHydro");
+        m_prevManure.type = Text(rs, "prevManureType");
+        m_prevManure.tkn = rs.Field("prevManureTKN").AsDouble();
+        m_prevManure.nh4 = rs.Field("prevManureNH4").AsDouble();
+        m_prevManure.p2o5 = rs.Field("prevManureP2O5").AsDouble();
+        m_prevManure.k2o = rs.Field("prevManureK2O").AsDouble();
+        m_prevManure.rate = rs.Field("prevManureRate").AsDouble();
+        m_prevManure.freq = Text(rs, "prevManureFreq");
+        m_prevCrop.name = Globals::CurrentPrevCropName(Text(rs, "prevCropName"));
+        m_prevCrop.legumePct = rs.Field("prevCropLegumePct").AsDouble();
+        m_indices.m_factors.pctSlope = rs.Field("pctSlope").AsDouble();
+        m_indices.m_factors.slopeLen = rs.Field("slopeLen").AsDouble();
+        m_indices.m_factors.pFactor = rs.Field("Pfactor").AsDouble();
+        m_indices.m_factors.cFactor = rs.Field("Cfactor").AsDouble();
+        m_indices.m_factors.rFactor = rs.Field("Rfactor").AsDouble();
+        m_indices.m_factors.kFactor = rs.Field("Kfactor").AsDouble();
+        m_indices.m_factors.tFactor = rs.Field("Tfactor").AsDouble();
+        m_indices.m_factors.maxErosionFactor = rs.Field("maxErosionFactor").AsDouble();
+        m_indices.m_factors.cmax = rs.Field("Cmax").AsDouble();
+        m_indices.m_factors.erosion = rs.Field("erosion").AsDouble();
+        m_site.inFieldGroup = Flag(rs, "inFieldGroup");
+        if (m_site.inFieldGroup) m_site.fieldGroupName = Text(rs, "fieldGroupName");
     } catch (...) {
         FarmDb::RethrowLogged(
             kProc, "There was an unexpected error while reading data for field " + fieldName + " from the farm file",
@@ -407,16 +407,16 @@ void CField::LoadCrops() {
             std::int32_t harvestYear = 0;
             std::string harvestSeason;
             crop->GetPlantAndHarvestDates(plantYear, plantSeason, harvestYear, harvestSeason);
-            if (!IsTimePeriodOpenForCrop(plantYear, plantSeason, harvestYear, harvestSeason)) {
+            if (!m_rotation.IsTimePeriodOpenForCrop(plantYear, plantSeason, harvestYear, harvestSeason)) {
                 g_logFile.RaiseRunTimeError(
                     kProc, "Failed loading " + m_FieldName + " because of a time conflict in its rotation.");
             }
             // The file keeps no lime recommendation: work it out from the
             // soil tests read before, as a plan file's crop without one gets.
             double limeRec = 0;
-            CalcLimeRecommendation(crop->GetCropName(), plantYear, plantSeason, limeRec);
+            m_applications.CalcLimeRecommendation(crop->GetCropName(), plantYear, plantSeason, limeRec);
             crop->SetLimeRec(limeRec);
-            InsertCrop(std::move(crop));
+            m_rotation.InsertCrop(std::move(crop));
         }
     } catch (...) {
         FarmDb::RethrowLogged(kProc, "There was an unexpected error while reading crop data for field " + m_FieldName);
@@ -476,8 +476,9 @@ void CField::LoadAllSeasonPlans() {
 
 void CField::LoadSeasonPlan(std::int32_t year, const std::string& season) {
     try {
-        const std::int32_t slot = MakeSeasonPlan(year, season);
-        m_SeasonPlans[static_cast<std::size_t>(slot)]->LoadFromFile(m_PlanName, m_FarmName, MakeCompoundFieldName());
+        const std::int32_t slot = m_applications.MakeSeasonPlan(year, season);
+        m_applications.m_SeasonPlans[static_cast<std::size_t>(slot)]->LoadFromFile(m_PlanName, m_FarmName,
+                                                                                   MakeCompoundFieldName());
     } catch (...) {
         FarmDb::RethrowLoggedSentence("CField.LoadSeasonPlan",
                                       "There was an unexpected error while reading application data from the farm "
@@ -553,7 +554,7 @@ void CField::ReadHistBioAppsFromFile() {
             app->SetData(rs.Field("year").AsLong(), Text(rs, "season"), rs.Field("dryTonsPerAcre").AsDouble(),
                          rs.Field("TKN").AsDouble(), rs.Field("NH4mN").AsDouble(), rs.Field("NO3").AsDouble(),
                          Text(rs, "digestionType"));
-            m_HistBioApps.push_back(std::move(app));
+            m_applications.m_HistBioApps.push_back(std::move(app));
         }
     } catch (...) {
         Rethrow(kProc,
@@ -575,7 +576,7 @@ void CField::SaveHistBioAppsToFile() const {
             rs.MoveFirst();
             rs.Delete();
         }
-        for (const auto& app : m_HistBioApps) {
+        for (const auto& app : m_applications.m_HistBioApps) {
             std::int32_t year = 0;
             std::string season;
             double dryTons = 0;
@@ -617,9 +618,9 @@ void CField::SaveToFile() {
         // applications of the seasons it holds; rows of other seasons, which
         // no load of the plan reads, stay.
         FarmDb::DeleteFieldPlanCrops(farmDb, m_FarmName, fieldName, m_PlanName);
-        for (const auto& crop : m_Crops) crop->SaveToFile(m_FarmName, fieldName, m_PlanName);
+        for (const auto& crop : m_rotation.m_Crops) crop->SaveToFile(m_FarmName, fieldName, m_PlanName);
         DeleteHeldSeasonsFromFile(farmDb, fieldName);
-        for (const auto& seasonPlan : m_SeasonPlans) {
+        for (const auto& seasonPlan : m_applications.m_SeasonPlans) {
             if (seasonPlan) seasonPlan->SaveToFile(m_PlanName, m_FarmName, fieldName);
         }
         SaveBuffersToFile();
@@ -636,13 +637,13 @@ void CField::DeleteHeldSeasonsFromFile(db::Database& farmDb, const std::string& 
     const auto seasonNumber = [this](std::size_t slot) {
         std::int32_t year = 0;
         std::string season;
-        m_SeasonPlans[slot]->GetDate(year, season);
+        m_applications.m_SeasonPlans[slot]->GetDate(year, season);
         return Globals::ConvertYearAndSeasonToNumSeasons(year, season);
     };
-    for (std::size_t slot = 0; slot < m_SeasonPlans.size(); ++slot) {
-        if (!m_SeasonPlans[slot]) continue;
+    for (std::size_t slot = 0; slot < m_applications.m_SeasonPlans.size(); ++slot) {
+        if (!m_applications.m_SeasonPlans[slot]) continue;
         const std::size_t first = slot;
-        while (slot + 1 < m_SeasonPlans.size() && m_SeasonPlans[slot + 1]) ++slot;
+        while (slot + 1 < m_applications.m_SeasonPlans.size() && m_applications.m_SeasonPlans[slot + 1]) ++slot;
         FarmDb::DeleteFieldPlanApps(farmDb, m_FarmName, fieldName, m_PlanName, seasonNumber(first), seasonNumber(slot));
     }
 }
@@ -660,36 +661,36 @@ void CField::SaveFieldData() const {
         rs.SetField("fieldNumber", m_FieldNumber);
         rs.SetField("usableAcres", m_UsableAcres);
         rs.SetField("location", m_Location);
-        rs.SetField("adjacentToWaterways", m_AdjacentToWaterways);
-        rs.SetField("artificiallyDrained", m_ArtificiallyDrained);
-        rs.SetField("irrigated", m_Irrigated);
-        rs.SetField("floodPlain", m_FloodPlain);
-        rs.SetField("sinkHoles", m_SinkHoles);
-        rs.SetField("estimatedSlope", m_EstimatedSlope);
-        rs.SetField("estimatedHydroGroup", m_EstimatedHydroGroup);
+        rs.SetField("adjacentToWaterways", m_site.adjacentToWaterways);
+        rs.SetField("artificiallyDrained", m_site.artificiallyDrained);
+        rs.SetField("irrigated", m_site.irrigated);
+        rs.SetField("floodPlain", m_site.floodPlain);
+        rs.SetField("sinkHoles", m_site.sinkHoles);
+        rs.SetField("estimatedSlope", m_site.estimatedSlope);
+        rs.SetField("estimatedHydroGroup", m_site.estimatedHydroGroup);
         rs.SetField("tractName", m_TractName);
         rs.SetField("narrativeId", m_NarrativeId);
-        rs.SetField("userChangedSlope", m_UserChangedSlope);
-        rs.SetField("userChangedHydro", m_UserChangedHydro);
-        rs.SetField("prevManureType", m_PrevManureType);
-        rs.SetField("prevManureTKN", m_PrevManureTKN);
-        rs.SetField("prevManureNH4", m_PrevManureNH4);
-        rs.SetField("prevManureP2O5", m_PrevManureP2O5);
-        rs.SetField("prevManureK2O", m_PrevManureK2O);
-        rs.SetField("prevManureRate", m_PrevManureRate);
-        rs.SetField("prevManureFreq", m_PrevManureFreq);
-        rs.SetField("prevCropName", m_PrevCropName);
-        rs.SetField("prevCropLegumePct", m_PrevCropLegumePct);
-        rs.SetField("pctSlope", m_PctSlope);
-        rs.SetField("slopeLen", m_SlopeLen);
-        rs.SetField("Pfactor", m_Pfactor);
-        rs.SetField("Cfactor", m_Cfactor);
-        rs.SetField("Rfactor", m_Rfactor);
-        rs.SetField("Kfactor", m_Kfactor);
-        rs.SetField("Tfactor", m_Tfactor);
-        rs.SetField("maxErosionFactor", m_MaxErosionFactor);
-        rs.SetField("Cmax", m_Cmax);
-        rs.SetField("erosion", m_erosion);
+        rs.SetField("userChangedSlope", m_site.userChangedSlope);
+        rs.SetField("userChangedHydro", m_site.userChangedHydro);
+        rs.SetField("prevManureType", m_prevManure.type);
+        rs.SetField("prevManureTKN", m_prevManure.tkn);
+        rs.SetField("prevManureNH4", m_prevManure.nh4);
+        rs.SetField("prevManureP2O5", m_prevManure.p2o5);
+        rs.SetField("prevManureK2O", m_prevManure.k2o);
+        rs.SetField("prevManureRate", m_prevManure.rate);
+        rs.SetField("prevManureFreq", m_prevManure.freq);
+        rs.SetField("prevCropName", m_prevCrop.name);
+        rs.SetField("prevCropLegumePct", m_prevCrop.legumePct);
+        rs.SetField("pctSlope", m_indices.m_factors.pctSlope);
+        rs.SetField("slopeLen", m_indices.m_factors.slopeLen);
+        rs.SetField("Pfactor", m_indices.m_factors.pFactor);
+        rs.SetField("Cfactor", m_indices.m_factors.cFactor);
+        rs.SetField("Rfactor", m_indices.m_factors.rFactor);
+        rs.SetField("Kfactor", m_indices.m_factors.kFactor);
+        rs.SetField("Tfactor", m_indices.m_factors.tFactor);
+        rs.SetField("maxErosionFactor", m_indices.m_factors.maxErosionFactor);
+        rs.SetField("Cmax", m_indices.m_factors.cmax);
+        rs.SetField("erosion", m_indices.m_factors.erosion);
         rs.Update();
 
         db::Recordset plan = farmDb.OpenQuery(
@@ -698,8 +699,8 @@ void CField::SaveFieldData() const {
         plan.SetField("farmName", m_FarmName);
         plan.SetField("fieldName", fieldName);
         plan.SetField("planName", m_PlanName);
-        plan.SetField("inFieldGroup", m_InFieldGroup);
-        plan.SetField("fieldGroupName", m_FieldGroupName);
+        plan.SetField("inFieldGroup", m_site.inFieldGroup);
+        plan.SetField("fieldGroupName", m_site.fieldGroupName);
         plan.Update();
     } catch (...) {
         Rethrow("CField.SaveFieldData", "There was an unexpected error while saving field " + m_FieldName + " to file",

@@ -44,7 +44,7 @@ void CField::SaveToText(Globals::FileNumber fileNo) const {
         std::vector<const CSeasonPlan*> seasonPlans;
         std::vector<std::unique_ptr<CSeasonPlan>> emptySeasonPlans;
         while (Globals::CompareDates(year, season, Globals::kDateLessOrEqual, lastYear, lastSeason)) {
-            const CSeasonPlan* seasonPlan = GetSeasonPlan(year, season);
+            const CSeasonPlan* seasonPlan = m_applications.GetSeasonPlan(year, season);
             if (seasonPlan == nullptr) {
                 auto empty = std::make_unique<CSeasonPlan>();
                 empty->SetData(year, season);
@@ -67,67 +67,67 @@ void CField::SaveToText(Globals::FileNumber fileNo) const {
         WriteValueLine(fileNo, "FieldNumber: ", m_FieldNumber);
         WriteValueLine(fileNo, "UsableAcres: ", NumberToText(m_UsableAcres));
         WriteValueLine(fileNo, "Location: ", m_Location);
-        WriteValueLine(fileNo, "AdjacentToWaterways: ", BoolToText(m_AdjacentToWaterways));
-        WriteValueLine(fileNo, "ArtificiallyDrained: ", BoolToText(m_ArtificiallyDrained));
-        WriteValueLine(fileNo, "Irrigated: ", BoolToText(m_Irrigated));
-        WriteValueLine(fileNo, "FloodPlain: ", BoolToText(m_FloodPlain));
-        WriteValueLine(fileNo, "SinkHoles: ", BoolToText(m_SinkHoles));
-        WriteValueLine(fileNo, "EstimatedSlope: ", BoolToText(m_EstimatedSlope));
-        WriteValueLine(fileNo, "EstimatedHydroGroup: ", m_EstimatedHydroGroup);
+        WriteValueLine(fileNo, "AdjacentToWaterways: ", BoolToText(m_site.adjacentToWaterways));
+        WriteValueLine(fileNo, "ArtificiallyDrained: ", BoolToText(m_site.artificiallyDrained));
+        WriteValueLine(fileNo, "Irrigated: ", BoolToText(m_site.irrigated));
+        WriteValueLine(fileNo, "FloodPlain: ", BoolToText(m_site.floodPlain));
+        WriteValueLine(fileNo, "SinkHoles: ", BoolToText(m_site.sinkHoles));
+        WriteValueLine(fileNo, "EstimatedSlope: ", BoolToText(m_site.estimatedSlope));
+        WriteValueLine(fileNo, "EstimatedHydroGroup: ", m_site.estimatedHydroGroup);
         WriteValueLine(fileNo, "TractName: ", m_TractName);
         WriteValueLine(fileNo, "NarrativeId: ", std::to_string(m_NarrativeId));
-        WriteValueLine(fileNo, "UserChangedSlope: ", BoolToText(m_UserChangedSlope));
-        WriteValueLine(fileNo, "UserChangedHydro: ", BoolToText(m_UserChangedHydro));
-        WriteValueLine(fileNo, "InFieldGroup: ", BoolToText(m_InFieldGroup));
-        WriteValueLine(fileNo, "FieldGroupName: ", m_FieldGroupName);
-        WriteValueLine(fileNo, "PrevManureType: ", m_PrevManureType);
-        WriteValueLine(fileNo, "PrevManureTKN: ", NumberToText(m_PrevManureTKN));
-        WriteValueLine(fileNo, "PrevManureNH4: ", NumberToText(m_PrevManureNH4));
-        WriteValueLine(fileNo, "PrevManureP2O5: ", NumberToText(m_PrevManureP2O5));
-        WriteValueLine(fileNo, "PrevManureK2O: ", NumberToText(m_PrevManureK2O));
-        WriteValueLine(fileNo, "PrevManureRate: ", NumberToText(m_PrevManureRate));
-        WriteValueLine(fileNo, "PrevManureFreq: ", m_PrevManureFreq);
-        WriteValueLine(fileNo, "PrevCropName: ", m_PrevCropName);
-        WriteValueLine(fileNo, "PrevCropLegumePct: ", NumberToText(m_PrevCropLegumePct));
-        WriteValueLine(fileNo, "PrevCropTillage: ", m_PrevCropTillage);
-        WriteValueLine(fileNo, "PctSlope: ", NumberToText(m_PctSlope));
-        WriteValueLine(fileNo, "SlopeLen: ", NumberToText(m_SlopeLen));
-        WriteValueLine(fileNo, "Pfactor: ", NumberToText(m_Pfactor));
-        WriteValueLine(fileNo, "Cfactor: ", NumberToText(m_Cfactor));
-        WriteValueLine(fileNo, "Rfactor: ", NumberToText(m_Rfactor));
-        WriteValueLine(fileNo, "Kfactor: ", NumberToText(m_Kfactor));
-        WriteValueLine(fileNo, "Tfactor: ", NumberToText(m_Tfactor));
-        WriteValueLine(fileNo, "MaxErosionFactor: ", NumberToText(m_MaxErosionFactor));
-        WriteValueLine(fileNo, "Cmax: ", NumberToText(m_Cmax));
-        WriteValueLine(fileNo, "Erosion: ", NumberToText(m_erosion));
-        WriteValueLine(fileNo, "P2O5RemovalMode: ", m_P2O5RemovalMode);
-        WriteValueLine(fileNo, "distToStream: ", NumberToText(m_distToStream));
-        WriteValueLine(fileNo, "riparianBuffWidth: ", NumberToText(m_riparianBuffWidth));
+        WriteValueLine(fileNo, "UserChangedSlope: ", BoolToText(m_site.userChangedSlope));
+        WriteValueLine(fileNo, "UserChangedHydro: ", BoolToText(m_site.userChangedHydro));
+        WriteValueLine(fileNo, "InFieldGroup: ", BoolToText(m_site.inFieldGroup));
+        WriteValueLine(fileNo, "FieldGroupName: ", m_site.fieldGroupName);
+        WriteValueLine(fileNo, "PrevManureType: ", m_prevManure.type);
+        WriteValueLine(fileNo, "PrevManureTKN: ", NumberToText(m_prevManure.tkn));
+        WriteValueLine(fileNo, "PrevManureNH4: ", NumberToText(m_prevManure.nh4));
+        WriteValueLine(fileNo, "PrevManureP2O5: ", NumberToText(m_prevManure.p2o5));
+        WriteValueLine(fileNo, "PrevManureK2O: ", NumberToText(m_prevManure.k2o));
+        WriteValueLine(fileNo, "PrevManureRate: ", NumberToText(m_prevManure.rate));
+        WriteValueLine(fileNo, "PrevManureFreq: ", m_prevManure.freq);
+        WriteValueLine(fileNo, "PrevCropName: ", m_prevCrop.name);
+        WriteValueLine(fileNo, "PrevCropLegumePct: ", NumberToText(m_prevCrop.legumePct));
+        WriteValueLine(fileNo, "PrevCropTillage: ", m_prevCrop.tillage);
+        WriteValueLine(fileNo, "PctSlope: ", NumberToText(m_indices.m_factors.pctSlope));
+        WriteValueLine(fileNo, "SlopeLen: ", NumberToText(m_indices.m_factors.slopeLen));
+        WriteValueLine(fileNo, "Pfactor: ", NumberToText(m_indices.m_factors.pFactor));
+        WriteValueLine(fileNo, "Cfactor: ", NumberToText(m_indices.m_factors.cFactor));
+        WriteValueLine(fileNo, "Rfactor: ", NumberToText(m_indices.m_factors.rFactor));
+        WriteValueLine(fileNo, "Kfactor: ", NumberToText(m_indices.m_factors.kFactor));
+        WriteValueLine(fileNo, "Tfactor: ", NumberToText(m_indices.m_factors.tFactor));
+        WriteValueLine(fileNo, "MaxErosionFactor: ", NumberToText(m_indices.m_factors.maxErosionFactor));
+        WriteValueLine(fileNo, "Cmax: ", NumberToText(m_indices.m_factors.cmax));
+        WriteValueLine(fileNo, "Erosion: ", NumberToText(m_indices.m_factors.erosion));
+        WriteValueLine(fileNo, "P2O5RemovalMode: ", m_indices.m_P2O5RemovalMode);
+        WriteValueLine(fileNo, "distToStream: ", NumberToText(m_indices.m_distToStream));
+        WriteValueLine(fileNo, "riparianBuffWidth: ", NumberToText(m_indices.m_riparianBuffWidth));
         WriteValueLine(
             fileNo, "cropConservationPractice: ",
-            PIndex::ConservationPracticeToStr(static_cast<PIndex::ConservationPractice>(m_cropConPractices)));
-        WriteValueLine(
-            fileNo, "pastureConservationPractice: ",
-            PIndex::ConservationPracticeToStr(static_cast<PIndex::ConservationPractice>(m_pastureConPractices)));
-        WriteValueLine(fileNo, "contNoTill: ", BoolToText(m_contNoTill));
-        WriteValueLine(fileNo, "PIndexMethod: ", std::to_string(m_PIndexMethod));
-        WriteValueLine(fileNo, "ErosionMethod: ", std::to_string(m_ErosionMethod));
-        WriteValueLine(fileNo, "userAvgTM: ", NumberToText(m_userAvgTM));
-        WriteValueLine(fileNo,
-                       "cropConPracticeFlags: ", PIndex::BuildCropConservationPracticeString(m_cropConPracticeFlags));
+            PIndex::ConservationPracticeToStr(static_cast<PIndex::ConservationPractice>(m_indices.m_cropConPractices)));
+        WriteValueLine(fileNo, "pastureConservationPractice: ",
+                       PIndex::ConservationPracticeToStr(
+                           static_cast<PIndex::ConservationPractice>(m_indices.m_pastureConPractices)));
+        WriteValueLine(fileNo, "contNoTill: ", BoolToText(m_indices.m_contNoTill));
+        WriteValueLine(fileNo, "PIndexMethod: ", std::to_string(m_indices.m_PIndexMethod));
+        WriteValueLine(fileNo, "ErosionMethod: ", std::to_string(m_indices.m_ErosionMethod));
+        WriteValueLine(fileNo, "userAvgTM: ", NumberToText(m_indices.m_userAvgTM));
+        WriteValueLine(fileNo, "cropConPracticeFlags: ",
+                       PIndex::BuildCropConservationPracticeString(m_indices.m_cropConPracticeFlags));
         WriteValueLine(fileNo, "numSoils: ", std::to_string(m_Soils.size()));
         WriteValueLine(fileNo, "numSoilTests: ", std::to_string(m_SoilTests.size()));
-        WriteValueLine(fileNo, "numCrops: ", std::to_string(m_Crops.size()));
+        WriteValueLine(fileNo, "numCrops: ", std::to_string(m_rotation.m_Crops.size()));
         WriteValueLine(fileNo, "numSeasonPlans: ", std::to_string(seasonPlans.size()));
         WriteValueLine(fileNo, "numBuffers: ", std::to_string(m_Buffers.size()));
-        WriteValueLine(fileNo, "numHistBioApps: ", std::to_string(m_HistBioApps.size()));
+        WriteValueLine(fileNo, "numHistBioApps: ", std::to_string(m_applications.m_HistBioApps.size()));
 
         for (const auto& soil : m_Soils) soil->SaveToText(fileNo);
         for (const auto& soilTest : m_SoilTests) soilTest->SaveToText(fileNo);
-        for (const auto& crop : m_Crops) crop->SaveToText(fileNo);
+        for (const auto& crop : m_rotation.m_Crops) crop->SaveToText(fileNo);
         for (const CSeasonPlan* seasonPlan : seasonPlans) seasonPlan->SaveToText(fileNo);
         for (const auto& buffer : m_Buffers) buffer->WriteToText(fileNo);
-        for (const auto& app : m_HistBioApps) app->SaveToText(fileNo);
+        for (const auto& app : m_applications.m_HistBioApps) app->SaveToText(fileNo);
     } catch (...) {
         Rethrow("CField.SaveToText", "Failed saving a field to file",
                 {"m_FieldName", m_FieldName, "m_TractName", m_TractName});
@@ -178,57 +178,61 @@ void CField::ReadTextRecord(Globals::FileNumber fileNo, RecordCounts& counts) {
         m_FieldNumber = NextTextFileVal(fileNo);
         m_UsableAcres = nextDouble();
         m_Location = NextTextFileVal(fileNo);
-        m_AdjacentToWaterways = nextBool();
-        m_ArtificiallyDrained = nextBool();
-        m_Irrigated = nextBool();
-        m_FloodPlain = nextBool();
-        m_SinkHoles = nextBool();
-        m_EstimatedSlope = nextBool();
-        m_EstimatedHydroGroup = NextTextFileVal(fileNo);
+        m_site.adjacentToWaterways = nextBool();
+        m_site.artificiallyDrained = nextBool();
+        m_site.irrigated = nextBool();
+        m_site.floodPlain = nextBool();
+        m_site.sinkHoles = nextBool();
+        m_site.estimatedSlope = nextBool();
+        m_site.estimatedHydroGroup = NextTextFileVal(fileNo);
         m_TractName = NextTextFileVal(fileNo);
         m_NarrativeId = TextToLong(NextTextFileVal(fileNo));
-        m_UserChangedSlope = nextBool();
-        m_UserChangedHydro = nextBool();
-        m_InFieldGroup = nextBool();
-        m_FieldGroupName = NextTextFileVal(fileNo);
-        m_PrevManureType = NextTextFileVal(fileNo);
-        m_PrevManureTKN = nextDouble();
-        m_PrevManureNH4 = nextDouble();
-        m_PrevManureP2O5 = nextDouble();
-        m_PrevManureK2O = nextDouble();
-        m_PrevManureRate = nextDouble();
-        m_PrevManureFreq = NextTextFileVal(fileNo);
-        m_PrevCropName = NextTextFileVal(fileNo);
-        m_PrevCropLegumePct = nextDouble();
-        m_PrevCropName = Globals::CurrentPrevCropName(m_PrevCropName);
-        m_PrevCropTillage = version >= 6 ? Globals::CurrentTillage(NextTextFileVal(fileNo)) : "Tilled";
-        for (double* value : {&m_PctSlope, &m_SlopeLen, &m_Pfactor, &m_Cfactor, &m_Rfactor, &m_Kfactor, &m_Tfactor,
-                              &m_MaxErosionFactor, &m_Cmax, &m_erosion}) {
+        m_site.userChangedSlope = nextBool();
+        m_site.userChangedHydro = nextBool();
+        m_site.inFieldGroup = nextBool();
+        m_site.fieldGroupName = NextTextFileVal(fileNo);
+        m_prevManure.type = NextTextFileVal(fileNo);
+        m_prevManure.tkn = nextDouble();
+        m_prevManure.nh4 = nextDouble();
+        m_prevManure.p2o5 = nextDouble();
+        m_prevManure.k2o = nextDouble();
+        m_prevManure.rate = nextDouble();
+        m_prevManure.freq = NextTextFileVal(fileNo);
+        m_prevCrop.name = NextTextFileVal(fileNo);
+        m_prevCrop.legumePct = nextDouble();
+        m_prevCrop.name = Globals::CurrentPrevCropName(m_prevCrop.name);
+        m_prevCrop.tillage = version >= 6 ? Globals::CurrentTillage(NextTextFileVal(fileNo)) : "Tilled";
+        for (double* value :
+             {&m_indices.m_factors.pctSlope, &m_indices.m_factors.slopeLen, &m_indices.m_factors.pFactor,
+              &m_indices.m_factors.cFactor, &m_indices.m_factors.rFactor, &m_indices.m_factors.kFactor,
+              &m_indices.m_factors.tFactor, &m_indices.m_factors.maxErosionFactor, &m_indices.m_factors.cmax,
+              &m_indices.m_factors.erosion}) {
             *value = nextDouble();
         }
-        m_P2O5RemovalMode = version >= 2 ? NextTextFileVal(fileNo) : "P-based(1.0)";
+        m_indices.m_P2O5RemovalMode = version >= 2 ? NextTextFileVal(fileNo) : "P-based(1.0)";
         if (version >= 4) {
-            m_distToStream = nextDouble();
-            m_riparianBuffWidth = nextDouble();
-            m_cropConPractices = PIndex::StrToConservationPractice(NextTextFileVal(fileNo));
-            m_pastureConPractices = PIndex::StrToConservationPractice(NextTextFileVal(fileNo));
-            m_contNoTill = nextBool();
-            m_PIndexMethod = TextToLong(NextTextFileVal(fileNo));
-            m_ErosionMethod = TextToLong(NextTextFileVal(fileNo));
+            m_indices.m_distToStream = nextDouble();
+            m_indices.m_riparianBuffWidth = nextDouble();
+            m_indices.m_cropConPractices = PIndex::StrToConservationPractice(NextTextFileVal(fileNo));
+            m_indices.m_pastureConPractices = PIndex::StrToConservationPractice(NextTextFileVal(fileNo));
+            m_indices.m_contNoTill = nextBool();
+            m_indices.m_PIndexMethod = TextToLong(NextTextFileVal(fileNo));
+            m_indices.m_ErosionMethod = TextToLong(NextTextFileVal(fileNo));
         } else {
-            m_distToStream = 0;
-            m_riparianBuffWidth = 0;
-            m_cropConPractices = PIndex::kNoPractices;
-            m_pastureConPractices = PIndex::kGT75pctGroundCoverLightlyGrazed;
-            m_contNoTill = false;
-            m_PIndexMethod = 0;
-            m_ErosionMethod = 0;
+            m_indices.m_distToStream = 0;
+            m_indices.m_riparianBuffWidth = 0;
+            m_indices.m_cropConPractices = PIndex::kNoPractices;
+            m_indices.m_pastureConPractices = PIndex::kGT75pctGroundCoverLightlyGrazed;
+            m_indices.m_contNoTill = false;
+            m_indices.m_PIndexMethod = 0;
+            m_indices.m_ErosionMethod = 0;
         }
-        m_userAvgTM = version >= 5 ? nextDouble() : 0;
-        m_cropConPracticeFlags = version >= 7 ? PIndex::ReadCropConservationPracticeString(NextTextFileVal(fileNo))
-                                              : PIndex::CropConservationPractices{};
+        m_indices.m_userAvgTM = version >= 5 ? nextDouble() : 0;
+        m_indices.m_cropConPracticeFlags = version >= 7
+                                               ? PIndex::ReadCropConservationPracticeString(NextTextFileVal(fileNo))
+                                               : PIndex::CropConservationPractices{};
         // The crop-land practice always follows the flags.
-        m_cropConPractices = PIndex::ConservationPracticeFromFlags(m_cropConPracticeFlags);
+        m_indices.m_cropConPractices = PIndex::ConservationPracticeFromFlags(m_indices.m_cropConPracticeFlags);
         counts.numSoils = TextToLong(NextTextFileVal(fileNo));
         counts.numSoilTests = TextToLong(NextTextFileVal(fileNo));
         counts.numCrops = TextToLong(NextTextFileVal(fileNo));
@@ -272,7 +276,7 @@ void CField::ReadSoilTests(Globals::FileNumber fileNo, std::int32_t numSoilTests
 
 void CField::ReadCrops(Globals::FileNumber fileNo, std::int32_t numCrops) {
     try {
-        m_Crops.clear();
+        m_rotation.m_Crops.clear();
         for (std::int32_t i = 0; i < numCrops; ++i) {
             auto crop = std::make_unique<CCrop>();
             crop->SetOwner(this);
@@ -284,10 +288,10 @@ void CField::ReadCrops(Globals::FileNumber fileNo, std::int32_t numCrops) {
                 std::string plantSeason;
                 crop->GetPlantDate(plantYear, plantSeason);
                 double limeRec = 0;
-                CalcLimeRecommendation(crop->GetCropName(), plantYear, plantSeason, limeRec);
+                m_applications.CalcLimeRecommendation(crop->GetCropName(), plantYear, plantSeason, limeRec);
                 crop->SetLimeRec(limeRec);
             }
-            m_Crops.push_back(std::move(crop));
+            m_rotation.m_Crops.push_back(std::move(crop));
         }
     } catch (...) {
         Rethrow("CField.ReadCrops", "Failed reading crops for " + m_TractName + ":" + m_FieldName,
@@ -305,7 +309,7 @@ void CField::ReadSeasonPlans(Globals::FileNumber fileNo, std::int32_t numSeasonP
             std::string season;
             seasonPlan->GetDate(year, season);
             const std::int32_t slot = ConvertYearAndSeasonToPlanIndex(year, season);
-            m_SeasonPlans[static_cast<std::size_t>(slot)] = std::move(seasonPlan);
+            m_applications.m_SeasonPlans[static_cast<std::size_t>(slot)] = std::move(seasonPlan);
         }
     } catch (...) {
         Rethrow("CField.ReadSeasonPlans", "Failed reading season plans in " + m_TractName + ":" + m_FieldName,
@@ -333,7 +337,7 @@ void CField::ReadHistoricalBiosolidApps(Globals::FileNumber fileNo, std::int32_t
         for (std::int32_t i = 0; i < numHistBioApps; ++i) {
             auto app = std::make_unique<CHistBioApp>();
             app->LoadFromText(fileNo);
-            m_HistBioApps.push_back(std::move(app));
+            m_applications.m_HistBioApps.push_back(std::move(app));
         }
     } catch (...) {
         Rethrow("CField.ReadHistoricalBiosolidApps", "Failed reading historical biosolid applications from file",

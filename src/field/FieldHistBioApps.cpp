@@ -1,9 +1,10 @@
 #include "Field.h"
+#include "FieldLinks.h"
 
 #include "core/LogFile.h"
 #include "core/SharedState.h"
 
-void CField::ReplaceHistBioApps(HistBioAppList histBioApps) {
+void FieldApplications::ReplaceHistBioApps(HistBioAppList histBioApps) {
     try {
         for (const auto& app : histBioApps) {
             if (!app) {
@@ -14,11 +15,11 @@ void CField::ReplaceHistBioApps(HistBioAppList histBioApps) {
         m_HistBioApps = std::move(histBioApps);
     } catch (...) {
         Rethrow("CField.ReplaceHistBioApps", "Failed replacing historical biosolid applications",
-                {"m_FieldName", m_FieldName});
+                {"m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::CopyHistoricalBiosolidApps(const HistBioAppList& histBioApps) {
+void FieldApplications::CopyHistoricalBiosolidApps(const HistBioAppList& histBioApps) {
     try {
         HistBioAppList copies;
         for (const auto& app : histBioApps) copies.push_back(app->Clone());
@@ -28,7 +29,7 @@ void CField::CopyHistoricalBiosolidApps(const HistBioAppList& histBioApps) {
     }
 }
 
-CHistBioApp* CField::GetHistoricalBioAppAtDate(std::int32_t year, const std::string& season) const {
+CHistBioApp* FieldApplications::GetHistoricalBioAppAtDate(std::int32_t year, const std::string& season) const {
     try {
         for (const auto& app : m_HistBioApps) {
             std::int32_t appYear = 0;
@@ -39,6 +40,6 @@ CHistBioApp* CField::GetHistoricalBioAppAtDate(std::int32_t year, const std::str
         return nullptr;
     } catch (...) {
         Rethrow("CField.GetHistoricalBioAppAtDate", "Failed finding historical application at date",
-                {"year", year, "season", season, "m_FieldName", m_FieldName});
+                {"year", year, "season", season, "m_FieldName", Field().GetFieldName()});
     }
 }

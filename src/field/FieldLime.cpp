@@ -1,4 +1,5 @@
 #include "Field.h"
+#include "FieldLinks.h"
 
 #include "core/Lists.h"
 #include "core/LogFile.h"
@@ -13,6 +14,8 @@
 
 using Globals::g_logFile;
 
+using FieldChapters::ValuesDb;
+
 namespace {
 
 // Lime above this much in one season of a no-till, hay or pasture crop gets
@@ -21,33 +24,13 @@ constexpr double kLimeWarningTons = 2.0;
 // Lime recommendations of the older road below this are not worth spreading.
 constexpr double kSmallestLimeRec = 1.0;
 
-CValuesDb& ValuesDb(const char* source) {
-    if (!Globals::g_valuesDb) g_logFile.RaiseRunTimeError(source, "The values database is not open.");
-    return *Globals::g_valuesDb;
-}
-
 }  // namespace
 
-CSoilTest* CField::GetMostRecentSoilTest(std::int32_t year, const std::string& season) const {
-    try {
-        for (auto it = m_SoilTests.rbegin(); it != m_SoilTests.rend(); ++it) {
-            std::int32_t testYear = 0;
-            std::string testSeason;
-            (*it)->GetTestDate(testYear, testSeason);
-            if (Globals::CompareDates(testYear, testSeason, Globals::kDateLessOrEqual, year, season)) return it->get();
-        }
-        return nullptr;
-    } catch (...) {
-        Rethrow("CField.GetMostRecentSoilTest", "Failed getting most recent soil test",
-                {"m_TractName", m_TractName, "m_FieldName", m_FieldName, "year", year});
-    }
-}
-
-void CField::CalcLimeRecommendation(const std::string& cropName, std::int32_t plantYear, const std::string& plantSeason,
-                                    double& limeRec) const {
+void FieldApplications::CalcLimeRecommendation(const std::string& cropName, std::int32_t plantYear,
+                                               const std::string& plantSeason, double& limeRec) const {
     constexpr const char* kProc = "CField.CalcLimeRecommendation";
     try {
-        const CSoilTest* test = GetMostRecentSoilTest(plantYear, plantSeason);
+        const CSoilTest* test = Field().GetMostRecentSoilTest(plantYear, plantSeason);
         if (test == nullptr) {
             limeRec = 0;
             return;
@@ -56,13 +39,14 @@ void CField::CalcLimeRecommendation(const std::string& cropName, std::int32_t pl
         limeRec = values.LookupLimeRecommendation(test->GetLabName(), test->GetBufferpH(), values.GetCropPH(cropName));
     } catch (...) {
         Rethrow(kProc, "",
-                {"cropName", cropName, "plantYear", plantYear, "plantSeason", plantSeason, "m_FieldName", m_FieldName});
+                {"cropName", cropName, "plantYear", plantYear, "plantSeason", plantSeason, "m_FieldName",
+                 Field().GetFieldName()});
     }
 }
 
-void CField::CalcLimeRecForDate(std::int32_t year, const std::string& season, double& limeRec) const {
+void FieldApplications::CalcLimeRecForDate(std::int32_t year, const std::string& season, double& limeRec) const {
     try {
-        const CCrop* crop = GetCropAtDate(year, season);
+        const CCrop* crop = Rotation().GetCropAtDate(year, season);
         if (crop == nullptr) {
             limeRec = 0;
             return;
@@ -72,21 +56,23 @@ void CField::CalcLimeRecForDate(std::int32_t year, const std::string& season, do
         crop->GetPlantDate(plantYear, plantSeason);
         CalcLimeRecommendation(crop->GetCropName(), plantYear, plantSeason, limeRec);
     } catch (...) {
-        Rethrow("CField.CalcLimeRecForDate", "", {"year", year, "season", season, "m_FieldName", m_FieldName});
+        Rethrow("CField.CalcLimeRecForDate", "",
+                {"year", year, "season", season, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::GetLimeRecForDate(std::int32_t year, const std::string& season, double& limeRec) const {
+void FieldApplications::GetLimeRecForDate(std::int32_t year, const std::string& season, double& limeRec) const {
     try {
-        const CCrop* crop = GetCropAtDate(year, season);
+        const CCrop* crop = Rotation().GetCropAtDate(year, season);
         limeRec = crop == nullptr ? 0 : crop->GetLimeRec();
     } catch (...) {
-        Rethrow("CField.GetLimeRecForDate", "", {"year", year, "season", season, "m_FieldName", m_FieldName});
+        Rethrow("CField.GetLimeRecForDate", "",
+                {"year", year, "season", season, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-double CField::GetLimeAppliedInDateSpan(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
-                                        const std::string& lastSeason) const {
+double FieldApplications::GetLimeAppliedInDateSpan(std::int32_t firstYear, const std::string& firstSeason,
+                                                   std::int32_t lastYear, const std::string& lastSeason) const {
     constexpr const char* kProc = "CField.GetLimeAppliedInDateSpan";
     try {
         double total = 0;
@@ -106,14 +92,14 @@ double CField::GetLimeAppliedInDateSpan(std::int32_t firstYear, const std::strin
     } catch (...) {
         Rethrow(kProc, "There was a problem calulating the amount of lime already applied",
                 {"firstYear", firstYear, "firstSeason", firstSeason, "lastYear", lastYear, "lastSeason", lastSeason,
-                 "m_FieldName", m_FieldName});
+                 "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::GetLastLime(std::int32_t& year, std::string& season, double& amount) const {
+void FieldApplications::GetLastLime(std::int32_t& year, std::string& season, double& amount) const {
     constexpr const char* kProc = "CField.GetLastLime";
     try {
-        const CPlan& plan = OwnerPlan(kProc);
+        const CPlan& plan = Field().OwnerPlan(kProc);
         std::int32_t firstYear = 0, curYear = 0;
         std::string firstSeason, curSeason;
         plan.GetStartDate(firstYear, firstSeason);
@@ -133,12 +119,12 @@ void CField::GetLastLime(std::int32_t& year, std::string& season, double& amount
             Globals::AddSeasonsToDate(curYear, curSeason, -1, curYear, curSeason);
         }
     } catch (...) {
-        Rethrow(kProc, "There was a problem finding the last lime applied to " + m_FieldName,
-                {"m_FieldName", m_FieldName});
+        Rethrow(kProc, "There was a problem finding the last lime applied to " + Field().GetFieldName(),
+                {"m_FieldName", Field().GetFieldName()});
     }
 }
 
-bool CField::NeedsLimeWarning(const CCrop& crop) const {
+bool FieldApplications::NeedsLimeWarning(const CCrop& crop) const {
     constexpr const char* kProc = "CField.NeedsLimeWarning";
     try {
         if (!Globals::g_userCrops) g_logFile.RaiseRunTimeError(kProc, "The user-defined crops are not loaded.");
@@ -162,18 +148,18 @@ bool CField::NeedsLimeWarning(const CCrop& crop) const {
         return largest > kLimeWarningTons;
     } catch (...) {
         Rethrow(kProc, "Failed determining if field crop needs lime warning",
-                {"cropName", crop.GetCropName(), "m_FieldName", m_FieldName});
+                {"cropName", crop.GetCropName(), "m_FieldName", Field().GetFieldName()});
     }
 }
 
-bool CField::AppExceedsBiosolidLimeLimits(const std::string& sourceName, double amount, std::int32_t year,
-                                          const std::string& season) const {
+bool FieldApplications::AppExceedsBiosolidLimeLimits(const std::string& sourceName, double amount, std::int32_t year,
+                                                     const std::string& season) const {
     constexpr const char* kProc = "CField.AppExceedsBiosolidLimeLimits";
     try {
-        const CPlan& plan = OwnerPlan(kProc);
+        const CPlan& plan = Field().OwnerPlan(kProc);
         if (plan.IDManureOrBiosolid(sourceName) != kBiosolidSource) return false;
         const double equivalentLime = plan.GetBiosolid(sourceName).CalcEquivalentLime(amount);
-        const CCrop* crop = GetCropAtDate(year, season);
+        const CCrop* crop = Rotation().GetCropAtDate(year, season);
         if (crop == nullptr) return false;
         std::int32_t firstYear = 0, lastYear = 0;
         std::string firstSeason, lastSeason;
@@ -181,42 +167,42 @@ bool CField::AppExceedsBiosolidLimeLimits(const std::string& sourceName, double 
         const double applied = GetLimeAppliedInDateSpan(firstYear, firstSeason, lastYear, lastSeason);
         return applied + equivalentLime > crop->GetLimeRec();
     } catch (...) {
-        Rethrow(
-            kProc, "",
-            {"sourceName", sourceName, "amount", amount, "year", year, "season", season, "m_FieldName", m_FieldName});
+        Rethrow(kProc, "",
+                {"sourceName", sourceName, "amount", amount, "year", year, "season", season, "m_FieldName",
+                 Field().GetFieldName()});
     }
 }
 
-double CField::GetTargetpHForBiosolidLimits() const {
+double FieldApplications::GetTargetpHForBiosolidLimits() const {
     constexpr const char* kProc = "CField.GetTargetpHForBiosolidLimits";
     try {
-        return ValuesDb(kProc).LookupErosionRegion(m_Location) == "Coastal Plain" ? 6.5 : 6.8;
+        return ValuesDb(kProc).LookupErosionRegion(Field().GetLocation()) == "Coastal Plain" ? 6.5 : 6.8;
     } catch (...) {
-        Rethrow(kProc, "", {"m_Location", m_Location, "m_FieldName", m_FieldName});
+        Rethrow(kProc, "", {"m_Location", Field().GetLocation(), "m_FieldName", Field().GetFieldName()});
     }
 }
 
-bool CField::AppExceedsBiosolidLimeLimits_Old(const std::string& sourceName, double amount, std::int32_t year,
-                                              const std::string& season) const {
+bool FieldApplications::AppExceedsBiosolidLimeLimits_Old(const std::string& sourceName, double amount,
+                                                         std::int32_t year, const std::string& season) const {
     constexpr const char* kProc = "CField.AppExceedsBiosolidLimeLimits_Old";
     try {
-        const CPlan& plan = OwnerPlan(kProc);
+        const CPlan& plan = Field().OwnerPlan(kProc);
         if (plan.IDManureOrBiosolid(sourceName) != kBiosolidSource) return false;
         const double equivalentLime = plan.GetBiosolid(sourceName).CalcEquivalentLime(amount);
-        const CSoilTest* test = GetMostRecentSoilTest(year, season);
+        const CSoilTest* test = Field().GetMostRecentSoilTest(year, season);
         if (test == nullptr || test->GetLabName() == "Waters") return false;
         return equivalentLime > ValuesDb(kProc).LookupLimeRecommendation(test->GetLabName(), test->GetBufferpH(),
                                                                          GetTargetpHForBiosolidLimits());
     } catch (...) {
-        Rethrow(
-            kProc, "",
-            {"sourceName", sourceName, "amount", amount, "year", year, "season", season, "m_FieldName", m_FieldName});
+        Rethrow(kProc, "",
+                {"sourceName", sourceName, "amount", amount, "year", year, "season", season, "m_FieldName",
+                 Field().GetFieldName()});
     }
 }
 
-void CField::CalcLimeRecommendation_Old(const std::string& cropName, std::int32_t plantYear,
-                                        const std::string& plantSeason, std::int32_t harvestYear,
-                                        const std::string& harvestSeason, double& limeRec) const {
+void FieldApplications::CalcLimeRecommendation_Old(const std::string& cropName, std::int32_t plantYear,
+                                                   const std::string& plantSeason, std::int32_t harvestYear,
+                                                   const std::string& harvestSeason, double& limeRec) const {
     constexpr const char* kProc = "CField.CalcLimeRecommendation";
     try {
         std::int32_t testYear = 0;
@@ -225,7 +211,7 @@ void CField::CalcLimeRecommendation_Old(const std::string& cropName, std::int32_
         GetMostRecentSoilpHData(plantYear, plantSeason, testYear, testSeason, soilpH);
         std::int32_t firstYear = 0;
         std::string firstSeason;
-        OwnerPlan(kProc).GetStartDate(firstYear, firstSeason);
+        Field().OwnerPlan(kProc).GetStartDate(firstYear, firstSeason);
         if (Globals::CompareDates(testYear, testSeason, Globals::kDateLess, firstYear, firstSeason)) {
             testYear = firstYear;
             testSeason = firstSeason;
@@ -238,41 +224,41 @@ void CField::CalcLimeRecommendation_Old(const std::string& cropName, std::int32_
     } catch (...) {
         Rethrow(kProc, "There was a problem calculating the recommended lime",
                 {"cropName", cropName, "plantYear", plantYear, "plantSeason", plantSeason, "harvestYear", harvestYear,
-                 "harvestSeason", harvestSeason, "m_FieldName", m_FieldName});
+                 "harvestSeason", harvestSeason, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::GetMostRecentSoilpHData(std::int32_t plantYear, const std::string& plantSeason, std::int32_t& year,
-                                     std::string& season, double& soilpH) const {
+void FieldApplications::GetMostRecentSoilpHData(std::int32_t plantYear, const std::string& plantSeason,
+                                                std::int32_t& year, std::string& season, double& soilpH) const {
     constexpr const char* kProc = "CField.GetMostRecentSoilpHData";
     try {
-        const CSoilTest* test = GetMostRecentSoilTest(plantYear, plantSeason);
+        const CSoilTest* test = Field().GetMostRecentSoilTest(plantYear, plantSeason);
         if (test != nullptr) {
             test->GetTestDate(year, season);
             soilpH = test->GetSoilpH();
             return;
         }
-        const CPlan& plan = OwnerPlan(kProc);
+        const CPlan& plan = Field().OwnerPlan(kProc);
         soilpH = plan.GetDefaultSoilpH();
         plan.GetStartDate(year, season);
     } catch (...) {
-        Rethrow(kProc, "There was a problem finding the most recent soil test pH for field " + m_FieldName,
-                {"plantYear", plantYear, "plantSeason", plantSeason, "m_FieldName", m_FieldName});
+        Rethrow(kProc, "There was a problem finding the most recent soil test pH for field " + Field().GetFieldName(),
+                {"plantYear", plantYear, "plantSeason", plantSeason, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-double CField::CalcCropLimeNeed(const std::string& cropName, double soilpH) const {
+double FieldApplications::CalcCropLimeNeed(const std::string& cropName, double soilpH) const {
     constexpr const char* kProc = "CField.CalcCropLimeNeed";
     try {
         const double targetpH = ValuesDb(kProc).GetCropPH(cropName);
         if (targetpH <= soilpH) return 0;
         double need = 0;
-        for (const auto& soil : m_Soils) {
-            need += soil->CalcNeededLime(soilpH, targetpH, m_Location) * soil->GetSoilPercent() / 100;
+        for (const auto& soil : Field().Soils()) {
+            need += soil->CalcNeededLime(soilpH, targetpH, Field().GetLocation()) * soil->GetSoilPercent() / 100;
         }
         return need;
     } catch (...) {
         Rethrow(kProc, "There was a problem calculating lime need for " + cropName,
-                {"cropName", cropName, "soilpH", soilpH, "m_FieldName", m_FieldName});
+                {"cropName", cropName, "soilpH", soilpH, "m_FieldName", Field().GetFieldName()});
     }
 }

@@ -1,4 +1,5 @@
 #include "Field.h"
+#include "FieldLinks.h"
 
 #include "core/LogFile.h"
 #include "core/PlanDates.h"
@@ -66,7 +67,7 @@ void ForEachSeason(std::int32_t firstYear, const std::string& firstSeason, std::
 
 }  // namespace
 
-void CField::SetP2O5RemovalMode(const std::string& mode) {
+void FieldIndices::SetP2O5RemovalMode(const std::string& mode) {
     constexpr const char* kProc = "CField.SetP2O5RemovalMode";
     try {
         double multiplier = 0;
@@ -75,11 +76,11 @@ void CField::SetP2O5RemovalMode(const std::string& mode) {
         }
         m_P2O5RemovalMode = mode;
     } catch (...) {
-        Rethrow(kProc, "Failed setting P2O5 removal mode", {"mode", mode, "m_FieldName", m_FieldName});
+        Rethrow(kProc, "Failed setting P2O5 removal mode", {"mode", mode, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::UpdateP2O5RemovalMode() {
+void FieldIndices::UpdateP2O5RemovalMode() {
     try {
         std::string mode;
         if (m_PIndexMethod != 0) {
@@ -90,34 +91,36 @@ void CField::UpdateP2O5RemovalMode() {
         m_P2O5RemovalMode = mode;
     } catch (...) {
         Rethrow("CField.UpdateP2O5RemovalMode", "Failed updating P2O5 removal mode",
-                {"m_FieldName", m_FieldName, "m_TractName", m_TractName, "m_PIndexMethod", m_PIndexMethod});
+                {"m_FieldName", Field().GetFieldName(), "m_TractName", Field().GetTractName(), "m_PIndexMethod",
+                 m_PIndexMethod});
     }
 }
 
-void CField::CalcP2O5ModeFromPET(std::string& mode) {
+void FieldIndices::CalcP2O5ModeFromPET(std::string& mode) {
     constexpr const char* kProc = "CField.CalcP2O5ModeFromPET";
     try {
         double ppm = 0;
-        if (!m_SoilTests.empty()) {
-            ppm = m_SoilTests.back()->GetJQPppm();
+        if (!Field().SoilTests().empty()) {
+            ppm = Field().SoilTests().back()->GetJQPppm();
         } else {
             double soilpH = 0;
             std::string pLevel, kLevel;
-            OwnerPlan(kProc).GetDefaultSoilTestInfo(soilpH, pLevel, kLevel);
+            Field().OwnerPlan(kProc).GetDefaultSoilTestInfo(soilpH, pLevel, kLevel);
             ppm = Globals::JQSoilTestLevelToJQPppm(pLevel);
         }
         mode = LookupPET(ppm);
     } catch (...) {
-        Rethrow(kProc, "Failed Calculating PET", {"m_FieldName", m_FieldName, "m_TractName", m_TractName});
+        Rethrow(kProc, "Failed Calculating PET",
+                {"m_FieldName", Field().GetFieldName(), "m_TractName", Field().GetTractName()});
     }
 }
 
-std::string CField::LookupPET(double ppm) {
+std::string FieldIndices::LookupPET(double ppm) {
     constexpr const char* kProc = "CField.LookupPET";
     try {
         FiniteResult(ppm, kProc);
         if (!Globals::g_valuesDb) g_logFile.RaiseRunTimeError(kProc, "The values database is not open.");
-        const std::string region = Globals::g_valuesDb->LookupRegion(m_Location);
+        const std::string region = Globals::g_valuesDb->LookupRegion(Field().GetLocation());
         double zeroPAbove = 0;
         if (IsEasternShoreRegion(region)) {
             zeroPAbove = 135;
@@ -141,11 +144,11 @@ std::string CField::LookupPET(double ppm) {
         return mode;
     } catch (...) {
         Rethrow(kProc, "Failed looking up PET phosphorus limit",
-                {"ppm", ppm, "m_Location", m_Location, "m_FieldName", m_FieldName});
+                {"ppm", ppm, "m_Location", Field().GetLocation(), "m_FieldName", Field().GetFieldName()});
     }
 }
 
-double CField::PRemovalModeToMultiplier(const std::string& mode) const {
+double FieldIndices::PRemovalModeToMultiplier(const std::string& mode) const {
     constexpr const char* kProc = "CField.PRemovalModeToMultiplier";
     try {
         double multiplier = 0;
@@ -158,7 +161,7 @@ double CField::PRemovalModeToMultiplier(const std::string& mode) const {
     }
 }
 
-double CField::GetP2O5RemovalMultiplier() const {
+double FieldIndices::GetP2O5RemovalMultiplier() const {
     constexpr const char* kProc = "CField.GetP2O5RemovalMultiplier";
     try {
         double multiplier = 0;
@@ -168,11 +171,11 @@ double CField::GetP2O5RemovalMultiplier() const {
         return multiplier;
     } catch (...) {
         Rethrow(kProc, "Failed getting a P2O5 removal multiplier for a field",
-                {"m_P2O5RemovalMode", m_P2O5RemovalMode, "m_FieldName", m_FieldName});
+                {"m_P2O5RemovalMode", m_P2O5RemovalMode, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-std::string CField::GetFieldModeText() const {
+std::string FieldIndices::GetFieldModeText() const {
     constexpr const char* kProc = "CField.GetFieldModeText";
     try {
         if (m_P2O5RemovalMode == kNBased) return "N";
@@ -181,77 +184,80 @@ std::string CField::GetFieldModeText() const {
         if (m_P2O5RemovalMode == kZeroP) return "0P";
         g_logFile.RaiseRunTimeError(kProc, m_P2O5RemovalMode + " is not a valid P2O5 removal mode.");
     } catch (...) {
-        Rethrow(kProc, "Failed getting P2O5 removal mode text abbrev. for field " + m_TractName + ":" + m_FieldName,
+        Rethrow(kProc,
+                "Failed getting P2O5 removal mode text abbrev. for field " + Field().GetTractName() + ":" +
+                    Field().GetFieldName(),
                 {"m_P2O5RemovalMode", m_P2O5RemovalMode});
     }
 }
 
-void CField::SetDefaultP2O5RemovalMode() {
+void FieldIndices::SetDefaultP2O5RemovalMode() {
     try {
-        const CPlan* plan = GetPlan();
+        const CPlan* plan = Field().GetPlan();
         m_P2O5RemovalMode = plan != nullptr && plan->IsForQRM() && plan->GetFarm().HasPoultry() ? kPBased10 : kNBased;
     } catch (...) {
         Rethrow("CField.SetDefaultP2O5RemovalMode",
-                "Failed setting the P removal mode of field " + m_TractName + ":" + m_FieldName);
+                "Failed setting the P removal mode of field " + Field().GetTractName() + ":" + Field().GetFieldName());
     }
 }
 
-void CField::CalcCropP2O5Removals() {
+void FieldIndices::CalcCropP2O5Removals() {
     try {
-        for (const auto& crop : m_Crops) crop->CalcP2O5RemovalCredit();
+        for (const auto& crop : Rotation().Crops()) crop->CalcP2O5RemovalCredit();
     } catch (...) {
         Rethrow("CField.CalcCropP2O5Removals",
-                "Failed calculating P2O5 removals for " + m_TractName + ":" + m_FieldName);
+                "Failed calculating P2O5 removals for " + Field().GetTractName() + ":" + Field().GetFieldName());
     }
 }
 
-double CField::CalcP2O5RemovalSum() const {
+double FieldIndices::CalcP2O5RemovalSum() const {
     try {
         double sum = 0;
-        for (const auto& crop : m_Crops) sum += crop->GetP2O5RemovalCredit();
+        for (const auto& crop : Rotation().Crops()) sum += crop->GetP2O5RemovalCredit();
         return sum;
     } catch (...) {
-        Rethrow("CField.CalcP2O5RemovalSum", "Failed calculating P2O5 removal sum", {"m_FieldName", m_FieldName});
+        Rethrow("CField.CalcP2O5RemovalSum", "Failed calculating P2O5 removal sum",
+                {"m_FieldName", Field().GetFieldName()});
     }
 }
 
-double CField::CalcP2O5RemovalCredit() const {
+double FieldIndices::CalcP2O5RemovalCredit() const {
     try {
         double sum = 0;
-        for (const auto& crop : m_Crops) {
+        for (const auto& crop : Rotation().Crops()) {
             if (crop->IsWithinPlanDates()) sum += crop->GetP2O5RemovalCredit();
         }
         return sum * GetP2O5RemovalMultiplier();
     } catch (...) {
-        Rethrow("CField.CalcP2O5RemovalCredit",
-                "Failed calculating P2O5 removal total in field " + m_TractName + ":" + m_FieldName);
+        Rethrow("CField.CalcP2O5RemovalCredit", "Failed calculating P2O5 removal total in field " +
+                                                    Field().GetTractName() + ":" + Field().GetFieldName());
     }
 }
 
-double CField::CalcRotationP2O5Need() const {
+double FieldIndices::CalcRotationP2O5Need() const {
     try {
         double sum = 0;
-        for (const auto& crop : m_Crops) {
+        for (const auto& crop : Rotation().Crops()) {
             if (crop->IsWithinPlanDates()) sum += crop->GetP2O5Need();
         }
         return sum;
     } catch (...) {
         Rethrow("CField.CalcRotationP2O5Need",
-                "Failed calculating the P2O5 needed by field " + m_TractName + ":" + m_FieldName);
+                "Failed calculating the P2O5 needed by field " + Field().GetTractName() + ":" + Field().GetFieldName());
     }
 }
 
-double CField::CalcAppliedP2O5() const {
+double FieldIndices::CalcAppliedP2O5() const {
     constexpr const char* kProc = "CField.CalcAppliedP2O5";
     try {
-        const CPlan& plan = OwnerPlan(kProc);
+        const CPlan& plan = Field().OwnerPlan(kProc);
         std::int32_t firstYear = 0, lastYear = 0;
         std::string firstSeason, lastSeason;
         plan.GetStartDate(firstYear, firstSeason);
         plan.GetLastDate(lastYear, lastSeason);
         double sum = 0;
         ForEachSeason(firstYear, firstSeason, lastYear, lastSeason, [&](std::int32_t year, const std::string& season) {
-            const CSeasonPlan* seasonPlan = GetSeasonPlan(year, season);
+            const CSeasonPlan* seasonPlan = Applications().GetSeasonPlan(year, season);
             if (seasonPlan == nullptr) return;
             for (const auto& app : seasonPlan->GetAllApplications()) {
                 double n = 0, p2o5 = 0, k2o = 0;
@@ -261,29 +267,31 @@ double CField::CalcAppliedP2O5() const {
         });
         return sum;
     } catch (...) {
-        Rethrow(kProc, "Failed calculating the P2O5 applied in " + m_TractName + ":" + m_FieldName);
+        Rethrow(kProc,
+                "Failed calculating the P2O5 applied in " + Field().GetTractName() + ":" + Field().GetFieldName());
     }
 }
 
-double CField::CalcRotationNetP2O5() const {
+double FieldIndices::CalcRotationNetP2O5() const {
     try {
-        if (m_Crops.empty()) return 0;
-        const CCrop& last = *m_Crops.back();
+        if (Rotation().Crops().empty()) return 0;
+        const CCrop& last = *Rotation().Crops().back();
         std::int32_t firstYear = 0, lastYear = 0;
         std::string firstSeason, lastSeason;
         last.GetDateSpan(firstYear, firstSeason, lastYear, lastSeason);
         double comN = 0, comP2O5 = 0, comK2O = 0;
-        CalcComNutrientsForTimePeriod(firstYear, firstSeason, lastYear, lastSeason, comN, comP2O5, comK2O);
+        Applications().CalcComNutrientsForTimePeriod(firstYear, firstSeason, lastYear, lastSeason, comN, comP2O5,
+                                                     comK2O);
         return last.GetP2O5Balance() - comP2O5;
     } catch (...) {
         Rethrow("CField.CalcRotationNetP2O5",
-                "Failed calculating net rotation P2O5 in " + m_TractName + ":" + m_FieldName);
+                "Failed calculating net rotation P2O5 in " + Field().GetTractName() + ":" + Field().GetFieldName());
     }
 }
 
-void CField::CalcP2O5RotationBalance(double& removalBalance, double& netBalance) const {
+void FieldIndices::CalcP2O5RotationBalance(double& removalBalance, double& netBalance) const {
     try {
-        if (IsNbased() || m_Crops.empty()) {
+        if (IsNbased() || Rotation().Crops().empty()) {
             removalBalance = 0;
             netBalance = 0;
             return;
@@ -299,18 +307,18 @@ void CField::CalcP2O5RotationBalance(double& removalBalance, double& netBalance)
             netBalance = CalcRotationNetP2O5();
         }
     } catch (...) {
-        Rethrow("CField.CalcP2O5RotationBalance",
-                "Failed calculating the P2O5 rotation balance for " + m_TractName + ":" + m_FieldName);
+        Rethrow("CField.CalcP2O5RotationBalance", "Failed calculating the P2O5 rotation balance for " +
+                                                      Field().GetTractName() + ":" + Field().GetFieldName());
     }
 }
 
-void CField::CalcNutrientAmtsForP2O5(const std::string& sourceName, std::int32_t year, const std::string& season,
-                                     const std::string& appMethod, double& amtForRotationNeed,
-                                     double& amtForRotationRemoval, double& amtForCropNeed,
-                                     double& amtForCropRemoval) const {
+void FieldIndices::CalcNutrientAmtsForP2O5(const std::string& sourceName, std::int32_t year, const std::string& season,
+                                           const std::string& appMethod, double& amtForRotationNeed,
+                                           double& amtForRotationRemoval, double& amtForCropNeed,
+                                           double& amtForCropRemoval) const {
     constexpr const char* kProc = "CField.CalcNutrientAmtsForP2O5";
     try {
-        const double unitP2O5 = OwnerPlan(kProc).GetUnitAppP2O5(sourceName, year, season, appMethod);
+        const double unitP2O5 = Field().OwnerPlan(kProc).GetUnitAppP2O5(sourceName, year, season, appMethod);
         const double applied = CalcAppliedP2O5();
         amtForRotationNeed = CalcAppAmtEqualP2O5Need(unitP2O5, applied);
         amtForRotationRemoval = CalcAppAmtEqualP2O5Removal(unitP2O5, applied);
@@ -319,67 +327,57 @@ void CField::CalcNutrientAmtsForP2O5(const std::string& sourceName, std::int32_t
     } catch (...) {
         Rethrow(kProc, "Failed calculating the nutrient ammouts needed to balance P2O5",
                 {"sourceName", sourceName, "year", year, "season", season, "appMethod", appMethod, "m_FieldName",
-                 m_FieldName});
+                 Field().GetFieldName()});
     }
 }
 
-double CField::CalcAppAmtEqualP2O5Need(double unitP2O5, double applied) const {
+double FieldIndices::CalcAppAmtEqualP2O5Need(double unitP2O5, double applied) const {
     try {
         return AmountOrMinusOne(CalcRotationP2O5Need() - applied, unitP2O5);
     } catch (...) {
         Rethrow("CField.CalcAppAmtEqualP2O5Need",
-                "Failed calculating the application amount to meet P need in field " + m_TractName + ":" + m_FieldName,
+                "Failed calculating the application amount to meet P need in field " + Field().GetTractName() + ":" +
+                    Field().GetFieldName(),
                 {"unitP2O5", unitP2O5, "applied", applied});
     }
 }
 
-double CField::CalcAppAmtEqualP2O5Removal(double unitP2O5, double applied) const {
+double FieldIndices::CalcAppAmtEqualP2O5Removal(double unitP2O5, double applied) const {
     try {
         return AmountOrMinusOne(CalcP2O5RemovalSum() - applied, unitP2O5);
     } catch (...) {
-        Rethrow(
-            "CField.CalcAppAmtEqualP2O5Removal",
-            "Failed calculating the amount of manure to match P2O5 removal in field " + m_TractName + ":" + m_FieldName,
-            {"unitP2O5", unitP2O5, "applied", applied});
+        Rethrow("CField.CalcAppAmtEqualP2O5Removal",
+                "Failed calculating the amount of manure to match P2O5 removal in field " + Field().GetTractName() +
+                    ":" + Field().GetFieldName(),
+                {"unitP2O5", unitP2O5, "applied", applied});
     }
 }
 
-double CField::CalcAppAmtEqualCropP2O5Need(double unitP2O5, std::int32_t year, const std::string& season) const {
+double FieldIndices::CalcAppAmtEqualCropP2O5Need(double unitP2O5, std::int32_t year, const std::string& season) const {
     try {
-        const CCrop* crop = GetCropAtDate(year, season);
+        const CCrop* crop = Rotation().GetCropAtDate(year, season);
         if (crop == nullptr) return 0;
         double n = 0, p2o5 = 0, k2o = 0;
-        CalcAppliedNPKToCropAtDate(year, season, n, p2o5, k2o);
+        Applications().CalcAppliedNPKToCropAtDate(year, season, n, p2o5, k2o);
         return AmountOrMinusOne(crop->GetP2O5Need() - p2o5, unitP2O5);
     } catch (...) {
         Rethrow("CField.CalcAppAmtEqualCropP2O5Need",
                 "Failed calculating the amount of manure to zero out crop P2O5 need",
-                {"unitP2O5", unitP2O5, "year", year, "season", season, "m_FieldName", m_FieldName});
+                {"unitP2O5", unitP2O5, "year", year, "season", season, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-double CField::CalcAppAmtEqualCropP2O5Removal(double unitP2O5, std::int32_t year, const std::string& season) const {
+double FieldIndices::CalcAppAmtEqualCropP2O5Removal(double unitP2O5, std::int32_t year,
+                                                    const std::string& season) const {
     try {
-        const CCrop* crop = GetCropAtDate(year, season);
+        const CCrop* crop = Rotation().GetCropAtDate(year, season);
         if (crop == nullptr) return 0;
         double n = 0, p2o5 = 0, k2o = 0;
-        CalcAppliedNPKToCropAtDate(year, season, n, p2o5, k2o);
+        Applications().CalcAppliedNPKToCropAtDate(year, season, n, p2o5, k2o);
         return AmountOrMinusOne(crop->GetP2O5RemovalCredit() - p2o5, unitP2O5);
     } catch (...) {
         Rethrow("CField.CalcAppAmtEqualCropP2O5Removal",
                 "Failed calculating application amount to match crop P2O5 removal",
-                {"unitP2O5", unitP2O5, "year", year, "season", season, "m_FieldName", m_FieldName});
-    }
-}
-
-void CField::CalcCropYieldsNeedsAndBalances() {
-    try {
-        CalcCropYieldsAndNeeds();
-        CalcCropP2O5Removals();
-        CalcCropBalances();
-    } catch (...) {
-        Rethrow("CField.CalcCropYieldsNeedsAndBalances",
-                "There was a problem calculating crop yields, needs, and balances in field " + m_FieldName,
-                {"m_FieldName", m_FieldName});
+                {"unitP2O5", unitP2O5, "year", year, "season", season, "m_FieldName", Field().GetFieldName()});
     }
 }

@@ -1,4 +1,5 @@
 #include "Field.h"
+#include "FieldLinks.h"
 
 #include "core/Lists.h"
 #include "core/LogFile.h"
@@ -36,21 +37,23 @@ double AmountForP2O5(double targetP2O5, double unitP2O5, const char* source) {
 
 // Screening and index.
 
-std::int32_t CField::PIScreen() {
+FieldIndices::~FieldIndices() = default;
+
+std::int32_t FieldIndices::PIScreen() {
     constexpr const char* kProc = "CField.PIScreen";
     std::string region;
     double jqPppm = 0;
     try {
-        if (m_SoilTests.empty()) {
+        if (Field().SoilTests().empty()) {
             double soilpH = 0;
             std::string pLevel, kLevel;
-            OwnerPlan(kProc).GetDefaultSoilTestInfo(soilpH, pLevel, kLevel);
+            Field().OwnerPlan(kProc).GetDefaultSoilTestInfo(soilpH, pLevel, kLevel);
             jqPppm = Globals::JQSoilTestLevelToJQPppm(pLevel);
         } else {
-            jqPppm = m_SoilTests.back()->GetJQPppm();
+            jqPppm = Field().SoilTests().back()->GetJQPppm();
         }
         if (!Globals::g_valuesDb) g_logFile.RaiseRunTimeError(kProc, "The values database is not open.");
-        region = Globals::g_valuesDb->LookupRegion(m_Location);
+        region = Globals::g_valuesDb->LookupRegion(Field().GetLocation());
         const PIndex::PIScreenCategory category = PIndex::LookupPIScreen(region, jqPppm);
         if (category != PIndex::kScreenCalcPIndex) {
             auto log = std::make_unique<CMemLog>();
@@ -64,11 +67,12 @@ std::int32_t CField::PIScreen() {
         return category;
     } catch (...) {
         Rethrow(kProc, "Failed determine PI screening criteria for field",
-                {"m_FieldName", m_FieldName, "m_TractName", m_TractName, "region", region, "jqPppm", jqPppm});
+                {"m_FieldName", Field().GetFieldName(), "m_TractName", Field().GetTractName(), "region", region,
+                 "jqPppm", jqPppm});
     }
 }
 
-double CField::CalcAvgPIndex() {
+double FieldIndices::CalcAvgPIndex() {
     constexpr const char* kProc = "CField.CalcAvgPIndex";
     double avgERF = 0, avgRRF = 0, avgSRF = 0;
     try {
@@ -93,7 +97,7 @@ double CField::CalcAvgPIndex() {
     }
 }
 
-double CField::CalcPIndexForYear(std::int32_t year) {
+double FieldIndices::CalcPIndexForYear(std::int32_t year) {
     double erf = 0, rrf = 0, srf = 0;
     try {
         erf = CalcERF(year);
@@ -101,13 +105,13 @@ double CField::CalcPIndexForYear(std::int32_t year) {
         srf = CalcSRF(year);
         return 8.5 * (erf + rrf + srf);
     } catch (...) {
-        Rethrow(
-            "CField.CalcPIndexForYear", "Failed calculating P-Index",
-            {"m_TractName", m_TractName, "m_FieldName", m_FieldName, "ERF", erf, "RRF", rrf, "SRF", srf, "year", year});
+        Rethrow("CField.CalcPIndexForYear", "Failed calculating P-Index",
+                {"m_TractName", Field().GetTractName(), "m_FieldName", Field().GetFieldName(), "ERF", erf, "RRF", rrf,
+                 "SRF", srf, "year", year});
     }
 }
 
-void CField::CalcP2O5ModeFromPI(std::string& mode) {
+void FieldIndices::CalcP2O5ModeFromPI(std::string& mode) {
     constexpr const char* kProc = "CField.CalcP2O5ModeFromPI";
     double avgPI = 0;
     std::int32_t category = -1;
@@ -129,11 +133,12 @@ void CField::CalcP2O5ModeFromPI(std::string& mode) {
         }
     } catch (...) {
         Rethrow(kProc, "Failed calculating P2O5 mode from PI",
-                {"avgPI", avgPI, "m_TractName", m_TractName, "m_fieldName", m_FieldName, "PIScreenCat", category});
+                {"avgPI", avgPI, "m_TractName", Field().GetTractName(), "m_fieldName", Field().GetFieldName(),
+                 "PIScreenCat", category});
     }
 }
 
-std::string CField::PIndexToMode(double pIndex) {
+std::string FieldIndices::PIndexToMode(double pIndex) {
     if (pIndex <= 30) return kNBased;
     if (pIndex <= 60) return kPBased15;
     if (pIndex <= 100) return kPBased10;
@@ -142,7 +147,7 @@ std::string CField::PIndexToMode(double pIndex) {
 
 // Limits of an application.
 
-double CField::CalcP2O5toFitPI(const PIFitInputs& in) {
+double FieldIndices::CalcP2O5toFitPI(const PIFitInputs& in) {
     double temp1 = 0, temp2 = 0, temp3 = 0;
     try {
         temp1 = (in.targetPI / 8.5 - in.avgERF - in.avgSRF) * in.numYears;
@@ -158,20 +163,20 @@ double CField::CalcP2O5toFitPI(const PIFitInputs& in) {
     }
 }
 
-void CField::CalcPICritcalP2O5Amts(const std::string& sourceName, std::int32_t year, const std::string& appMethod,
-                                   double& p2o5At30, double& p2o5At60, double& p2o5At100) {
+void FieldIndices::CalcPICritcalP2O5Amts(const std::string& sourceName, std::int32_t year, const std::string& appMethod,
+                                         double& p2o5At30, double& p2o5At60, double& p2o5At100) {
     constexpr const char* kProc = "CField.CalcPICritcalP2O5Amts";
     PIFitInputs in;
     double at30 = 0, at60 = 0, at100 = 0;
     try {
-        in.PSC = OwnerPlan(kProc).GetPSourceCoef(sourceName);
+        in.PSC = Field().OwnerPlan(kProc).GetPSourceCoef(sourceName);
         in.MAF = PIndex::LookupMethodOfApplicationFactor(appMethod);
         in.avgERF = CalcAvgERF();
         in.RRF0 = CalcRRF0(year);
         in.AFDRPF = CalcAFDRPF(year);
         in.avgSRF = CalcAvgSRF();
         in.RRFSumOtherYears = CalcRRFSumExcludingYear(year);
-        in.numYears = OwnerPlan(kProc).NumCalendarYearsInPlan();
+        in.numYears = Field().OwnerPlan(kProc).NumCalendarYearsInPlan();
         in.targetPI = 30;
         at30 = CalcP2O5toFitPI(in);
         in.targetPI = 60;
@@ -190,7 +195,7 @@ void CField::CalcPICritcalP2O5Amts(const std::string& sourceName, std::int32_t y
     }
 }
 
-void CField::CalcPIP2O5Limits(double& removalLimit, double& removalLimit15) const {
+void FieldIndices::CalcPIP2O5Limits(double& removalLimit, double& removalLimit15) const {
     double removed = 0, applied = 0;
     try {
         removed = CalcP2O5RemovalSum();
@@ -203,8 +208,8 @@ void CField::CalcPIP2O5Limits(double& removalLimit, double& removalLimit15) cons
     }
 }
 
-double CField::CalcMaxManureOrBioAmtBasedOnPI(const std::string& sourceName, std::int32_t year,
-                                              const std::string& season, const std::string& appMethod) {
+double FieldIndices::CalcMaxManureOrBioAmtBasedOnPI(const std::string& sourceName, std::int32_t year,
+                                                    const std::string& season, const std::string& appMethod) {
     try {
         double p30 = 0, p60 = 0, p100 = 0;
         CalcPICritcalP2O5Amts(sourceName, year, appMethod, p30, p60, p100);
@@ -221,12 +226,12 @@ double CField::CalcMaxManureOrBioAmtBasedOnPI(const std::string& sourceName, std
     }
 }
 
-double CField::CalcManureOrBiosolidAmtToApplyP2O5(const std::string& sourceName, std::int32_t year,
-                                                  const std::string& season, const std::string& appMethod,
-                                                  double targetP2O5) const {
+double FieldIndices::CalcManureOrBiosolidAmtToApplyP2O5(const std::string& sourceName, std::int32_t year,
+                                                        const std::string& season, const std::string& appMethod,
+                                                        double targetP2O5) const {
     constexpr const char* kProc = "CField.CalcManureOrBiosolidAmtToApplyP2O5";
     try {
-        const SourceKind kind = OwnerPlan(kProc).IDManureOrBiosolid(sourceName);
+        const SourceKind kind = Field().OwnerPlan(kProc).IDManureOrBiosolid(sourceName);
         if (kind == kManureSource) {
             return CalcManureAmtToApplyP2O5(sourceName, year, season, appMethod, targetP2O5);
         }
@@ -239,13 +244,14 @@ double CField::CalcManureOrBiosolidAmtToApplyP2O5(const std::string& sourceName,
     }
 }
 
-double CField::CalcManureAmtToApplyP2O5(const std::string& manureName, std::int32_t year, const std::string& season,
-                                        const std::string& appMethod, double targetP2O5) const {
+double FieldIndices::CalcManureAmtToApplyP2O5(const std::string& manureName, std::int32_t year,
+                                              const std::string& season, const std::string& appMethod,
+                                              double targetP2O5) const {
     constexpr const char* kProc = "CField.CalcManureAmtToApplyP2O5";
     try {
         CManureApp unit;
         unit.SetData(manureName, appMethod, 1.0);
-        unit.CalcNPK(OwnerPlan(kProc), year, season);
+        unit.CalcNPK(Field().OwnerPlan(kProc), year, season);
         double n = 0, p2o5 = 0, k2o = 0;
         unit.GetAppliedNPK(n, p2o5, k2o);
         return AmountForP2O5(targetP2O5, p2o5, kProc);
@@ -256,30 +262,30 @@ double CField::CalcManureAmtToApplyP2O5(const std::string& manureName, std::int3
     }
 }
 
-double CField::CalcBiosolidAmtToApplyP2O5(const std::string& biosolidName, const std::string& appMethod,
-                                          double targetP2O5) const {
+double FieldIndices::CalcBiosolidAmtToApplyP2O5(const std::string& biosolidName, const std::string& appMethod,
+                                                double targetP2O5) const {
     constexpr const char* kProc = "CField.CalcBiosolidAmtToApplyP2O5";
     try {
         CBiosolidApp unit;
         unit.SetAppData(biosolidName, appMethod, 1.0);
-        unit.CalcNPK(OwnerPlan(kProc));
+        unit.CalcNPK(Field().OwnerPlan(kProc));
         double n = 0, p2o5 = 0, k2o = 0;
         unit.GetAppliedNPK(n, p2o5, k2o);
         return AmountForP2O5(targetP2O5, p2o5, kProc);
     } catch (...) {
         Rethrow(kProc, "Failed calculating biosolid amount to apply P2O5",
-                {"biosolidName", biosolidName, "targetP2O5", targetP2O5, "m_TractName", m_TractName, "m_fieldName",
-                 m_FieldName, "appMethod", appMethod});
+                {"biosolidName", biosolidName, "targetP2O5", targetP2O5, "m_TractName", Field().GetTractName(),
+                 "m_fieldName", Field().GetFieldName(), "appMethod", appMethod});
     }
 }
 
-double CField::CalcNBasedP2O5Max(const std::string& sourceName, std::int32_t year, const std::string& season,
-                                 const std::string& appMethod) const {
+double FieldIndices::CalcNBasedP2O5Max(const std::string& sourceName, std::int32_t year, const std::string& season,
+                                       const std::string& appMethod) const {
     constexpr const char* kProc = "CField.CalcNBasedP2O5Max";
     double amountToMeetN = 0;
     try {
-        amountToMeetN = CalcNeededManureOrBiosolidAmt(sourceName, year, season, appMethod);
-        const SourceKind kind = OwnerPlan(kProc).IDManureOrBiosolid(sourceName);
+        amountToMeetN = Applications().CalcNeededManureOrBiosolidAmt(sourceName, year, season, appMethod);
+        const SourceKind kind = Field().OwnerPlan(kProc).IDManureOrBiosolid(sourceName);
         if (kind == kManureSource) {
             return CalcManureAppliedP2O5(sourceName, year, season, appMethod, amountToMeetN);
         }
@@ -292,13 +298,13 @@ double CField::CalcNBasedP2O5Max(const std::string& sourceName, std::int32_t yea
     }
 }
 
-double CField::CalcManureAppliedP2O5(const std::string& manureName, std::int32_t year, const std::string& season,
-                                     const std::string& appMethod, double amount) const {
+double FieldIndices::CalcManureAppliedP2O5(const std::string& manureName, std::int32_t year, const std::string& season,
+                                           const std::string& appMethod, double amount) const {
     double n = 0, p2o5 = 0, k2o = 0;
     try {
         CManureApp app;
         app.SetData(manureName, appMethod, amount);
-        app.CalcNPK(OwnerPlan("CField.CalcManureAppliedP2O5"), year, season);
+        app.CalcNPK(Field().OwnerPlan("CField.CalcManureAppliedP2O5"), year, season);
         app.GetAppliedNPK(n, p2o5, k2o);
         return p2o5;
     } catch (...) {
@@ -308,12 +314,12 @@ double CField::CalcManureAppliedP2O5(const std::string& manureName, std::int32_t
     }
 }
 
-double CField::CalcBiosolidAppliedP2O5(const std::string& biosolidName, const std::string& appMethod,
-                                       double amount) const {
+double FieldIndices::CalcBiosolidAppliedP2O5(const std::string& biosolidName, const std::string& appMethod,
+                                             double amount) const {
     try {
         CBiosolidApp app;
         app.SetAppData(biosolidName, appMethod, amount);
-        app.CalcNPK(OwnerPlan("CField.CalcBiosolidAppliedP2O5"));
+        app.CalcNPK(Field().OwnerPlan("CField.CalcBiosolidAppliedP2O5"));
         double n = 0, p2o5 = 0, k2o = 0;
         app.GetAppliedNPK(n, p2o5, k2o);
         return p2o5;
@@ -323,11 +329,11 @@ double CField::CalcBiosolidAppliedP2O5(const std::string& biosolidName, const st
     }
 }
 
-double CField::CalcP2O5RemovalForYear(std::int32_t year) const {
+double FieldIndices::CalcP2O5RemovalForYear(std::int32_t year) const {
     double removalSum = 0;
     try {
         std::vector<CCrop*> crops;
-        GetCropsPlantedInYear(year, crops);
+        Rotation().GetCropsPlantedInYear(year, crops);
         for (const CCrop* crop : crops) removalSum += crop->GetP2O5RemovalCredit();
         return removalSum;
     } catch (...) {
@@ -338,14 +344,14 @@ double CField::CalcP2O5RemovalForYear(std::int32_t year) const {
 
 // The log in a report window.
 
-void CField::DumpPIMemLog(IRichTextTarget& window) {
+void FieldIndices::DumpPIMemLog(IRichTextTarget& window) {
     constexpr const char* kProc = "CField.DumpPIMemLog";
     try {
         window.CenterAlign();
         window.SetBold(true);
         window.SetUnderline(true);
         window.SetItalic(true);
-        window.WriteText(m_TractName + ": " + m_FieldName + "\r\n");
+        window.WriteText(Field().GetTractName() + ": " + Field().GetFieldName() + "\r\n");
         window.LeftAlign();
         window.SetBold(false);
         window.SetUnderline(false);
@@ -362,6 +368,6 @@ void CField::DumpPIMemLog(IRichTextTarget& window) {
         m_PIndexMemLog->DumpRTF(window);
     } catch (...) {
         Rethrow(kProc, "Failed displaying P-Index calculation log",
-                {"m_TractName", m_TractName, "m_fieldName", m_FieldName});
+                {"m_TractName", Field().GetTractName(), "m_fieldName", Field().GetFieldName()});
     }
 }

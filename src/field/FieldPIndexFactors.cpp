@@ -1,4 +1,5 @@
 #include "Field.h"
+#include "FieldLinks.h"
 
 #include "core/Lists.h"
 #include "core/LogFile.h"
@@ -20,12 +21,9 @@
 using Globals::g_logFile;
 using TextFormat::Num;
 
-namespace {
+using FieldChapters::ValuesDb;
 
-CValuesDb& ValuesDb(const char* source) {
-    if (!Globals::g_valuesDb) g_logFile.RaiseRunTimeError(source, "The values database is not open.");
-    return *Globals::g_valuesDb;
-}
+namespace {
 
 void Line(CMemLog& log, const std::string& text) { log.AddLine(text, false, false); }
 void YearLine(CMemLog& log, std::int32_t year) { log.AddLine(Num(year), true, false); }
@@ -36,11 +34,11 @@ constexpr std::array<const char*, 4> kSeasons = {"Spring", "Summer", "Fall", "Wi
 
 // Settings.
 
-PIndexProperties CField::GetPIndexProperties() const {
+PIndexProperties FieldIndices::GetPIndexProperties() const {
     return {.distToStream = m_distToStream,
             .riparianBuffWidth = m_riparianBuffWidth,
             .contNoTill = m_contNoTill,
-            .erosion = m_erosion,
+            .erosion = m_factors.erosion,
             .cropConPracticeFlags = PIndex::BuildCropConservationPracticeString(m_cropConPracticeFlags),
             .pastureConPractices = m_pastureConPractices,
             .pIndexMethod = m_PIndexMethod,
@@ -48,7 +46,7 @@ PIndexProperties CField::GetPIndexProperties() const {
             .userAvgTM = m_userAvgTM};
 }
 
-void CField::SetPIndexProperties(const PIndexProperties& properties) {
+void FieldIndices::SetPIndexProperties(const PIndexProperties& properties) {
     // The flags are read first, so that a text that cannot be read changes
     // nothing.
     const PIndex::CropConservationPractices flags =
@@ -56,7 +54,7 @@ void CField::SetPIndexProperties(const PIndexProperties& properties) {
     m_distToStream = properties.distToStream;
     m_riparianBuffWidth = properties.riparianBuffWidth;
     m_contNoTill = properties.contNoTill;
-    m_erosion = properties.erosion;
+    m_factors.erosion = properties.erosion;
     m_cropConPracticeFlags = flags;
     m_cropConPractices = PIndex::ConservationPracticeFromFlags(flags);
     m_pastureConPractices = properties.pastureConPractices;
@@ -65,16 +63,17 @@ void CField::SetPIndexProperties(const PIndexProperties& properties) {
     m_userAvgTM = properties.userAvgTM;
 }
 
-void CField::CopyPIndexProperties(const CField& source) {
+void FieldIndices::CopyPIndexProperties(const FieldIndices& source) {
     try {
         SetPIndexProperties(source.GetPIndexProperties());
     } catch (...) {
-        Rethrow("CField.CopyPIndexProperties", "Failed copying P-Index specific properties for field " + m_FieldName,
-                {"m_FieldName", m_FieldName, "m_tractName", m_TractName});
+        Rethrow("CField.CopyPIndexProperties",
+                "Failed copying P-Index specific properties for field " + Field().GetFieldName(),
+                {"m_FieldName", Field().GetFieldName(), "m_tractName", Field().GetTractName()});
     }
 }
 
-void CField::BuildConservationPracticeList(std::vector<std::string>& names, std::int32_t& count) const {
+void FieldIndices::BuildConservationPracticeList(std::vector<std::string>& names, std::int32_t& count) const {
     try {
         names.clear();
         count = 0;
@@ -100,34 +99,34 @@ void CField::BuildConservationPracticeList(std::vector<std::string>& names, std:
         count = static_cast<std::int32_t>(names.size());
     } catch (...) {
         Rethrow("CField.BuildConservationPracticeList", "Failed building conservation practice list",
-                {"m_TractName", m_TractName, "m_fieldName", m_FieldName});
+                {"m_TractName", Field().GetTractName(), "m_fieldName", Field().GetFieldName()});
     }
 }
 
-bool CField::IsPastureAtLeastOneYear() const {
+bool FieldIndices::IsPastureAtLeastOneYear() const {
     constexpr const char* kProc = "CField.IsPastureAtLeastOneYear";
     try {
         std::int32_t firstYear = 0, lastYear = 0;
-        OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
+        Field().OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
         for (std::int32_t year = firstYear; year <= lastYear; ++year) {
             if (GetErosionCropTypeForYear(year) == PIndex::kERAHayOrPasture) return true;
         }
         return false;
     } catch (...) {
         Rethrow(kProc, "Failed determining if field is pasture at least one year",
-                {"m_TractName", m_TractName, "m_fieldName", m_FieldName});
+                {"m_TractName", Field().GetTractName(), "m_fieldName", Field().GetFieldName()});
     }
 }
 
 // Categories of a year.
 
-std::int32_t CField::DetermineLandUseCategory(std::int32_t year) const {
+std::int32_t FieldIndices::DetermineLandUseCategory(std::int32_t year) const {
     try {
         std::int32_t pastureOrHay = 0;
         std::int32_t other = 0;
         for (const char* season : {"Spring", "Summer", "Fall"}) {
-            if (!OwnerPlan("CField.DetermineLandUseCategory").IsDateInPlanTimeSpan(year, season)) continue;
-            const CCrop* crop = GetCropAtDate(year, season);
+            if (!Field().OwnerPlan("CField.DetermineLandUseCategory").IsDateInPlanTimeSpan(year, season)) continue;
+            const CCrop* crop = Rotation().GetCropAtDate(year, season);
             if (crop == nullptr) continue;
             const std::string use = crop->GetAcreageUse();
             if (use == "Pasture" || use == "Hay") {
@@ -139,16 +138,17 @@ std::int32_t CField::DetermineLandUseCategory(std::int32_t year) const {
         if (pastureOrHay > other) return PIndex::kLandUsePastureHayland;
         return m_contNoTill ? PIndex::kLandUseContinuousNoTill : PIndex::kLandUseOther;
     } catch (...) {
-        Rethrow("CField.DetermineLandUseCategory", "Failed determining land use category for field " + m_FieldName,
-                {"m_tractName", m_TractName, "m_fieldName", m_FieldName, "year", year});
+        Rethrow("CField.DetermineLandUseCategory",
+                "Failed determining land use category for field " + Field().GetFieldName(),
+                {"m_tractName", Field().GetTractName(), "m_fieldName", Field().GetFieldName(), "year", year});
     }
 }
 
-std::int32_t CField::GetPICropCategory(std::int32_t year) const {
+std::int32_t FieldIndices::GetPICropCategory(std::int32_t year) const {
     std::int32_t hayCount = 0, pastureCount = 0, rowCropCount = 0, smallGrainCount = 0;
     try {
         std::vector<CCrop*> crops;
-        GetCropsInYear(year, crops);
+        Rotation().GetCropsInYear(year, crops);
         if (crops.empty()) return PIndex::kPICatFallow;
         for (const CCrop* crop : crops) {
             switch (crop->GetPICropCategory()) {
@@ -179,20 +179,20 @@ std::int32_t CField::GetPICropCategory(std::int32_t year) const {
         return rowCropCount > 0 ? PIndex::kPICatRowCropSmallGrainRotation : PIndex::kPICatSmallGrains;
     } catch (...) {
         Rethrow("CField.GetPICropCategory", "Failed determining crop category",
-                {"m_TractName", m_TractName, "m_FieldName", m_FieldName, "hayCount", hayCount, "pastureCount",
-                 pastureCount, "rowCropCount", rowCropCount, "smallGrainCount", smallGrainCount});
+                {"m_TractName", Field().GetTractName(), "m_FieldName", Field().GetFieldName(), "hayCount", hayCount,
+                 "pastureCount", pastureCount, "rowCropCount", rowCropCount, "smallGrainCount", smallGrainCount});
     }
 }
 
 // Helpers of the factors.
 
-CSoilTest& CField::SoilTestForYear(std::int32_t year, const char* source, const std::string& missingText) const {
-    CSoilTest* test = GetMostRecentSoilTest(year, "Winter");
+CSoilTest& FieldIndices::SoilTestForYear(std::int32_t year, const char* source, const std::string& missingText) const {
+    CSoilTest* test = Field().GetMostRecentSoilTest(year, "Winter");
     if (test == nullptr) g_logFile.RaiseRunTimeError(source, missingText);
     return *test;
 }
 
-CMemLog& CField::PIndexLog(const char* source) {
+CMemLog& FieldIndices::PIndexLog(const char* source) {
     if (!m_PIndexMemLog) {
         throw RunTimeError(ErrorNumber::kProgramError, source, "No P-Index calculation log has been started.");
     }
@@ -201,7 +201,7 @@ CMemLog& CField::PIndexLog(const char* source) {
 
 // Erosion risk factor.
 
-double CField::CalcSDF() {
+double FieldIndices::CalcSDF() {
     double distSDF = 0, buffSDF = 0;
     try {
         distSDF = PIndex::LookupStreamDistanceFactor(m_distToStream);
@@ -209,12 +209,12 @@ double CField::CalcSDF() {
         return std::min(distSDF, buffSDF);
     } catch (...) {
         Rethrow("CField.CalcSDF", "Failed calculating sediment delivery factor",
-                {"m_tractName", m_TractName, "m_fieldName", m_FieldName, "distSDF", distSDF, "buffSDF", buffSDF,
-                 "m_distToStream", m_distToStream, "m_riparianBuffWidth", m_riparianBuffWidth});
+                {"m_tractName", Field().GetTractName(), "m_fieldName", Field().GetFieldName(), "distSDF", distSDF,
+                 "buffSDF", buffSDF, "m_distToStream", m_distToStream, "m_riparianBuffWidth", m_riparianBuffWidth});
     }
 }
 
-double CField::CalcSTPF(std::int32_t year) {
+double FieldIndices::CalcSTPF(std::int32_t year) {
     constexpr const char* kProc = "CField.CalcSTPF";
     std::string region;
     std::int32_t landUse = 0;
@@ -223,7 +223,7 @@ double CField::CalcSTPF(std::int32_t year) {
         const CSoilTest& test = SoilTestForYear(
             year, kProc, "There must be soil test data for year " + Num(year) + " to calculate the P-Index");
         jqPppm = test.GetJQPppm();
-        region = ValuesDb(kProc).LookupRegion(m_Location);
+        region = ValuesDb(kProc).LookupRegion(Field().GetLocation());
         landUse = DetermineLandUseCategory(year);
         const double stpf = PIndex::GetSTPF(region, static_cast<PIndex::LandUseCategory>(landUse), jqPppm);
         CMemLog& log = PIndexLog(kProc);
@@ -239,7 +239,7 @@ double CField::CalcSTPF(std::int32_t year) {
     }
 }
 
-double CField::CalcERF(std::int32_t year) {
+double FieldIndices::CalcERF(std::int32_t year) {
     constexpr const char* kProc = "CField.CalcERF";
     double sdf = 0, stpf = 0;
     try {
@@ -252,19 +252,20 @@ double CField::CalcERF(std::int32_t year) {
         Line(log, "riparian buffer width (ft) = " + Num(m_riparianBuffWidth));
         Line(log, "sediment delivery factor from Table 4 (SDF) = " + Num(sdf));
         stpf = CalcSTPF(year);
-        const double erf = sdf * m_erosion * stpf * 0.002;
+        const double erf = sdf * m_factors.erosion * stpf * 0.002;
         log.BlankLine();
-        Line(log, "erosion = " + Num(m_erosion));
+        Line(log, "erosion = " + Num(m_factors.erosion));
         Line(log, "ERF = erosion * SDF * STPF * 0.002 = " + Num(erf));
         return erf;
     } catch (...) {
-        Rethrow(kProc, "Failed Calculating ERF", {"SDF", sdf, "STPF", stpf, "m_erosion", m_erosion, "year", year});
+        Rethrow(kProc, "Failed Calculating ERF",
+                {"SDF", sdf, "STPF", stpf, "m_erosion", m_factors.erosion, "year", year});
     }
 }
 
 // Subsurface risk factor.
 
-double CField::CalcSDRPF(std::int32_t year) {
+double FieldIndices::CalcSDRPF(std::int32_t year) {
     constexpr const char* kProc = "CField.CalcSDRPF";
     std::string region;
     double ppm = 0;
@@ -273,7 +274,7 @@ double CField::CalcSDRPF(std::int32_t year) {
             year, kProc,
             std::string("A soil test must be specified to calculate subsurface DRP factor") + " for year " + Num(year));
         ppm = test.GetJQPppm();
-        region = ValuesDb(kProc).LookupRegion(m_Location);
+        region = ValuesDb(kProc).LookupRegion(Field().GetLocation());
         const double sdrpf = PIndex::CalcSDRPF(region, ppm);
         CMemLog& log = PIndexLog(kProc);
         log.BlankLine();
@@ -283,7 +284,8 @@ double CField::CalcSDRPF(std::int32_t year) {
         return sdrpf;
     } catch (...) {
         Rethrow(kProc, "Failed calculating subsurface DRP factor",
-                {"m_tractName", m_TractName, "m_fieldName", m_FieldName, "region", region, "ppm", ppm, "year", year});
+                {"m_tractName", Field().GetTractName(), "m_fieldName", Field().GetFieldName(), "region", region, "ppm",
+                 ppm, "year", year});
     }
 }
 
@@ -301,12 +303,12 @@ std::string SoilHydroGroup(CValuesDb& valuesDb, const std::string& location, con
 
 }  // namespace
 
-double CField::CalcSoilPercolation(const CSoil& soil, std::int32_t cropCat, const std::string& zone) {
+double FieldIndices::CalcSoilPercolation(const CSoil& soil, std::int32_t cropCat, const std::string& zone) {
     constexpr const char* kProc = "CField.CalcSoilPercolation";
     std::string hydroGroup;
     try {
         const std::string& muSym = soil.GetMuSym();
-        hydroGroup = SoilHydroGroup(ValuesDb(kProc), m_Location, muSym, *this);
+        hydroGroup = SoilHydroGroup(ValuesDb(kProc), Field().GetLocation(), muSym, Field());
         const std::int32_t practice = (cropCat == PIndex::kPICatPasture || cropCat == PIndex::kPICatHay)
                                           ? m_pastureConPractices
                                           : m_cropConPractices;
@@ -327,20 +329,20 @@ double CField::CalcSoilPercolation(const CSoil& soil, std::int32_t cropCat, cons
         return percolation;
     } catch (...) {
         Rethrow(kProc, "Failed calculating soil percolation",
-                {"m_TractName", m_TractName, "m_FieldName", m_FieldName, "m_location", m_Location, "zone", zone,
-                 "cropCat", cropCat, "m_cropConPractices", m_cropConPractices, "m_pastureConPractices",
-                 m_pastureConPractices, "hydroGroup", hydroGroup});
+                {"m_TractName", Field().GetTractName(), "m_FieldName", Field().GetFieldName(), "m_location",
+                 Field().GetLocation(), "zone", zone, "cropCat", cropCat, "m_cropConPractices", m_cropConPractices,
+                 "m_pastureConPractices", m_pastureConPractices, "hydroGroup", hydroGroup});
     }
 }
 
-double CField::CalcPercolation(std::int32_t year) {
+double FieldIndices::CalcPercolation(std::int32_t year) {
     constexpr const char* kProc = "CField.CalcPercolation";
     std::string zone;
     double percolation = 0;
     try {
-        zone = ValuesDb(kProc).LookupClimaticZone(m_Location);
+        zone = ValuesDb(kProc).LookupClimaticZone(Field().GetLocation());
         const std::int32_t cropCat = GetPICropCategory(year);
-        for (const auto& soil : m_Soils) {
+        for (const auto& soil : Field().Soils()) {
             percolation += soil->GetSoilPercent() / 100 * CalcSoilPercolation(*soil, cropCat, zone);
         }
         CMemLog& log = PIndexLog(kProc);
@@ -349,12 +351,12 @@ double CField::CalcPercolation(std::int32_t year) {
         return percolation;
     } catch (...) {
         Rethrow(kProc, "Failed calculating percolation",
-                {"m_TractName", m_TractName, "m_FieldName", m_FieldName, "m_Location", m_Location, "climaticZone", zone,
-                 "avgPercolation", percolation});
+                {"m_TractName", Field().GetTractName(), "m_FieldName", Field().GetFieldName(), "m_Location",
+                 Field().GetLocation(), "climaticZone", zone, "avgPercolation", percolation});
     }
 }
 
-double CField::CalcSoilSTDF(const CSoil& soil) {
+double FieldIndices::CalcSoilSTDF(const CSoil& soil) {
     constexpr const char* kProc = "CField.CalcSoilSTDF";
     const std::string& muSym = soil.GetMuSym();
     std::int32_t numSoilSeries = 0;
@@ -364,8 +366,9 @@ double CField::CalcSoilSTDF(const CSoil& soil) {
         Line(log, "MUSYM: " + muSym);
         std::vector<std::string> names;
         std::vector<double> shares;
-        if (!ValuesDb(kProc).GetSoilSeries(m_Location, muSym, names, shares, numSoilSeries) || numSoilSeries == 0) {
-            g_logFile.RaiseRunTimeError(kProc, "No soil series defined for " + m_Location + "-" + muSym);
+        if (!ValuesDb(kProc).GetSoilSeries(Field().GetLocation(), muSym, names, shares, numSoilSeries) ||
+            numSoilSeries == 0) {
+            g_logFile.RaiseRunTimeError(kProc, "No soil series defined for " + Field().GetLocation() + "-" + muSym);
         }
         double stdf = 0;
         for (std::int32_t i = 0; i < numSoilSeries; ++i) {
@@ -380,28 +383,30 @@ double CField::CalcSoilSTDF(const CSoil& soil) {
         return stdf;
     } catch (...) {
         Rethrow(kProc, "Failed calculating soil soil texture/drainage class factor",
-                {"muSym", muSym, "m_Location", m_Location, "numSoilSeries", numSoilSeries});
+                {"muSym", muSym, "m_Location", Field().GetLocation(), "numSoilSeries", numSoilSeries});
     }
 }
 
-double CField::CalcSTDF() {
+double FieldIndices::CalcSTDF() {
     constexpr const char* kProc = "CField.CalcSTDF";
     double stdf = 0;
     try {
-        if (m_Soils.empty())
-            g_logFile.RaiseRunTimeError(kProc, "No soils defined for " + m_TractName + ":" + m_FieldName);
-        for (const auto& soil : m_Soils) stdf += soil->GetSoilPercent() / 100 * CalcSoilSTDF(*soil);
+        if (Field().Soils().empty())
+            g_logFile.RaiseRunTimeError(
+                kProc, "No soils defined for " + Field().GetTractName() + ":" + Field().GetFieldName());
+        for (const auto& soil : Field().Soils()) stdf += soil->GetSoilPercent() / 100 * CalcSoilSTDF(*soil);
         CMemLog& log = PIndexLog(kProc);
         log.BlankLine();
         Line(log, "Average STDF over all soils = " + Num(stdf));
         return stdf;
     } catch (...) {
         Rethrow(kProc, "Failed calculating STDF",
-                {"m_TractName", m_TractName, "m_FieldName", m_FieldName, "m_Location", m_Location, "avgSTDF", stdf});
+                {"m_TractName", Field().GetTractName(), "m_FieldName", Field().GetFieldName(), "m_Location",
+                 Field().GetLocation(), "avgSTDF", stdf});
     }
 }
 
-double CField::CalcSRF(std::int32_t year) {
+double FieldIndices::CalcSRF(std::int32_t year) {
     constexpr const char* kProc = "CField.CalcSRF";
     double sdrpf = 0, percolation = 0, stdf = 0;
     try {
@@ -416,14 +421,14 @@ double CField::CalcSRF(std::int32_t year) {
         return srf;
     } catch (...) {
         Rethrow(kProc, "Failed calculating Subsurface Risk Factor",
-                {"m_TractName", m_TractName, "m_FieldName", m_FieldName, "SDRPF", sdrpf, "percolation", percolation,
-                 "STDF", stdf});
+                {"m_TractName", Field().GetTractName(), "m_FieldName", Field().GetFieldName(), "SDRPF", sdrpf,
+                 "percolation", percolation, "STDF", stdf});
     }
 }
 
 // Runoff risk factor.
 
-double CField::CalcSoilRunoff(const CSoil& soil, std::int32_t year) {
+double FieldIndices::CalcSoilRunoff(const CSoil& soil, std::int32_t year) {
     constexpr const char* kProc = "CField.CalcSoilRunoff";
     const std::string& muSym = soil.GetMuSym();
     std::string hydroGroup, zone;
@@ -431,14 +436,14 @@ double CField::CalcSoilRunoff(const CSoil& soil, std::int32_t year) {
     try {
         // A map unit without a group takes that of the predominant series,
         // as the percolation does.
-        hydroGroup = SoilHydroGroup(ValuesDb(kProc), m_Location, muSym, *this);
+        hydroGroup = SoilHydroGroup(ValuesDb(kProc), Field().GetLocation(), muSym, Field());
         cropCat = GetPICropCategory(year);
         const std::int32_t practice = (cropCat == PIndex::kPICatPasture || cropCat == PIndex::kPICatHay)
                                           ? m_pastureConPractices
                                           : m_cropConPractices;
         curveNo = PIndex::LookupRunoffCurveNo(static_cast<PIndex::PIndexCropCategory>(cropCat),
                                               static_cast<PIndex::ConservationPractice>(practice), hydroGroup);
-        zone = ValuesDb(kProc).LookupClimaticZone(m_Location);
+        zone = ValuesDb(kProc).LookupClimaticZone(Field().GetLocation());
         const double runoff = PIndex::LookupRunoff(curveNo, zone);
         CMemLog& log = PIndexLog(kProc);
         log.BlankLine();
@@ -453,11 +458,11 @@ double CField::CalcSoilRunoff(const CSoil& soil, std::int32_t year) {
                 {"muSym",
                  muSym,
                  "m_Location",
-                 m_Location,
+                 Field().GetLocation(),
                  "m_TractName",
-                 m_TractName,
+                 Field().GetTractName(),
                  "m_FieldName",
-                 m_FieldName,
+                 Field().GetFieldName(),
                  "hydroGroup",
                  hydroGroup,
                  "cropCat",
@@ -473,45 +478,48 @@ double CField::CalcSoilRunoff(const CSoil& soil, std::int32_t year) {
     }
 }
 
-double CField::CalcFieldRunoff(std::int32_t year) {
+double FieldIndices::CalcFieldRunoff(std::int32_t year) {
     constexpr const char* kProc = "CField.CalcFieldRunoff";
     double runoff = 0;
     try {
-        if (m_Soils.empty()) {
-            g_logFile.RaiseRunTimeError(kProc, "No soils are defined for field " + m_TractName + ":" + m_FieldName);
+        if (Field().Soils().empty()) {
+            g_logFile.RaiseRunTimeError(
+                kProc, "No soils are defined for field " + Field().GetTractName() + ":" + Field().GetFieldName());
         }
-        for (const auto& soil : m_Soils) runoff += soil->GetSoilPercent() / 100 * CalcSoilRunoff(*soil, year);
+        for (const auto& soil : Field().Soils()) runoff += soil->GetSoilPercent() / 100 * CalcSoilRunoff(*soil, year);
         CMemLog& log = PIndexLog(kProc);
         log.BlankLine();
         Line(log, "weighted avg. runoff from field (RFF) = " + Num(runoff));
         return runoff;
     } catch (...) {
         Rethrow(kProc, "Failed calculating field runoff",
-                {"m_TractName", m_TractName, "m_FieldName", m_FieldName, "avgRunoff", runoff});
+                {"m_TractName", Field().GetTractName(), "m_FieldName", Field().GetFieldName(), "avgRunoff", runoff});
     }
 }
 
-double CField::CalcRDF() {
+double FieldIndices::CalcRDF() {
     double streamRDF = 0, riparianRDF = 0;
     try {
         streamRDF = PIndex::LookupStreamDistanceFactor(m_distToStream);
         riparianRDF = PIndex::LookupBufferWidthFactor(m_riparianBuffWidth);
         return std::min(streamRDF, riparianRDF);
     } catch (...) {
-        Rethrow("CField.CalcRDF", "Failed calculating runoff delivery factor",
-                {"streamRDF", streamRDF, "riparianRDF", riparianRDF, "m_TractName", m_TractName, "m_FieldName",
-                 m_FieldName, "m_distToStream", m_distToStream, "m_riparianBuffWidth", m_riparianBuffWidth});
+        Rethrow(
+            "CField.CalcRDF", "Failed calculating runoff delivery factor",
+            {"streamRDF", streamRDF, "riparianRDF", riparianRDF, "m_TractName", Field().GetTractName(), "m_FieldName",
+             Field().GetFieldName(), "m_distToStream", m_distToStream, "m_riparianBuffWidth", m_riparianBuffWidth});
     }
 }
 
-double CField::CalcRDRPF(std::int32_t year) {
+double FieldIndices::CalcRDRPF(std::int32_t year) {
     constexpr const char* kProc = "CField.CalcRDRPF";
     std::string region;
     std::int32_t landUse = 0;
     try {
-        const CSoilTest& test = SoilTestForYear(
-            year, kProc, "No soil tests are defined for " + m_TractName + ":" + m_FieldName + " for year " + Num(year));
-        region = ValuesDb(kProc).LookupRegion(m_Location);
+        const CSoilTest& test = SoilTestForYear(year, kProc,
+                                                "No soil tests are defined for " + Field().GetTractName() + ":" +
+                                                    Field().GetFieldName() + " for year " + Num(year));
+        region = ValuesDb(kProc).LookupRegion(Field().GetLocation());
         landUse = DetermineLandUseCategory(year);
         const double rdrpf = PIndex::CalcRDRPF(test.GetJQPppm(), region, static_cast<PIndex::LandUseCategory>(landUse));
         CMemLog& log = PIndexLog(kProc);
@@ -522,12 +530,12 @@ double CField::CalcRDRPF(std::int32_t year) {
         return rdrpf;
     } catch (...) {
         Rethrow(kProc, "Failed calculating runoff DRP factor",
-                {"region", region, "landUse", landUse, "m_TractName", m_TractName, "m_FieldName", m_FieldName, "year",
-                 year});
+                {"region", region, "landUse", landUse, "m_TractName", Field().GetTractName(), "m_FieldName",
+                 Field().GetFieldName(), "year", year});
     }
 }
 
-double CField::CalcRRF0(std::int32_t year) {
+double FieldIndices::CalcRRF0(std::int32_t year) {
     constexpr const char* kProc = "CField.CalcRRF0";
     double rdf = 0, runoff = 0, rdrpf = 0;
     try {
@@ -545,34 +553,34 @@ double CField::CalcRRF0(std::int32_t year) {
         return rrf0;
     } catch (...) {
         Rethrow(kProc, "Failed calculating runof risk factor",
-                {"RDF", rdf, "runoff", runoff, "RDRPF", rdrpf, "m_TractName", m_TractName, "m_FieldName", m_FieldName,
-                 "year", year});
+                {"RDF", rdf, "runoff", runoff, "RDRPF", rdrpf, "m_TractName", Field().GetTractName(), "m_FieldName",
+                 Field().GetFieldName(), "year", year});
     }
 }
 
-void CField::GetAllAppsInYear(std::int32_t year, std::vector<CManureApp*>& manureApps,
-                              std::vector<CBiosolidApp*>& biosolidApps,
-                              std::vector<CComFertilizerApp*>& commercialApps) const {
+void FieldIndices::GetAllAppsInYear(std::int32_t year, std::vector<CManureApp*>& manureApps,
+                                    std::vector<CBiosolidApp*>& biosolidApps,
+                                    std::vector<CComFertilizerApp*>& commercialApps) const {
     constexpr const char* kProc = "CField.GetAllAppsInYear";
     try {
         manureApps.clear();
         biosolidApps.clear();
         commercialApps.clear();
         for (const char* season : kSeasons) {
-            if (!OwnerPlan(kProc).IsDateInPlanTimeSpan(year, season)) continue;
-            const CSeasonPlan& seasonPlan =
-                SeasonPlanOrFail(year, season, kProc, std::string(season) + "-" + Num(year) + " has no season plan.");
+            if (!Field().OwnerPlan(kProc).IsDateInPlanTimeSpan(year, season)) continue;
+            const CSeasonPlan& seasonPlan = Applications().SeasonPlanOrFail(
+                year, season, kProc, std::string(season) + "-" + Num(year) + " has no season plan.");
             seasonPlan.GetAllManureApps(manureApps);
             seasonPlan.GetAllBiosolidApps(biosolidApps);
             seasonPlan.GetAllCommercialApps(commercialApps);
         }
     } catch (...) {
         Rethrow(kProc, "Failed getting all nutrient applications in a year",
-                {"year", year, "m_TractName", m_TractName, "m_FieldName", m_FieldName});
+                {"year", year, "m_TractName", Field().GetTractName(), "m_FieldName", Field().GetFieldName()});
     }
 }
 
-double CField::CalcAFDRPF(std::int32_t year) {
+double FieldIndices::CalcAFDRPF(std::int32_t year) {
     constexpr const char* kProc = "CField.CalcAFDRPF";
     double factorSum = 0;
     try {
@@ -592,7 +600,7 @@ double CField::CalcAFDRPF(std::int32_t year) {
     }
 }
 
-double CField::CalcRRF(std::int32_t year) {
+double FieldIndices::CalcRRF(std::int32_t year) {
     constexpr const char* kProc = "CField.CalcRRF";
     double rrf0 = 0, afdrpf = 0;
     try {
@@ -605,13 +613,14 @@ double CField::CalcRRF(std::int32_t year) {
         return rrf;
     } catch (...) {
         Rethrow(kProc, "Failed calculating RRF",
-                {"m_TractName", m_TractName, "m_FieldName", m_FieldName, "RRF0", rrf0, "AFDRPF", afdrpf});
+                {"m_TractName", Field().GetTractName(), "m_FieldName", Field().GetFieldName(), "RRF0", rrf0, "AFDRPF",
+                 afdrpf});
     }
 }
 
 // Averages over the plan years with crops.
 
-double CField::CalcAvgERF() {
+double FieldIndices::CalcAvgERF() {
     constexpr const char* kProc = "CField.CalcAvgERF";
     std::int32_t numYears = 0, curYear = 0;
     double sum = 0;
@@ -624,9 +633,9 @@ double CField::CalcAvgERF() {
         Line(log, " ");
         log.AddLine("Erosion Risk Factor (ERF)", false, true);
         std::int32_t firstYear = 0, lastYear = 0;
-        OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
+        Field().OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
         for (curYear = firstYear; curYear <= lastYear; ++curYear) {
-            if (!CropsPresentInYear(curYear)) continue;
+            if (!Rotation().CropsPresentInYear(curYear)) continue;
             sum += CalcERF(curYear);
             ++numYears;
         }
@@ -638,12 +647,12 @@ double CField::CalcAvgERF() {
         return average;
     } catch (...) {
         Rethrow(kProc, "Failed calculating average ERF",
-                {"m_TracName", m_TractName, "m_FieldName", m_FieldName, "numYears", numYears, "curYear", curYear,
-                 "ERFsum", sum});
+                {"m_TracName", Field().GetTractName(), "m_FieldName", Field().GetFieldName(), "numYears", numYears,
+                 "curYear", curYear, "ERFsum", sum});
     }
 }
 
-double CField::CalcAvgRRF() {
+double FieldIndices::CalcAvgRRF() {
     constexpr const char* kProc = "CField.CalcAvgRRF";
     std::int32_t numYears = 0, curYear = 0;
     double sum = 0;
@@ -652,9 +661,9 @@ double CField::CalcAvgRRF() {
         Line(log, " ");
         log.AddLine("Runoff Risk Factor (RRF)", false, true);
         std::int32_t firstYear = 0, lastYear = 0;
-        OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
+        Field().OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
         for (curYear = firstYear; curYear <= lastYear; ++curYear) {
-            if (!CropsPresentInYear(curYear)) continue;
+            if (!Rotation().CropsPresentInYear(curYear)) continue;
             log.BlankLine();
             YearLine(log, curYear);
             sum += CalcRRF(curYear);
@@ -668,12 +677,12 @@ double CField::CalcAvgRRF() {
         return average;
     } catch (...) {
         Rethrow(kProc, "Failed calculating average RRF",
-                {"numYears", numYears, "curYear", curYear, "RRFsum", sum, "m_TractName", m_TractName, "m_fieldName",
-                 m_FieldName});
+                {"numYears", numYears, "curYear", curYear, "RRFsum", sum, "m_TractName", Field().GetTractName(),
+                 "m_fieldName", Field().GetFieldName()});
     }
 }
 
-double CField::CalcAvgSRF() {
+double FieldIndices::CalcAvgSRF() {
     constexpr const char* kProc = "CField.CalcAvgSRF";
     std::int32_t numYears = 0, curYear = 0;
     double sum = 0;
@@ -682,9 +691,9 @@ double CField::CalcAvgSRF() {
         Line(log, " ");
         log.AddLine("Subsurface Risk Factor (SRF)", false, true);
         std::int32_t firstYear = 0, lastYear = 0;
-        OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
+        Field().OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
         for (curYear = firstYear; curYear <= lastYear; ++curYear) {
-            if (!CropsPresentInYear(curYear)) continue;
+            if (!Rotation().CropsPresentInYear(curYear)) continue;
             sum += CalcSRF(curYear);
             ++numYears;
         }
@@ -696,18 +705,18 @@ double CField::CalcAvgSRF() {
         return average;
     } catch (...) {
         Rethrow(kProc, "Failed calculating avg SRF",
-                {"m_TractName", m_TractName, "m_FieldName", m_FieldName, "numYears", numYears, "curYear", curYear,
-                 "SRFsum", sum});
+                {"m_TractName", Field().GetTractName(), "m_FieldName", Field().GetFieldName(), "numYears", numYears,
+                 "curYear", curYear, "SRFsum", sum});
     }
 }
 
-double CField::CalcRRFSumExcludingYear(std::int32_t year) {
+double FieldIndices::CalcRRFSumExcludingYear(std::int32_t year) {
     constexpr const char* kProc = "CField.CalcRRFSumExcludingYear";
     std::int32_t curYear = 0;
     double curRRF = 0, sum = 0;
     try {
         std::int32_t firstYear = 0, lastYear = 0;
-        OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
+        Field().OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
         for (curYear = firstYear; curYear <= lastYear; ++curYear) {
             if (curYear == year) continue;
             curRRF = CalcRRF(curYear);
@@ -716,7 +725,7 @@ double CField::CalcRRFSumExcludingYear(std::int32_t year) {
         return sum;
     } catch (...) {
         Rethrow(kProc, "Failed calculatint RRF sum",
-                {"excludedYear", year, "m_TractName", m_TractName, "m_FieldName", m_FieldName, "curYear", curYear,
-                 "curRRF", curRRF, "RRFSum", sum});
+                {"excludedYear", year, "m_TractName", Field().GetTractName(), "m_FieldName", Field().GetFieldName(),
+                 "curYear", curYear, "curRRF", curRRF, "RRFSum", sum});
     }
 }

@@ -1,4 +1,5 @@
 #include "Field.h"
+#include "FieldLinks.h"
 
 #include "core/LogFile.h"
 #include "core/PlanDates.h"
@@ -55,38 +56,43 @@ void CCrop::BuildJobSheet(const JobSheetYearRow& yearRow, std::int32_t year, con
     }
 }
 
-void CField::BuildJobSheet(const JobSheetTractRow& tractRow) const {
+void FieldApplications::BuildJobSheet(const JobSheetTractRow& tractRow) const {
     constexpr const char* kProc = "CField.BuildJobSheet";
     try {
         double removalBalance = 0, netBalance = 0;
-        CalcP2O5RotationBalance(removalBalance, netBalance);
+        Indices().CalcP2O5RotationBalance(removalBalance, netBalance);
         // A deficit of less than 0.6 lb is no excess.
         if (removalBalance > -0.6 && removalBalance < 0) removalBalance = 0;
         if (netBalance > -0.6 && netBalance < 0) netBalance = 0;
-        const JobSheetFieldRow row = tractRow.AddField(m_FieldName, m_FieldNumber, GetFieldModeText(), m_Acres,
-                                                       m_UsableAcres, removalBalance, netBalance);
+        const JobSheetFieldRow row =
+            tractRow.AddField(Field().GetFieldName(), Field().GetFieldNumber(), Indices().GetFieldModeText(),
+                              Field().GetTotalAcres(), Field().GetUsableAcres(), removalBalance, netBalance);
         std::int32_t firstYear = 0, lastYear = 0;
-        OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
-        const std::vector<std::vector<CCrop*>> presentByYear = CropsPresentByYear(firstYear, lastYear);
+        Field().OwnerPlan(kProc).GetStartAndStopYears(firstYear, lastYear);
+        const std::vector<std::vector<CCrop*>> presentByYear = Rotation().CropsPresentByYear(firstYear, lastYear);
         for (std::int32_t year = firstYear; year <= lastYear; ++year) {
             const JobSheetYearRow yearRow = row.AddYear(year);
             for (const CCrop* crop : presentByYear[static_cast<std::size_t>(year - firstYear)]) {
-                crop->BuildJobSheet(yearRow, year, *this, IsNbased(), NeedsLimeWarning(*crop));
+                crop->BuildJobSheet(yearRow, year, Field(), Indices().IsNbased(), NeedsLimeWarning(*crop));
             }
         }
     } catch (...) {
-        Rethrow(kProc, "There was a problem adding field " + m_TractName + ":" + m_FieldName + " to the job sheet",
-                {"m_TractName", m_TractName});
+        Rethrow(kProc,
+                "There was a problem adding field " + Field().GetTractName() + ":" + Field().GetFieldName() +
+                    " to the job sheet",
+                {"m_TractName", Field().GetTractName()});
     }
 }
 
-void CField::BuildAppSummary(const AppReportTractRow& tractRow, const std::string& cropName, std::int32_t year) const {
+void FieldApplications::BuildAppSummary(const AppReportTractRow& tractRow, const std::string& cropName,
+                                        std::int32_t year) const {
     std::vector<CCrop*> planted;
     try {
-        GetCropsPlantedInYear(year, planted);
+        Rotation().GetCropsPlantedInYear(year, planted);
     } catch (...) {
         Rethrow("CField.BuildAppSummary",
-                "There was a problem adding field " + m_TractName + ":" + m_FieldName + " to the application summary",
+                "There was a problem adding field " + Field().GetTractName() + ":" + Field().GetFieldName() +
+                    " to the application summary",
                 {"cropName", cropName, "year", year});
     }
     std::vector<const CCrop*> crops;
@@ -96,11 +102,11 @@ void CField::BuildAppSummary(const AppReportTractRow& tractRow, const std::strin
     BuildAppSummary(tractRow, crops, cropName, year);
 }
 
-void CField::BuildAppSummary(const AppReportTractRow& tractRow, const std::vector<const CCrop*>& crops,
-                             const std::string& cropName, std::int32_t year) const {
+void FieldApplications::BuildAppSummary(const AppReportTractRow& tractRow, const std::vector<const CCrop*>& crops,
+                                        const std::string& cropName, std::int32_t year) const {
     constexpr const char* kProc = "CField.BuildAppSummary";
     try {
-        const AppReportFieldRow row = tractRow.AddField(m_FieldName, m_UsableAcres);
+        const AppReportFieldRow row = tractRow.AddField(Field().GetFieldName(), Field().GetUsableAcres());
         for (const CCrop* crop : crops) {
             std::int32_t curYear = 0, lastYear = 0;
             std::string curSeason, lastSeason;
@@ -114,15 +120,16 @@ void CField::BuildAppSummary(const AppReportTractRow& tractRow, const std::vecto
         }
     } catch (...) {
         Rethrow(kProc,
-                "There was a problem adding field " + m_TractName + ":" + m_FieldName + " to the application summary",
+                "There was a problem adding field " + Field().GetTractName() + ":" + Field().GetFieldName() +
+                    " to the application summary",
                 {"cropName", cropName, "year", year});
     }
 }
 
-void CField::BuildAppSummary2(CAppSummaryReportData& report) const {
+void FieldApplications::BuildAppSummary2(CAppSummaryReportData& report) const {
     constexpr const char* kProc = "CField.BuildAppSummary2";
     try {
-        report.AddFieldRec(m_FieldName, m_UsableAcres);
+        report.AddFieldRec(Field().GetFieldName(), Field().GetUsableAcres());
         std::int32_t year = 0;
         std::string season;
         report.GetCurDate(year, season);
@@ -133,16 +140,16 @@ void CField::BuildAppSummary2(CAppSummaryReportData& report) const {
         }
         seasonPlan->BuildAppSummary2(report);
     } catch (...) {
-        Rethrow(kProc,
-                "There was a problem adding field " + m_TractName + ":" + m_FieldName + " to the application summary");
+        Rethrow(kProc, "There was a problem adding field " + Field().GetTractName() + ":" + Field().GetFieldName() +
+                           " to the application summary");
     }
 }
 
-void CField::BuildSpreadSummaryForYear(const SpreadYearRow& row) const {
+void FieldApplications::BuildSpreadSummaryForYear(const SpreadYearRow& row) const {
     constexpr const char* kProc = "CField.BuildSpreadSummaryForYear";
     const std::int32_t year = row.PlanYear();
     try {
-        const CPlan& plan = OwnerPlan(kProc);
+        const CPlan& plan = Field().OwnerPlan(kProc);
         std::int32_t curYear = year;
         std::string curSeason = "Spring";
         std::int32_t startYear = 0;
@@ -156,14 +163,14 @@ void CField::BuildSpreadSummaryForYear(const SpreadYearRow& row) const {
             const std::vector<ManureOrBiosolidApp> apps = GetManureAndBiosolidAppsAtDate(curYear, curSeason);
             if (!apps.empty()) {
                 row.AddSeasonRecordIfNeeded(curSeason);
-                const CCrop* crop = GetCropAtDate(curYear, curSeason);
-                for (const auto& app : apps) row.BuildAppRecord(curSeason, *this, crop, app);
+                const CCrop* crop = Rotation().GetCropAtDate(curYear, curSeason);
+                for (const auto& app : apps) row.BuildAppRecord(curSeason, Field(), crop, app);
             }
             Globals::AddSeasonsToDate(curYear, curSeason, 1, curYear, curSeason);
         }
     } catch (...) {
         Rethrow(kProc,
-                "There was a problem adding field " + m_TractName + ":" + m_FieldName +
+                "There was a problem adding field " + Field().GetTractName() + ":" + Field().GetFieldName() +
                     " to the spreading summary for " + std::to_string(year),
                 {"year", year});
     }

@@ -2,6 +2,7 @@
 // queries by date and year, copies of the rotation and the field's views of
 // its crops.
 #include "Field.h"
+#include "FieldLinks.h"
 
 #include "core/Lists.h"
 #include "core/LogFile.h"
@@ -60,8 +61,10 @@ bool IsCropInYear(const CCrop& crop, std::int32_t year) {
 
 }  // namespace
 
-void CField::GetCrops(std::vector<std::int32_t>& plantYears, std::vector<std::string>& plantSeasons,
-                      std::vector<std::string>& cropNames, std::int32_t& count) const {
+FieldRotation::~FieldRotation() = default;
+
+void FieldRotation::GetCrops(std::vector<std::int32_t>& plantYears, std::vector<std::string>& plantSeasons,
+                             std::vector<std::string>& cropNames, std::int32_t& count) const {
     try {
         count = static_cast<std::int32_t>(m_Crops.size());
         if (count == 0) return;
@@ -79,12 +82,13 @@ void CField::GetCrops(std::vector<std::int32_t>& plantYears, std::vector<std::st
         plantSeasons = std::move(seasons);
         cropNames = std::move(names);
     } catch (...) {
-        Rethrow("CField.GetCrops", "There was an unexpected error reading crops data for field " + m_FieldName,
-                {"m_FieldName", m_FieldName});
+        Rethrow("CField.GetCrops",
+                "There was an unexpected error reading crops data for field " + Field().GetFieldName(),
+                {"m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::GetAcreageUse(std::string& acreageUse, double& acres) const {
+void FieldRotation::GetAcreageUse(std::string& acreageUse, double& acres) const {
     try {
         if (m_Crops.empty()) {
             acreageUse = "Other";
@@ -92,15 +96,16 @@ void CField::GetAcreageUse(std::string& acreageUse, double& acres) const {
             return;
         }
         acreageUse = m_Crops.front()->GetAcreageUse();
-        acres = m_Acres;
+        acres = Field().GetTotalAcres();
     } catch (...) {
         Rethrow("CField.GetAcreageUse",
-                "There was an unexpected error while looking up acreage use totals for " + m_FieldName,
-                {"m_FieldName", m_FieldName});
+                "There was an unexpected error while looking up acreage use totals for " + Field().GetFieldName(),
+                {"m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::GetAcreageSummary(double& cropAcres, double& hayAcres, double& pastureAcres, double& otherAcres) const {
+void FieldRotation::GetAcreageSummary(double& cropAcres, double& hayAcres, double& pastureAcres,
+                                      double& otherAcres) const {
     try {
         cropAcres = 0;
         hayAcres = 0;
@@ -120,30 +125,30 @@ void CField::GetAcreageSummary(double& cropAcres, double& hayAcres, double& past
                 otherAcres += acres;
             }
         };
-        addField(*this);
-        for (const auto& child : m_ChildFields) addField(*child);
+        addField(Field());
+        for (const auto& child : Field().ChildFields()) addField(*child);
     } catch (...) {
         Rethrow("CField.GetAcreageSummary",
-                "There was an unexpected error calulating the acreage summary for field " + m_FieldName,
-                {"m_FieldName", m_FieldName});
+                "There was an unexpected error calulating the acreage summary for field " + Field().GetFieldName(),
+                {"m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::CopyCrops(const std::vector<std::unique_ptr<CCrop>>& crops) {
+void FieldRotation::CopyCrops(const std::vector<std::unique_ptr<CCrop>>& crops) {
     try {
         m_Crops.clear();
         for (const auto& crop : crops) {
             m_Crops.push_back(crop->Clone());
-            m_Crops.back()->SetOwner(this);
+            m_Crops.back()->SetOwner(&Field());
         }
     } catch (...) {
         Rethrow("CField.CopyCrops", "There was a problem copying crops");
     }
 }
 
-void CField::GetEffectiveStartDate(std::int32_t& year, std::string& season) const {
+void FieldRotation::GetEffectiveStartDate(std::int32_t& year, std::string& season) const {
     try {
-        const PlanSpan plan = SpanOf(OwnerPlan("CField.GetEffectiveStartDate"));
+        const PlanSpan plan = SpanOf(Field().OwnerPlan("CField.GetEffectiveStartDate"));
         year = plan.firstYear;
         season = plan.firstSeason;
         if (m_Crops.empty()) return;
@@ -155,26 +160,27 @@ void CField::GetEffectiveStartDate(std::int32_t& year, std::string& season) cons
             season = plantSeason;
         }
     } catch (...) {
-        Rethrow("CField.GetEffectiveStartDate", "Failed finding the effective start date in field " + m_FieldName,
-                {"m_FieldName", m_FieldName});
+        Rethrow("CField.GetEffectiveStartDate",
+                "Failed finding the effective start date in field " + Field().GetFieldName(),
+                {"m_FieldName", Field().GetFieldName()});
     }
 }
 
-RotationCrop CField::GetCropInfo(std::int32_t plantYear, const std::string& plantSeason) const {
+RotationCrop FieldRotation::GetCropInfo(std::int32_t plantYear, const std::string& plantSeason) const {
     try {
         for (const auto& crop : m_Crops) {
             if (!IsCropPlantedAt(*crop, plantYear, plantSeason)) continue;
             return {crop->GetData(), crop->GetLimeRec()};
         }
-        g_logFile.RaiseRunTimeError("CField.GetCropInfo", "There is no crop in " + m_FieldName + " in " +
+        g_logFile.RaiseRunTimeError("CField.GetCropInfo", "There is no crop in " + Field().GetFieldName() + " in " +
                                                               std::to_string(plantYear) + "-" + plantSeason);
     } catch (...) {
         Rethrow("CField.GetCropInfo", "There was an unexpected error while reading crop information",
-                {"plantYear", plantYear, "plantSeason", plantSeason, "m_FieldName", m_FieldName});
+                {"plantYear", plantYear, "plantSeason", plantSeason, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-std::unique_ptr<CCrop> CField::GetAndRemoveCropAtDate(std::int32_t year, const std::string& season) {
+std::unique_ptr<CCrop> FieldRotation::GetAndRemoveCropAtDate(std::int32_t year, const std::string& season) {
     try {
         for (auto it = m_Crops.begin(); it != m_Crops.end(); ++it) {
             if (!IsCropPlantedAt(**it, year, season)) continue;
@@ -185,25 +191,26 @@ std::unique_ptr<CCrop> CField::GetAndRemoveCropAtDate(std::int32_t year, const s
         return nullptr;
     } catch (...) {
         Rethrow("CField.GetAndRemoveCropAtDate",
-                "There was an unexpected error while looking for a crop in " + m_FieldName,
-                {"year", year, "season", season, "m_FieldName", m_FieldName});
+                "There was an unexpected error while looking for a crop in " + Field().GetFieldName(),
+                {"year", year, "season", season, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-bool CField::IsACropPresentAtDate(std::int32_t year, const std::string& season) const {
+bool FieldRotation::IsACropPresentAtDate(std::int32_t year, const std::string& season) const {
     try {
         for (const auto& crop : m_Crops) {
             if (IsCropPresent(*crop, year, season)) return true;
         }
         return false;
     } catch (...) {
-        Rethrow("CField.IsACropPresentAtDate", "There was an unexpected error while checking crops in " + m_FieldName,
-                {"year", year, "season", season, "m_FieldName", m_FieldName});
+        Rethrow("CField.IsACropPresentAtDate",
+                "There was an unexpected error while checking crops in " + Field().GetFieldName(),
+                {"year", year, "season", season, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-bool CField::IsTimePeriodOpenForCrop(std::int32_t plantYear, const std::string& plantSeason, std::int32_t harvestYear,
-                                     const std::string& harvestSeason) const {
+bool FieldRotation::IsTimePeriodOpenForCrop(std::int32_t plantYear, const std::string& plantSeason,
+                                            std::int32_t harvestYear, const std::string& harvestSeason) const {
     try {
         std::int32_t lastYear = 0;
         std::string lastSeason;
@@ -217,13 +224,13 @@ bool CField::IsTimePeriodOpenForCrop(std::int32_t plantYear, const std::string& 
         return true;
     } catch (...) {
         Rethrow("CField.IsTimePeriodOpenForCrop",
-                "There was an unexpected error checking if a crop can fit the rotation in " + m_FieldName,
+                "There was an unexpected error checking if a crop can fit the rotation in " + Field().GetFieldName(),
                 {"plantYear", plantYear, "plantSeason", plantSeason, "harvestYear", harvestYear, "harvestSeason",
-                 harvestSeason, "m_FieldName", m_FieldName});
+                 harvestSeason, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::InsertCrop(std::unique_ptr<CCrop> crop) {
+void FieldRotation::InsertCrop(std::unique_ptr<CCrop> crop) {
     std::int32_t plantYear = 0;
     std::string plantSeason;
     try {
@@ -235,15 +242,15 @@ void CField::InsertCrop(std::unique_ptr<CCrop> crop) {
             (*it)->GetPlantDate(year, season);
             if (Globals::Is1stDateLaterThan2ndDate(year, season, plantYear, plantSeason)) break;
         }
-        crop->SetOwner(this);
+        crop->SetOwner(&Field());
         m_Crops.insert(it, std::move(crop));
     } catch (...) {
         Rethrow("CField.InsertCrop", "There was an unexpected error adding the crop to the field",
-                {"plantYear", plantYear, "plantSeason", plantSeason, "m_FieldName", m_FieldName});
+                {"plantYear", plantYear, "plantSeason", plantSeason, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::ModifyCrop(std::int32_t oldPlantYear, const std::string& oldPlantSeason, const RotationCrop& crop) {
+void FieldRotation::ModifyCrop(std::int32_t oldPlantYear, const std::string& oldPlantSeason, const RotationCrop& crop) {
     constexpr const char* kProc = "CField.ModifyCrop";
     const CropData& data = crop.data;
     try {
@@ -274,16 +281,16 @@ void CField::ModifyCrop(std::int32_t oldPlantYear, const std::string& oldPlantSe
             throw;
         }
         InsertCrop(std::move(modified));
-        CalcCropBalances();
+        Applications().CalcCropBalances();
     } catch (...) {
         Rethrow(kProc, "There was an unexpected error while adding the crop",
                 {"oldPlantYear", oldPlantYear, "oldPlantSeason", oldPlantSeason, "cropName", data.cropName, "plantYear",
                  data.plantYear, "plantSeason", data.plantSeason, "harvestYear", data.harvestYear, "harvestSeason",
-                 data.harvestSeason, "m_FieldName", m_FieldName});
+                 data.harvestSeason, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::AddCrop(const RotationCrop& crop) {
+void FieldRotation::AddCrop(const RotationCrop& crop) {
     const CropData& data = crop.data;
     try {
         const std::string maintCrop = Globals::GetMaintCrop(data.cropName);
@@ -304,11 +311,11 @@ void CField::AddCrop(const RotationCrop& crop) {
     } catch (...) {
         Rethrow("CField.AddCrop", "There was a problem adding a crop to the field",
                 {"cropName", data.cropName, "plantYear", data.plantYear, "plantSeason", data.plantSeason, "harvestYear",
-                 data.harvestYear, "harvestSeason", data.harvestSeason, "m_FieldName", m_FieldName});
+                 data.harvestYear, "harvestSeason", data.harvestSeason, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::AddSingleCrop(const RotationCrop& crop) {
+void FieldRotation::AddSingleCrop(const RotationCrop& crop) {
     const CropData& data = crop.data;
     try {
         if (!IsTimePeriodOpenForCrop(data.plantYear, data.plantSeason, data.harvestYear, data.harvestSeason)) {
@@ -320,18 +327,19 @@ void CField::AddSingleCrop(const RotationCrop& crop) {
         added->SetData(data);
         added->SetLimeRec(crop.limeRec);
         InsertCrop(std::move(added));
-        CalcCropBalances();
+        Applications().CalcCropBalances();
     } catch (...) {
-        Rethrow("CField.AddSingleCrop", "There was an unexpected error while adding a crop to field " + m_FieldName,
+        Rethrow("CField.AddSingleCrop",
+                "There was an unexpected error while adding a crop to field " + Field().GetFieldName(),
                 {"cropName", data.cropName, "plantYear", data.plantYear, "plantSeason", data.plantSeason, "harvestYear",
-                 data.harvestYear, "harvestSeason", data.harvestSeason, "m_FieldName", m_FieldName});
+                 data.harvestYear, "harvestSeason", data.harvestSeason, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::AddEstabAndMaintCrops(const RotationCrop& crop, const std::string& maintCropName) {
+void FieldRotation::AddEstabAndMaintCrops(const RotationCrop& crop, const std::string& maintCropName) {
     const CropData& data = crop.data;
     try {
-        const PlanSpan plan = SpanOf(OwnerPlan("CField.AddEstabAndMaintCrops"));
+        const PlanSpan plan = SpanOf(Field().OwnerPlan("CField.AddEstabAndMaintCrops"));
         // The establishment crop ends at the next Spring.
         RotationCrop estab = crop;
         Globals::GetMinOfThreeDates(data.plantYear + 1, "Spring", data.harvestYear, data.harvestSeason, plan.lastYear,
@@ -361,15 +369,15 @@ void CField::AddEstabAndMaintCrops(const RotationCrop& crop, const std::string& 
         Rethrow("CField.AddEstabAndMaintCrops", "There was a problem adding establishment and maintenance crops",
                 {"cropName", data.cropName, "maintCropName", maintCropName, "plantYear", data.plantYear, "plantSeason",
                  data.plantSeason, "harvestYear", data.harvestYear, "harvestSeason", data.harvestSeason, "m_FieldName",
-                 m_FieldName});
+                 Field().GetFieldName()});
     }
 }
 
-void CField::AddDoubleCrops(const RotationCrop& firstCrop, const std::string& secondCropName) {
+void FieldRotation::AddDoubleCrops(const RotationCrop& firstCrop, const std::string& secondCropName) {
     constexpr const char* kProc = "CField.AddDoubleCrops";
     const CropData& data = firstCrop.data;
     try {
-        const CPlan& plan = OwnerPlan(kProc);
+        const CPlan& plan = Field().OwnerPlan(kProc);
         std::int32_t lastYear = 0;
         std::string lastSeason;
         plan.GetLastDate(lastYear, lastSeason);
@@ -394,13 +402,13 @@ void CField::AddDoubleCrops(const RotationCrop& firstCrop, const std::string& se
     } catch (...) {
         Rethrow(kProc,
                 "There was a problem adding the double crop " + data.cropName + "-" + secondCropName + " to field " +
-                    m_FieldName,
+                    Field().GetFieldName(),
                 {"firstCropName", data.cropName, "secondCropName", secondCropName, "plantYear", data.plantYear,
-                 "plantSeason", data.plantSeason, "m_FieldName", m_FieldName});
+                 "plantSeason", data.plantSeason, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::AddRepeatedCrop(const RotationCrop& crop) {
+void FieldRotation::AddRepeatedCrop(const RotationCrop& crop) {
     constexpr const char* kProc = "CField.AddRepeatedCrop";
     const CropData& data = crop.data;
     const std::string notMultiYear = data.cropName + " is not a valid choice as a multi-year crop";
@@ -425,11 +433,11 @@ void CField::AddRepeatedCrop(const RotationCrop& crop) {
     } catch (...) {
         Rethrow(kProc, "There was a problem adding crop " + data.cropName,
                 {"cropName", data.cropName, "plantYear", data.plantYear, "plantSeason", data.plantSeason, "harvestYear",
-                 data.harvestYear, "harvestSeason", data.harvestSeason, "m_FieldName", m_FieldName});
+                 data.harvestYear, "harvestSeason", data.harvestSeason, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::RemoveCrop(std::int32_t plantYear, const std::string& plantSeason) {
+void FieldRotation::RemoveCrop(std::int32_t plantYear, const std::string& plantSeason) {
     constexpr const char* kProc = "CField.RemoveCrop";
     try {
         std::unique_ptr<CCrop> crop = GetAndRemoveCropAtDate(plantYear, plantSeason);
@@ -437,14 +445,14 @@ void CField::RemoveCrop(std::int32_t plantYear, const std::string& plantSeason) 
             g_logFile.RaiseRunTimeError(
                 kProc, "There is no crop planted " + std::to_string(plantYear) + "-" + plantSeason + " to remove.");
         }
-        RemoveAllAppsOnCrop(*crop);
+        Applications().RemoveAllAppsOnCrop(*crop);
     } catch (...) {
         Rethrow(kProc, "There was an unexpected error while removing the crop",
-                {"plantYear", plantYear, "plantSeason", plantSeason, "m_FieldName", m_FieldName});
+                {"plantYear", plantYear, "plantSeason", plantSeason, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-CCrop* CField::GetCropAtDate(std::int32_t year, const std::string& season) const {
+CCrop* FieldRotation::GetCropAtDate(std::int32_t year, const std::string& season) const {
     try {
         for (const auto& crop : m_Crops) {
             if (IsCropPresent(*crop, year, season)) return crop.get();
@@ -453,21 +461,22 @@ CCrop* CField::GetCropAtDate(std::int32_t year, const std::string& season) const
     } catch (...) {
         Rethrow("CField.GetCropAtDate",
                 "There was an unexpected problem finding the crop at " + season + " " + std::to_string(year),
-                {"year", year, "season", season, "m_FieldName", m_FieldName});
+                {"year", year, "season", season, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-bool CField::IsCropPresentAtDate(std::int32_t year, const std::string& season, const std::string& cropName) const {
+bool FieldRotation::IsCropPresentAtDate(std::int32_t year, const std::string& season,
+                                        const std::string& cropName) const {
     try {
         const CCrop* crop = GetCropAtDate(year, season);
         return crop != nullptr && crop->GetCropName() == cropName;
     } catch (...) {
         Rethrow("CField.IsCropPresentAtDate", "Failed determining if a crop is present in the field at a given date",
-                {"year", year, "season", season, "cropName", cropName, "m_FieldName", m_FieldName});
+                {"year", year, "season", season, "cropName", cropName, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::GetCropsPlantedInYear(std::int32_t year, std::vector<CCrop*>& crops) const {
+void FieldRotation::GetCropsPlantedInYear(std::int32_t year, std::vector<CCrop*>& crops) const {
     try {
         std::vector<CCrop*> planted;
         for (const auto& crop : m_Crops) {
@@ -479,12 +488,12 @@ void CField::GetCropsPlantedInYear(std::int32_t year, std::vector<CCrop*>& crops
         crops = std::move(planted);
     } catch (...) {
         Rethrow("CField.GetCropsPlantedInYear",
-                "There was a problem getting crops in " + m_FieldName + " planted " + std::to_string(year),
-                {"year", year, "m_FieldName", m_FieldName});
+                "There was a problem getting crops in " + Field().GetFieldName() + " planted " + std::to_string(year),
+                {"year", year, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-bool CField::IsCropPlantedInYear(const std::string& cropName, std::int32_t year) const {
+bool FieldRotation::IsCropPlantedInYear(const std::string& cropName, std::int32_t year) const {
     try {
         for (const auto& crop : m_Crops) {
             std::int32_t plantYear = 0;
@@ -495,15 +504,15 @@ bool CField::IsCropPlantedInYear(const std::string& cropName, std::int32_t year)
         return false;
     } catch (...) {
         Rethrow("CField.IsCropPlantedInYear",
-                "There was a problem checking if " + cropName + "is planted in field " + m_FieldName + " in " +
-                    std::to_string(year),
-                {"cropName", cropName, "year", year, "m_FieldName", m_FieldName});
+                "There was a problem checking if " + cropName + "is planted in field " + Field().GetFieldName() +
+                    " in " + std::to_string(year),
+                {"cropName", cropName, "year", year, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::GetLastDateWithCrop(std::int32_t& year, std::string& season) const {
+void FieldRotation::GetLastDateWithCrop(std::int32_t& year, std::string& season) const {
     try {
-        const PlanSpan plan = SpanOf(OwnerPlan("CField.GetLastDateWithCrop"));
+        const PlanSpan plan = SpanOf(Field().OwnerPlan("CField.GetLastDateWithCrop"));
         year = plan.firstYear;
         season = plan.firstSeason;
         // The last season of the plan that some crop's span holds.
@@ -520,12 +529,13 @@ void CField::GetLastDateWithCrop(std::int32_t& year, std::string& season) const 
         }
         if (latest) Globals::ConvertNumSeasonsToYearAndSeason(*latest, year, season);
     } catch (...) {
-        Rethrow("CField.GetLastDateWithCrop", "Failed determining the last date with a crop in field " + m_FieldName,
-                {"m_FieldName", m_FieldName});
+        Rethrow("CField.GetLastDateWithCrop",
+                "Failed determining the last date with a crop in field " + Field().GetFieldName(),
+                {"m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::GetSpecialtyCropsUsed(std::vector<std::string>& cropNames, std::int32_t& count) const {
+void FieldRotation::GetSpecialtyCropsUsed(std::vector<std::string>& cropNames, std::int32_t& count) const {
     try {
         std::vector<std::string> names;
         for (const auto& crop : m_Crops) {
@@ -534,11 +544,11 @@ void CField::GetSpecialtyCropsUsed(std::vector<std::string>& cropNames, std::int
         count = static_cast<std::int32_t>(names.size());
         cropNames = std::move(names);
     } catch (...) {
-        Rethrow("CField.GetSpecialtyCropsUsed", "", {"m_FieldName", m_FieldName});
+        Rethrow("CField.GetSpecialtyCropsUsed", "", {"m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::AddCropGroupsPlantedToList(std::vector<std::string>& groups, std::int32_t& count) const {
+void FieldRotation::AddCropGroupsPlantedToList(std::vector<std::string>& groups, std::int32_t& count) const {
     std::string curCropGroup;
     try {
         std::vector<std::string> list = groups;
@@ -550,13 +560,14 @@ void CField::AddCropGroupsPlantedToList(std::vector<std::string>& groups, std::i
         groups = std::move(list);
     } catch (...) {
         Rethrow("CField.AddCropGroupsPlantedToList",
-                "There was a problem getting crop groups planted in " + m_FieldName,
-                {"m_FieldName", m_FieldName, "curCropGroup", curCropGroup});
+                "There was a problem getting crop groups planted in " + Field().GetFieldName(),
+                {"m_FieldName", Field().GetFieldName(), "curCropGroup", curCropGroup});
     }
 }
 
-std::vector<CropHistoryEntry> CField::BuildCropHistory(std::int32_t firstYear, const std::string& firstSeason,
-                                                       std::int32_t lastYear, const std::string& lastSeason) const {
+std::vector<CropHistoryEntry> FieldRotation::BuildCropHistory(std::int32_t firstYear, const std::string& firstSeason,
+                                                              std::int32_t lastYear,
+                                                              const std::string& lastSeason) const {
     try {
         std::vector<CropHistoryEntry> history;
         std::int32_t year = firstYear;
@@ -567,38 +578,39 @@ std::vector<CropHistoryEntry> CField::BuildCropHistory(std::int32_t firstYear, c
             const CCrop* crop = GetCropAtDate(year, season);
             entry.season.cropName = crop ? crop->GetCropName() : "";
             entry.season.balanceText = crop ? crop->GetBalanceText() : "";
-            GetAppClue(year, season, entry.season.appClue);
-            GetCommercialClue(year, season, entry.season.comClue);
+            Applications().GetAppClue(year, season, entry.season.appClue);
+            Applications().GetCommercialClue(year, season, entry.season.comClue);
             history.push_back(std::move(entry));
             NextSeason(year, season);
         }
         return history;
     } catch (...) {
         Rethrow("CField.BuildCropHistory",
-                "There was an unexpected problem looking up the crop history for field " + m_FieldName,
+                "There was an unexpected problem looking up the crop history for field " + Field().GetFieldName(),
                 {"firstYear", firstYear, "firstSeason", firstSeason, "lastYear", lastYear, "lastSeason", lastSeason,
-                 "m_FieldName", m_FieldName});
+                 "m_FieldName", Field().GetFieldName()});
     }
 }
 
-std::vector<std::unique_ptr<CCrop>> CField::GetCopyOfRotation() const {
+std::vector<std::unique_ptr<CCrop>> FieldRotation::GetCopyOfRotation() const {
     try {
         std::vector<std::unique_ptr<CCrop>> copies;
         for (const auto& crop : m_Crops) {
             auto copy = std::make_unique<CCrop>();
             copy->SetData(crop->GetData());
             // A working copy of this field's rotation, for its editor.
-            copy->SetOwner(this);
+            copy->SetOwner(&Field());
             copies.push_back(std::move(copy));
         }
         return copies;
     } catch (...) {
-        Rethrow("CField.GetCopyOfRotation", "There was a problem making a copy of field " + m_FieldName + "'s rotation",
-                {"m_FieldName", m_FieldName});
+        Rethrow("CField.GetCopyOfRotation",
+                "There was a problem making a copy of field " + Field().GetFieldName() + "'s rotation",
+                {"m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::ReplaceRotation(std::vector<std::unique_ptr<CCrop>>* crops) {
+void FieldRotation::ReplaceRotation(std::vector<std::unique_ptr<CCrop>>* crops) {
     constexpr const char* kProc = "CField.ReplaceRotation";
     try {
         if (crops == nullptr) {
@@ -606,7 +618,7 @@ void CField::ReplaceRotation(std::vector<std::unique_ptr<CCrop>>* crops) {
         }
         m_Crops = std::move(*crops);
         crops->clear();
-        for (const auto& crop : m_Crops) crop->SetOwner(this);
+        for (const auto& crop : m_Crops) crop->SetOwner(&Field());
         // The new crops get the yields and needs of this field; user-defined
         // crops keep theirs.
         for (const auto& crop : m_Crops) {
@@ -619,13 +631,14 @@ void CField::ReplaceRotation(std::vector<std::unique_ptr<CCrop>>* crops) {
                                         pReq, kReq);
             crop->SetYieldAndNeeds(yield, nReq, pReq, kReq);
         }
-        CalcCropBalances();
+        Applications().CalcCropBalances();
     } catch (...) {
-        Rethrow(kProc, "There was a problem replacing field " + m_FieldName + "'s crops", {"m_FieldName", m_FieldName});
+        Rethrow(kProc, "There was a problem replacing field " + Field().GetFieldName() + "'s crops",
+                {"m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::GetCropsInYear(std::int32_t year, std::vector<CCrop*>& crops) const {
+void FieldRotation::GetCropsInYear(std::int32_t year, std::vector<CCrop*>& crops) const {
     try {
         std::vector<CCrop*> inYear;
         for (const auto& crop : m_Crops) {
@@ -633,22 +646,25 @@ void CField::GetCropsInYear(std::int32_t year, std::vector<CCrop*>& crops) const
         }
         crops = std::move(inYear);
     } catch (...) {
-        Rethrow("CField.GetCropsInYear", "Failed getting crops in year", {"year", year, "m_FieldName", m_FieldName});
+        Rethrow("CField.GetCropsInYear", "Failed getting crops in year",
+                {"year", year, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::GetCropsPresentInYear(std::int32_t year, std::vector<CCrop*>& crops) const {
+void FieldRotation::GetCropsPresentInYear(std::int32_t year, std::vector<CCrop*>& crops) const {
     try {
         crops = std::move(CropsPresentByYear(year, year).front());
     } catch (...) {
         Rethrow("CField.GetCropsPresentInYear",
-                "There was a problem finding crops present in field " + m_FieldName + " in " + std::to_string(year),
-                {"year", year, "m_FieldName", m_FieldName});
+                "There was a problem finding crops present in field " + Field().GetFieldName() + " in " +
+                    std::to_string(year),
+                {"year", year, "m_FieldName", Field().GetFieldName()});
     }
 }
 
-std::vector<std::vector<CCrop*>> CField::CropsPresentByYear(std::int32_t firstYear, std::int32_t lastYear) const {
-    const PlanSpan plan = SpanOf(OwnerPlan("CField.CropsPresentByYear"));
+std::vector<std::vector<CCrop*>> FieldRotation::CropsPresentByYear(std::int32_t firstYear,
+                                                                   std::int32_t lastYear) const {
+    const PlanSpan plan = SpanOf(Field().OwnerPlan("CField.CropsPresentByYear"));
     const std::int32_t planFirst = Globals::ConvertYearAndSeasonToNumSeasons(plan.firstYear, plan.firstSeason);
     const std::int32_t planLast = Globals::ConvertYearAndSeasonToNumSeasons(plan.lastYear, plan.lastSeason);
     std::vector<std::vector<CCrop*>> byYear(static_cast<std::size_t>(std::max(lastYear - firstYear + 1, 0)));
@@ -672,16 +688,16 @@ std::vector<std::vector<CCrop*>> CField::CropsPresentByYear(std::int32_t firstYe
     return byYear;
 }
 
-bool CField::CropsPresentInYear(std::int32_t year) const {
+bool FieldRotation::CropsPresentInYear(std::int32_t year) const {
     try {
         std::int32_t firstYear = 0, lastYear = 0;
-        OwnerPlan("CField.CropsPresentInYear").GetStartAndStopYears(firstYear, lastYear);
+        Field().OwnerPlan("CField.CropsPresentInYear").GetStartAndStopYears(firstYear, lastYear);
         if (year < firstYear || year > lastYear) return false;
         std::vector<CCrop*> crops;
         GetCropsInYear(year, crops);
         return !crops.empty();
     } catch (...) {
         Rethrow("CField.CropsPresentInYear", "Failed determining if there are crops present in a year",
-                {"year", year, "m_FieldName", m_FieldName});
+                {"year", year, "m_FieldName", Field().GetFieldName()});
     }
 }

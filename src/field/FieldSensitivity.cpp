@@ -1,4 +1,5 @@
 #include "Field.h"
+#include "FieldLinks.h"
 
 #include "core/Lists.h"
 #include "core/LogFile.h"
@@ -8,29 +9,26 @@
 
 using Globals::g_logFile;
 
-namespace {
+using FieldChapters::ValuesDb;
 
-CValuesDb& ValuesDb(const char* source) {
-    if (!Globals::g_valuesDb) g_logFile.RaiseRunTimeError(source, "The values database is not open.");
-    return *Globals::g_valuesDb;
-}
+namespace {
 
 // A share of the field at or below this leaves it not sensitive.
 constexpr double kSensitiveAbove = 0.33;
 
 }  // namespace
 
-void CField::BuildSoilSeriesProfile(std::vector<std::string>& names, std::vector<double>& shares,
-                                    std::int32_t& count) const {
+void FieldIndices::BuildSoilSeriesProfile(std::vector<std::string>& names, std::vector<double>& shares,
+                                          std::int32_t& count) const {
     try {
         names.clear();
         shares.clear();
         count = 0;
-        for (const auto& soil : m_Soils) {
+        for (const auto& soil : Field().Soils()) {
             std::vector<std::string> seriesNames;
             std::vector<double> seriesShares;
             std::int32_t numSeries = 0;
-            Values::GetSoilSeries(m_Location, soil->GetMuSym(), seriesNames, seriesShares, numSeries);
+            Values::GetSoilSeries(Field().GetLocation(), soil->GetMuSym(), seriesNames, seriesShares, numSeries);
             for (std::int32_t i = 0; i < numSeries; ++i) {
                 Globals::PushString(seriesNames[i], names);
                 Globals::AppendDoubleToArray(soil->GetSoilPercent() * seriesShares[i] / 100, shares);
@@ -42,8 +40,8 @@ void CField::BuildSoilSeriesProfile(std::vector<std::string>& names, std::vector
     }
 }
 
-void CField::GetRiskCatSoilPcts(const std::vector<std::string>& names, const std::vector<double>& shares,
-                                std::int32_t count, double& leaching, double& drainage, double& shallow) const {
+void FieldIndices::GetRiskCatSoilPcts(const std::vector<std::string>& names, const std::vector<double>& shares,
+                                      std::int32_t count, double& leaching, double& drainage, double& shallow) const {
     constexpr const char* kProc = "CField.GetRiskCatSoilPcts";
     try {
         leaching = 0;
@@ -62,25 +60,25 @@ void CField::GetRiskCatSoilPcts(const std::vector<std::string>& names, const std
         }
     } catch (...) {
         Rethrow(kProc, "Failed getting field soil risk categories",
-                {"m_FieldName", m_FieldName, "m_TractName", m_TractName});
+                {"m_FieldName", Field().GetFieldName(), "m_TractName", Field().GetTractName()});
     }
 }
 
-double CField::GetPctHiSlope(double threshold) const {
+double FieldIndices::GetPctHiSlope(double threshold) const {
     try {
         double share = 0;
-        for (const auto& soil : m_Soils) {
-            if (soil->GetPctSlope(m_Location) > threshold) share += soil->GetSoilPercent() / 100;
+        for (const auto& soil : Field().Soils()) {
+            if (soil->GetPctSlope(Field().GetLocation()) > threshold) share += soil->GetSoilPercent() / 100;
         }
         return share;
     } catch (...) {
         Rethrow("CField.GetPctHiSlope", "Failed getting pct hi slope",
-                {"m_FieldName", m_FieldName, "m_tractName", m_TractName});
+                {"m_FieldName", Field().GetFieldName(), "m_tractName", Field().GetTractName()});
     }
 }
 
-void CField::GetSensitivity(FieldSensitivity& sensitivity, std::vector<std::string>& reasons,
-                            std::int32_t& count) const {
+void FieldIndices::GetSensitivity(FieldSensitivity& sensitivity, std::vector<std::string>& reasons,
+                                  std::int32_t& count) const {
     try {
         FieldSensitivity result;
         std::vector<std::string> names;
@@ -91,9 +89,9 @@ void CField::GetSensitivity(FieldSensitivity& sensitivity, std::vector<std::stri
         GetRiskCatSoilPcts(names, shares, numSeries, leaching, drainage, shallow);
         const double hiSlope = GetPctHiSlope(15);
         double sum = leaching + drainage + shallow + hiSlope;
-        if (m_ArtificiallyDrained) sum += 1.0;
-        if (m_FloodPlain) sum += 1.0;
-        if (m_SinkHoles) sum += 1.0;
+        if (Field().Site().artificiallyDrained) sum += 1.0;
+        if (Field().Site().floodPlain) sum += 1.0;
+        if (Field().Site().sinkHoles) sum += 1.0;
         std::vector<std::string> added = reasons;
         if (sum > kSensitiveAbove) {
             result.sensitive = true;
@@ -110,9 +108,9 @@ void CField::GetSensitivity(FieldSensitivity& sensitivity, std::vector<std::stri
             reason(shallow > 0, result.shallowSoil,
                    "Shallow soils less than 41 inches deep likely to be located over fractured or limestone bedrock");
             reason(hiSlope > 0, result.highSlope, "Soils with perent slope in excess of 15%");
-            reason(m_ArtificiallyDrained, result.tileDrains, "Subsurface tile drains");
-            reason(m_SinkHoles, result.sinkHoles, "Sink holes");
-            reason(m_FloodPlain, result.floodPlain,
+            reason(Field().Site().artificiallyDrained, result.tileDrains, "Subsurface tile drains");
+            reason(Field().Site().sinkHoles, result.sinkHoles, "Sink holes");
+            reason(Field().Site().floodPlain, result.floodPlain,
                    "Floodplains as identified by soils prone to frequent flooding in county soil surveys");
         }
         sensitivity = result;
@@ -120,11 +118,11 @@ void CField::GetSensitivity(FieldSensitivity& sensitivity, std::vector<std::stri
         count = static_cast<std::int32_t>(reasons.size());
     } catch (...) {
         Rethrow("CField.GetSensitivity", "Failed determining environmentally sensitive status for field",
-                {"m_FieldName", m_FieldName, "m_tractName", m_TractName});
+                {"m_FieldName", Field().GetFieldName(), "m_tractName", Field().GetTractName()});
     }
 }
 
-void CField::CheckWarnings(std::vector<std::string>& reasons, std::int32_t& count) const {
+void FieldIndices::CheckWarnings(std::vector<std::string>& reasons, std::int32_t& count) const {
     try {
         std::vector<std::string> found;
         std::int32_t numFound = 0;
@@ -133,22 +131,24 @@ void CField::CheckWarnings(std::vector<std::string>& reasons, std::int32_t& coun
         reasons = std::move(found);
         count = numFound;
     } catch (...) {
-        Rethrow("CField.CheckWarnings", "There was a problem checking environmental warnings for " + m_FieldName,
-                {"m_FieldName", m_FieldName});
+        Rethrow("CField.CheckWarnings",
+                "There was a problem checking environmental warnings for " + Field().GetFieldName(),
+                {"m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::AddFieldRiskToList(std::int32_t code, std::vector<std::int32_t>& codes, std::int32_t& count) const {
+void FieldIndices::AddFieldRiskToList(std::int32_t code, std::vector<std::int32_t>& codes, std::int32_t& count) const {
     try {
         codes.push_back(code);
         count = static_cast<std::int32_t>(codes.size());
     } catch (...) {
-        Rethrow("CField.AddFieldRiskToList", "There was a problem calculating field risks for " + m_FieldName,
-                {"m_FieldName", m_FieldName});
+        Rethrow("CField.AddFieldRiskToList",
+                "There was a problem calculating field risks for " + Field().GetFieldName(),
+                {"m_FieldName", Field().GetFieldName()});
     }
 }
 
-void CField::BuildProdReportRisks(std::vector<std::int32_t>& codes, std::int32_t& count) const {
+void FieldIndices::BuildProdReportRisks(std::vector<std::int32_t>& codes, std::int32_t& count) const {
     try {
         FieldSensitivity s;
         std::vector<std::string> reasons;
@@ -167,45 +167,48 @@ void CField::BuildProdReportRisks(std::vector<std::int32_t>& codes, std::int32_t
         count = numFound;
     } catch (...) {
         Rethrow("CField.BuildProdReportRisks",
-                "There was a problem calculating field environmental risks for " + m_FieldName,
-                {"m_FieldName", m_FieldName});
+                "There was a problem calculating field environmental risks for " + Field().GetFieldName(),
+                {"m_FieldName", Field().GetFieldName()});
     }
 }
 
-std::string CField::CalcFieldSlopeInfo() const {
+std::string FieldIndices::CalcFieldSlopeInfo() const {
     constexpr const char* kProc = "CField.CalcFieldSlopeInfo";
     try {
         double sumPct = 0, sumW = 0;
-        for (const auto& soil : m_Soils) {
-            const std::string slopeClass = ValuesDb(kProc).LookupSlopeClass(m_Location, soil->GetMuSym());
+        for (const auto& soil : Field().Soils()) {
+            const std::string slopeClass = ValuesDb(kProc).LookupSlopeClass(Field().GetLocation(), soil->GetMuSym());
             sumPct += soil->GetSoilPercent();
             sumW += soil->GetSoilPercent() * Values::SlopeClassToSlope(slopeClass) / 100;
         }
         const double average = sumPct > 0 ? sumW * 100 / sumPct : 0;
         return Values::SlopeToSlopeClass(average);
     } catch (...) {
-        Rethrow(kProc, "There was a problem calculating the soil slope information for " + m_FieldName,
-                {"m_FieldName", m_FieldName});
+        Rethrow(kProc, "There was a problem calculating the soil slope information for " + Field().GetFieldName(),
+                {"m_FieldName", Field().GetFieldName()});
     }
 }
 
-double CField::CalcAvgLeachingIndex() const {
+double FieldIndices::CalcAvgLeachingIndex() const {
     constexpr const char* kProc = "CField.CalcAvgLeachingIndex";
     try {
         double sumPct = 0, sumW = 0;
-        for (const auto& soil : m_Soils) {
-            const double li = ValuesDb(kProc).LookupLeachingIndex(m_Location, soil->GetMuSym());
+        for (const auto& soil : Field().Soils()) {
+            const double li = ValuesDb(kProc).LookupLeachingIndex(Field().GetLocation(), soil->GetMuSym());
             sumW += li * soil->GetSoilPercent() / 100;
             sumPct += soil->GetSoilPercent();
         }
         return sumPct > 0 ? sumW * 100 / sumPct : 0;
     } catch (...) {
-        Rethrow(kProc, "There was a problem calculating the average nitrogen leaching index for field " + m_FieldName,
-                {"m_FieldName", m_FieldName});
+        Rethrow(
+            kProc,
+            "There was a problem calculating the average nitrogen leaching index for field " + Field().GetFieldName(),
+            {"m_FieldName", Field().GetFieldName()});
     }
 }
 
-std::int32_t CField::FindOrAddSoilSeriesToArray(const std::string& name, std::vector<NameAndShare>& series) const {
+std::int32_t FieldIndices::FindOrAddSoilSeriesToArray(const std::string& name,
+                                                      std::vector<NameAndShare>& series) const {
     try {
         for (std::size_t i = 0; i < series.size(); ++i) {
             if (series[i].name == name) return static_cast<std::int32_t>(i);
@@ -215,18 +218,18 @@ std::int32_t CField::FindOrAddSoilSeriesToArray(const std::string& name, std::ve
     } catch (...) {
         Rethrow("CField.FindOrAddSoilSeriesToArray", "There was a problem adding " + name + " to an array",
                 {"soilSeriesName", name, "numSoilSeries", static_cast<std::int32_t>(series.size()), "m_FieldName",
-                 m_FieldName});
+                 Field().GetFieldName()});
     }
 }
 
-std::string CField::GetPredominantSoilSeries() const {
+std::string FieldIndices::GetPredominantSoilSeries() const {
     try {
         std::vector<NameAndShare> series;
-        for (const auto& soil : m_Soils) {
+        for (const auto& soil : Field().Soils()) {
             std::vector<std::string> names;
             std::vector<double> shares;
             std::int32_t numSeries = 0;
-            Values::GetSoilSeries(m_Location, soil->GetMuSym(), names, shares, numSeries);
+            Values::GetSoilSeries(Field().GetLocation(), soil->GetMuSym(), names, shares, numSeries);
             for (std::int32_t i = 0; i < numSeries; ++i) {
                 series[FindOrAddSoilSeriesToArray(names[i], series)].share += soil->GetSoilPercent() * shares[i];
             }
@@ -242,7 +245,7 @@ std::string CField::GetPredominantSoilSeries() const {
         return series.empty() ? std::string() : series[best].name;
     } catch (...) {
         Rethrow("CField.GetPredominantSoilSeries",
-                "There was a problem finding the most predominant soil series in field " + m_FieldName,
-                {"m_FieldName", m_FieldName});
+                "There was a problem finding the most predominant soil series in field " + Field().GetFieldName(),
+                {"m_FieldName", Field().GetFieldName()});
     }
 }

@@ -228,8 +228,8 @@ LastSoilTestData CField::GetLastSoilTestData() const {
 
 void CField::GetLastHarvestDate(std::int32_t& year, std::string& season, bool& found) const {
     try {
-        found = !m_Crops.empty();
-        if (found) m_Crops.back()->GetHarvestDate(year, season);
+        found = !m_rotation.m_Crops.empty();
+        if (found) m_rotation.m_Crops.back()->GetHarvestDate(year, season);
     } catch (...) {
         Rethrow("CField.GetLastHarvestDate",
                 "There was an unexpected error while getting the last harvest date for field " + m_FieldName,
@@ -243,5 +243,20 @@ void CField::CopySoilTests(const std::vector<std::unique_ptr<CSoilTest>>& soilTe
         for (const auto& test : soilTests) m_SoilTests.push_back(test->Clone());
     } catch (...) {
         Rethrow("CField.CopySoilTests", "There was a problem copying soil tests");
+    }
+}
+
+CSoilTest* CField::GetMostRecentSoilTest(std::int32_t year, const std::string& season) const {
+    try {
+        for (auto it = m_SoilTests.rbegin(); it != m_SoilTests.rend(); ++it) {
+            std::int32_t testYear = 0;
+            std::string testSeason;
+            (*it)->GetTestDate(testYear, testSeason);
+            if (Globals::CompareDates(testYear, testSeason, Globals::kDateLessOrEqual, year, season)) return it->get();
+        }
+        return nullptr;
+    } catch (...) {
+        Rethrow("CField.GetMostRecentSoilTest", "Failed getting most recent soil test",
+                {"m_TractName", m_TractName, "m_FieldName", m_FieldName, "year", year});
     }
 }

@@ -1,5 +1,6 @@
 // Yields and nutrient needs of the crops of a field.
 #include "Field.h"
+#include "FieldLinks.h"
 
 #include "ValuesYields.h"
 #include "core/LogFile.h"
@@ -11,19 +12,19 @@
 
 using Globals::g_logFile;
 
-void CField::GetSoilTestLevelsAtDate(std::int32_t year, const std::string& season, std::string& pLevel,
-                                     std::string& kLevel) const {
+void FieldRotation::GetSoilTestLevelsAtDate(std::int32_t year, const std::string& season, std::string& pLevel,
+                                            std::string& kLevel) const {
     double pH = 0, bufferpH = 0;
     bool estimated = false, found = false;
-    GetMostRecentSoilTestInfo(year, season, pH, pLevel, kLevel, estimated, bufferpH, found);
-    if (!found) OwnerPlan("CField.GetSoilTestLevelsAtDate").GetDefaultSoilTestInfo(pH, pLevel, kLevel);
+    Field().GetMostRecentSoilTestInfo(year, season, pH, pLevel, kLevel, estimated, bufferpH, found);
+    if (!found) Field().OwnerPlan("CField.GetSoilTestLevelsAtDate").GetDefaultSoilTestInfo(pH, pLevel, kLevel);
 }
 
-void CField::CalcCropYieldAndNeedsAtDate(const std::string& cropName, const std::string& tillage, std::int32_t year,
-                                         const std::string& season, double& yield, double& nReq, double& pReq,
-                                         double& kReq) const {
+void FieldRotation::CalcCropYieldAndNeedsAtDate(const std::string& cropName, const std::string& tillage,
+                                                std::int32_t year, const std::string& season, double& yield,
+                                                double& nReq, double& pReq, double& kReq) const {
     FieldSoils soils;
-    GetSoilsInfo(soils.muSyms, soils.percents, soils.drained, soils.numSoils, soils.countyName);
+    Field().GetSoilsInfo(soils.muSyms, soils.percents, soils.drained, soils.numSoils, soils.countyName);
     std::string pLevel, kLevel;
     GetSoilTestLevelsAtDate(year, season, pLevel, kLevel);
     const CropYieldAndNeeds result =
@@ -34,7 +35,7 @@ void CField::CalcCropYieldAndNeedsAtDate(const std::string& cropName, const std:
     kReq = result.needs.kReq;
 }
 
-void CField::CalcCropYieldsAndNeeds() {
+void FieldRotation::CalcCropYieldsAndNeeds() {
     try {
         for (const auto& crop : m_Crops) {
             // A user-defined crop keeps the yield and needs entered for it.
@@ -49,21 +50,23 @@ void CField::CalcCropYieldsAndNeeds() {
         }
     } catch (...) {
         Rethrow("CField.CalcCropYieldsAndNeeds",
-                "There was a problem calculating the crop yields and needs for field " + m_FieldName,
-                {"m_FarmName", m_FarmName, "m_FieldName", m_FieldName, "m_Location", m_Location});
+                "There was a problem calculating the crop yields and needs for field " + Field().GetFieldName(),
+                {"m_FarmName", Field().GetFarmName(), "m_FieldName", Field().GetFieldName(), "m_Location",
+                 Field().GetLocation()});
     }
 }
 
-void CField::CalcYieldAndEffProdClass(const std::string& cropName, const std::string& tillage, double& yield,
-                                      std::string& prodClass) const {
+void FieldRotation::CalcYieldAndEffProdClass(const std::string& cropName, const std::string& tillage, double& yield,
+                                             std::string& prodClass) const {
     constexpr const char* kProc = "CField.CalcYieldAndEffProdClass";
     try {
         double weightedSum = 0, percentSum = 0;
-        for (const auto& soil : m_Soils) {
+        for (const auto& soil : Field().Soils()) {
             std::string muSym;
             double percent = 0;
             soil->GetSoilData(muSym, percent);
-            const double muYield = Values::CalcCropYield(cropName, m_Location, muSym, tillage, m_ArtificiallyDrained);
+            const double muYield = Values::CalcCropYield(cropName, Field().GetLocation(), muSym, tillage,
+                                                         Field().Site().artificiallyDrained);
             weightedSum += percent * muYield / 100;
             percentSum += percent;
         }
@@ -75,6 +78,7 @@ void CField::CalcYieldAndEffProdClass(const std::string& cropName, const std::st
         }
     } catch (...) {
         Rethrow(kProc, "There was a problem calculating yield for " + cropName,
-                {"cropName", cropName, "tillage", tillage, "m_FieldName", m_FieldName, "m_Location", m_Location});
+                {"cropName", cropName, "tillage", tillage, "m_FieldName", Field().GetFieldName(), "m_Location",
+                 Field().GetLocation()});
     }
 }

@@ -373,12 +373,10 @@ void CFarm::CalcLiquidAndSolidManureUsed(double& liquidUsed, double& solidUsed) 
         double liquid[4] = {0, 0, 0, 0};
         double solid[4] = {0, 0, 0, 0};
         for (const auto& field : m_fields) {
-            double l[4] = {0, 0, 0, 0};
-            double s[4] = {0, 0, 0, 0};
-            field->CalcLiquidAndSolidManureUsedBySeason(isLiquid, l[0], l[1], l[2], l[3], s[0], s[1], s[2], s[3]);
+            const ManureUseBySeason used = field->CalcLiquidAndSolidManureUsedBySeason(isLiquid);
             for (int i = 0; i < 4; ++i) {
-                liquid[i] = FiniteResult(liquid[i] + l[i], kProc);
-                solid[i] = FiniteResult(solid[i] + s[i], kProc);
+                liquid[i] = FiniteResult(liquid[i] + used.liquid[i], kProc);
+                solid[i] = FiniteResult(solid[i] + used.solid[i], kProc);
             }
         }
         std::int32_t firstYear = 0, lastYear = 0;

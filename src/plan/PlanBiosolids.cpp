@@ -19,7 +19,7 @@ namespace {
 bool TryBiosolidAppliedInField(const CField& field, const std::string& biosolidName, std::int32_t year,
                                const std::string& season, double& amount) {
     const std::int32_t slot = Globals::ConvertDateToSeasonPlanNo(year, season);
-    if (slot < 0 || slot >= CField::kNumSeasonPlanSlots) return false;
+    if (slot < 0 || slot >= FieldApplications::kNumSeasonPlanSlots) return false;
     const CSeasonPlan* seasonPlan = field.GetSeasonPlan(year, season);
     if (seasonPlan == nullptr) return false;
     double perAcre = 0;

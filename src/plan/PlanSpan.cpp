@@ -36,7 +36,7 @@ bool TryManureAppliedInField(const CField& field, const std::string& storageName
                              const std::string& season, const std::optional<std::vector<std::string>>& storages,
                              double& amount) {
     const std::int32_t slot = Globals::ConvertDateToSeasonPlanNo(year, season);
-    if (slot < 0 || slot >= CField::kNumSeasonPlanSlots) return false;
+    if (slot < 0 || slot >= FieldApplications::kNumSeasonPlanSlots) return false;
     const CSeasonPlan* seasonPlan = field.GetSeasonPlan(year, season);
     if (seasonPlan == nullptr) {
         amount = 0;

@@ -58,7 +58,7 @@ public:
         std::string season;
         for (const CField* field : m_fields) {
             std::vector<Planting>& plantings = m_byField[field];
-            for (const auto& crop : field->Crops()) {
+            for (const auto& crop : field->Rotation().Crops()) {
                 crop->GetPlantDate(year, season);
                 plantings.push_back({year, crop.get()});
             }

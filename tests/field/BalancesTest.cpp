@@ -49,9 +49,9 @@ protected:
     void AddCrop(const std::string& name, std::int32_t plantYear, const std::string& plantSeason,
                  std::int32_t harvestYear, const std::string& harvestSeason, double nReq, double pReq = 0,
                  double kReq = 0, double pctLegume = 0, double yield = 100) {
-        m_field->AddSingleCrop({{plantYear, plantSeason, harvestYear, harvestSeason, name, "Tilled", yield, nReq, pReq,
-                                 kReq, pctLegume, false},
-                                0});
+        m_field->Rotation().AddSingleCrop({{plantYear, plantSeason, harvestYear, harvestSeason, name, "Tilled", yield,
+                                            nReq, pReq, kReq, pctLegume, false},
+                                           0});
     }
 
     // The six balances of the crop growing at the date.
@@ -225,7 +225,8 @@ TEST_F(BalancesTest, BalanceAtADateWithoutACropIsZero) {
 TEST_F(BalancesTest, EmptyRotationStillBalancesChildFields) {
     auto child = NewField();
     child->SetPrevCropData("Soybeans (FS)", 100);
-    child->AddSingleCrop({{2024, "Spring", 2024, "Fall", "Corn (grain)", "Tilled", 100, 150, 0, 0, 0, false}, 0});
+    child->Rotation().AddSingleCrop(
+        {{2024, "Spring", 2024, "Fall", "Corn (grain)", "Tilled", 100, 150, 0, 0, 0, false}, 0});
     CCrop* crop = child->GetCropAtDate(2024, "Spring");
     crop->SetBalanceData(0, 0, 0, 0, 0, 0, 0, 0);
     testsupport::AddChildField(*m_field, std::move(child));

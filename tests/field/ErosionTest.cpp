@@ -35,7 +35,7 @@ protected:
     }
     void AddCrop(const std::string& name, std::int32_t plantYear, const std::string& plantSeason,
                  std::int32_t harvestYear, const std::string& harvestSeason, const std::string& tillage = "Tilled") {
-        m_field->AddSingleCrop(
+        m_field->Rotation().AddSingleCrop(
             {{plantYear, plantSeason, harvestYear, harvestSeason, name, tillage, 100, 120, 40, 60, 0, false}, 0});
     }
     std::vector<std::string> LogLines() const {
@@ -104,8 +104,8 @@ TEST_F(ErosionTest, AYearHarvestedByFallHasNoTillageFactor) {
 }
 
 TEST_F(ErosionTest, DefaultErodibilityByRegion) {
-    EXPECT_EQ(m_field->GetDefaultKfactor(), 0.28);
-    EXPECT_EQ(NewField("Brennock")->GetDefaultKfactor(), 0.32);
+    EXPECT_EQ(m_field->Indices().GetDefaultKfactor(), 0.28);
+    EXPECT_EQ(NewField("Brennock")->Indices().GetDefaultKfactor(), 0.32);
 }
 
 TEST_F(ErosionTest, RiskAssessmentAndItsLog) {
@@ -128,7 +128,7 @@ TEST_F(ErosionTest, RiskAssessmentAndItsLog) {
                     "Field avg. TCxK = " + n(tc * 0.24), "", "For the whole Field", "TCxK = " + n(tc * 0.24),
                     "TM = " + n(tm), "Soil Loss = TCxSE * TM = " + n(loss)));
     // Nothing is stored but the log.
-    EXPECT_EQ(m_field->GetErosion(), 0);
+    EXPECT_EQ(m_field->Indices().GetErosion(), 0);
 }
 
 TEST_F(ErosionTest, AnUnknownSlopeClassFailsTheAssessment) {
@@ -162,7 +162,7 @@ TEST_F(ErosionTest, TheReportTabShowsTheLogOfTheStoredMethod) {
                              1);
     TextTarget equation;
     field->DumpErosionMemLog(equation);
-    EXPECT_NEAR(field->GetErosion(), 2.73915, 1e-12);
+    EXPECT_NEAR(field->Indices().GetErosion(), 2.73915, 1e-12);
     EXPECT_THAT(equation.written, testing::HasSubstr("erosion = 200 * 0.3 * 1 * 0.456525 * 0.1 * 1 = 2.73915\r\n"));
 }
 

@@ -54,7 +54,7 @@ protected:
                         .prevCropName = "None",
                         .prevCropLegumePct = 0,
                         .prevCropTillage = "Tilled"});
-        field->InitSeasonPlans();
+        field->Applications().InitSeasonPlans();
         m_field = field.get();
         Farm().AddField(std::move(field));
     }
@@ -70,10 +70,9 @@ TEST_F(FieldApplicationsTest, AmountsAppliedUseTotalAndUsableAcres) {
     EXPECT_DOUBLE_EQ(amount, 400);
     m_field->CalcTotalApplied("Dairy", amount);
     EXPECT_DOUBLE_EQ(amount, 300);
-    double l[4] = {1, 1, 1, 1}, s[4] = {1, 1, 1, 1};
-    m_field->CalcLiquidAndSolidManureUsedBySeason(l[0], l[1], l[2], l[3], s[0], s[1], s[2], s[3]);
-    EXPECT_THAT(l, testing::ElementsAre(0, 0, 0, 0));
-    EXPECT_THAT(s, testing::ElementsAre(300, 0, 0, 0));
+    const ManureUseBySeason used = m_field->CalcLiquidAndSolidManureUsedBySeason();
+    EXPECT_THAT(used.liquid, testing::ElementsAre(0, 0, 0, 0));
+    EXPECT_THAT(used.solid, testing::ElementsAre(300, 0, 0, 0));
 
     // Outside the filled slots: no manure, but the biosolid amount fails.
     m_field->CalcManureAppliedAtDate("Dairy", 2012, "Spring", amount);
@@ -149,7 +148,7 @@ TEST_F(FieldApplicationsTest, RemoveCropTakesTheApplicationsOfItsSpan) {
     std::vector<std::unique_ptr<CCrop>> crops;
     crops.push_back(std::make_unique<CCrop>());
     crops.back()->SetData({2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 100, 120, 40, 60, 0, false});
-    m_field->CopyCrops(crops);
+    m_field->Rotation().CopyCrops(crops);
     for (const char* season : {"Spring", "Summer", "Fall"}) {
         m_field->AddManureApp(2006, season, "Dairy", k24Hours, 1);
         m_field->AddLimeApplication(2006, season, 1, false);

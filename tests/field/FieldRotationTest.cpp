@@ -42,7 +42,7 @@ protected:
     }
     void AddSingle(const std::string& name, std::int32_t plantYear, const std::string& plantSeason,
                    std::int32_t harvestYear, const std::string& harvestSeason) {
-        m_field->AddSingleCrop(
+        m_field->Rotation().AddSingleCrop(
             {{plantYear, plantSeason, harvestYear, harvestSeason, name, "Tilled", 100, 120, 40, 60, 0, false}, 0});
     }
 
@@ -257,8 +257,8 @@ TEST_F(FieldRotationTest, DateQueries) {
     EXPECT_TRUE(m_field->IsCropPresentAtDate(2021, "Summer", "Corn (grain)"));
     EXPECT_FALSE(m_field->IsCropPresentAtDate(2021, "Summer", "corn (grain)"));
     EXPECT_FALSE(m_field->IsCropPresentAtDate(2022, "Summer", "Wheat (grain)"));
-    EXPECT_TRUE(m_field->IsCropPlantedInYear("Wheat (grain)", 2021));
-    EXPECT_FALSE(m_field->IsCropPlantedInYear("Wheat (grain)", 2022));
+    EXPECT_TRUE(m_field->Rotation().IsCropPlantedInYear("Wheat (grain)", 2021));
+    EXPECT_FALSE(m_field->Rotation().IsCropPlantedInYear("Wheat (grain)", 2022));
     std::vector<CCrop*> crops;
     m_field->GetCropsPlantedInYear(2021, crops);
     EXPECT_THAT(Names(crops), ElementsAre("Corn (grain)", "Wheat (grain)"));
@@ -321,8 +321,10 @@ TEST_F(FieldRotationTest, ReplaceRotation) {
     EXPECT_THAT(Rotation(), ElementsAre("Corn (grain) Sp21-Fa21"));
     CField other;
     other.SetOwner(testsupport::CurrentFarm());
-    other.AddSingleCrop({{2020, "Fall", 2021, "Summer", "Wheat (grain)", "Tilled", 60, 90, 30, 40, 0, false}, 0});
-    other.AddSingleCrop({{2022, "Spring", 2022, "Fall", "Peppers, bell", "Tilled", 300, 100, 50, 80, 0, false}, 0});
+    other.Rotation().AddSingleCrop(
+        {{2020, "Fall", 2021, "Summer", "Wheat (grain)", "Tilled", 60, 90, 30, 40, 0, false}, 0});
+    other.Rotation().AddSingleCrop(
+        {{2022, "Spring", 2022, "Fall", "Peppers, bell", "Tilled", 300, 100, 50, 80, 0, false}, 0});
     auto crops = other.GetCopyOfRotation();
     m_field->ReplaceRotation(&crops);
     EXPECT_THAT(Rotation(), ElementsAre("Wheat (grain) Fa20-Su21", "Peppers, bell Sp22-Fa22"));
@@ -352,25 +354,25 @@ TEST_F(FieldRotationTest, YearQueries) {
     AddSingle("Rye (cover crop)", 2021, "Winter", 2022, "Spring");
     AddSingle("Soybeans (FS)", 2023, "Winter", 2024, "Summer");  // after the plan
     std::vector<CCrop*> crops;
-    m_field->GetCropsInYear(2021, crops);
+    m_field->Rotation().GetCropsInYear(2021, crops);
     EXPECT_THAT(Names(crops), ElementsAre("Barley (grain)", "Corn (grain)", "Rye (cover crop)"));
-    m_field->GetCropsPresentInYear(2021, crops);
+    m_field->Rotation().GetCropsPresentInYear(2021, crops);
     EXPECT_THAT(Names(crops), ElementsAre("Corn (grain)", "Rye (cover crop)"));
-    m_field->GetCropsInYear(2020, crops);
+    m_field->Rotation().GetCropsInYear(2020, crops);
     EXPECT_THAT(Names(crops), ElementsAre("Wheat (grain)", "Barley (grain)"));
-    m_field->GetCropsPresentInYear(2023, crops);
+    m_field->Rotation().GetCropsPresentInYear(2023, crops);
     EXPECT_THAT(crops, IsEmpty());
-    m_field->GetCropsInYear(2023, crops);
+    m_field->Rotation().GetCropsInYear(2023, crops);
     EXPECT_THAT(Names(crops), ElementsAre("Soybeans (FS)"));
-    EXPECT_TRUE(m_field->CropsPresentInYear(2021));
-    EXPECT_TRUE(m_field->CropsPresentInYear(2023));
-    EXPECT_FALSE(m_field->CropsPresentInYear(2020));
-    EXPECT_FALSE(m_field->CropsPresentInYear(2024));
+    EXPECT_TRUE(m_field->Rotation().CropsPresentInYear(2021));
+    EXPECT_TRUE(m_field->Rotation().CropsPresentInYear(2023));
+    EXPECT_FALSE(m_field->Rotation().CropsPresentInYear(2020));
+    EXPECT_FALSE(m_field->Rotation().CropsPresentInYear(2024));
     // Every year at once gives what each year gives.
-    const std::vector<std::vector<CCrop*>> byYear = m_field->CropsPresentByYear(2020, 2023);
+    const std::vector<std::vector<CCrop*>> byYear = m_field->Rotation().CropsPresentByYear(2020, 2023);
     ASSERT_EQ(byYear.size(), 4u);
     for (std::int32_t year = 2020; year <= 2023; ++year) {
-        m_field->GetCropsPresentInYear(year, crops);
+        m_field->Rotation().GetCropsPresentInYear(year, crops);
         EXPECT_EQ(byYear[static_cast<std::size_t>(year - 2020)], crops) << year;
     }
     EXPECT_THAT(Names(byYear[1]), ElementsAre("Corn (grain)", "Rye (cover crop)"));
@@ -453,7 +455,7 @@ TEST_F(FieldRotationTest, AcreageFollowsTheFirstCrop) {
                     .prevCropName = "None",
                     .prevCropLegumePct = 0,
                     .prevCropTillage = "Tilled"});
-    child->AddSingleCrop(
+    child->Rotation().AddSingleCrop(
         {{2020, "Spring", 2021, "Spring", "Bermudagrass pasture, maint.", "Tilled", 3, 0, 0, 0, 0, false}, 0});
     testsupport::AddChildField(*m_field, std::move(child));
     m_field->GetAcreageSummary(crop, hay, pasture, other);
@@ -487,7 +489,8 @@ TEST_F(FieldRotationTest, CloneCopiesTheRotationIndependently) {
     EXPECT_EQ(copied->GetBalanceText(), "(20)-5-35");
     EXPECT_EQ(copied->GetLimeRec(), 1.5);
     copy->RemoveCrop(2021, "Spring");
-    copy->AddSingleCrop({{2022, "Fall", 2023, "Summer", "Wheat (grain)", "Tilled", 60, 0, 0, 0, 0, false}, 0});
+    copy->Rotation().AddSingleCrop(
+        {{2022, "Fall", 2023, "Summer", "Wheat (grain)", "Tilled", 60, 0, 0, 0, 0, false}, 0});
     EXPECT_THAT(Rotation(), ElementsAre("Corn (grain) Sp21-Fa21"));
 }
 

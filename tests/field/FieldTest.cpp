@@ -60,14 +60,15 @@ TEST_F(FieldTest, NewFieldDefaults) {
 TEST_F(FieldTest, SlotsCoverSpring1990ToWinter2039) {
     CField field;
     field.SetOwner(testsupport::CurrentFarm());
-    EXPECT_EQ(field.MakeSeasonPlan(1990, "Spring"), 0);
-    EXPECT_EQ(field.MakeSeasonPlan(2039, "Winter"), 199);
-    EXPECT_EQ(FailureOf([&] { field.MakeSeasonPlan(2040, "Spring"); }),
+    EXPECT_EQ(field.Applications().MakeSeasonPlan(1990, "Spring"), 0);
+    EXPECT_EQ(field.Applications().MakeSeasonPlan(2039, "Winter"), 199);
+    EXPECT_EQ(FailureOf([&] { field.Applications().MakeSeasonPlan(2040, "Spring"); }),
               "2040, Spring converts to  an invalid index = 200");
     EXPECT_EQ(g_logFile.UserMessage(), "2040, Spring converts to  an invalid index = 200");
-    EXPECT_EQ(FailureOf([&] { field.MakeSeasonPlan(1989, "Winter"); }),
+    EXPECT_EQ(FailureOf([&] { field.Applications().MakeSeasonPlan(1989, "Winter"); }),
               "1989, Winter converts to  an invalid index = -1");
-    EXPECT_EQ(FailureOf([&] { field.MakeSeasonPlan(2006, "spring"); }), "spring is not a valid season String.");
+    EXPECT_EQ(FailureOf([&] { field.Applications().MakeSeasonPlan(2006, "spring"); }),
+              "spring is not a valid season String.");
     EXPECT_THROW(field.GetSeasonPlan(2040, "Spring"), RunTimeError);
     EXPECT_EQ(field.GetSeasonPlan(2006, "Spring"), nullptr);
 }
@@ -100,10 +101,10 @@ TEST_F(FieldTest, WideningThePlanAddsEmptySeasonPlansAndKeepsTheOthers) {
 TEST_F(FieldTest, MakingASeasonPlanAgainReplacesIt) {
     CField field;
     field.SetOwner(testsupport::CurrentFarm());
-    field.MakeSeasonPlan(2006, "Fall");
+    field.Applications().MakeSeasonPlan(2006, "Fall");
     CSeasonPlan* first = field.GetSeasonPlan(2006, "Fall");
     first->SetNextAppId(5);
-    field.MakeSeasonPlan(2006, "Fall");
+    field.Applications().MakeSeasonPlan(2006, "Fall");
     CSeasonPlan* second = field.GetSeasonPlan(2006, "Fall");
     ASSERT_NE(second, nullptr);
     std::int32_t year = 0;
@@ -228,7 +229,7 @@ TEST_F(FieldTest, CloneIsIndependent) {
     field->AddSoil("7A", 30);
     field->RemoveSoil("7A");
     field->SetNarrativeId(6);
-    field->MakeSeasonPlan(1995, "Fall");  // outside the span, copied too
+    field->Applications().MakeSeasonPlan(1995, "Fall");  // outside the span, copied too
 
     auto copy = field->Clone();
     EXPECT_EQ(copy->GetFieldAndTractName(), "T1:F1");

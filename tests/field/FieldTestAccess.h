@@ -9,30 +9,32 @@
 
 // The private calculations of a field, for the tests.
 struct CFieldTestAccess {
-    static double CalcSRF(CField& field, std::int32_t year) { return field.CalcSRF(year); }
-    static std::string PIndexToMode(double pIndex) { return CField::PIndexToMode(pIndex); }
+    static double CalcSRF(CField& field, std::int32_t year) { return field.Indices().CalcSRF(year); }
+    static std::string PIndexToMode(double pIndex) { return FieldIndices::PIndexToMode(pIndex); }
     static std::int32_t TillageType(const CField& field, std::int32_t year) {
-        return field.DetermineErosionTillageType(year);
+        return field.Indices().DetermineErosionTillageType(year);
     }
-    static double SoilRunoff(CField& field, std::int32_t year) { return field.CalcSoilRunoff(*field.Soils()[0], year); }
+    static double SoilRunoff(CField& field, std::int32_t year) {
+        return field.Indices().CalcSoilRunoff(*field.Soils()[0], year);
+    }
     static std::vector<std::string> BGWarnings(const CField& field) {
         std::vector<std::string> warnings;
-        field.CheckBGWarnigs(warnings);
+        field.Rotation().CheckBGWarnigs(warnings);
         return warnings;
     }
     static std::vector<std::string> SmallGrainAndCornWarnings(const CField& field) {
         std::vector<std::string> warnings;
-        const auto profile = field.GetSoilMgtGroupProfile();
-        field.CheckSmallGrainWarnings(profile, warnings);
-        field.CheckCornWanings(profile, warnings);
+        const auto profile = field.Rotation().GetSoilMgtGroupProfile();
+        field.Rotation().CheckSmallGrainWarnings(profile, warnings);
+        field.Rotation().CheckCornWanings(profile, warnings);
         return warnings;
     }
     static std::vector<std::string> SlopeAndLeachingWarnings(const CField& field) {
         std::vector<std::string> warnings;
-        field.CheckCornSlopeWarnings(warnings);
-        field.CheckCornLeachingWarnings(warnings);
-        field.CheckSmallGrainLIWarnings(warnings);
-        field.CheckNoRowCropsWarning(warnings);
+        field.Rotation().CheckCornSlopeWarnings(warnings);
+        field.Rotation().CheckCornLeachingWarnings(warnings);
+        field.Rotation().CheckSmallGrainLIWarnings(warnings);
+        field.Rotation().CheckNoRowCropsWarning(warnings);
         return warnings;
     }
 };

@@ -40,7 +40,7 @@ protected:
     CCrop& AddCrop(const std::string& name, std::int32_t plantYear, const std::string& plantSeason,
                    std::int32_t harvestYear, const std::string& harvestSeason, const std::string& tillage = "Tilled",
                    double limeRec = 0) {
-        m_field->AddSingleCrop(
+        m_field->Rotation().AddSingleCrop(
             {{plantYear, plantSeason, harvestYear, harvestSeason, name, tillage, 100, 150, 60, 40, 0, false}, limeRec});
         return *m_field->GetCropAtDate(plantYear, plantSeason);
     }
@@ -68,7 +68,7 @@ TEST_F(LimeTest, RecommendationFromTheLatestSoilTestAtThePlantDate) {
     EXPECT_DOUBLE_EQ(lime, expected);
 
     AddCrop("Corn (grain)", 2024, "Spring", 2024, "Fall", "Tilled", 1.25);
-    m_field->CalcLimeRecForDate(2024, "Summer", lime);
+    m_field->Applications().CalcLimeRecForDate(2024, "Summer", lime);
     EXPECT_DOUBLE_EQ(lime, expected);
     m_field->GetLimeRecForDate(2024, "Summer", lime);
     EXPECT_EQ(lime, 1.25);
@@ -80,8 +80,8 @@ TEST_F(LimeTest, LimeAppliedInASpan) {
     m_field->AddLimeApplication(2024, "Spring", 1.5, false);
     m_field->AddLimeApplication(2024, "Fall", 0.5, false);
     m_field->AddLimeApplication(2025, "Spring", 2, false);
-    EXPECT_DOUBLE_EQ(m_field->GetLimeAppliedInDateSpan(2024, "Spring", 2024, "Winter"), 2.0);
-    EXPECT_EQ(MessageOf([&] { m_field->GetLimeAppliedInDateSpan(2026, "Fall", 2027, "Spring"); }),
+    EXPECT_DOUBLE_EQ(m_field->Applications().GetLimeAppliedInDateSpan(2024, "Spring", 2024, "Winter"), 2.0);
+    EXPECT_EQ(MessageOf([&] { m_field->Applications().GetLimeAppliedInDateSpan(2026, "Fall", 2027, "Spring"); }),
               "There is no plan data for Winter 2026");
 }
 
@@ -126,7 +126,7 @@ TEST_P(LimeWarningTest, LargestSingleSeasonAbove2Tons) {
     for (std::size_t i = 0; i < c.seasonLime.size(); ++i) {
         m_field->AddLimeApplication(2024, seasons[i], c.seasonLime[i], false);
     }
-    EXPECT_EQ(m_field->NeedsLimeWarning(crop), c.warned);
+    EXPECT_EQ(m_field->Applications().NeedsLimeWarning(crop), c.warned);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LimeWarningTest,
@@ -154,21 +154,21 @@ TEST_F(LimeTest, BiosolidLimeLimit) {
 }
 
 TEST_F(LimeTest, OlderBiosolidLimitAndTargetpH) {
-    EXPECT_EQ(m_field->GetTargetpHForBiosolidLimits(), 6.5);
+    EXPECT_EQ(m_field->Applications().GetTargetpHForBiosolidLimits(), 6.5);
     AddBiosolid("Cake");
-    EXPECT_FALSE(m_field->AppExceedsBiosolidLimeLimits_Old("Cake", 400, 2024, "Spring"));  // no test
+    EXPECT_FALSE(m_field->Applications().AppExceedsBiosolidLimeLimits_Old("Cake", 400, 2024, "Spring"));  // no test
     AddSoilTest(2023, "Fall", "Waters", 6.0);
-    EXPECT_FALSE(m_field->AppExceedsBiosolidLimeLimits_Old("Cake", 400, 2024, "Spring"));
+    EXPECT_FALSE(m_field->Applications().AppExceedsBiosolidLimeLimits_Old("Cake", 400, 2024, "Spring"));
     AddSoilTest(2024, "Spring", "Jarquell", 6.0);
-    EXPECT_TRUE(m_field->AppExceedsBiosolidLimeLimits_Old("Cake", 400, 2024, "Spring"));
-    EXPECT_FALSE(m_field->AppExceedsBiosolidLimeLimits_Old("Cake", 0, 2024, "Spring"));
+    EXPECT_TRUE(m_field->Applications().AppExceedsBiosolidLimeLimits_Old("Cake", 400, 2024, "Spring"));
+    EXPECT_FALSE(m_field->Applications().AppExceedsBiosolidLimeLimits_Old("Cake", 0, 2024, "Spring"));
 }
 
 TEST_F(LimeTest, OlderRecommendationNeedsNoLimeAtOrAboveTheTargetpH) {
     // The plan's default soil pH 6.5 is above corn's target pH.
     m_field->AddSoil("1A", 100);
     double lime = -1;
-    m_field->CalcLimeRecommendation_Old("Corn (grain)", 2024, "Spring", 2024, "Fall", lime);
+    m_field->Applications().CalcLimeRecommendation_Old("Corn (grain)", 2024, "Spring", 2024, "Fall", lime);
     EXPECT_EQ(lime, 0);
 }
 
@@ -179,13 +179,13 @@ TEST_F(LimeTest, OlderRecommendationSubtractsLimeAppliedSinceTheTest) {
     test->SetTestData({2024, "Spring", 5.0, 100, 100, "Jarquell", "M", "M", false, 6.5});
     m_field->AddSoilTest(std::move(test));
     double lime = -1;
-    m_field->CalcLimeRecommendation_Old("Corn (grain)", 2024, "Fall", 2025, "Summer", lime);
+    m_field->Applications().CalcLimeRecommendation_Old("Corn (grain)", 2024, "Fall", 2025, "Summer", lime);
     EXPECT_DOUBLE_EQ(lime, 2.5);
     m_field->AddLimeApplication(2024, "Summer", 1.4, false);
-    m_field->CalcLimeRecommendation_Old("Corn (grain)", 2024, "Fall", 2025, "Summer", lime);
+    m_field->Applications().CalcLimeRecommendation_Old("Corn (grain)", 2024, "Fall", 2025, "Summer", lime);
     EXPECT_DOUBLE_EQ(lime, 1.0);
     m_field->AddLimeApplication(2024, "Summer", 0.2, false);
-    m_field->CalcLimeRecommendation_Old("Corn (grain)", 2024, "Fall", 2025, "Summer", lime);
+    m_field->Applications().CalcLimeRecommendation_Old("Corn (grain)", 2024, "Fall", 2025, "Summer", lime);
     EXPECT_EQ(lime, 0);
 }
 

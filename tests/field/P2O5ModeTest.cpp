@@ -134,7 +134,8 @@ TEST_F(P2O5ModeTest, SettingTheMode) {
 
 TEST_F(P2O5ModeTest, ChangingApplicationsReDerivesTheModeAndBalances) {
     AddSoilTest(*m_field, 100);
-    m_field->AddSingleCrop({{2024, "Spring", 2024, "Fall", "Corn (grain)", "Tilled", 100, 150, 60, 40, 0, false}, 0});
+    m_field->Rotation().AddSingleCrop(
+        {{2024, "Spring", 2024, "Fall", "Corn (grain)", "Tilled", 100, 150, 60, 40, 0, false}, 0});
     m_field->SetP2O5RemovalMode("P-based(1.5)");
     m_field->AddCommercialApp(2024, "Spring", "Broadcast", 50, 0, 0);
     EXPECT_EQ(m_field->GetP2O5RemovalMode(), "P-based(1.0)");
@@ -151,17 +152,17 @@ TEST_F(P2O5ModeTest, ChangingApplicationsReDerivesTheModeAndBalances) {
 }
 
 TEST_F(P2O5ModeTest, Multipliers) {
-    EXPECT_EQ(m_field->PRemovalModeToMultiplier("N-based"), -1.0);
-    EXPECT_EQ(m_field->PRemovalModeToMultiplier("P-based(1.0)"), 1.0);
-    EXPECT_EQ(m_field->PRemovalModeToMultiplier("P-based(1.5)"), 1.5);
-    EXPECT_EQ(m_field->PRemovalModeToMultiplier("Zero-P"), 0);
-    EXPECT_EQ(MessageOf([&] { m_field->PRemovalModeToMultiplier("Zero P"); }),
+    EXPECT_EQ(m_field->Indices().PRemovalModeToMultiplier("N-based"), -1.0);
+    EXPECT_EQ(m_field->Indices().PRemovalModeToMultiplier("P-based(1.0)"), 1.0);
+    EXPECT_EQ(m_field->Indices().PRemovalModeToMultiplier("P-based(1.5)"), 1.5);
+    EXPECT_EQ(m_field->Indices().PRemovalModeToMultiplier("Zero-P"), 0);
+    EXPECT_EQ(MessageOf([&] { m_field->Indices().PRemovalModeToMultiplier("Zero P"); }),
               "Unrecognized P2O5 removal mode: Zero P");
 }
 
 TEST_F(P2O5ModeTest, DefaultModeIsPBasedOnlyForAQRMPoultryFarm) {
     m_field->SetP2O5RemovalMode("Zero-P");
-    m_field->SetDefaultP2O5RemovalMode();
+    m_field->Indices().SetDefaultP2O5RemovalMode();
     EXPECT_EQ(m_field->GetP2O5RemovalMode(), "N-based");
     // A QRM plan without poultry stays N-based.
     using namespace std::chrono;
@@ -171,24 +172,26 @@ TEST_F(P2O5ModeTest, DefaultModeIsPBasedOnlyForAQRMPoultryFarm) {
     qrm.planDate = 2024y / March / 1;
     qrm.expirationDate = 2027y / March / 1;
     Globals::g_curPlan->SetUserEnteredPlanData(qrm);
-    m_field->SetDefaultP2O5RemovalMode();
+    m_field->Indices().SetDefaultP2O5RemovalMode();
     EXPECT_EQ(m_field->GetP2O5RemovalMode(), "N-based");
     auto storage = std::make_unique<CManureStorage>();
     storage->SetData({"Houses", "Pit", "Dry", 100, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 0, "Poultry", 0});
     storage->AddAnimalGroup({"Hens", "Layer", 1000, 100, 25, 25, 25, 25, 0, 1, 4, 20});
     Globals::g_curPlan->GetFarm().AddAnimalManure(std::move(storage));
-    m_field->SetDefaultP2O5RemovalMode();
+    m_field->Indices().SetDefaultP2O5RemovalMode();
     EXPECT_EQ(m_field->GetP2O5RemovalMode(), "P-based(1.0)");
     // A field of no plan is N-based.
     m_field->SetOwner(nullptr);
-    m_field->SetDefaultP2O5RemovalMode();
+    m_field->Indices().SetDefaultP2O5RemovalMode();
     EXPECT_EQ(m_field->GetP2O5RemovalMode(), "N-based");
 }
 
 TEST_F(P2O5ModeTest, AmountsForP2O5) {
     AddStorage("Pit 1", 10);
-    m_field->AddSingleCrop({{2024, "Spring", 2024, "Fall", "Corn (grain)", "Tilled", 100, 150, 60, 40, 0, false}, 0});
-    m_field->AddSingleCrop({{2024, "Fall", 2025, "Summer", "Wheat (grain)", "Tilled", 60, 100, 40, 40, 0, false}, 0});
+    m_field->Rotation().AddSingleCrop(
+        {{2024, "Spring", 2024, "Fall", "Corn (grain)", "Tilled", 100, 150, 60, 40, 0, false}, 0});
+    m_field->Rotation().AddSingleCrop(
+        {{2024, "Fall", 2025, "Summer", "Wheat (grain)", "Tilled", 60, 100, 40, 40, 0, false}, 0});
     m_field->AddCommercialApp(2024, "Spring", "Broadcast", 0, 20, 0);
     const double cornRemoval = m_field->GetCropAtDate(2024, "Spring")->GetP2O5RemovalCredit();
     const double wheatRemoval = m_field->GetCropAtDate(2024, "Fall")->GetP2O5RemovalCredit();
@@ -208,7 +211,8 @@ TEST_F(P2O5ModeTest, AmountsForP2O5) {
 
 TEST_F(P2O5ModeTest, AUnitP2O5OfZeroGivesMinusOneWithoutAMessage) {
     AddStorage("No P", 0);
-    m_field->AddSingleCrop({{2024, "Spring", 2024, "Fall", "Corn (grain)", "Tilled", 100, 150, 60, 40, 0, false}, 0});
+    m_field->Rotation().AddSingleCrop(
+        {{2024, "Spring", 2024, "Fall", "Corn (grain)", "Tilled", 100, 150, 60, 40, 0, false}, 0});
     double amounts[4] = {};
     g_logFile.ResetUserMessage();
     m_field->CalcNutrientAmtsForP2O5("No P", 2024, "Spring", k24Hours, amounts[0], amounts[1], amounts[2], amounts[3]);
@@ -217,7 +221,8 @@ TEST_F(P2O5ModeTest, AUnitP2O5OfZeroGivesMinusOneWithoutAMessage) {
 }
 
 TEST_F(P2O5ModeTest, FullRecalculationRecomputesRemovalsAndBalances) {
-    m_field->AddSingleCrop({{2024, "Spring", 2024, "Fall", "Corn (grain)", "Tilled", 100, 150, 60, 40, 0, false}, 0});
+    m_field->Rotation().AddSingleCrop(
+        {{2024, "Spring", 2024, "Fall", "Corn (grain)", "Tilled", 100, 150, 60, 40, 0, false}, 0});
     CCrop* corn = m_field->GetCropAtDate(2024, "Spring");
     corn->SetBalanceData(0, 0, 0, 0, 0, 0, 0, 0);
     ASSERT_NO_THROW(m_field->CalcCropYieldsNeedsAndBalances());

@@ -42,7 +42,7 @@ protected:
 
     void AddCrop(const std::string& name, std::int32_t plantYear, const std::string& plantSeason,
                  std::int32_t harvestYear, const std::string& harvestSeason) {
-        m_field->AddSingleCrop(
+        m_field->Rotation().AddSingleCrop(
             {{plantYear, plantSeason, harvestYear, harvestSeason, name, "Tilled", 100, 120, 40, 60, 0, false}, 0});
     }
     // A Jarquell test: its reference ppm is half the P value.
@@ -93,8 +93,8 @@ TEST_F(PIndexTest, ANewFieldHasFullDeliveryAndDefaultPractices) {
     AddCrop("Corn (grain)", 2010, "Spring", 2010, "Fall");
     AddSoilTest(20);
     StartLog();
-    m_field->CalcERF(2010);
-    m_field->CalcRRF(2010);
+    m_field->Indices().CalcERF(2010);
+    m_field->Indices().CalcRRF(2010);
     EXPECT_TRUE(LogHas("sediment delivery factor from Table 4 (SDF) = 1"));
     EXPECT_TRUE(LogHas("runoff delivery factor from Table 8 (RDF) = 1"));
     EXPECT_TRUE(LogHas("Land Use = Other"));
@@ -106,8 +106,8 @@ TEST_F(PIndexTest, DistanceAndBufferGiveTheSmallerDeliveryFactor) {
     AddSoilTest(20);
     SetProperties(350, 40, 3);
     StartLog();
-    m_field->CalcERF(2010);
-    m_field->CalcRRF(2010);
+    m_field->Indices().CalcERF(2010);
+    m_field->Indices().CalcRRF(2010);
     EXPECT_TRUE(LogHas("sediment delivery factor from Table 4 (SDF) = 0.6"));
     EXPECT_TRUE(LogHas("runoff delivery factor from Table 8 (RDF) = 0.6"));
 }
@@ -119,7 +119,7 @@ TEST_F(PIndexTest, ErosionRiskFactorOfAYearAndItsLogLines) {
     SetProperties(0, 0, 3);
     StartLog();
     const std::size_t before = LogLines().size();
-    EXPECT_NEAR(m_field->CalcERF(2010), 3.06468, 1e-9);
+    EXPECT_NEAR(m_field->Indices().CalcERF(2010), 3.06468, 1e-9);
     const auto lines = LogLines();
     const std::vector<std::string> added(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end());
     EXPECT_THAT(added, ElementsAre("", "2010", "", "dist. to Stream (ft) = 0", "riparian buffer width (ft) = 0",
@@ -159,7 +159,7 @@ TEST_F(PIndexTest, AYearNeedsASoilTestByItsWinter) {
     AddCrop("Corn (grain)", 2010, "Spring", 2010, "Fall");
     AddSoilTest(20, 2011, "Spring");
     StartLog();
-    EXPECT_EQ(MessageOf([&] { m_field->CalcERF(2010); }),
+    EXPECT_EQ(MessageOf([&] { m_field->Indices().CalcERF(2010); }),
               "There must be soil test data for year 2010 to calculate the P-Index");
 }
 
@@ -168,7 +168,7 @@ TEST_F(PIndexTest, ATestDatedWinterCountsForItsYear) {
     AddCrop("Corn (grain)", 2010, "Spring", 2010, "Fall");
     AddSoilTest(20, 2010, "Winter");
     StartLog();
-    EXPECT_NEAR(m_field->CalcERF(2010), 0, 1e-12);
+    EXPECT_NEAR(m_field->Indices().CalcERF(2010), 0, 1e-12);
     EXPECT_TRUE(LogHas("Soil Test P ppm = 20"));
 }
 
@@ -193,7 +193,7 @@ TEST_P(PICropCategoryTest, CategoryOfTheYear) {
         const bool nextYear = std::string(harvest).starts_with("+");
         AddCrop(name, 2010, plant, nextYear ? 2011 : 2010, nextYear ? harvest + 1 : harvest);
     }
-    EXPECT_EQ(m_field->GetPICropCategory(2010), GetParam().category);
+    EXPECT_EQ(m_field->Indices().GetPICropCategory(2010), GetParam().category);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -255,7 +255,7 @@ TEST_F(PIndexTest, AFieldOnTheIndexTakesItsModeFromTheAverageIndex) {
     EXPECT_EQ(lines.front(), "P-Index Calculations");
     EXPECT_EQ(lines.back(), "P-Index = 8.5 * (ERF + RRF + SRF) = " + TextFormat::NumberToText(pIndex));
     EXPECT_TRUE(LogHas("Erosion Risk Factor (ERF)"));
-    EXPECT_TRUE(LogHas("avg ERF = ERF sum / 1 = " + TextFormat::NumberToText(m_field->CalcERF(2010))));
+    EXPECT_TRUE(LogHas("avg ERF = ERF sum / 1 = " + TextFormat::NumberToText(m_field->Indices().CalcERF(2010))));
     EXPECT_TRUE(LogHas("Runoff Risk Factor (RRF)"));
     EXPECT_TRUE(LogHas("Subsurface Risk Factor (SRF)"));
     EXPECT_TRUE(LogHas("Soil Series: Lachmoor(100% of MU)"));
@@ -270,17 +270,17 @@ TEST_F(PIndexTest, APlanWithoutCropsAveragesToZero) {
 }
 
 TEST_F(PIndexTest, P2O5ThatHoldsTheIndexAtItsTarget) {
-    CField::PIFitInputs in{.avgERF = 0.5,
-                           .RRF0 = 0.3,
-                           .RRFSumOtherYears = 0.4,
-                           .AFDRPF = 0.1,
-                           .avgSRF = 0.2,
-                           .PSC = 0.2,
-                           .MAF = 0.2,
-                           .numYears = 3};
+    FieldIndices::PIFitInputs in{.avgERF = 0.5,
+                                 .RRF0 = 0.3,
+                                 .RRFSumOtherYears = 0.4,
+                                 .AFDRPF = 0.1,
+                                 .avgSRF = 0.2,
+                                 .PSC = 0.2,
+                                 .MAF = 0.2,
+                                 .numYears = 3};
     for (const auto& [target, p2o5] : {std::pair{30.0, 439.8304}, {60.0, 1045.5647}, {100.0, 1853.2104}}) {
         in.targetPI = target;
-        EXPECT_NEAR(CField::CalcP2O5toFitPI(in), p2o5, 1e-4) << target;
+        EXPECT_NEAR(FieldIndices::CalcP2O5toFitPI(in), p2o5, 1e-4) << target;
     }
 }
 

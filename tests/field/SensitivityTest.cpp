@@ -54,7 +54,7 @@ protected:
     }
     void AddCrop(const std::string& name, std::int32_t plantYear, const std::string& plantSeason,
                  std::int32_t harvestYear, const std::string& harvestSeason) {
-        m_field->AddSingleCrop(
+        m_field->Rotation().AddSingleCrop(
             {{plantYear, plantSeason, harvestYear, harvestSeason, name, "Tilled", 100, 120, 40, 60, 0, false}, 0});
     }
     static std::string Warning(const std::string& key) { return Globals::g_valuesDb->GetWarningText(key); }
@@ -112,7 +112,7 @@ TEST_F(SensitivityTest, SlopeClassLeachingIndexAndPredominantSeries) {
     field->AddSoil("21B", 60);
     field->AddSoil("24D3", 40);
     EXPECT_EQ(field->CalcFieldSlopeInfo(), "C");
-    EXPECT_NEAR(field->GetPctHiSlope(15), 0.4, 1e-12);
+    EXPECT_NEAR(field->Indices().GetPctHiSlope(15), 0.4, 1e-12);
     EXPECT_EQ(NewField("Quarrystone")->CalcFieldSlopeInfo(), "A");
     EXPECT_EQ(NewField("Quarrystone")->CalcAvgLeachingIndex(), 0);
 
@@ -162,7 +162,8 @@ TEST_F(SensitivityTest, SmallGrainAndCornSoilWarnings) {
 
 TEST_F(SensitivityTest, SlopeLeachingAndRowCropWarnings) {
     auto field = NewField("Kestridge");
-    field->AddSingleCrop({{2010, "Spring", 2010, "Fall", "Corn (grain)", "Tilled", 100, 120, 40, 60, 0, false}, 0});
+    field->Rotation().AddSingleCrop(
+        {{2010, "Spring", 2010, "Fall", "Corn (grain)", "Tilled", 100, 120, 40, 60, 0, false}, 0});
     field->AddSoil("55E", 20);
     field->AddSoil("58D", 15);
     field->AddSoil("51B", 65);

@@ -231,8 +231,10 @@ TEST_F(SoilTestsTest, LastHarvestDate) {
     m_field.GetLastHarvestDate(year, season, found);
     EXPECT_FALSE(found);
     EXPECT_EQ(season, "u");
-    m_field.AddSingleCrop({{2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 10, 1, 1, 1, 0, false}, 0});
-    m_field.AddSingleCrop({{2007, "Spring", 2007, "Summer", "Soybeans (FS)", "Tilled", 10, 1, 1, 1, 0, false}, 0});
+    m_field.Rotation().AddSingleCrop(
+        {{2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 10, 1, 1, 1, 0, false}, 0});
+    m_field.Rotation().AddSingleCrop(
+        {{2007, "Spring", 2007, "Summer", "Soybeans (FS)", "Tilled", 10, 1, 1, 1, 0, false}, 0});
     m_field.GetLastHarvestDate(year, season, found);
     EXPECT_TRUE(found);
     EXPECT_EQ(std::to_string(year) + " " + season, "2007 Summer");

@@ -240,10 +240,13 @@ TEST_F(YieldsTest, FailuresNameTheCropOrMapUnitAndKeepTheInnermostMessage) {
 TEST_F(YieldsTest, FieldRecalculationUsesTheSoilTestsInForceAndSkipsUserCrops) {
     m_field.AddSoil("12A", 100);
     AddSoilTest(2007, "Spring", "VH", "L-");
-    m_field.AddSingleCrop({{2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 1, 1, 1, 1, 0, false}, 0});
-    m_field.AddSingleCrop({{2006, "Fall", 2007, "Spring", "Peppers, bell", "Tilled", 300, 100, 50, 80, 0, false}, 0});
-    m_field.AddSingleCrop({{2007, "Spring", 2007, "Fall", "Corn (grain)", "Tilled", 1, 1, 1, 1, 0, false}, 0});
-    m_field.CalcCropYieldsAndNeeds();
+    m_field.Rotation().AddSingleCrop(
+        {{2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 1, 1, 1, 1, 0, false}, 0});
+    m_field.Rotation().AddSingleCrop(
+        {{2006, "Fall", 2007, "Spring", "Peppers, bell", "Tilled", 300, 100, 50, 80, 0, false}, 0});
+    m_field.Rotation().AddSingleCrop(
+        {{2007, "Spring", 2007, "Fall", "Corn (grain)", "Tilled", 1, 1, 1, 1, 0, false}, 0});
+    m_field.Rotation().CalcCropYieldsAndNeeds();
     // Undrained Wickmarsh is group P: corn grain class V, 90 bu and N 90.
     const YieldAndNeeds before = Of(*m_field.GetCropAtDate(2006, "Spring"));
     EXPECT_EQ(before.yield, 90);
@@ -257,7 +260,7 @@ TEST_F(YieldsTest, FieldRecalculationUsesTheSoilTestsInForceAndSkipsUserCrops) {
 
     // Drained, the same soil is group H: class IV.
     SetDrained(true);
-    m_field.CalcCropYieldsAndNeeds();
+    m_field.Rotation().CalcCropYieldsAndNeeds();
     EXPECT_EQ(Of(*m_field.GetCropAtDate(2006, "Spring")).yield, 115);
     EXPECT_EQ(Globals::CalcStandardYield(m_field, *m_field.GetCropAtDate(2006, "Spring")), 115);
     EXPECT_EQ(Globals::CalcStandardYield(m_field, *m_field.GetCropAtDate(2006, "Fall")), 0);
@@ -265,13 +268,17 @@ TEST_F(YieldsTest, FieldRecalculationUsesTheSoilTestsInForceAndSkipsUserCrops) {
 
 TEST_F(YieldsTest, FailedRecalculationLeavesTheLaterCropsUnchanged) {
     m_field.AddSoil("12A", 100);
-    m_field.AddSingleCrop({{2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 1, 1, 1, 1, 0, false}, 0});
-    m_field.AddSingleCrop({{2006, "Fall", 2007, "Spring", "Peppers, bell", "Tilled", 300, 100, 50, 80, 0, false}, 0});
-    m_field.AddSingleCrop({{2007, "Spring", 2007, "Fall", "Corn (grain)", "Tilled", 1, 1, 1, 1, 0, false}, 0});
+    m_field.Rotation().AddSingleCrop(
+        {{2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 1, 1, 1, 1, 0, false}, 0});
+    m_field.Rotation().AddSingleCrop(
+        {{2006, "Fall", 2007, "Spring", "Peppers, bell", "Tilled", 300, 100, 50, 80, 0, false}, 0});
+    m_field.Rotation().AddSingleCrop(
+        {{2007, "Spring", 2007, "Fall", "Corn (grain)", "Tilled", 1, 1, 1, 1, 0, false}, 0});
     // The specialty crop is no longer defined, and the values database
     // does not know it.
     Globals::g_userCrops->RemoveCrop("Peppers, bell");
-    EXPECT_EQ(FailureOf([&] { m_field.CalcCropYieldsAndNeeds(); }), "Failed looking up crop group for Peppers, bell");
+    EXPECT_EQ(FailureOf([&] { m_field.Rotation().CalcCropYieldsAndNeeds(); }),
+              "Failed looking up crop group for Peppers, bell");
     EXPECT_EQ(Of(*m_field.GetCropAtDate(2006, "Spring")).yield, 90);
     EXPECT_EQ(Of(*m_field.GetCropAtDate(2006, "Fall")).yield, 300);
     EXPECT_EQ(Of(*m_field.GetCropAtDate(2007, "Spring")).yield, 1);
@@ -312,8 +319,10 @@ TEST_F(YieldsTest, ReplacedRotationIsRecomputedForThisField) {
     m_field.AddSoil("12A", 100);
     CField other;
     other.SetOwner(testsupport::CurrentFarm());
-    other.AddSingleCrop({{2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 170, 1, 1, 1, 0, false}, 0});
-    other.AddSingleCrop({{2007, "Spring", 2007, "Fall", "Peppers, bell", "Tilled", 300, 100, 50, 80, 0, false}, 0});
+    other.Rotation().AddSingleCrop(
+        {{2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 170, 1, 1, 1, 0, false}, 0});
+    other.Rotation().AddSingleCrop(
+        {{2007, "Spring", 2007, "Fall", "Peppers, bell", "Tilled", 300, 100, 50, 80, 0, false}, 0});
     auto crops = other.GetCopyOfRotation();
     m_field.ReplaceRotation(&crops);
     EXPECT_EQ(Of(*m_field.GetCropAtDate(2006, "Spring")).yield, 90);

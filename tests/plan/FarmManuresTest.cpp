@@ -60,7 +60,7 @@ protected:
     }
     static void Plant(CField& field, const std::string& crop, std::int32_t plantYear, const std::string& plantSeason,
                       std::int32_t harvestYear, const std::string& harvestSeason) {
-        field.AddSingleCrop(
+        field.Rotation().AddSingleCrop(
             {{plantYear, plantSeason, harvestYear, harvestSeason, crop, "Conventional", 100, 0, 0, 0, 0, false}, 0});
     }
     std::vector<std::string> ManureNames() {

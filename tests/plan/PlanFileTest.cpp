@@ -186,7 +186,7 @@ protected:
                             .prevCropName = "Corn (grain)",
                             .prevCropLegumePct = 0,
                             .prevCropTillage = "No Till"});
-            field->InitSeasonPlans();
+            field->Applications().InitSeasonPlans();
             field->AddSoil("4B", 60);
             field->AddSoil("7A", 40);
             auto test = std::make_unique<CSoilTest>();
@@ -195,9 +195,9 @@ protected:
             test = std::make_unique<CSoilTest>();
             test->SetTestData({2007, "Summer", 6.1, 35, 120, "Waters", "M-", "M+", true, 0});
             field->AddSoilTest(std::move(test));
-            field->AddSingleCrop(
+            field->Rotation().AddSingleCrop(
                 {{2006, "Spring", 2006, "Fall", "Corn (grain)", "No Till", 150, 140, 60, 40, 0, true}, 1.5});
-            field->AddSingleCrop(
+            field->Rotation().AddSingleCrop(
                 {{2006, "Fall", 2007, "Summer", "Wheat (grain)", "Tilled", 70, 90, 40, 40, 0, false}, 0.75});
             field->AddManureApp(2006, "Spring", "Dairy", "Incorporated within 24 hours", 10);
             field->AddManureApp(2006, "Spring", "Dairy", "Incorporated after 7 days or no incorporation", 5);
@@ -659,7 +659,7 @@ TEST_F(PlanFileTest, AFailedSaveLeavesThePreviousFile) {
                     .prevCropName = "None",
                     .prevCropLegumePct = 0,
                     .prevCropTillage = "Tilled"});
-    field->InitSeasonPlans();
+    field->Applications().InitSeasonPlans();
     g_curPlan->AddField(std::move(field));
     EXPECT_EQ(FailedSave(path), "Failed saving a field to file: Overflow");
     g_curPlan->RemoveField("T1", "F1");

@@ -48,7 +48,7 @@ protected:
 
     static void Plant(CField& field, const std::string& crop, std::int32_t plantYear, const std::string& plantSeason,
                       std::int32_t harvestYear, const std::string& harvestSeason) {
-        field.AddSingleCrop(
+        field.Rotation().AddSingleCrop(
             {{plantYear, plantSeason, harvestYear, harvestSeason, crop, "Tilled", 100, 150, 0, 60, 0, false}, 0});
     }
 
@@ -347,7 +347,8 @@ TEST_F(ReportWalksTest, SmallRemovalDeficitsReachTheSheetAsZero) {
     AddTract("T1");
     const auto addField = [&](const std::string& name, double appliedP2O5) {
         CField& field = AddField("T1", name);
-        field.AddSingleCrop({{2024, "Spring", 2024, "Fall", "Corn (grain)", "Tilled", 150, 150, 0, 0, 0, false}, 0});
+        field.Rotation().AddSingleCrop(
+            {{2024, "Spring", 2024, "Fall", "Corn (grain)", "Tilled", 150, 150, 0, 0, 0, false}, 0});
         if (appliedP2O5 > 0) field.AddCommercialApp(2024, "Spring", "Broadcast", 0, appliedP2O5, 0);
         field.SetP2O5RemovalMode("P-based(1.0)");
     };

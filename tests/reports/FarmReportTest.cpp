@@ -36,9 +36,10 @@ protected:
         CCrop corn;
         corn.SetData({2005, "Spring", 2005, "Fall", "Corn (grain)", "Tilled", 0, 0, 0, 0, 0, false});
         const double standard = Globals::CalcStandardYield(field, corn);
-        field.AddSingleCrop(
+        field.Rotation().AddSingleCrop(
             {{2005, "Spring", 2005, "Fall", "Corn (grain)", "Tilled", standard, 150, 0, 60, 0, false}, 0});
-        field.AddSingleCrop({{2006, "Fall", 2007, "Summer", "Wheat (grain)", "No Till", 1, 90, 0, 40, 0, true}, 0});
+        field.Rotation().AddSingleCrop(
+            {{2006, "Fall", 2007, "Summer", "Wheat (grain)", "No Till", 1, 90, 0, 40, 0, true}, 0});
         site["F1"].practices = {"Contour planting", "Terraces"};
         site["F1"].riparianWidth = 35.4;
         site["F1"].distToStream = 300;

@@ -388,7 +388,8 @@ TEST_F(BalanceSheetOfPlanTest, FailedCollectionWritesNothing) {
                             {"Dairy/Beef", 0, "rare (0-1x)", 0, 0, 0, 0});
     farm.AddField(std::move(field));
     CField& f1 = *farm.GetField("North", "F1");
-    f1.AddSingleCrop({{2021, "Spring", 2021, "Fall", "Corn (grain)", "Tilled", 100, 150, 0, 60, 0, false}, 0});
+    f1.Rotation().AddSingleCrop(
+        {{2021, "Spring", 2021, "Fall", "Corn (grain)", "Tilled", 100, 150, 0, 60, 0, false}, 0});
     Reports::ShowBalanceSheet(*Globals::g_curPlan, window, false);
     EXPECT_THAT(RichText::PlainText(window.Snapshot()), HasSubstr("Corn"));
 

@@ -200,7 +200,7 @@ TEST_F(PlanOfItsOwnTest, ACopyComputesOnItsNewPlanNeverOnTheOriginal) {
     const std::string tract = first->GetTractName(), name = first->GetFieldName();
     copy->RemoveField(tract, name);
     EXPECT_EQ(first->GetPlan(), nullptr);
-    EXPECT_THROW(first->InitSeasonPlans(), RunTimeError);
+    EXPECT_THROW(first->Applications().InitSeasonPlans(), RunTimeError);
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ TEST_F(PrintDispatchTest, BalanceSheetPrintsItsPrintModeLayoutLandscape) {
     AddTract("South");
     for (const char* tract : {"North", "South"}) {
         AddField(tract, std::string(tract) + " F")
+            .Rotation()
             .AddSingleCrop({{2005, "Spring", 2005, "Fall", "Corn (grain)", "Tilled", 100, 150, 0, 60, 0, false}, 0});
     }
     Reports::BuildAndPrintJobSheet(Plan());

@@ -201,7 +201,8 @@ TEST_F(SummaryReportsTest, DumpOfThePlanGoesToTheGivenFolder) {
     field->SetData(data);
     farm.AddField(std::move(field));
     farm.GetField("T1", "North")
-        ->AddSingleCrop({{2007, "Fall", 2008, "Summer", "Wheat (grain)", "Tilled", 60, 90, 0, 0, 0, false}, 0});
+        ->Rotation()
+        .AddSingleCrop({{2007, "Fall", 2008, "Summer", "Wheat (grain)", "Tilled", 60, 90, 0, 0, 0, false}, 0});
     testsupport::TempDir dir;
     const auto path = Reports::DumpAppSummaryByDate(*Globals::g_curPlan, dir.Path());
     EXPECT_EQ(path.filename(), "app_report_dump.txt");

@@ -82,7 +82,7 @@ protected:
                         .usableAcres = usableAcres,
                         .prevManure = {.type = "None"}});
         field->SetOwner(&Plan().GetFarm());
-        field->InitSeasonPlans();
+        field->Applications().InitSeasonPlans();
         CField& added = *field;
         Plan().AddField(std::move(field));
         return added;

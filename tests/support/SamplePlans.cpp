@@ -66,8 +66,9 @@ CField& AddSampleChildField(CField& parent, const std::string& tractName, std::i
                     .usableAcres = 4,
                     .prevManure = {.type = "None", .freq = ""}});
     child->SetParent(&parent);
-    child->InitSeasonPlans();
-    child->AddSingleCrop({{year, "Spring", year, "Fall", "Corn (grain)", "Tilled", 120, 0, 0, 0, 0, false}, 0});
+    child->Applications().InitSeasonPlans();
+    child->Rotation().AddSingleCrop(
+        {{year, "Spring", year, "Fall", "Corn (grain)", "Tilled", 120, 0, 0, 0, 0, false}, 0});
     return AddChildField(parent, std::move(child));
 }
 
@@ -83,7 +84,7 @@ CField& AddSampleField(CPlan& plan, const SampleFieldValues& values) {
                     .acres = values.acres,
                     .usableAcres = values.usableAcres,
                     .prevManure = values.prevManure});
-    field->InitSeasonPlans();
+    field->Applications().InitSeasonPlans();
     CField& added = *field;
     plan.AddField(std::move(field));
     return added;
@@ -97,7 +98,8 @@ CField& AddFieldF1OfTractT1(const std::string& planName) {
 
 void AddSamplePIndexSite(CField& field, std::initializer_list<const char*> soilTestSeasons) {
     field.AddSoil("51B", 100);
-    field.AddSingleCrop({{2010, "Spring", 2010, "Fall", "Corn (grain)", "Tilled", 100, 120, 40, 60, 0, false}, 0});
+    field.Rotation().AddSingleCrop(
+        {{2010, "Spring", 2010, "Fall", "Corn (grain)", "Tilled", 100, 120, 40, 60, 0, false}, 0});
     for (const char* season : soilTestSeasons) AddSampleSoilTest(field, season);
     PIndexProperties p = field.GetPIndexProperties();
     p.distToStream = 350;

@@ -174,7 +174,7 @@ void frmFarmEdit::FillYearCombos() {
         std::int32_t lastYear = 0;
         Globals::GetPlanYearLimits(firstYear, lastYear);
         // The season-plan slots of a field end with Winter of this year.
-        lastYear = std::min(lastYear, firstYear + CField::kNumSeasonPlanSlots / 4 - 1);
+        lastYear = std::min(lastYear, firstYear + FieldApplications::kNumSeasonPlanSlots / 4 - 1);
         std::vector<std::string> years;
         for (std::int32_t year = firstYear; year <= lastYear; ++year) years.push_back(std::to_string(year));
         FillCombo(farmTab->cboStartYear, years);

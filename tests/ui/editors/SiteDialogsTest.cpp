@@ -464,7 +464,7 @@ TEST_F(ErosionFactorsTest, OkStoresTheFactorsWithMethodOneAndReopensThem) {
     const ErosionFactors stored = m_field->GetErosionFactors();
     EXPECT_DOUBLE_EQ(stored.pctSlope, 0.05);
     EXPECT_DOUBLE_EQ(stored.maxErosionFactor, 1.25);
-    EXPECT_EQ(m_field->GetErosionMethod(), 1);
+    EXPECT_EQ(m_field->Indices().GetErosionMethod(), 1);
     ASSERT_NE(m_field->GetErosionMemoryLog(), nullptr);
 
     frmOrmekErosion& again = Open();

@@ -174,9 +174,9 @@ TEST_F(FarmEditPIndexTest, ErosionByTheRiskAssessmentAndByHand) {
     Click("cmdERACalc");
     ASSERT_THAT(Messages(), IsEmpty());
     EXPECT_FALSE(Find<QLineEdit>("edtErosion")->isEnabled());
-    EXPECT_EQ(m_field->GetErosionMethod(), 2);
-    EXPECT_DOUBLE_EQ(m_field->GetUserAvgTM(), 0.5);
-    EXPECT_EQ(TextOf("edtErosion"), TextFormat::Format(m_field->GetErosion(), "####.##"));
+    EXPECT_EQ(m_field->Indices().GetErosionMethod(), 2);
+    EXPECT_DOUBLE_EQ(m_field->Indices().GetUserAvgTM(), 0.5);
+    EXPECT_EQ(TextOf("edtErosion"), TextFormat::Format(m_field->Indices().GetErosion(), "####.##"));
 
     Click("cmdEnterErosion");
     EXPECT_TRUE(Find<QLineEdit>("edtErosion")->isEnabled());
@@ -185,8 +185,8 @@ TEST_F(FarmEditPIndexTest, ErosionByTheRiskAssessmentAndByHand) {
     EXPECT_THAT(Messages(), ElementsAre("Soil erosion must be a number >= 0"));
     Find<QLineEdit>("edtErosion")->setText("2.5");
     Click("cmdRecalcPIndex");
-    EXPECT_EQ(m_field->GetErosionMethod(), 0);
-    EXPECT_DOUBLE_EQ(m_field->GetErosion(), 2.5);
+    EXPECT_EQ(m_field->Indices().GetErosionMethod(), 0);
+    EXPECT_DOUBLE_EQ(m_field->Indices().GetErosion(), 2.5);
 
     Find<QLineEdit>("edtUserAvgTM")->setText("x");
     Click("cmdERACalc");

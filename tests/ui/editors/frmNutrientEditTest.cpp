@@ -48,7 +48,8 @@ protected:
         plan.AddTract("T1", "", "", "", "", 0);
         m_f1 = AddField("F1", 30);
         AddField("F2", 0);
-        m_f1->AddSingleCrop({{2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 150, 150, 60, 40, 0, false}, 0});
+        m_f1->Rotation().AddSingleCrop(
+            {{2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 150, 150, 60, 40, 0, false}, 0});
         auto storage = std::make_unique<CManureStorage>();
         storage->SetData({"Dairy", "Pit", "Dry", 1000, 0, 1, 0, "Spring", false, 0, 0, 0, 0, 0, 0, 0, 500, "Dairy", 0});
         storage->AddManureTest(2006, "Spring", 10, 4, 6, 8);
@@ -190,7 +191,8 @@ TEST_F(NutrientEditTest, BalancesShowExcessInParentheses) {
     // Needs of 0.4 N, 0 P2O5 and 35 K2O; commercial 35.4-0.4-0 leaves -35,
     // -0.4 and 35 after it.
     m_f1->RemoveCrop(2006, "Spring");
-    m_f1->AddSingleCrop({{2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 150, 0.4, 0, 35, 0, false}, 0});
+    m_f1->Rotation().AddSingleCrop(
+        {{2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 150, 0.4, 0, 35, 0, false}, 0});
     m_f1->AddCommercialApp(2006, "Spring", "Broadcast", 35.4, 0.4, 0);
     Open();
     const char* labels[] = {"lblBeforeN", "lblBeforeP", "lblBeforeK", "lblAfterN", "lblAfterP", "lblAfterK"};

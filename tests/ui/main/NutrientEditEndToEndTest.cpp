@@ -169,7 +169,7 @@ TEST_F(NutrientEditEndToEndTest, AManureApplicationReachesTheBalanceSheetAndTheS
 
     const CField& field = *Globals::g_curPlan->GetField("Default Tract", "F1");
     double n = 0, p2o5 = 0, k2o = 0;
-    field.CalcManureAppliedNPK(cornYear, "Spring", n, p2o5, k2o);
+    field.Applications().CalcManureAppliedNPK(cornYear, "Spring", n, p2o5, k2o);
     EXPECT_GT(n, 0);
     double nBal = 0, pBal = 0, kBal = 0, nAfter = 0, pAfter = 0, kAfter = 0;
     field.GetCropBalanceAtDate(cornYear, "Spring", nBal, pBal, kBal, nAfter, pAfter, kAfter);
