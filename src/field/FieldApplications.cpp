@@ -496,9 +496,9 @@ void FieldApplications::AppExceedsN(const std::string& yearText, const std::stri
             double nBal = 0, pBal = 0, kBal = 0, pBalAfterCom = 0, kBalAfterCom = 0;
             crop->GetBalanceData(nBal, pBal, kBal, balance, pBalAfterCom, kBalAfterCom);
         }
-        double n = 0, p2o5 = 0, k2o = 0;
-        Globals::CalcAppliedNPK(Field().OwnerPlan(kProc), year, season, sourceName, appMethod, amount, n, p2o5, k2o);
-        result = balance - n < 0;
+        const Globals::AppliedNPK applied =
+            Globals::CalcAppliedNPK(Field().OwnerPlan(kProc), {year, season, sourceName, appMethod, amount});
+        result = balance - applied.n < 0;
     } catch (...) {
         Rethrow(kProc,
                 "There was a problem determining if an application would exceed the Nitrogen need in field " +

@@ -7,49 +7,47 @@
 
 namespace Globals {
 
-void CalcManureAppliedNPK(const CPlan& plan, std::int32_t year, const std::string& season,
-                          const std::string& manureName, const std::string& method, double amount, double& n,
-                          double& p2o5, double& k2o) {
+AppliedNPK CalcManureAppliedNPK(const CPlan& plan, const SourceApplication& app) {
     try {
-        CManureApp app;
-        app.SetData(manureName, method, amount);
-        app.CalcNPK(plan, year, season);
-        app.GetAppliedNPK(n, p2o5, k2o);
+        CManureApp manure;
+        manure.SetData(app.source, app.method, app.amount);
+        manure.CalcNPK(plan, app.year, app.season);
+        AppliedNPK npk;
+        manure.GetAppliedNPK(npk.n, npk.p2o5, npk.k2o);
+        return npk;
     } catch (...) {
         Rethrow("Globals.CalcManureAppliedNPK", "There was a problem calculating the nutrient value of an application",
-                {"manureName", manureName, "method", method, "amount", amount, "year", year, "season", season});
+                {"manureName", app.source, "method", app.method, "amount", app.amount, "year", app.year, "season",
+                 app.season});
     }
 }
 
-void CalcBiosolidAppliedNPK(const CPlan& plan, const std::string& biosolidName, const std::string& method,
-                            double amount, double& n, double& p2o5, double& k2o) {
+AppliedNPK CalcBiosolidAppliedNPK(const CPlan& plan, const SourceApplication& app) {
     try {
-        CBiosolidApp app;
-        app.SetAppData(biosolidName, method, amount);
-        app.CalcNPK(plan);
-        app.GetAppliedNPK(n, p2o5, k2o);
+        CBiosolidApp biosolid;
+        biosolid.SetAppData(app.source, app.method, app.amount);
+        biosolid.CalcNPK(plan);
+        AppliedNPK npk;
+        biosolid.GetAppliedNPK(npk.n, npk.p2o5, npk.k2o);
+        return npk;
     } catch (...) {
         Rethrow("Globals.CalcBiosolidAppliedNPK",
                 "There was a problem calculating a biosolid application's nutrient values",
-                {"biosolidName", biosolidName, "method", method, "amount", amount});
+                {"biosolidName", app.source, "method", app.method, "amount", app.amount});
     }
 }
 
-void CalcAppliedNPK(const CPlan& plan, std::int32_t year, const std::string& season,
-                    const std::string& manureOrBiosolidName, const std::string& method, double amount, double& n,
-                    double& p2o5, double& k2o) {
+AppliedNPK CalcAppliedNPK(const CPlan& plan, const SourceApplication& app) {
     constexpr const char* kProc = "Globals.CalcAppliedNPK";
     try {
-        const SourceKind kind = plan.IDManureOrBiosolid(manureOrBiosolidName);
-        if (kind == kManureSource) {
-            CalcManureAppliedNPK(plan, year, season, manureOrBiosolidName, method, amount, n, p2o5, k2o);
-        } else if (kind == kBiosolidSource) {
-            CalcBiosolidAppliedNPK(plan, manureOrBiosolidName, method, amount, n, p2o5, k2o);
-        }
+        const SourceKind kind = plan.IDManureOrBiosolid(app.source);
+        if (kind == kManureSource) return CalcManureAppliedNPK(plan, app);
+        if (kind == kBiosolidSource) return CalcBiosolidAppliedNPK(plan, app);
+        return {};
     } catch (...) {
         Rethrow(kProc, "There was a problem calculating the nutrient value of an application",
-                {"manureOrBiosolidName", manureOrBiosolidName, "method", method, "amount", amount, "year", year,
-                 "season", season});
+                {"manureOrBiosolidName", app.source, "method", app.method, "amount", app.amount, "year", app.year,
+                 "season", app.season});
     }
 }
 

@@ -9,15 +9,27 @@ class CPlan;
 // pounds per acre, without adding it to any season plan.
 namespace Globals {
 
-void CalcManureAppliedNPK(const CPlan& plan, std::int32_t year, const std::string& season,
-                          const std::string& manureName, const std::string& method, double amount, double& n,
-                          double& p2o5, double& k2o);
+// An application not made: when, of which manure storage or biosolid, how,
+// and how much per acre.
+struct SourceApplication {
+    std::int32_t year = 0;
+    std::string season;
+    std::string source;
+    std::string method;
+    double amount = 0;
+};
+
+// Pounds per acre of each nutrient.
+struct AppliedNPK {
+    double n = 0;
+    double p2o5 = 0;
+    double k2o = 0;
+};
+
+AppliedNPK CalcManureAppliedNPK(const CPlan& plan, const SourceApplication& app);
 // No date enters a biosolid's nutrients.
-void CalcBiosolidAppliedNPK(const CPlan& plan, const std::string& biosolidName, const std::string& method,
-                            double amount, double& n, double& p2o5, double& k2o);
-// Either of the two, by what the name is in the plan.
-void CalcAppliedNPK(const CPlan& plan, std::int32_t year, const std::string& season,
-                    const std::string& manureOrBiosolidName, const std::string& method, double amount, double& n,
-                    double& p2o5, double& k2o);
+AppliedNPK CalcBiosolidAppliedNPK(const CPlan& plan, const SourceApplication& app);
+// Either of the two, by what the source is in the plan.
+AppliedNPK CalcAppliedNPK(const CPlan& plan, const SourceApplication& app);
 
 }  // namespace Globals

@@ -195,8 +195,7 @@ TEST_F(FieldApplicationsTest, ExceedsNAndNeededAmount) {
 TEST_F(FieldApplicationsTest, ExceedsNComparesWithTheBalanceAfterCommercial) {
     m_field->AddCrop({{2006, "Spring", 2006, "Fall", "Corn (grain)", "Tilled", 150, 150, 40, 40, 0, false}, 0});
     m_field->GetCropAtDate(2006, "Spring")->SetBalanceData(-50, 0, 0, 100, 0, 0, 0, 0);
-    double n = 0, p2o5 = 0, k2o = 0;
-    Globals::CalcAppliedNPK(*Globals::g_curPlan, 2006, "Spring", "Dairy", k24Hours, 1, n, p2o5, k2o);
+    const double n = Globals::CalcAppliedNPK(*Globals::g_curPlan, {2006, "Spring", "Dairy", k24Hours, 1}).n;
     ASSERT_GT(n, 0);
     bool exceeds = true;
     m_field->AppExceedsN("2006", "Spring", "Dairy", k24Hours, 100 / n, exceeds);

@@ -220,20 +220,20 @@ TEST_F(SeasonPlanTest, SummariesLeaveTheArraysAloneWithoutApplications) {
 }
 
 TEST_F(SeasonPlanTest, NutrientsOfAnApplicationNotMade) {
-    double n = 0, p2o5 = 0, k2o = 0;
-    Globals::CalcAppliedNPK(*Globals::g_curPlan, 2006, "Spring", "Dairy", k24Hours, 10, n, p2o5, k2o);
+    const Globals::AppliedNPK applied =
+        Globals::CalcAppliedNPK(*Globals::g_curPlan, {2006, "Spring", "Dairy", k24Hours, 10});
     m_plan.AddManureApp("Dairy", k24Hours, 10);
     double sn = 0, sp = 0, sk = 0;
     m_plan.GetManureApp(0)->GetAppliedNPK(sn, sp, sk);
-    EXPECT_DOUBLE_EQ(n, sn);
-    EXPECT_DOUBLE_EQ(p2o5, sp);
+    EXPECT_DOUBLE_EQ(applied.n, sn);
+    EXPECT_DOUBLE_EQ(applied.p2o5, sp);
+    EXPECT_DOUBLE_EQ(applied.k2o, sk);
 
-    double bn1 = 0, bn2 = 0;
-    Globals::CalcAppliedNPK(*Globals::g_curPlan, 2006, "Spring", "Cake", k24Hours, 4, bn1, p2o5, k2o);
-    Globals::CalcAppliedNPK(*Globals::g_curPlan, 2010, "Winter", "Cake", k24Hours, 4, bn2, p2o5, k2o);
+    const double bn1 = Globals::CalcAppliedNPK(*Globals::g_curPlan, {2006, "Spring", "Cake", k24Hours, 4}).n;
+    const double bn2 = Globals::CalcAppliedNPK(*Globals::g_curPlan, {2010, "Winter", "Cake", k24Hours, 4}).n;
     EXPECT_DOUBLE_EQ(bn1, bn2);
     EXPECT_THAT(MessageOf([&] {
-                    Globals::CalcAppliedNPK(*Globals::g_curPlan, 2006, "Spring", "Nothing", k24Hours, 4, n, p2o5, k2o);
+                    Globals::CalcAppliedNPK(*Globals::g_curPlan, {2006, "Spring", "Nothing", k24Hours, 4});
                 }),
                 HasSubstr("Nothing is not a manure store or biosolid."));
 }
