@@ -35,6 +35,10 @@ using namespace detail;
 
 namespace {
 
+// Room a table cell of RTF takes at most, borders and text (about 90 bytes in
+// the reports).
+constexpr std::size_t kRtfCellRoom = 192;
+
 bool IsCompactTableBlock(const QTextBlock& block) {
     if (!block.isValid() || block.length() != 2) return false;
     const QTextBlock::iterator it = block.begin();
@@ -862,6 +866,22 @@ std::string RichTextWindow::ReadRtf() const {
     std::vector<BlockRef> blocks = Blocks();
     const bool trailingBreak = DropLastBreak(blocks);
     RtfStream rtf;
+    // More than the text will take: a table's cell rarely takes a hundred
+    // bytes with its borders, a paragraph's text at most twice its own.
+    std::size_t room = 4096;
+    for (const BlockRef& block : blocks) {
+        if (const auto* paragraph = std::get_if<Paragraph>(&block)) {
+            room += 64;
+            for (const Run& run : paragraph->runs) room += 2 * run.text.size() + 64;
+        } else if (const auto* table = std::get_if<Table>(&block)) {
+            room += table->rows.size() * table->columnWidths.size() * kRtfCellRoom;
+        } else {
+            const CompactTable& compact = CompactAt(std::get<int>(block));
+            room +=
+                static_cast<std::size_t>(compact.Rows()) * static_cast<std::size_t>(compact.Columns()) * kRtfCellRoom;
+        }
+    }
+    rtf.Reserve(room);
     std::vector<Cell> row;
     std::vector<std::optional<CharFormat>> formats;
     for (std::size_t i = 0; i < blocks.size(); ++i) {

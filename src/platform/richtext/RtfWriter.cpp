@@ -147,17 +147,19 @@ void RtfStream::AddRow(const std::vector<Cell>& row) {
 void RtfStream::EndTable() { m_body += "\\pard\r\n"; }
 
 std::string RtfStream::Finish() {
-    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl{\\f0\\fswiss Arial;}}\r\n";
-    out += "{\\colortbl;";
+    std::string header = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl{\\f0\\fswiss Arial;}}\r\n";
+    header += "{\\colortbl;";
     for (const std::uint32_t c : m_colors) {
-        out += "\\red" + std::to_string((c >> 16) & 0xFF) + "\\green" + std::to_string((c >> 8) & 0xFF) + "\\blue" +
-               std::to_string(c & 0xFF) + ";";
+        header += "\\red" + std::to_string((c >> 16) & 0xFF) + "\\green" + std::to_string((c >> 8) & 0xFF) + "\\blue" +
+                  std::to_string(c & 0xFF) + ";";
     }
-    out += "}\r\n";
-    out.reserve(out.size() + m_body.size() + 1);
-    out += m_body;
+    header += "}\r\n";
+    // The header goes in front of the body where it lies, not into a copy.
+    std::string out = std::move(m_body);
+    m_body = std::string();
+    if (out.capacity() < out.size() + header.size() + 1) out.reserve(out.size() + header.size() + 1);
+    out.insert(0, header);
     out += "}";
-    m_body.clear();
     return out;
 }
 

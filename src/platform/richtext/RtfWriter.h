@@ -21,6 +21,9 @@ public:
     void BeginTable(const std::vector<std::int32_t>& columnWidths);
     void AddRow(const std::vector<Cell>& row);
     void EndTable();
+    // Room for about that many bytes of text, taken at once: a long text
+    // is not copied as it grows, and room never written costs no memory.
+    void Reserve(std::size_t bytes) { m_body.reserve(bytes); }
     // The whole RTF text; the stream is empty afterwards.
     std::string Finish();
 
