@@ -142,14 +142,14 @@ void BM_FirstScreenTab(benchmark::State& state, std::int32_t fields, int tab) {
     SetCounters(state);
 }
 
-// A print rebuild: written in print mode and made into the document that
-// prints (real tables), short of the printer itself.
+// A print rebuild: the report written in print mode, as File > Print
+// rebuilds it before the pages are laid out.
 void BM_PrintRebuild(benchmark::State& state, std::int32_t fields, int tab) {
     EnsurePlan(fields);
     for (auto _ : state) {
         RichText::RichTextWindow window;
         bench::BuildReportTab(tab, window, true);
-        benchmark::DoNotOptimize(window.RealDocument()->characterCount());
+        benchmark::DoNotOptimize(window.Document().characterCount());
     }
     SetCounters(state);
 }
