@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
+
 namespace testsupport {
 
 void LoadEveryObjectPlan() {
@@ -40,6 +43,24 @@ std::vector<RenderedReport> RenderEveryReport() {
     for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) render(tab, false);
     for (const int tab : {ReportTabs::kBalanceSheet, ReportTabs::kManureProduction}) render(tab, true);
     return reports;
+}
+
+std::string GoldenFileName(const std::string& caption) {
+    std::string name;
+    for (const char c : caption) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (!name.empty() && name.back() != '_') {
+            name += '_';
+        }
+    }
+    while (!name.empty() && name.back() == '_') name.pop_back();
+    return name + ".txt";
+}
+
+bool RewritingGoldenFiles() {
+    const char* value = std::getenv("TILVAR_REWRITE_GOLDEN");
+    return value != nullptr && std::string(value) == "1";
 }
 
 std::string FirstDifference(const std::string& expected, const std::string& actual) {

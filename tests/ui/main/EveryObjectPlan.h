@@ -19,6 +19,13 @@ struct RenderedReport {
 // rebuilds of the balance sheet and manure production.
 std::vector<RenderedReport> RenderEveryReport();
 
+// A golden file's name for a report's caption: "Balance Sheet (print)" ->
+// "balance_sheet_print.txt".
+std::string GoldenFileName(const std::string& caption);
+
+// TILVAR_REWRITE_GOLDEN=1: the golden tests write their files anew.
+bool RewritingGoldenFiles();
+
 // The first line where the texts part, as "line N: expected ..., got ...".
 std::string FirstDifference(const std::string& expected, const std::string& actual);
 

@@ -13,10 +13,11 @@
 
 #include <QFont>
 #include <QFontInfo>
+#include <QProcess>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -33,32 +34,14 @@ namespace {
 
 const std::filesystem::path kGoldenFolder = std::filesystem::path(TILVAR_FIXTURES_DIR) / "print";
 
-bool Rewriting() {
-    const char* value = std::getenv("TILVAR_REWRITE_GOLDEN");
-    return value != nullptr && std::string(value) == "1";
-}
-
-// "Balance Sheet" -> "balance_sheet".
-std::string FileNameOf(const std::string& caption) {
-    std::string name;
-    for (const char c : caption) {
-        if (std::isalnum(static_cast<unsigned char>(c))) {
-            name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        } else if (!name.empty() && name.back() != '_') {
-            name += '_';
-        }
-    }
-    while (!name.empty() && name.back() == '_') name.pop_back();
-    return name + ".txt";
-}
-
 // Each page's lines as pdftotext lays them out, with runs of blanks made one
 // and blank lines dropped, so that a shift of a point does not count.
 std::string PageTexts(const std::filesystem::path& pdf) {
     const std::filesystem::path text = pdf.string() + ".txt";
-    const std::string command = "pdftotext -layout -enc UTF-8 '" + pdf.string() + "' '" + text.string() + "'";
-    if (std::system(command.c_str()) != 0) {
-        ADD_FAILURE() << "pdftotext failed (is poppler-utils installed?): " << command;
+    const QStringList arguments{"-layout", "-enc", "UTF-8", QString::fromStdString(pdf.string()),
+                                QString::fromStdString(text.string())};
+    if (QProcess::execute("pdftotext", arguments) != 0) {
+        ADD_FAILURE() << "pdftotext failed on " << pdf.string() << " (is poppler-utils installed?)";
         return {};
     }
     const std::string raw = testsupport::ReadFileBytes(text);
@@ -99,7 +82,7 @@ std::string PageTexts(const std::filesystem::path& pdf) {
 // window of its own on landscape paper. Gives the orientation and each
 // page's text.
 std::string PrintTab(int tab, const std::filesystem::path& folder) {
-    const std::filesystem::path pdf = folder / (FileNameOf(bench::ReportTabCaption(tab)) + ".pdf");
+    const std::filesystem::path pdf = folder / (testsupport::GoldenFileName(bench::ReportTabCaption(tab)) + ".pdf");
     RecordingPdfPrinter printer(pdf);
     RichText::ReportPrinting::Install(&printer);
     switch (ReportTabs::Info(tab).print) {
@@ -133,14 +116,14 @@ std::string PrintTab(int tab, const std::filesystem::path& folder) {
 }
 
 void ExpectEveryTabAsItsGoldenFile(const std::filesystem::path& goldenFolder, const std::filesystem::path& work) {
-    if (Rewriting()) std::filesystem::create_directories(goldenFolder);
+    if (testsupport::RewritingGoldenFiles()) std::filesystem::create_directories(goldenFolder);
     for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) {
-        const std::filesystem::path golden = goldenFolder / FileNameOf(bench::ReportTabCaption(tab));
+        const std::filesystem::path golden = goldenFolder / testsupport::GoldenFileName(bench::ReportTabCaption(tab));
         SCOPED_TRACE(golden.string());
         const std::filesystem::path folder = work / goldenFolder.filename();
         std::filesystem::create_directories(folder);
         const std::string actual = PrintTab(tab, folder);
-        if (Rewriting()) {
+        if (testsupport::RewritingGoldenFiles()) {
             testsupport::WriteFileBytes(golden, actual);
             continue;
         }

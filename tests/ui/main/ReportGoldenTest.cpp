@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,25 +27,6 @@ namespace {
 
 const std::filesystem::path kGoldenFolder = std::filesystem::path(TILVAR_FIXTURES_DIR) / "reports" / "every_object";
 
-// "Balance Sheet (print)" -> "balance_sheet_print".
-std::string FileNameOf(const std::string& caption) {
-    std::string name;
-    for (const char c : caption) {
-        if (std::isalnum(static_cast<unsigned char>(c))) {
-            name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        } else if (!name.empty() && name.back() != '_') {
-            name += '_';
-        }
-    }
-    while (!name.empty() && name.back() == '_') name.pop_back();
-    return name + ".txt";
-}
-
-bool Rewriting() {
-    const char* value = std::getenv("TILVAR_REWRITE_GOLDEN");
-    return value != nullptr && std::string(value) == "1";
-}
-
 class ReportGoldenTest : public testsupport::ModelTest {
 protected:
     void SetUp() override {
@@ -59,11 +38,11 @@ protected:
 TEST_F(ReportGoldenTest, EveryReportOfTheFixturePlanReadsAsItsGoldenFile) {
     const std::vector<testsupport::RenderedReport> reports = testsupport::RenderEveryReport();
     ASSERT_EQ(reports.size(), static_cast<std::size_t>(ReportTabs::kNumTabs + 2));
-    if (Rewriting()) std::filesystem::create_directories(kGoldenFolder);
+    if (testsupport::RewritingGoldenFiles()) std::filesystem::create_directories(kGoldenFolder);
     for (const testsupport::RenderedReport& report : reports) {
-        const std::filesystem::path golden = kGoldenFolder / FileNameOf(report.caption);
+        const std::filesystem::path golden = kGoldenFolder / testsupport::GoldenFileName(report.caption);
         SCOPED_TRACE(golden.string());
-        if (Rewriting()) {
+        if (testsupport::RewritingGoldenFiles()) {
             testsupport::WriteFileBytes(golden, report.text);
             continue;
         }
