@@ -15,11 +15,6 @@ using Globals::g_logFile;
 
 namespace {
 
-CValuesDb& ValuesDb(const char* source) {
-    if (!Globals::g_valuesDb) g_logFile.RaiseRunTimeError(source, "The values database is not open.");
-    return *Globals::g_valuesDb;
-}
-
 const CUserCropsFile& UserCrops(const char* source) {
     if (!Globals::g_userCrops) g_logFile.RaiseRunTimeError(source, "The user-defined crops are not loaded.");
     return *Globals::g_userCrops;
@@ -155,7 +150,7 @@ std::string CCrop::GetCropGroup() const {
     try {
         if (IsUserDefined()) return "User Defined";
         std::string cropGroup;
-        if (!ValuesDb(kProc).GetCropGroup(m_CropName, cropGroup)) {
+        if (!Globals::OpenValuesDb(kProc).GetCropGroup(m_CropName, cropGroup)) {
             g_logFile.RaiseRunTimeError(kProc, "There is no crop group in VALUEs for " + m_CropName);
         }
         return cropGroup;
@@ -230,7 +225,7 @@ double CCrop::CalcProdClassBasedP2O5Removal(double yieldMultiplier) const {
     constexpr const char* kProc = "CCrop.CalcProdClassBasedP2O5Removal";
     std::string prodClass;
     try {
-        CValuesDb& values = ValuesDb(kProc);
+        CValuesDb& values = Globals::OpenValuesDb(kProc);
         if (!values.GetEffProdClass(m_CropName, yieldMultiplier * m_YieldPerAcre, prodClass)) {
             g_logFile.RaiseRunTimeError(kProc, "There is no yield data for " + m_CropName + " in the Values database.");
         }
@@ -257,7 +252,7 @@ bool CCrop::IsNonFallowCrop() const { return m_CropName.substr(0, 6) != "Fallow"
 bool CCrop::IsHay() const {
     constexpr const char* kProc = "CCrop.IsHay";
     try {
-        return ValuesDb(kProc).GetAcreageCategory(m_CropName) == "Hay";
+        return Globals::OpenValuesDb(kProc).GetAcreageCategory(m_CropName) == "Hay";
     } catch (...) {
         Rethrow(kProc, "Failed determining if " + m_CropName + " is a hay crop", {"m_CropName", m_CropName});
     }
@@ -266,7 +261,7 @@ bool CCrop::IsHay() const {
 bool CCrop::IsPasture() const {
     constexpr const char* kProc = "CCrop.IsPasture";
     try {
-        return ValuesDb(kProc).GetAcreageCategory(m_CropName) == "Pasture";
+        return Globals::OpenValuesDb(kProc).GetAcreageCategory(m_CropName) == "Pasture";
     } catch (...) {
         Rethrow(kProc, "Failed determining if " + m_CropName + " is a pasture crop", {"m_CropName", m_CropName});
     }
@@ -310,7 +305,7 @@ bool CCrop::IsUserDefined() const {
 bool CCrop::IsSmallGrain() const {
     constexpr const char* kProc = "CCrop.IsSmallGrain";
     try {
-        return ValuesDb(kProc).IsSmallGrain(m_CropName);
+        return Globals::OpenValuesDb(kProc).IsSmallGrain(m_CropName);
     } catch (...) {
         Rethrow(kProc, "Failed deterimining if " + m_CropName + " is a small grain", {"m_CropName", m_CropName});
     }
@@ -320,7 +315,7 @@ bool CCrop::IsDefinedVegetable() const {
     constexpr const char* kProc = "CCrop.IsDefinedVegetable";
     try {
         if (IsUserDefined()) return false;
-        return ValuesDb(kProc).IsVegetable(m_CropName);
+        return Globals::OpenValuesDb(kProc).IsVegetable(m_CropName);
     } catch (...) {
         Rethrow(kProc, "", {"m_CropName", m_CropName});
     }
@@ -410,7 +405,7 @@ bool CCrop::IsEstabCrop() const {
 bool CCrop::IsCoverCrop() const {
     constexpr const char* kProc = "CCrop.IsCoverCrop";
     try {
-        return !IsUserDefined() && ValuesDb(kProc).IsCoverCrop(m_CropName);
+        return !IsUserDefined() && Globals::OpenValuesDb(kProc).IsCoverCrop(m_CropName);
     } catch (...) {
         Rethrow(kProc, "Failed determining if crop is cover crop", {"m_CropName", m_CropName});
     }
@@ -419,7 +414,7 @@ bool CCrop::IsCoverCrop() const {
 bool CCrop::IsCropAcreageCat() const {
     constexpr const char* kProc = "CCrop.IsCropAcreageCat";
     try {
-        return !IsUserDefined() && ValuesDb(kProc).GetAcreageCategory(m_CropName) == "Crop";
+        return !IsUserDefined() && Globals::OpenValuesDb(kProc).GetAcreageCategory(m_CropName) == "Crop";
     } catch (...) {
         Rethrow(kProc, "Failed determing if crop is crop acreage category", {"m_CropName", m_CropName});
     }

@@ -390,10 +390,8 @@ void CField::GetSoilsInfo(std::vector<std::string>& muSyms, std::vector<double>&
 bool CField::hasDeprecatedSoils() const {
     try {
         for (const auto& soil : m_Soils) {
-            if (!Globals::g_valuesDb) {
-                g_logFile.RaiseRunTimeError("CField.HasDeprecatedSoils", "The values database is not open.");
-            }
-            if (Globals::g_valuesDb->IsDeprecatedLocation(m_Location, soil->GetMuSym())) return true;
+            if (Globals::OpenValuesDb("CField.HasDeprecatedSoils").IsDeprecatedLocation(m_Location, soil->GetMuSym()))
+                return true;
         }
         return false;
     } catch (...) {

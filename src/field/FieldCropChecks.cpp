@@ -10,8 +10,6 @@
 
 using Globals::g_logFile;
 
-using FieldChapters::ValuesDb;
-
 namespace {
 
 // Commercial N above this (lb per acre over the crop's span) on bermudagrass
@@ -21,7 +19,7 @@ constexpr double kBGCommercialNLimit = 20.0;
 constexpr double kWarnFromPercent = 33.0;
 
 void AddWarning(const char* source, const std::string& key, std::vector<std::string>& warnings) {
-    Globals::AddStringToArray(ValuesDb(source).GetWarningText(key), warnings);
+    Globals::AddStringToArray(Globals::OpenValuesDb(source).GetWarningText(key), warnings);
 }
 
 }  // namespace
@@ -146,7 +144,8 @@ double FieldRotation::CalcSoilPercentAboveLI(double threshold) const {
     try {
         double percent = 0;
         for (const auto& soil : Field().Soils()) {
-            if (ValuesDb(kProc).LookupLeachingIndex(Field().GetLocation(), soil->GetMuSym()) >= threshold) {
+            if (Globals::OpenValuesDb(kProc).LookupLeachingIndex(Field().GetLocation(), soil->GetMuSym()) >=
+                threshold) {
                 percent += soil->GetSoilPercent();
             }
         }
@@ -161,7 +160,8 @@ void FieldRotation::GetSoilSlopes(double& a, double& b, double& c, double& d, do
     constexpr const char* kProc = "CField.GetSoilSlopes";
     try {
         for (const auto& soil : Field().Soils()) {
-            const std::string slopeClass = ValuesDb(kProc).LookupSlopeClass(Field().GetLocation(), soil->GetMuSym());
+            const std::string slopeClass =
+                Globals::OpenValuesDb(kProc).LookupSlopeClass(Field().GetLocation(), soil->GetMuSym());
             const double percent = soil->GetSoilPercent();
             if (slopeClass == "A") {
                 a += percent;
@@ -369,14 +369,14 @@ void FieldRotation::CheckNoRowCropsWarning(std::vector<std::string>& warnings) c
         if (!IsCropTypePlanted(kRowCropQry)) return;
         for (const auto& soil : Field().Soils()) {
             std::string coarseFragments, erosion, rockOutcrop, hydroGroup, slopeClass;
-            ValuesDb(kProc).GetSoilFeatures(Field().GetLocation(), soil->GetMuSym(), coarseFragments, erosion,
-                                            rockOutcrop, hydroGroup, slopeClass);
+            Globals::OpenValuesDb(kProc).GetSoilFeatures(Field().GetLocation(), soil->GetMuSym(), coarseFragments,
+                                                         erosion, rockOutcrop, hydroGroup, slopeClass);
             const bool unsuited = slopeClass == "E" || slopeClass == "F" || erosion == "Highly Eroded" ||
                                   coarseFragments.starts_with("Very") ||
                                   (rockOutcrop != "None" && rockOutcrop != "Karst");
             if (unsuited) {
-                Globals::AddStringToArray(soil->GetMuSym() + ": " + ValuesDb(kProc).GetWarningText("NoRowCrops"),
-                                          warnings);
+                Globals::AddStringToArray(
+                    soil->GetMuSym() + ": " + Globals::OpenValuesDb(kProc).GetWarningText("NoRowCrops"), warnings);
             }
         }
     } catch (...) {

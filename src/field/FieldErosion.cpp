@@ -14,8 +14,6 @@
 using Globals::g_logFile;
 using TextFormat::Num;
 
-using FieldChapters::ValuesDb;
-
 namespace {
 
 void Line(CMemLog& log, const std::string& text) { log.AddLine(text, false, false); }
@@ -46,7 +44,7 @@ void FieldIndices::SetErosion(double erosion, std::int32_t erosionMethod) {
 void FieldIndices::LookupErosionFactors(double& rFactor, double& kFactor, double& tFactor, double& pctSlope) const {
     constexpr const char* kProc = "CField.LookupErosionFactors";
     try {
-        const double r = ValuesDb(kProc).GetRfactor(Field().GetLocation());
+        const double r = Globals::OpenValuesDb(kProc).GetRfactor(Field().GetLocation());
         double sumK = 0, sumFK = 0, sumT = 0, sumFT = 0, sumS = 0, sumFS = 0;
         for (const auto& soil : Field().Soils()) {
             const double f = soil->GetSoilPercent() / 100;
@@ -355,7 +353,7 @@ double FieldIndices::CalcTCForSoil(const CSoil& soil) {
     const std::string& muSym = soil.GetMuSym();
     std::string slopeClass;
     try {
-        const std::string region = ValuesDb(kProc).LookupErosionRegion(Field().GetLocation());
+        const std::string region = Globals::OpenValuesDb(kProc).LookupErosionRegion(Field().GetLocation());
         std::string texture, coarseFragments, erosion, rockOutcrop, hydroGroup;
         Values::GetSoilTexturesAndFeatures(Field().GetLocation(), muSym, texture, coarseFragments, erosion, rockOutcrop,
                                            hydroGroup, slopeClass);
@@ -396,7 +394,7 @@ double FieldIndices::CalcTCForSoil(const CSoil& soil) {
 double FieldIndices::GetDefaultKfactor() const {
     constexpr const char* kProc = "CField.GetDefaultKfactor";
     try {
-        const std::string region = ValuesDb(kProc).LookupErosionRegion(Field().GetLocation());
+        const std::string region = Globals::OpenValuesDb(kProc).LookupErosionRegion(Field().GetLocation());
         return (region == "Coastal Plain" || region == "Mountain and Valley") ? 0.28 : 0.32;
     } catch (...) {
         Rethrow(kProc, "", {"m_Location", Field().GetLocation()});
@@ -406,7 +404,7 @@ double FieldIndices::GetDefaultKfactor() const {
 double FieldIndices::CalcSEforSoil(const CSoil& soil) const {
     constexpr const char* kProc = "CField.CalcSEforSoil";
     try {
-        double se = ValuesDb(kProc).GetKFactor(Field().GetLocation(), soil.GetMuSym());
+        double se = Globals::OpenValuesDb(kProc).GetKFactor(Field().GetLocation(), soil.GetMuSym());
         if (se == 0) se = GetDefaultKfactor();
         return se;
     } catch (...) {
@@ -424,7 +422,8 @@ double FieldIndices::CalcAvgBasedOnSoilSeries(const std::string& muSym) const {
         std::int32_t count = 0;
         Values::GetSoilSeries(Field().GetLocation(), muSym, names, shares, count);
         double k = 0;
-        for (std::int32_t i = 0; i < count; ++i) k += ValuesDb(kProc).LookupKfactorBySoilSeries(names[i]) * shares[i];
+        for (std::int32_t i = 0; i < count; ++i)
+            k += Globals::OpenValuesDb(kProc).LookupKfactorBySoilSeries(names[i]) * shares[i];
         return k;
     } catch (...) {
         Rethrow(kProc, "", {"m_location", Field().GetLocation(), "muSym", muSym});

@@ -14,8 +14,6 @@
 
 using Globals::g_logFile;
 
-using FieldChapters::ValuesDb;
-
 namespace {
 
 // Lime above this much in one season of a no-till, hay or pasture crop gets
@@ -35,7 +33,7 @@ void FieldApplications::CalcLimeRecommendation(const std::string& cropName, std:
             limeRec = 0;
             return;
         }
-        CValuesDb& values = ValuesDb(kProc);
+        CValuesDb& values = Globals::OpenValuesDb(kProc);
         limeRec = values.LookupLimeRecommendation(test->GetLabName(), test->GetBufferpH(), values.GetCropPH(cropName));
     } catch (...) {
         Rethrow(kProc, "",
@@ -176,7 +174,7 @@ bool FieldApplications::AppExceedsBiosolidLimeLimits(const std::string& sourceNa
 double FieldApplications::GetTargetpHForBiosolidLimits() const {
     constexpr const char* kProc = "CField.GetTargetpHForBiosolidLimits";
     try {
-        return ValuesDb(kProc).LookupErosionRegion(Field().GetLocation()) == "Coastal Plain" ? 6.5 : 6.8;
+        return Globals::OpenValuesDb(kProc).LookupErosionRegion(Field().GetLocation()) == "Coastal Plain" ? 6.5 : 6.8;
     } catch (...) {
         Rethrow(kProc, "", {"m_Location", Field().GetLocation(), "m_FieldName", Field().GetFieldName()});
     }
@@ -191,8 +189,8 @@ bool FieldApplications::AppExceedsBiosolidLimeLimits_Old(const std::string& sour
         const double equivalentLime = plan.GetBiosolid(sourceName).CalcEquivalentLime(amount);
         const CSoilTest* test = Field().GetMostRecentSoilTest(year, season);
         if (test == nullptr || test->GetLabName() == "Waters") return false;
-        return equivalentLime > ValuesDb(kProc).LookupLimeRecommendation(test->GetLabName(), test->GetBufferpH(),
-                                                                         GetTargetpHForBiosolidLimits());
+        return equivalentLime > Globals::OpenValuesDb(kProc).LookupLimeRecommendation(
+                                    test->GetLabName(), test->GetBufferpH(), GetTargetpHForBiosolidLimits());
     } catch (...) {
         Rethrow(kProc, "",
                 {"sourceName", sourceName, "amount", amount, "year", year, "season", season, "m_FieldName",
@@ -250,7 +248,7 @@ void FieldApplications::GetMostRecentSoilpHData(std::int32_t plantYear, const st
 double FieldApplications::CalcCropLimeNeed(const std::string& cropName, double soilpH) const {
     constexpr const char* kProc = "CField.CalcCropLimeNeed";
     try {
-        const double targetpH = ValuesDb(kProc).GetCropPH(cropName);
+        const double targetpH = Globals::OpenValuesDb(kProc).GetCropPH(cropName);
         if (targetpH <= soilpH) return 0;
         double need = 0;
         for (const auto& soil : Field().Soils()) {

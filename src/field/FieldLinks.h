@@ -15,13 +15,3 @@ inline const FieldApplications& FieldChapter::Applications() const { return Fiel
 inline FieldApplications& FieldChapter::Applications() { return Field().Applications(); }
 inline const FieldIndices& FieldChapter::Indices() const { return Field().Indices(); }
 inline FieldIndices& FieldChapter::Indices() { return Field().Indices(); }
-
-namespace FieldChapters {
-
-// The values database; fails from `source` when it is not open.
-inline CValuesDb& ValuesDb(const char* source) {
-    if (!Globals::g_valuesDb) Globals::g_logFile.RaiseRunTimeError(source, "The values database is not open.");
-    return *Globals::g_valuesDb;
-}
-
-}  // namespace FieldChapters

@@ -119,8 +119,7 @@ std::string FieldIndices::LookupPET(double ppm) {
     constexpr const char* kProc = "CField.LookupPET";
     try {
         FiniteResult(ppm, kProc);
-        if (!Globals::g_valuesDb) g_logFile.RaiseRunTimeError(kProc, "The values database is not open.");
-        const std::string region = Globals::g_valuesDb->LookupRegion(Field().GetLocation());
+        const std::string region = Globals::OpenValuesDb(kProc).LookupRegion(Field().GetLocation());
         double zeroPAbove = 0;
         if (IsEasternShoreRegion(region)) {
             zeroPAbove = 135;

@@ -52,8 +52,7 @@ std::int32_t FieldIndices::PIScreen() {
         } else {
             jqPppm = Field().SoilTests().back()->GetJQPppm();
         }
-        if (!Globals::g_valuesDb) g_logFile.RaiseRunTimeError(kProc, "The values database is not open.");
-        region = Globals::g_valuesDb->LookupRegion(Field().GetLocation());
+        region = Globals::OpenValuesDb(kProc).LookupRegion(Field().GetLocation());
         const PIndex::PIScreenCategory category = PIndex::LookupPIScreen(region, jqPppm);
         if (category != PIndex::kScreenCalcPIndex) {
             auto log = std::make_unique<CMemLog>();

@@ -21,8 +21,6 @@
 using Globals::g_logFile;
 using TextFormat::Num;
 
-using FieldChapters::ValuesDb;
-
 namespace {
 
 void Line(CMemLog& log, const std::string& text) { log.AddLine(text, false, false); }
@@ -223,7 +221,7 @@ double FieldIndices::CalcSTPF(std::int32_t year) {
         const CSoilTest& test = SoilTestForYear(
             year, kProc, "There must be soil test data for year " + Num(year) + " to calculate the P-Index");
         jqPppm = test.GetJQPppm();
-        region = ValuesDb(kProc).LookupRegion(Field().GetLocation());
+        region = Globals::OpenValuesDb(kProc).LookupRegion(Field().GetLocation());
         landUse = DetermineLandUseCategory(year);
         const double stpf = PIndex::GetSTPF(region, static_cast<PIndex::LandUseCategory>(landUse), jqPppm);
         CMemLog& log = PIndexLog(kProc);
@@ -274,7 +272,7 @@ double FieldIndices::CalcSDRPF(std::int32_t year) {
             year, kProc,
             std::string("A soil test must be specified to calculate subsurface DRP factor") + " for year " + Num(year));
         ppm = test.GetJQPppm();
-        region = ValuesDb(kProc).LookupRegion(Field().GetLocation());
+        region = Globals::OpenValuesDb(kProc).LookupRegion(Field().GetLocation());
         const double sdrpf = PIndex::CalcSDRPF(region, ppm);
         CMemLog& log = PIndexLog(kProc);
         log.BlankLine();
@@ -308,7 +306,7 @@ double FieldIndices::CalcSoilPercolation(const CSoil& soil, std::int32_t cropCat
     std::string hydroGroup;
     try {
         const std::string& muSym = soil.GetMuSym();
-        hydroGroup = SoilHydroGroup(ValuesDb(kProc), Field().GetLocation(), muSym, Field());
+        hydroGroup = SoilHydroGroup(Globals::OpenValuesDb(kProc), Field().GetLocation(), muSym, Field());
         const std::int32_t practice = (cropCat == PIndex::kPICatPasture || cropCat == PIndex::kPICatHay)
                                           ? m_pastureConPractices
                                           : m_cropConPractices;
@@ -340,7 +338,7 @@ double FieldIndices::CalcPercolation(std::int32_t year) {
     std::string zone;
     double percolation = 0;
     try {
-        zone = ValuesDb(kProc).LookupClimaticZone(Field().GetLocation());
+        zone = Globals::OpenValuesDb(kProc).LookupClimaticZone(Field().GetLocation());
         const std::int32_t cropCat = GetPICropCategory(year);
         for (const auto& soil : Field().Soils()) {
             percolation += soil->GetSoilPercent() / 100 * CalcSoilPercolation(*soil, cropCat, zone);
@@ -366,13 +364,13 @@ double FieldIndices::CalcSoilSTDF(const CSoil& soil) {
         Line(log, "MUSYM: " + muSym);
         std::vector<std::string> names;
         std::vector<double> shares;
-        if (!ValuesDb(kProc).GetSoilSeries(Field().GetLocation(), muSym, names, shares, numSoilSeries) ||
+        if (!Globals::OpenValuesDb(kProc).GetSoilSeries(Field().GetLocation(), muSym, names, shares, numSoilSeries) ||
             numSoilSeries == 0) {
             g_logFile.RaiseRunTimeError(kProc, "No soil series defined for " + Field().GetLocation() + "-" + muSym);
         }
         double stdf = 0;
         for (std::int32_t i = 0; i < numSoilSeries; ++i) {
-            const double factor = ValuesDb(kProc).LookupSTDF(names[i]);
+            const double factor = Globals::OpenValuesDb(kProc).LookupSTDF(names[i]);
             stdf += factor * shares[i];
             log.BlankLine();
             Line(log, "Soil Series: " + names[i] + "(" + Num(shares[i] * 100) + "% of MU)");
@@ -436,14 +434,14 @@ double FieldIndices::CalcSoilRunoff(const CSoil& soil, std::int32_t year) {
     try {
         // A map unit without a group takes that of the predominant series,
         // as the percolation does.
-        hydroGroup = SoilHydroGroup(ValuesDb(kProc), Field().GetLocation(), muSym, Field());
+        hydroGroup = SoilHydroGroup(Globals::OpenValuesDb(kProc), Field().GetLocation(), muSym, Field());
         cropCat = GetPICropCategory(year);
         const std::int32_t practice = (cropCat == PIndex::kPICatPasture || cropCat == PIndex::kPICatHay)
                                           ? m_pastureConPractices
                                           : m_cropConPractices;
         curveNo = PIndex::LookupRunoffCurveNo(static_cast<PIndex::PIndexCropCategory>(cropCat),
                                               static_cast<PIndex::ConservationPractice>(practice), hydroGroup);
-        zone = ValuesDb(kProc).LookupClimaticZone(Field().GetLocation());
+        zone = Globals::OpenValuesDb(kProc).LookupClimaticZone(Field().GetLocation());
         const double runoff = PIndex::LookupRunoff(curveNo, zone);
         CMemLog& log = PIndexLog(kProc);
         log.BlankLine();
@@ -519,7 +517,7 @@ double FieldIndices::CalcRDRPF(std::int32_t year) {
         const CSoilTest& test = SoilTestForYear(year, kProc,
                                                 "No soil tests are defined for " + Field().GetTractName() + ":" +
                                                     Field().GetFieldName() + " for year " + Num(year));
-        region = ValuesDb(kProc).LookupRegion(Field().GetLocation());
+        region = Globals::OpenValuesDb(kProc).LookupRegion(Field().GetLocation());
         landUse = DetermineLandUseCategory(year);
         const double rdrpf = PIndex::CalcRDRPF(test.GetJQPppm(), region, static_cast<PIndex::LandUseCategory>(landUse));
         CMemLog& log = PIndexLog(kProc);

@@ -9,8 +9,6 @@
 
 using Globals::g_logFile;
 
-using FieldChapters::ValuesDb;
-
 namespace {
 
 // A share of the field at or below this leaves it not sensitive.
@@ -48,8 +46,8 @@ void FieldIndices::GetRiskCatSoilPcts(const std::vector<std::string>& names, con
         drainage = 0;
         shallow = 0;
         for (std::int32_t i = 0; i < count; ++i) {
-            if (ValuesDb(kProc).GetEnvSensitivity(names[i]) != "H") continue;
-            const std::string category = ValuesDb(kProc).GetRiskCategory(names[i]);
+            if (Globals::OpenValuesDb(kProc).GetEnvSensitivity(names[i]) != "H") continue;
+            const std::string category = Globals::OpenValuesDb(kProc).GetRiskCategory(names[i]);
             if (category == "Leaching") {
                 leaching += shares[i];
             } else if (category == "Drainage") {
@@ -177,7 +175,8 @@ std::string FieldIndices::CalcFieldSlopeInfo() const {
     try {
         double sumPct = 0, sumW = 0;
         for (const auto& soil : Field().Soils()) {
-            const std::string slopeClass = ValuesDb(kProc).LookupSlopeClass(Field().GetLocation(), soil->GetMuSym());
+            const std::string slopeClass =
+                Globals::OpenValuesDb(kProc).LookupSlopeClass(Field().GetLocation(), soil->GetMuSym());
             sumPct += soil->GetSoilPercent();
             sumW += soil->GetSoilPercent() * Values::SlopeClassToSlope(slopeClass) / 100;
         }
@@ -194,7 +193,7 @@ double FieldIndices::CalcAvgLeachingIndex() const {
     try {
         double sumPct = 0, sumW = 0;
         for (const auto& soil : Field().Soils()) {
-            const double li = ValuesDb(kProc).LookupLeachingIndex(Field().GetLocation(), soil->GetMuSym());
+            const double li = Globals::OpenValuesDb(kProc).LookupLeachingIndex(Field().GetLocation(), soil->GetMuSym());
             sumW += li * soil->GetSoilPercent() / 100;
             sumPct += soil->GetSoilPercent();
         }

@@ -71,8 +71,7 @@ void FieldRotation::CalcYieldAndEffProdClass(const std::string& cropName, const 
             percentSum += percent;
         }
         if (percentSum > 0) yield = weightedSum * 100 / percentSum;
-        if (!Globals::g_valuesDb) g_logFile.RaiseRunTimeError(kProc, "The values database is not open.");
-        if (!Globals::g_valuesDb->GetEffProdClass(cropName, yield, prodClass)) {
+        if (!Globals::OpenValuesDb(kProc).GetEffProdClass(cropName, yield, prodClass)) {
             g_logFile.RaiseRunTimeError(kProc, "Failed looking up effective productivity class for " + cropName +
                                                    " yield = " + TextFormat::NumberToText(yield));
         }

@@ -8,17 +8,6 @@
 
 #include <array>
 
-namespace {
-
-CValuesDb& ValuesDb() {
-    if (!Globals::g_valuesDb) {
-        Globals::g_logFile.RaiseRunTimeError("CSoil", "The values database is not open.");
-    }
-    return *Globals::g_valuesDb;
-}
-
-}  // namespace
-
 void CSoil::SetData(const std::string& muSym, double percent) {
     m_MuSym = muSym;
     m_Percent = percent;
@@ -41,7 +30,7 @@ std::unique_ptr<CSoil> CSoil::Clone() const {
 
 double CSoil::CalcNeededLime(double soilpH, double targetpH, const std::string& countyName) const {
     try {
-        CValuesDb& values = ValuesDb();
+        CValuesDb& values = Globals::OpenValuesDb("CSoil");
         const std::string limeTexture = values.LookupLimeTexture(values.LookupSoilTexture(countyName, m_MuSym));
         return Values::CalcNeededLime(soilpH, Values::TextureType(limeTexture), Values::ClassifyTargetpH(targetpH));
     } catch (...) {
@@ -52,7 +41,7 @@ double CSoil::CalcNeededLime(double soilpH, double targetpH, const std::string& 
 
 double CSoil::GetKFactor(const std::string& countyName) const {
     try {
-        return ValuesDb().GetKFactor(countyName, m_MuSym);
+        return Globals::OpenValuesDb("CSoil").GetKFactor(countyName, m_MuSym);
     } catch (...) {
         Rethrow("CSoil.GetKFactor", "There was a problem getting the K factor for " + countyName + " - " + m_MuSym,
                 {"countyName", countyName, "m_MuSym", m_MuSym});
@@ -61,7 +50,7 @@ double CSoil::GetKFactor(const std::string& countyName) const {
 
 double CSoil::GetTFactor(const std::string& countyName) const {
     try {
-        return ValuesDb().GetTFactor(countyName, m_MuSym);
+        return Globals::OpenValuesDb("CSoil").GetTFactor(countyName, m_MuSym);
     } catch (...) {
         Rethrow("CSoil.GetTFactor", "There was a problem getting the T factor for " + countyName + " - " + m_MuSym,
                 {"countyName", countyName, "m_MuSym", m_MuSym});
@@ -70,7 +59,7 @@ double CSoil::GetTFactor(const std::string& countyName) const {
 
 double CSoil::GetPctSlope(const std::string& countyName) const {
     try {
-        return ValuesDb().GetPctSlope(countyName, m_MuSym);
+        return Globals::OpenValuesDb("CSoil").GetPctSlope(countyName, m_MuSym);
     } catch (...) {
         Rethrow("CSoil.GetPctSlope",
                 "There was a problem getting the percent slope for " + countyName + " - " + m_MuSym,

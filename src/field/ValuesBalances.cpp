@@ -11,21 +11,12 @@
 
 using Globals::g_logFile;
 
-namespace {
-
-CValuesDb& ValuesDb(const char* source) {
-    if (!Globals::g_valuesDb) g_logFile.RaiseRunTimeError(source, "The values database is not open.");
-    return *Globals::g_valuesDb;
-}
-
-}  // namespace
-
 namespace Values {
 
 double LookupLegumeValue(const std::string& cropName, double pctLegume, double yield) {
     constexpr const char* kProc = "Values.LookupLegumeValue";
     try {
-        CValuesDb& values = ValuesDb(kProc);
+        CValuesDb& values = Globals::OpenValuesDb(kProc);
         const std::string policy = values.GetLegumePolicy(cropName);
         if (policy == "Percent As Credit") return pctLegume;
         if (policy == "Soybeans") return yield < 0 ? 20.0 : 0.5 * yield;
@@ -62,7 +53,7 @@ void GetP2O5Removal(const std::string& cropName, double& removal, std::string& r
             removal = userCrops.GetPRemMult(cropName);
             removalCode.assign(1, 'Y');
         } else {
-            ValuesDb(kProc).LookupP2O5Removal(cropName, removal, removalCode);
+            Globals::OpenValuesDb(kProc).LookupP2O5Removal(cropName, removal, removalCode);
         }
     } catch (...) {
         Rethrow(kProc, "Failed getting P2O5 removal for " + cropName, {"cropName", cropName});

@@ -17,11 +17,6 @@ namespace {
 
 constexpr const char* kAcresPerAnimalUnit = "acres/AU";
 
-CValuesDb& ValuesDb(const char* source) {
-    if (!Globals::g_valuesDb) g_logFile.RaiseRunTimeError(source, "The values database is not open.");
-    return *Globals::g_valuesDb;
-}
-
 std::string BoolText(bool value) { return TextFormat::BoolToText(value); }
 
 }  // namespace
@@ -38,7 +33,7 @@ void CalcYieldForField(const FieldSoils& soils, const std::string& cropName, con
     const std::int32_t numSoils = soils.numSoils;
     double fieldYield = 0;
     try {
-        CValuesDb& values = ValuesDb(kProc);
+        CValuesDb& values = Globals::OpenValuesDb(kProc);
         std::string cropGroup;
         if (!values.GetCropGroup(cropName, cropGroup)) {
             g_logFile.RaiseRunTimeError(kProc, "Failed looking up crop group for " + cropName);
@@ -84,7 +79,7 @@ CropYieldAndNeeds CalcCropYieldAndNutrientsForField(const FieldSoils& soils, con
         std::string effProdClass;
         CalcYieldForField(soils, cropName, tillage, result.yield, result.yieldUnits, effProdClass);
         std::string cropGroup;
-        if (!ValuesDb(kProc).GetCropGroup(cropName, cropGroup)) {
+        if (!Globals::OpenValuesDb(kProc).GetCropGroup(cropName, cropGroup)) {
             g_logFile.RaiseRunTimeError(kProc, "Found no crop group for " + cropName);
         }
         if (!LookupNeeds(effProdClass, result.yield, cropName, cropGroup, pLevel, kLevel, result.needs)) {
@@ -103,7 +98,7 @@ void CalculateNutrientNeedsFromYield(const std::string& cropName, double yield, 
                                      const std::string& kLevel, double& nReq, double& pReq, double& kReq) {
     constexpr const char* kProc = "Values.CalculateNutrientNeedsFromYield";
     try {
-        CValuesDb& values = ValuesDb(kProc);
+        CValuesDb& values = Globals::OpenValuesDb(kProc);
         std::string effProdClass;
         if (!values.GetEffProdClass(cropName, yield, effProdClass)) {
             g_logFile.RaiseRunTimeError(kProc, "Failed to find productivity class for " + cropName +
@@ -135,7 +130,7 @@ double CalcCropYield(const std::string& cropName, const std::string& countyName,
     constexpr const char* kProc = "Values.CalcCropYield";
     try {
         std::string cropGroup;
-        if (!ValuesDb(kProc).GetCropGroup(cropName, cropGroup)) {
+        if (!Globals::OpenValuesDb(kProc).GetCropGroup(cropName, cropGroup)) {
             g_logFile.RaiseRunTimeError(kProc, "Failed looking up crop group for " + cropName);
         }
         double yield = 0;
@@ -159,7 +154,7 @@ bool CalcAvgYield(const std::string& countyName, const std::string& muSym, bool 
     std::vector<std::string> series;
     std::vector<double> shares;
     std::int32_t count = 0;
-    if (!ValuesDb("Values.CalcAvgYield").GetSoilSeries(countyName, muSym, series, shares, count)) {
+    if (!Globals::OpenValuesDb("Values.CalcAvgYield").GetSoilSeries(countyName, muSym, series, shares, count)) {
         g_logFile.LogMsg("Values.CalcAvgYield: failed to get the list of series names for " + countyName + " - " +
                          muSym);
         return false;
@@ -179,7 +174,7 @@ bool CalcAvgYield(const std::string& countyName, const std::string& muSym, bool 
 
 bool LookupYield(const std::string& cropName, const std::string& cropGroup, const std::string& soilSeries, bool drained,
                  double& yield) {
-    CValuesDb& values = ValuesDb("Values.LookupYield");
+    CValuesDb& values = Globals::OpenValuesDb("Values.LookupYield");
     std::string mgtGroup;
     if (!values.GetMgtGroup(soilSeries, drained, mgtGroup)) {
         g_logFile.LogMsg("Values.LookupYield: found no management group for soil series " + soilSeries);
@@ -200,7 +195,7 @@ bool LookupYield(const std::string& cropName, const std::string& cropGroup, cons
 
 bool CalculateYieldReduction(const std::string& countyName, const std::string& muSym, const std::string& tillage,
                              bool drained, double& factor) {
-    CValuesDb& values = ValuesDb("Values.CalculateYieldReduction");
+    CValuesDb& values = Globals::OpenValuesDb("Values.CalculateYieldReduction");
     std::string erosion, coarseFragments, slopeClass;
     if (!values.GetYieldReductionData(countyName, muSym, erosion, coarseFragments, slopeClass)) {
         g_logFile.LogMsg("Values.CalculateYieldReduction: failed to get yield reduction data for " + countyName + ", " +
@@ -275,7 +270,7 @@ double CalcPctGGForLocation(const std::string& countyName, const std::string& mu
 
 bool LookupNeeds(const std::string& prodClass, double yield, const std::string& cropName, const std::string& cropGroup,
                  const std::string& pLevel, const std::string& kLevel, NutrientNeeds& needs) {
-    CValuesDb& values = ValuesDb("Values.LookupNeeds");
+    CValuesDb& values = Globals::OpenValuesDb("Values.LookupNeeds");
     bool nFound = true;
     if (Globals::IsIrrigatedCorn(cropName)) {
         needs.nReq = GetIrrigatedCornNitrogenNeed(cropName, yield);
@@ -319,7 +314,7 @@ bool ShouldUseCornHiYieldNitrogen(const std::string& cropName, double yield, con
         if (effProdClass != "Ia") return false;
         double classYield = 0;
         // Without a class-"Ia" yield there is nothing to exceed.
-        if (!ValuesDb(kProc).GetYield(cropName, "Ia", classYield)) return false;
+        if (!Globals::OpenValuesDb(kProc).GetYield(cropName, "Ia", classYield)) return false;
         return yield > classYield;
     } catch (...) {
         Rethrow(kProc, "Failed while deciding if Tilvar should use corn high yield N calculation",
@@ -347,7 +342,7 @@ std::string GetYieldUnitsForCrop(const std::string& cropName) {
             return Globals::g_userCrops->GetUnits(cropName);
         }
         std::string units;
-        if (!ValuesDb(kProc).GetYieldUnits(cropName, units)) {
+        if (!Globals::OpenValuesDb(kProc).GetYieldUnits(cropName, units)) {
             g_logFile.RaiseRunTimeError(kProc, "No yield units for crop " + cropName +
                                                    " were found in the VALUES database or the user defined crop file.");
         }

@@ -15,6 +15,11 @@ using Globals::g_logFile;
 
 namespace Globals {
 std::unique_ptr<CValuesDb> g_valuesDb;
+
+CValuesDb& OpenValuesDb(std::string_view source) {
+    if (!g_valuesDb) g_logFile.RaiseRunTimeError(source, "The values database is not open.");
+    return *g_valuesDb;
+}
 }  // namespace Globals
 
 namespace {

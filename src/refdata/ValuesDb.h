@@ -182,4 +182,6 @@ private:
 
 namespace Globals {
 extern std::unique_ptr<CValuesDb> g_valuesDb;
+// The open values database; logs and fails from `source` when none is open.
+CValuesDb& OpenValuesDb(std::string_view source);
 }  // namespace Globals

@@ -105,11 +105,6 @@ Reports::PrintForm PrintFormOf(CPlan& plan, const frmTestWindow::ReportWriter& w
     return [&plan, &write](RichText::RichTextWindow& window) { write(plan, window, true); };
 }
 
-CValuesDb& ValuesDb(const char* source) {
-    if (!Globals::g_valuesDb) g_logFile.RaiseRunTimeError(source, "The values database is not open.");
-    return *Globals::g_valuesDb;
-}
-
 }  // namespace
 
 frmTestWindow::frmTestWindow(CPlan& plan, QWidget* parent)
@@ -327,7 +322,7 @@ void frmTestWindow::cmdHupCodes_Click() {
     constexpr const char* kProc = "frmTestWindow.cmdHupCodes";
     std::int32_t countyNo = 0;
     try {
-        CValuesDb& values = ValuesDb(kProc);
+        CValuesDb& values = Globals::OpenValuesDb(kProc);
         values.LoadHupCodes();
         std::vector<std::string> counties;
         std::int32_t countyCount = 0;
@@ -367,7 +362,7 @@ void frmTestWindow::cmdLoadTable_Click() {
 void frmTestWindow::cmdQryTable_Click() {
     const double bufferPh = EditorControls::Number(edtX);
     const double targetPh = EditorControls::Number(edtY);
-    CValuesDb& values = ValuesDb("frmTestWindow.cmdQryTable_Click");
+    CValuesDb& values = Globals::OpenValuesDb("frmTestWindow.cmdQryTable_Click");
     for (const char* lab : {"Jarquell", "Waters", "Brookside"}) {
         static_cast<void>(values.LookupLimeRecommendation(lab, bufferPh, targetPh));
     }
