@@ -1,8 +1,8 @@
 #pragma once
 
 // What the sources of a field's chapters share: how a chapter reaches the
-// field's other chapters (through the field it links back to) and the
-// reference values.
+// field's other chapters (through the field it links back to), the log and
+// the reference values they read.
 
 #include "core/LogFile.h"
 #include "core/SharedState.h"
