@@ -359,3 +359,23 @@ TEST_F(YieldsTest, EveryCropOnEveryCounty) {
         }
     }
 }
+
+// A kept yield or lime figure is the planner's only when it differs from the
+// computed one at the two decimals the crop dialog keeps; the computed figure
+// may carry more decimals, or the noise of its last binary digit, which a
+// plan file writes in fifteen digits and reads back.
+TEST(IsChangedByPlannerTest, ComparesAtTheTwoDecimalsTheCropDialogKeeps) {
+    struct Case {
+        double kept;
+        double computed;
+        bool changed;
+    };
+    const double noisy = 0.1 + 0.2;  // 0.30000000000000004
+    for (const Case& c : {Case{62.61, 62.605, false}, Case{62.61, 62.604999999999997, false},
+                          Case{62.605, 62.604999999999997, false}, Case{62.6, 62.605, true},
+                          Case{62.62, 62.605, true}, Case{0.3, noisy, false}, Case{2.8, 3.2 - 0.8 * 0.5, false},
+                          Case{2.94, 2.936, false}, Case{0, 0, false}, Case{0, 2.8, true}, Case{150, 150.004, false},
+                          Case{150.01, 150, true}, Case{1, 150, true}}) {
+        EXPECT_EQ(Globals::IsChangedByPlanner(c.kept, c.computed), c.changed) << c.kept << " against " << c.computed;
+    }
+}
