@@ -1,12 +1,15 @@
 #include "core/SharedState.h"
 #include "core/TextFormat.h"
+#include "field/ValuesYields.h"
 #include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "plan/PlanFile.h"
+#include "platform/richtext/RichTextWindow.h"
 #include "refdata/PrefsFile.h"
 #include "refdata/UserCropsFile.h"
 #include "refdata/Values.h"
 #include "refdata/ValuesDb.h"
+#include "reports/FarmReport.h"
 #include "support/ModelFixture.h"
 #include "ui/editors/frmFarmEdit.h"
 #include "ui/editors/frmFarmEditCrops.h"
@@ -28,6 +31,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -723,6 +727,57 @@ TEST_F(FieldTabsTest, LeavingTheYieldBoxForAnotherBoxChecksIt) {
 
 namespace {
 
+// A yield Calculate gave and the dialog kept to two decimals is no yield of
+// the planner's: the dialog opens it without the asterisk and the Farm
+// Summary writes it without "*", before and after the plan is saved and read
+// again.
+TEST_F(FieldTabsTest, ACalculatedYieldIsNotMarkedBeforeOrAfterReopening) {
+    ShowSubTab(1);
+    AddSoil("27A", "63.3");
+    AddSoil("21B", "36.7");
+    ShowSubTab(3);
+    std::string kept;
+    ASSERT_TRUE(PlantCrop("2005", "Spring", "Corn (grain)", [&](frmPlantCropDlg& dialog) {
+        dialog.cmdCalculate_Click();
+        kept = dialog.edtYield->text().toStdString();
+    })) << LastMessage();
+    const double standard = Globals::CalcStandardYield(*m_field, *m_field->GetCropAtDate(2005, "Spring"));
+    ASSERT_EQ(TextFormat::Format(standard, "##0.##"), kept);
+    ASSERT_NE(TextFormat::NumberToText(standard), kept) << "a standard yield of more than two decimals";
+    FarmData farm = Globals::g_curPlan->GetFarm().GetData();
+    farm.showCrops = true;
+    Globals::g_curPlan->GetFarm().SetUserEnteredData(farm);
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened);
+        if (reopened) {
+            Click("cmdOK");
+            ASSERT_TRUE(m_dialogs.shown.empty()) << LastMessage();
+            const std::string path = m_dir.File("yields.tv2");
+            Globals::SaveCurrentPlanToText(path);
+            Globals::LoadPlanFromText(path);
+            m_field = Globals::g_curPlan->GetField("Default Tract", "F1");
+            ASSERT_NE(m_field, nullptr);
+            Reopen();
+            ShowSubTab(3);
+        }
+        bool asterisk = true;
+        bool reset = true;
+        m_editor->SetPlantCropDialogDriver([&](frmPlantCropDlg& dialog) {
+            asterisk = !dialog.lblModYieldAsterisk->isHidden();
+            reset = !dialog.cmdResetYield->isHidden();
+            EXPECT_EQ(dialog.edtYield->text().toStdString(), kept);
+        });
+        m_editor->cropsTab->lstCrops->setCurrentItem(m_editor->cropsTab->lstCrops->topLevelItem(0));
+        Click("cmdEditCrop");
+        EXPECT_FALSE(asterisk);
+        EXPECT_FALSE(reset);
+        RichText::RichTextWindow window;
+        Reports::ShowFarmSummary(*Globals::g_curPlan, window);
+        EXPECT_THAT(window.PlainText().toStdString(),
+                    testing::HasSubstr("2005-Sp\t" + TextFormat::Format(standard, "###0.0") + "  bu\t\tCorn (grain)"));
+    }
+}
+
 // F1 on map unit 21B with a soil test of pH 6.6 (buffer pH 6.9: no lime) and
 // corn in 2005 and 2006; F2, shown on its Crops sub-tab, on the same soil
 // with a Spectrum soil test of pH 5.5 and buffer pH 6.233, whose lime table
@@ -800,6 +855,7 @@ protected:
 
     // Saves the plan and reads it back, as File > Save and Open do.
     void SaveAndReopen() {
+        if (m_answerRecalculate) m_dialogs.Answer(MsgAnswer::No);
         Click("cmdOK");
         ASSERT_TRUE(m_dialogs.shown.empty()) << LastMessage();
         const std::string path = m_dir.File("low ph.tv2");
@@ -814,6 +870,9 @@ protected:
     }
 
     CField* m_f2 = nullptr;
+    // The soil tests of a field with crops changed: OK asks whether to
+    // recalculate its crops.
+    bool m_answerRecalculate = false;
 };
 
 // A rotation copied onto the low-pH field has that field's lime
@@ -843,7 +902,8 @@ TEST_F(LowPhFieldTest, CopiedCropsGetTheirLimeRecommendationAtOnce) {
     SaveAndReopen();
     for (std::size_t i = 0; i < copied.size(); ++i) {
         const std::int32_t year = 2005 + static_cast<std::int32_t>(i);
-        EXPECT_EQ(m_f2->GetCropInfo(year, "Spring").limeRec, copied[i]) << year;
+        // The file keeps fifteen digits.
+        EXPECT_NEAR(m_f2->GetCropInfo(year, "Spring").limeRec, copied[i], 1e-12) << year;
     }
 }
 
@@ -855,6 +915,7 @@ TEST_F(LowPhFieldTest, CalculateRefreshesTheRecommendationTheDialogKept) {
     EXPECT_EQ(m_f2->GetCropInfo(2005, "Spring").limeRec, 2.94);
     ShowSubTab(1);
     AddLabSoilTest("2006", "6.6", "6.9");
+    m_answerRecalculate = true;
     ShowSubTab(3);
     ASSERT_EQ(Recommended(*m_f2, 2006), 0);
     for (const bool reopened : {false, true}) {
