@@ -371,11 +371,22 @@ TEST(IsChangedByPlannerTest, ComparesAtTheTwoDecimalsTheCropDialogKeeps) {
         bool changed;
     };
     const double noisy = 0.1 + 0.2;  // 0.30000000000000004
-    for (const Case& c : {Case{62.61, 62.605, false}, Case{62.61, 62.604999999999997, false},
-                          Case{62.605, 62.604999999999997, false}, Case{62.6, 62.605, true},
-                          Case{62.62, 62.605, true}, Case{0.3, noisy, false}, Case{2.8, 3.2 - 0.8 * 0.5, false},
-                          Case{2.94, 2.936, false}, Case{0, 0, false}, Case{0, 2.8, true}, Case{150, 150.004, false},
-                          Case{150.01, 150, true}, Case{1, 150, true}}) {
+    const Case cases[] = {
+        {62.61, 62.605, false},
+        {62.61, 62.604999999999997, false},
+        {62.605, 62.604999999999997, false},
+        {62.6, 62.605, true},
+        {62.62, 62.605, true},
+        {0.3, noisy, false},
+        {2.8, 3.2 - 0.8 * 0.5, false},
+        {2.94, 2.936, false},
+        {0, 0, false},
+        {0, 2.8, true},
+        {150, 150.004, false},
+        {150.01, 150, true},
+        {1, 150, true},
+    };
+    for (const Case& c : cases) {
         EXPECT_EQ(Globals::IsChangedByPlanner(c.kept, c.computed), c.changed) << c.kept << " against " << c.computed;
     }
 }
