@@ -98,7 +98,8 @@ public:
     // New crops made from the rotation's data; balances, credits and lime
     // are not carried over.
     std::vector<std::unique_ptr<CCrop>> GetCopyOfRotation() const;
-    // The given crops become the rotation; none is an error.
+    // The given crops become the rotation, with this field's lime
+    // recommendations, yields and needs; none is an error.
     void ReplaceRotation(std::vector<std::unique_ptr<CCrop>>* crops);
     // Year queries of the phosphorus-index, erosion and report calculations.
     // The crops whose date span has a season of the year.

@@ -375,4 +375,10 @@ double CalcStandardYield(const CField& field, const CCrop& crop) {
     }
 }
 
+bool IsChangedByPlanner(double kept, double computed) {
+    // Rounded as the dialog shows them, from their 15-digit form, so a figure
+    // written to a plan file and read back compares as it did before.
+    return TextFormat::Format(kept, "0.00") != TextFormat::Format(computed, "0.00");
+}
+
 }  // namespace Globals

@@ -88,5 +88,10 @@ namespace Globals {
 bool IsIrrigatedCorn(const std::string& cropName);
 // The crop's yield on the field's soils; 0 for a user-defined crop.
 double CalcStandardYield(const CField& field, const CCrop& crop);
+// The crop dialog keeps a crop's yield and lime recommendation to two
+// decimals. True when such a kept figure is the planner's own: it differs
+// from the computed figure (the standard yield, the recommendation) at that
+// precision.
+bool IsChangedByPlanner(double kept, double computed);
 
 }  // namespace Globals

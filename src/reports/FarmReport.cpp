@@ -361,7 +361,7 @@ void CFarmReport::BuildRotationSummary(const CField& field) {
             const CropData data = crop->GetData();
             const std::string units = Values::GetYieldUnitsForCrop(data.cropName);
             const double standardYield = CalcStandardYield(field, *crop);
-            const std::string mark = data.yieldPerAcre != standardYield ? "*" : "";
+            const std::string mark = IsChangedByPlanner(data.yieldPerAcre, standardYield) ? "*" : "";
             const std::string note = data.tillage == "No Till" && data.tillageRequired ? "no till required" : "";
             TEWriteText(h(), Num(data.plantYear) + "-" + ConvertSeasonToAbbrev(data.plantSeason) + "\t" +
                                  Format(data.yieldPerAcre, "###0.0") + " " + mark + " " + units + "\t\t" +

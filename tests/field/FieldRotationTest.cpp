@@ -7,6 +7,7 @@
 #include "core/RunTimeError.h"
 #include "core/SharedState.h"
 #include "field/Field.h"
+#include "field/SoilTest.h"
 #include "plan/Plan.h"
 #include "refdata/UserCropsFile.h"
 #include "refdata/ValuesDb.h"
@@ -332,6 +333,52 @@ TEST_F(FieldRotationTest, ReplaceRotation) {
     double n = 0, p = 0, k = 0;
     m_field->GetCropAtDate(2022, "Spring")->GetNeeds(n, p, k);
     EXPECT_EQ(n + p + k, 230);
+}
+
+// A rotation copied from a field without lime need onto a field of low
+// buffer pH: every copy gets the recommendation of its new field at its own
+// plant date (none before the field's first soil test), whatever lime the
+// original carried, as the crops of a plan file read without one get.
+TEST_F(FieldRotationTest, ACopiedRotationTakesTheLimeRecommendationsOfItsNewField) {
+    Globals::g_valuesDb->LoadLimeTables();
+    const auto addTest = [](CField& field, std::int32_t year, double pH, double bufferpH) {
+        auto test = std::make_unique<CSoilTest>();
+        test->SetTestData({year, "Spring", pH, 40, 120, "Jarquell", "M", "M", false, bufferpH});
+        field.AddSoilTest(std::move(test));
+    };
+    addTest(*m_field, 2021, 5.5, 6.25);
+    CField other;
+    other.SetOwner(testsupport::CurrentFarm());
+    addTest(other, 2020, 6.6, 6.9);
+    other.Rotation().AddSingleCrop(
+        {{2020, "Fall", 2021, "Spring", "Wheat (grain)", "Tilled", 60, 90, 30, 40, 0, false}, 1.5});
+    other.Rotation().AddSingleCrop(
+        {{2021, "Spring", 2021, "Fall", "Corn (grain)", "Tilled", 150, 150, 30, 40, 0, false}, 0});
+    other.Rotation().AddSingleCrop(
+        {{2022, "Spring", 2022, "Fall", "Peppers, bell", "Tilled", 300, 100, 50, 80, 0, false}, 0});
+    auto crops = other.GetCopyOfRotation();
+    m_field->ReplaceRotation(&crops);
+
+    struct Case {
+        std::int32_t year;
+        const char* season;
+        const char* crop;
+        bool limed;
+    };
+    for (const Case& c : {Case{2020, "Fall", "Wheat (grain)", false}, Case{2021, "Spring", "Corn (grain)", true},
+                          Case{2022, "Spring", "Peppers, bell", true}}) {
+        const CCrop* crop = m_field->GetCropAtDate(c.year, c.season);
+        ASSERT_NE(crop, nullptr) << c.crop;
+        ASSERT_EQ(crop->GetCropName(), c.crop);
+        double expected = -1;
+        m_field->CalcLimeRecommendation(c.crop, c.year, c.season, expected);
+        EXPECT_EQ(expected > 0, c.limed) << c.crop;
+        EXPECT_EQ(crop->GetLimeRec(), expected) << c.crop;
+        double shown = -1;
+        m_field->GetLimeRecForDate(c.year, c.season, shown);
+        EXPECT_EQ(shown, expected) << c.crop;
+    }
+    EXPECT_EQ(other.GetCropAtDate(2020, "Fall")->GetLimeRec(), 1.5);
 }
 
 TEST_F(FieldRotationTest, SpecialtyCropsUsedAreListedOnce) {

@@ -359,3 +359,34 @@ TEST_F(YieldsTest, EveryCropOnEveryCounty) {
         }
     }
 }
+
+// A kept yield or lime figure is the planner's only when it differs from the
+// computed one at the two decimals the crop dialog keeps; the computed figure
+// may carry more decimals, or the noise of its last binary digit, which a
+// plan file writes in fifteen digits and reads back.
+TEST(IsChangedByPlannerTest, ComparesAtTheTwoDecimalsTheCropDialogKeeps) {
+    struct Case {
+        double kept;
+        double computed;
+        bool changed;
+    };
+    const double noisy = 0.1 + 0.2;  // 0.30000000000000004
+    const Case cases[] = {
+        {62.61, 62.605, false},
+        {62.61, 62.604999999999997, false},
+        {62.605, 62.604999999999997, false},
+        {62.6, 62.605, true},
+        {62.62, 62.605, true},
+        {0.3, noisy, false},
+        {2.8, 3.2 - 0.8 * 0.5, false},
+        {2.94, 2.936, false},
+        {0, 0, false},
+        {0, 2.8, true},
+        {150, 150.004, false},
+        {150.01, 150, true},
+        {1, 150, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Globals::IsChangedByPlanner(c.kept, c.computed), c.changed) << c.kept << " against " << c.computed;
+    }
+}

@@ -1,6 +1,7 @@
 #include "ReportPlanTest.h"
 #include "support/Failures.h"
 
+#include "core/TextFormat.h"
 #include "field/ValuesYields.h"
 #include "plan/Narrative.h"
 #include "reports/FarmReport.h"
@@ -108,6 +109,39 @@ TEST_F(FarmReportTest, EveryOptionOnAddsSoilLossSoilsWarningsAndRotation) {
     EXPECT_THAT(text, HasSubstr("Crop Rotation: \nPLANTED\tYIELD\t\t\tCROP NAME\n2005-Sp\t"));
     EXPECT_THAT(text, HasSubstr("  bu\t\tCorn (grain) - Tilled\t\n"));  // no mark at the standard yield
     EXPECT_THAT(text, HasSubstr("2006-Fa\t1.0 * bu\t\tWheat (grain) - No Till\tno till required\n"));
+}
+
+// The crop dialog keeps a calculated yield to two decimals: a crop at its
+// standard yield so kept, or at the standard yield itself, carries no mark;
+// a yield the planner typed does.
+TEST_F(FarmReportTest, OnlyAYieldThePlannerChangedIsMarked) {
+    AddTract("North");
+    CField& field = AddField("North", "F1");
+    field.AddSoil("4B", 37.17);
+    SetOptions(true);
+    CCrop corn;
+    corn.SetData({2005, "Spring", 2005, "Fall", "Corn (grain)", "Tilled", 0, 0, 0, 0, 0, false});
+    const double standard = Globals::CalcStandardYield(field, corn);
+    const std::string kept = TextFormat::Format(standard, "##0.##");
+    ASSERT_NE(TextFormat::NumberToText(standard), kept) << "a standard yield of more than two decimals";
+    const double typed = TextFormat::TextToDouble(kept) + 0.01;
+    struct Case {
+        std::int32_t year;
+        double yield;
+        const char* mark;
+    };
+    const Case cases[] = {{2005, TextFormat::TextToDouble(kept), ""}, {2006, standard, ""}, {2007, typed, "*"}};
+    for (const Case& c : cases) {
+        field.Rotation().AddSingleCrop(
+            {{c.year, "Spring", c.year, "Fall", "Corn (grain)", "Tilled", c.yield, 150, 0, 60, 0, false}, 0});
+    }
+    Reports::ShowFarmSummary(Plan(), window);
+    const std::string text = Text();
+    for (const Case& c : cases) {
+        EXPECT_THAT(text, HasSubstr(std::to_string(c.year) + "-Sp\t" + TextFormat::Format(c.yield, "###0.0") + " " +
+                                    c.mark + " bu\t\tCorn (grain) - Tilled\t\n"))
+            << c.year;
+    }
 }
 
 TEST_F(FarmReportTest, FieldWithoutTestsAndAnUnknownLaboratory) {

@@ -493,12 +493,12 @@ void frmPlantCropDlg::InitCropInfo() {
         cmdResetYield->setVisible(false);
         if (!IsUserCrop()) {
             std::string units;
-            if (CalcStandardYield(units) != data.yieldPerAcre) ShowYieldModified(true);
+            if (Globals::IsChangedByPlanner(data.yieldPerAcre, CalcStandardYield(units))) ShowYieldModified(true);
         }
         double limeRec = 0;
         m_field->CalcLimeRecommendation(data.cropName, TextFormat::TextToLong(Text(cboPlantYear)), Text(cboPlantSeason),
                                         limeRec);
-        m_limeModified = limeRec != crop.limeRec;
+        m_limeModified = Globals::IsChangedByPlanner(crop.limeRec, limeRec);
     } catch (...) {
         Rethrow("frmPlantCropDlg.InitCropInfo", "There was an unexpected error initializing the dialog");
     }

@@ -1,12 +1,15 @@
 #include "core/SharedState.h"
 #include "core/TextFormat.h"
+#include "field/ValuesYields.h"
 #include "plan/CurrentPlan.h"
 #include "plan/Plan.h"
 #include "plan/PlanFile.h"
+#include "platform/richtext/RichTextWindow.h"
 #include "refdata/PrefsFile.h"
 #include "refdata/UserCropsFile.h"
 #include "refdata/Values.h"
 #include "refdata/ValuesDb.h"
+#include "reports/FarmReport.h"
 #include "support/ModelFixture.h"
 #include "ui/editors/frmFarmEdit.h"
 #include "ui/editors/frmFarmEditCrops.h"
@@ -28,6 +31,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -717,6 +721,217 @@ TEST_F(FieldTabsTest, LeavingTheYieldBoxForAnotherBoxChecksIt) {
         dialog.done(QDialog::Rejected);
     });
     Click("cmdAddCrop");
+}
+
+}  // namespace
+
+namespace {
+
+// A yield Calculate gave and the dialog kept to two decimals is no yield of
+// the planner's: the dialog opens it without the asterisk and the Farm
+// Summary writes it without "*", before and after the plan is saved and read
+// again.
+TEST_F(FieldTabsTest, ACalculatedYieldIsNotMarkedBeforeOrAfterReopening) {
+    ShowSubTab(1);
+    AddSoil("27A", "63.3");
+    AddSoil("21B", "36.7");
+    ShowSubTab(3);
+    std::string kept;
+    ASSERT_TRUE(PlantCrop("2005", "Spring", "Corn (grain)", [&](frmPlantCropDlg& dialog) {
+        dialog.cmdCalculate_Click();
+        kept = dialog.edtYield->text().toStdString();
+    })) << LastMessage();
+    const double standard = Globals::CalcStandardYield(*m_field, *m_field->GetCropAtDate(2005, "Spring"));
+    ASSERT_EQ(TextFormat::Format(standard, "##0.##"), kept);
+    ASSERT_NE(TextFormat::NumberToText(standard), kept) << "a standard yield of more than two decimals";
+    FarmData farm = Globals::g_curPlan->GetFarm().GetData();
+    farm.showCrops = true;
+    Globals::g_curPlan->GetFarm().SetUserEnteredData(farm);
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened);
+        if (reopened) {
+            Click("cmdOK");
+            ASSERT_TRUE(m_dialogs.shown.empty()) << LastMessage();
+            const std::string path = m_dir.File("yields.tv2");
+            Globals::SaveCurrentPlanToText(path);
+            Globals::LoadPlanFromText(path);
+            m_field = Globals::g_curPlan->GetField("Default Tract", "F1");
+            ASSERT_NE(m_field, nullptr);
+            Reopen();
+            ShowSubTab(3);
+        }
+        bool asterisk = true;
+        bool reset = true;
+        m_editor->SetPlantCropDialogDriver([&](frmPlantCropDlg& dialog) {
+            asterisk = !dialog.lblModYieldAsterisk->isHidden();
+            reset = !dialog.cmdResetYield->isHidden();
+            EXPECT_EQ(dialog.edtYield->text().toStdString(), kept);
+        });
+        m_editor->cropsTab->lstCrops->setCurrentItem(m_editor->cropsTab->lstCrops->topLevelItem(0));
+        Click("cmdEditCrop");
+        EXPECT_FALSE(asterisk);
+        EXPECT_FALSE(reset);
+        RichText::RichTextWindow window;
+        Reports::ShowFarmSummary(*Globals::g_curPlan, window);
+        EXPECT_THAT(window.PlainText().toStdString(),
+                    testing::HasSubstr("2005-Sp\t" + TextFormat::Format(standard, "###0.0") + "  bu\t\tCorn (grain)"));
+    }
+}
+
+// F1 on map unit 21B with a soil test of pH 6.6 (buffer pH 6.9: no lime) and
+// corn in 2005 and 2006; F2, shown on its Crops sub-tab, on the same soil
+// with a Spectrum soil test of pH 5.5 and buffer pH 6.233, whose lime table
+// gives corn 2.936 tons per acre.
+class LowPhFieldTest : public FieldTabsTest {
+protected:
+    void SetUp() override {
+        FieldTabsTest::SetUp();
+        Globals::g_valuesDb->LoadLimeTables();
+        ShowSubTab(1);
+        AddSoil("21B", "100");
+        AddLabSoilTest("2004", "6.6", "6.9");
+        ShowSubTab(3);
+        ASSERT_TRUE(PlantCrop("2005", "Spring", "Corn (grain)")) << LastMessage();
+        ASSERT_TRUE(PlantCrop("2006", "Spring", "Corn (grain)")) << LastMessage();
+        ShowSubTab(0);
+        Click("cmdAddField");
+        Find<QLineEdit>("edtFieldName")->setText("F2");
+        Find<QLineEdit>("edtAcres")->setText("30");
+        Find<QLineEdit>("edtUsableAcres")->setText("30");
+        Click("cmdChangeField");
+        ShowSubTab(1);
+        AddSoil("21B", "100");
+        AddLabSoilTest("2004", "5.5", "6.233");
+        ShowSubTab(3);
+        ASSERT_TRUE(m_dialogs.shown.empty()) << LastMessage();
+        m_f2 = Globals::g_curPlan->GetField("Default Tract", "F2");
+        ASSERT_NE(m_f2, nullptr);
+        ASSERT_EQ(m_editor->featuresTab->edtFieldName->text(), "F2");
+    }
+
+    void AddLabSoilTest(const char* year, const char* pH, const char* bufferpH) {
+        ShowSubTab(2);
+        Find<QComboBox>("cboSoilTestYear")->setCurrentText(year);
+        Find<QComboBox>("cboSoilTestSeason")->setCurrentText("Spring");
+        Find<QComboBox>("cboSoilTestLab")->setCurrentText("Spectrum");
+        Find<QLineEdit>("edtSoilTestpH")->setText(pH);
+        Find<QLineEdit>("edtSoilTestBufferpH")->setText(bufferpH);
+        Find<QLineEdit>("edtSoilTestPval")->setText("45");
+        Find<QLineEdit>("edtSoilTestKval")->setText("120");
+        Find<QComboBox>("cboP_JQ")->setCurrentText("M");
+        Find<QComboBox>("cboK_JQ")->setCurrentText("H-");
+        Click("cmdAddSoilTest");
+    }
+
+    static double Recommended(const CField& field, std::int32_t year) {
+        double limeRec = -1;
+        field.CalcLimeRecommendation("Corn (grain)", year, "Spring", limeRec);
+        return limeRec;
+    }
+
+    // Opens the planting dialog on the crop of the given row and hands it to
+    // `act`, which may press OK.
+    void EditCrop(int row, const std::function<void(frmPlantCropDlg&)>& act) {
+        bool opened = false;
+        m_editor->SetPlantCropDialogDriver([&](frmPlantCropDlg& dialog) {
+            opened = true;
+            act(dialog);
+        });
+        m_editor->cropsTab->lstCrops->setCurrentItem(m_editor->cropsTab->lstCrops->topLevelItem(row));
+        Click("cmdEditCrop");
+        EXPECT_TRUE(opened);
+    }
+
+    void CopyRotationFrom(const char* field) {
+        auto* from = Find<QComboBox>("cboCopyFromField");
+        const int index = from->findText(QString("Default Tract:") + field);
+        ASSERT_GE(index, 0);
+        from->setCurrentIndex(index);
+        auto* copy = Find<QPushButton>("cmdCopyFromField");
+        ASSERT_TRUE(copy->isVisible());
+        QTest::mouseClick(copy, Qt::LeftButton);
+        ASSERT_TRUE(m_dialogs.shown.empty()) << LastMessage();
+    }
+
+    // Saves the plan and reads it back, as File > Save and Open do.
+    void SaveAndReopen() {
+        if (m_answerRecalculate) m_dialogs.Answer(MsgAnswer::No);
+        Click("cmdOK");
+        ASSERT_TRUE(m_dialogs.shown.empty()) << LastMessage();
+        const std::string path = m_dir.File("low ph.tv2");
+        Globals::SaveCurrentPlanToText(path);
+        Globals::LoadPlanFromText(path);
+        m_f2 = Globals::g_curPlan->GetField("Default Tract", "F2");
+        ASSERT_NE(m_f2, nullptr);
+        Reopen();
+        m_editor->fieldsTab->lstFieldNames->setCurrentRow(1);
+        ShowSubTab(3);
+        ASSERT_EQ(m_editor->featuresTab->edtFieldName->text(), "F2");
+    }
+
+    CField* m_f2 = nullptr;
+    // The soil tests of a field with crops changed: OK asks whether to
+    // recalculate its crops.
+    bool m_answerRecalculate = false;
+};
+
+// A rotation copied onto the low-pH field has that field's lime
+// recommendation at once: on the crops (which the nutrient editor's Lime tab
+// shows), in the planting dialog and after Calculate, the same figures that
+// the field's crops have once the plan is saved and opened again.
+TEST_F(LowPhFieldTest, CopiedCropsGetTheirLimeRecommendationAtOnce) {
+    CopyRotationFrom("F1");
+    ASSERT_EQ(TreeRows(m_editor->cropsTab->lstCrops), (std::vector<std::string>{"2005Sp  Corn", "2006Sp  Corn"}));
+    std::vector<double> copied;
+    for (const std::int32_t year : {2005, 2006}) {
+        const double limeRec = m_f2->GetCropInfo(year, "Spring").limeRec;
+        EXPECT_NEAR(limeRec, 2.936, 1e-9) << year;
+        EXPECT_EQ(limeRec, Recommended(*m_f2, year)) << year;
+        double shown = -1;
+        m_f2->GetLimeRecForDate(year, "Summer", shown);
+        EXPECT_EQ(shown, limeRec) << year;
+        copied.push_back(limeRec);
+    }
+    EditCrop(0, [&](frmPlantCropDlg& dialog) {
+        EXPECT_EQ(dialog.edtLime->text(), "2.94");
+        dialog.cmdCalculate_Click();
+        EXPECT_EQ(dialog.edtLime->text(), "2.94");
+    });
+    ASSERT_TRUE(m_dialogs.shown.empty()) << LastMessage();
+
+    SaveAndReopen();
+    for (std::size_t i = 0; i < copied.size(); ++i) {
+        const std::int32_t year = 2005 + static_cast<std::int32_t>(i);
+        // The file keeps fifteen digits.
+        EXPECT_NEAR(m_f2->GetCropInfo(year, "Spring").limeRec, copied[i], 1e-12) << year;
+    }
+}
+
+// A recommendation the dialog kept (2.94 of 2.936) is not the planner's own
+// figure: after the plant date moved past a soil test without lime need,
+// Calculate gives the new recommendation, before and after reopening.
+TEST_F(LowPhFieldTest, CalculateRefreshesTheRecommendationTheDialogKept) {
+    ASSERT_TRUE(PlantCrop("2005", "Spring", "Corn (grain)")) << LastMessage();
+    EXPECT_EQ(m_f2->GetCropInfo(2005, "Spring").limeRec, 2.94);
+    ShowSubTab(1);
+    AddLabSoilTest("2006", "6.6", "6.9");
+    m_answerRecalculate = true;
+    ShowSubTab(3);
+    ASSERT_EQ(Recommended(*m_f2, 2006), 0);
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened);
+        if (reopened) SaveAndReopen();
+        EditCrop(0, [&](frmPlantCropDlg& dialog) {
+            EXPECT_EQ(dialog.edtLime->text(), "2.94");
+            dialog.cmdCalculate_Click();
+            EXPECT_EQ(dialog.edtLime->text(), "2.94");
+            dialog.cboHarvestYear->setCurrentText("2006");
+            dialog.cboPlantYear->setCurrentText("2006");
+            dialog.cmdCalculate_Click();
+            EXPECT_EQ(dialog.edtLime->text().toDouble(), 0) << dialog.edtLime->text().toStdString();
+        });
+        ASSERT_TRUE(m_dialogs.shown.empty()) << LastMessage();
+    }
 }
 
 }  // namespace
