@@ -538,7 +538,7 @@ void frmNutrientEdit::AddManureOrBiosolidApp() {
 
 void frmNutrientEdit::cmdRemManure_Click() {
     constexpr const char* kProc = "frmNutrientEdit.cmdRemManure_Click";
-    Act(kProc, "There was a problem removing an application from the field", [this, kProc] {
+    Act(kProc, "There was a problem removing an application from the field", [this] {
         const int row = lstManureApps->indexOfTopLevelItem(lstManureApps->currentItem());
         if (row < 0 || RowText(*lstManureApps, row).empty()) {
             g_logFile.RaiseRunTimeError(kProc, "A manure or biosolid application needs to be selected.");
