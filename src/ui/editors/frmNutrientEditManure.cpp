@@ -361,6 +361,7 @@ frmNutrientEdit::SourceAvailable frmNutrientEdit::AvailableAtCurDate(const std::
     }
     return available;
 }
+
 void frmNutrientEdit::UpdateAmtToMeetPLabels() {
     if (Text(cboManure).empty() || Text(cboAppMethod).empty() || m_curField == nullptr || !HasCurDate()) return;
     double rotationNeed = 0, rotationRemoval = 0, cropNeed = 0, cropRemoval = 0;
