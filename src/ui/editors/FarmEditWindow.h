@@ -85,6 +85,9 @@ public:
         PrevManureData prevManure;
     };
     virtual NewFieldValues NewFieldDefaults() const = 0;
+    // Whether the name is one New Field made up for a field (a placeholder,
+    // which typing replaces).
+    virtual bool IsNewFieldName(const std::string& name) const = 0;
 
     // What one tab shows that another reads or shows too.
     virtual std::string ShownFarmLocation() const = 0;

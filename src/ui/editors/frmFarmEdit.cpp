@@ -395,6 +395,8 @@ FarmEditWindow::NewFieldValues frmFarmEdit::NewFieldDefaults() const {
             featuresTab->RememberedPrevManure()};
 }
 
+bool frmFarmEdit::IsNewFieldName(const std::string& name) const { return fieldsTab->IsNewFieldName(name); }
+
 std::string frmFarmEdit::ShownFarmLocation() const { return Text(farmTab->cboFarmLocation); }
 
 std::string frmFarmEdit::ShownFarmHupCode() const { return Text(farmTab->cboFarmHupCode); }

@@ -99,6 +99,7 @@ private:
     void TakeFieldForm() override;
     void FieldSubTabShown(int tab) override;
     NewFieldValues NewFieldDefaults() const override;
+    bool IsNewFieldName(const std::string& name) const override;
     std::string ShownFarmLocation() const override;
     std::string ShownFarmHupCode() const override;
     std::optional<std::string> SelectedTract() const override;

@@ -19,6 +19,8 @@
 #include "ui/editors/frmPIndex.h"
 
 #include <QCheckBox>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -164,6 +166,7 @@ FarmEditFeaturesTab::FarmEditFeaturesTab(FarmEditWindow& window) : FarmEditTab(w
                     {cmdOrmekBuffers, &FarmEditFeaturesTab::cmdOrmekBuffers_Click},
                     {cmdBiosolidHistory, &FarmEditFeaturesTab::cmdBiosolidHistory_Click}});
     m_window.OnLeave(*edtAcres, [this] { edtAcres_LostFocus(); });
+    edtFieldName->installEventFilter(this);
     // These signals come only from the planner's typing and choosing, never
     // from the window putting a field on screen.
     const auto edited = [this] { m_window.FieldFormEdited(); };
@@ -177,6 +180,36 @@ FarmEditFeaturesTab::FarmEditFeaturesTab(FarmEditWindow& window) : FarmEditTab(w
     for (QCheckBox* box : {chkDrained, chkFloodPlain, chkAdjToWaterways, chkIrrigated, chkSinkHoles}) {
         connect(box, &QCheckBox::clicked, this, edited);
     }
+}
+
+// A new field's made-up name is selected when its box takes the focus, so
+// that typing replaces it.
+bool FarmEditFeaturesTab::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != edtFieldName) return FarmEditTab::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::FocusIn: {
+            m_selectNameOnRelease = false;
+            if (!m_window.IsNewFieldName(Text(edtFieldName))) break;
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            // A click puts the cursor where it presses, after the focus.
+            if (reason == Qt::MouseFocusReason) {
+                m_selectNameOnRelease = true;
+            } else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                edtFieldName->selectAll();
+            }
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            if (m_selectNameOnRelease && !edtFieldName->hasSelectedText()) edtFieldName->selectAll();
+            m_selectNameOnRelease = false;
+            break;
+        case QEvent::FocusOut:
+            m_selectNameOnRelease = false;
+            break;
+        default:
+            break;
+    }
+    return false;
 }
 
 void FarmEditFeaturesTab::cmdChangeField_Click() {

@@ -65,6 +65,9 @@ public:
     QPushButton* cmdFieldNarrative = nullptr;
     QPushButton* cmdChangeField = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The previous manure the boxes show.
     PrevManureData ShownPrevManure() const;
@@ -81,4 +84,7 @@ private:
     // A change of the county warns of the soils it resets, but not while a
     // field is being shown.
     bool m_locationWarning = false;
+    // The name box took the focus by a click while it showed a made-up name:
+    // the release of the click selects it, unless the drag selected a part.
+    bool m_selectNameOnRelease = false;
 };

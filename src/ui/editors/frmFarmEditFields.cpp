@@ -235,6 +235,7 @@ void FarmEditFieldsTab::AddDefaultField() {
                                 defaults.prevManure);
         const CField* added = field.get();
         m_window.Plan().AddField(std::move(field));
+        m_newFieldNames.insert(fieldName);
         FillFieldList();
         if (lstFieldNames->count() > 0) lstFieldNames->setCurrentRow(lstFieldNames->count() - 1);
         // Shown unless the field shown until now was refused.

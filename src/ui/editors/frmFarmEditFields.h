@@ -3,6 +3,8 @@
 #include "FarmEditWindow.h"
 
 #include <initializer_list>
+#include <set>
+#include <string>
 #include <utility>
 
 class CField;
@@ -36,6 +38,8 @@ public:
     // The planner's first edit of the shown field's form ends its being new
     // and untouched.
     void FormEdited() { m_newFieldUntouched = false; }
+    // Whether New Field gave a field this name.
+    bool IsNewFieldName(const std::string& name) const { return m_newFieldNames.contains(name); }
 
     QListWidget* lstFieldNames = nullptr;
     QPushButton* cmdAddField = nullptr;
@@ -57,4 +61,6 @@ private:
     bool m_newFieldUntouched = false;
     // The list's selection is being set by the window, not chosen.
     bool m_fieldListGuard = false;
+    // The names New Field made up.
+    std::set<std::string> m_newFieldNames;
 };

@@ -330,7 +330,7 @@ void frmManureEdit::SelectManureStoreInList(const std::string& name) {
 
 void frmManureEdit::lstManures_Click() {
     constexpr const char* kProc = "frmManureEdit.lstManures_Click";
-    Act(kProc, "There was an unexpected problem selecting the manure", [this, kProc] {
+    Act(kProc, "There was an unexpected problem selecting the manure", [this] {
         std::string name;
         if (!GetSelectedManureName(name)) return;
         // The inputs of the storage shown until now go into it first.

@@ -240,7 +240,7 @@ void frmManureEdit::SelectAnimalGroupInList(const std::string& name) {
 
 void frmManureEdit::cmdAddAnimalGroup_Click() {
     constexpr const char* kProc = "frmManureEdit.cmdAddAnimalGroup_Click";
-    Act(kProc, "There was an unexpected problem adding the animal group", [this, kProc] {
+    Act(kProc, "There was an unexpected problem adding the animal group", [this] {
         if (!IsManureSelected()) {
             g_logFile.RaiseRunTimeError(kProc, "A manure must be selected before you can add an animal group.");
         }
@@ -259,7 +259,7 @@ void frmManureEdit::cmdAddAnimalGroup_Click() {
 
 void frmManureEdit::cmdChangeAnimalGroup_Click() {
     constexpr const char* kProc = "frmManureEdit.cmdChangeAnimalGroup_Click";
-    Act(kProc, "There was an unexpected problem changing the animal group", [this, kProc] {
+    Act(kProc, "There was an unexpected problem changing the animal group", [this] {
         if (!IsAnimalGroupSelected()) {
             Sorry("An animal group must be selected before it can be changed");
             return;
@@ -278,7 +278,7 @@ void frmManureEdit::cmdChangeAnimalGroup_Click() {
 
 void frmManureEdit::cmdRemAnimalGroup_Click() {
     constexpr const char* kProc = "frmManureEdit.cmdRremAnimalGroup_Click";
-    Act(kProc, "There was an unexpected problem removing the animal group", [this, kProc] {
+    Act(kProc, "There was an unexpected problem removing the animal group", [this] {
         if (!IsAnimalGroupSelected()) {
             Sorry("An animal group must be selected on the list before removing.");
             return;
@@ -290,7 +290,7 @@ void frmManureEdit::cmdRemAnimalGroup_Click() {
 
 void frmManureEdit::cmdPurgeAnimalGroups_Click() {
     constexpr const char* kProc = "frmManureEdit.cmdPurgeAnimalGroups_Click";
-    Act(kProc, nullptr, [this, kProc] {
+    Act(kProc, nullptr, [this] {
         if (Globals::AskYesNo("This will remove all animal groups from this manure definition. Are you sure?",
                               "Are you sure?") != static_cast<int>(MsgAnswer::Yes)) {
             return;

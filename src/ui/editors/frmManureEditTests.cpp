@@ -238,7 +238,7 @@ void frmManureEdit::ValidateTestTabInputs(std::int32_t& year, std::string& seaso
 
 void frmManureEdit::cmdAddTest_Click() {
     constexpr const char* kProc = "frmManureEdit.cmdAddTest_Click";
-    Act(kProc, "There was an unexpected problem adding the manure test", [this, kProc] {
+    Act(kProc, "There was an unexpected problem adding the manure test", [this] {
         CManureStorage& storage = Shown(kProc);
         std::int32_t year = 0;
         std::string season;
@@ -253,7 +253,7 @@ void frmManureEdit::cmdAddTest_Click() {
 
 void frmManureEdit::cmdChangeTest_Click() {
     constexpr const char* kProc = "frmManureEdit.cmdChangeTest_Click";
-    Act(kProc, "There was an unexpected problem updating the manure test", [this, kProc] {
+    Act(kProc, "There was an unexpected problem updating the manure test", [this] {
         std::int32_t oldYear = 0;
         std::string oldSeason;
         if (!GetTestSelection(oldYear, oldSeason)) {
@@ -275,7 +275,7 @@ void frmManureEdit::cmdRemTest_Click() {
     constexpr const char* kProc = "frmManureEdit.cmdRemTest_Click";
     Act(
         kProc, "There was an unexpected problem removing the manure test",
-        [this, kProc] {
+        [this] {
             std::int32_t year = 0;
             std::string season;
             if (!GetTestSelection(year, season)) {
@@ -290,7 +290,7 @@ void frmManureEdit::cmdRemTest_Click() {
 
 void frmManureEdit::cmdPurgeTests_Click() {
     constexpr const char* kProc = "frmManureEdit.cmdPurgeTests_Click";
-    Act(kProc, "There was an unexpected problem purging the manure tests", [this, kProc] {
+    Act(kProc, "There was an unexpected problem purging the manure tests", [this] {
         if (Globals::AskYesNo("This will remove all manure tests from this manure definition. Are you sure?",
                               "Are you sure?") != static_cast<int>(MsgAnswer::Yes)) {
             return;
@@ -302,7 +302,7 @@ void frmManureEdit::cmdPurgeTests_Click() {
 
 void frmManureEdit::cmdDefaultTest_Click() {
     constexpr const char* kProc = "frmManureEdit.cmdDefaultTest";
-    Act(kProc, "There was a problem calculating default menure test values", [this, kProc] {
+    Act(kProc, "There was a problem calculating default menure test values", [this] {
         double tkn = 0, nh4 = 0, p2o5 = 0, k2o = 0;
         std::string units;
         Shown(kProc).CalcDefaultManureTest(tkn, nh4, p2o5, k2o, units);

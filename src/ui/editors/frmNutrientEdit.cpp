@@ -317,7 +317,7 @@ void frmNutrientEdit::cboTract_Click() {
 
 void frmNutrientEdit::cboField_Click() {
     constexpr const char* kProc = "frmNutrientEdit.cboField_Click";
-    Act(kProc, "There was an unexpected problem selecting the field", [this, kProc] {
+    Act(kProc, "There was an unexpected problem selecting the field", [this] {
         if (m_viewMode != 0 || Text(cboField).empty()) return;
         m_curField = m_plan.GetField(Text(cboTract), Text(cboField));
         if (m_curField == nullptr) {
@@ -352,7 +352,7 @@ void frmNutrientEdit::optByField_Click() {
 
 void frmNutrientEdit::optBySeason_Click() {
     constexpr const char* kProc = "frmNutrientEdit.optBySeason_Click";
-    Act(kProc, "There was a problem changing the display mode to by-season", [this, kProc] {
+    Act(kProc, "There was a problem changing the display mode to by-season", [this] {
         m_viewMode = 1;
         SetBySeasonListHeader();
         EnableByFieldControls(false);
@@ -402,7 +402,7 @@ void frmNutrientEdit::EnableBySeasonControls(bool enabled) {
 
 void frmNutrientEdit::cboYear_Click() {
     constexpr const char* kProc = "frmNutrientEdit.cboYear_Click";
-    Act(kProc, "There was a problem selecting the year", [this, kProc] {
+    Act(kProc, "There was a problem selecting the year", [this] {
         if (m_viewMode != 1 || cboYear->currentIndex() < 0 || Text(cboYear).empty()) return;
         CPlan& plan = m_plan;
         const std::int32_t year = TextFormat::TextToLong(Text(cboYear));
@@ -420,7 +420,7 @@ void frmNutrientEdit::cboYear_Click() {
 
 void frmNutrientEdit::cboSeason_Click() {
     constexpr const char* kProc = "frmNutrientEdit.cboSeason_Click";
-    Act(kProc, "There was a problem selecting the new year & season", [this, kProc] {
+    Act(kProc, "There was a problem selecting the new year & season", [this] {
         if (m_viewMode != 1) return;
         if (cboYear->currentIndex() < 0 || Text(cboYear).empty()) {
             g_logFile.RaiseRunTimeError(kProc, "A year needs to be selected.");
@@ -671,7 +671,7 @@ void frmNutrientEdit::ShowCurFieldEnvMsgs() {
 
 void frmNutrientEdit::cmdPurgeApps_Click() {
     constexpr const char* kProc = "frmNutrientEdit.cmdPurgeApps_Click";
-    Act(kProc, "Failed purging applications", [this, kProc] {
+    Act(kProc, "Failed purging applications", [this] {
         const MsgAnswer answer =
             UserDialogs::Current().AskQuestion(std::string("This will remove all manure, biosolid, ") +
                                                    "and commercial applications from the plan. Are you sure?",

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -235,9 +236,19 @@ private:
     double CalcToPAmt(const std::string& source, std::int32_t year, const std::string& season,
                       const std::string& method) const;
     bool AppExceedsPhosphorusLimits(const std::string& source, const std::string& method, double amount) const;
-    // Whether the accepted application takes more of its source than the
-    // source has available at the current date; `available` gets that amount.
-    bool AppExceedsAvailableAmount(const CField& field, double& available) const;
+    // What a source has left at the current date, and that amount per acre
+    // of the current field, on the acres an application there draws it down
+    // by (the field's total acres), to the hundredth below: an amount up to
+    // the figure stays within what is left. No figure for an unlimited
+    // biosolid or a field without acres.
+    struct SourceAvailable {
+        double amount = 0;
+        std::optional<double> perAcre{};
+    };
+    SourceAvailable AvailableAtCurDate(const std::string& source) const;
+    // Whether the accepted amount is above the per-acre figure of what its
+    // source has left at the current date; `available` gets what is left.
+    bool AppExceedsAvailableAmount(double& available) const;
     void ValidateManureTabUserInputs();
     void AddManureOrBiosolidApp();
     void SelectRowInManureAppList(const std::string& name);

@@ -340,7 +340,7 @@ void frmNutrientEdit::lstLimeApps_Click() {
 
 void frmNutrientEdit::cmdAddLime_Click() {
     constexpr const char* kProc = "frmNutrientEdit.cmdAddLime_Click";
-    Act(kProc, "There was a problem adding the lime application", [this, kProc] {
+    Act(kProc, "There was a problem adding the lime application", [this] {
         ValidateViewSelections();
         UpdateCurSelections();
         const std::string text = edtLimeAmt->text().toStdString();
@@ -368,7 +368,7 @@ void frmNutrientEdit::SelectRowInLimeAppList(double amount, bool fromBiosolid) {
 
 void frmNutrientEdit::cmdRemLime_Click() {
     constexpr const char* kProc = "frmNutrientEdit.cmdRemLime_Click";
-    Act(kProc, "There was a problem removing the lime application", [this, kProc] {
+    Act(kProc, "There was a problem removing the lime application", [this] {
         const int row = lstLimeApps->indexOfTopLevelItem(lstLimeApps->currentItem());
         if (row < 0 || row >= static_cast<int>(m_limeRows.size())) {
             g_logFile.RaiseRunTimeError(kProc, "No lime application is selected in the lime application list.");

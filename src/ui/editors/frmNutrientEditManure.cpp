@@ -327,18 +327,12 @@ void frmNutrientEdit::UpdateavailAmountLabels() {
         return;
     }
     CPlan& plan = m_plan;
-    const double acres = m_curField->GetUsableAcres();
-    // A field without usable acres has no per-acre amount.
-    auto perAcre = [acres](double amount) {
-        return acres == 0 ? std::string("N/A") : TextFormat::Format(amount / acres, "####0.##");
-    };
+    const SourceAvailable available = AvailableAtCurDate(source);
+    SetText(lblAvail, available.perAcre ? TextFormat::Format(*available.perAcre, "####0.##") : std::string("N/A"));
     if (plan.IDManureOrBiosolid(source) == kManureSource) {
-        SetText(lblAvail, perAcre(plan.CalcAvailManureAtDate(source, m_curYear, m_curSeason)));
         SetText(lblExcess, TextFormat::Format(plan.GetFarm().CalcExcessManure(source), "####0.##"));
         SetText(lblAllowed, "N/A");
     } else {
-        const double available = plan.CalcAvailBiosolidAtDate(source, m_curYear, m_curSeason);
-        SetText(lblAvail, available < 0 ? std::string("N/A") : perAcre(available));
         SetText(lblExcess, "N/A");
         const CBiosolid& biosolid = *plan.GetFarm().GetBiosolid(source);
         // Without solids no dry amount converts to a wet one.
@@ -347,6 +341,25 @@ void frmNutrientEdit::UpdateavailAmountLabels() {
                     ? std::string("N/A")
                     : TextFormat::Format(biosolid.ConvertDryTonsToWetAmount(plan.GetMaxBiosolid()), "####0.##"));
     }
+}
+
+frmNutrientEdit::SourceAvailable frmNutrientEdit::AvailableAtCurDate(const std::string& source) const {
+    SourceAvailable available;
+    if (m_plan.IDManureOrBiosolid(source) == kManureSource) {
+        available.amount = m_plan.CalcAvailManureAtDate(source, m_curYear, m_curSeason);
+    } else {
+        available.amount = m_plan.CalcAvailBiosolidAtDate(source, m_curYear, m_curSeason);
+        // An unlimited biosolid never runs short.
+        if (!m_plan.GetBiosolid(source).IsLimited() || available.amount < 0) return available;
+    }
+    // A storage's or biosolid's level counts each application on all the
+    // acres of its field.
+    const double acres = CurField().GetTotalAcres();
+    if (acres > 0) {
+        // A trace below a whole hundredth is taken as that hundredth.
+        available.perAcre = std::floor(available.amount / acres * 100 + 1e-7) / 100;
+    }
+    return available;
 }
 
 void frmNutrientEdit::UpdateAmtToMeetPLabels() {
@@ -384,19 +397,10 @@ bool frmNutrientEdit::AppExceedsPhosphorusLimits(const std::string& source, cons
     return amount > std::nearbyint(maxByP * 100) / 100;
 }
 
-bool frmNutrientEdit::AppExceedsAvailableAmount(const CField& field, double& available) const {
-    const std::string& source = m_manureOrBiosolidName;
-    if (m_plan.IDManureOrBiosolid(source) == kManureSource) {
-        available = m_plan.CalcAvailManureAtDate(source, m_curYear, m_curSeason);
-    } else {
-        // An unlimited biosolid never runs short.
-        if (!m_plan.GetBiosolid(source).IsLimited()) return false;
-        available = m_plan.CalcAvailBiosolidAtDate(source, m_curYear, m_curSeason);
-    }
-    // The available amount counts what the field's applications take on all
-    // of its acres.
-    const double used = m_appAmount * field.GetTotalAcres();
-    return used > 0 && used > available;
+bool frmNutrientEdit::AppExceedsAvailableAmount(double& available) const {
+    const SourceAvailable left = AvailableAtCurDate(m_manureOrBiosolidName);
+    available = left.amount;
+    return left.perAcre && m_appAmount > *left.perAcre;
 }
 
 // Calculations.
@@ -478,7 +482,7 @@ void frmNutrientEdit::cmdAddManureApp_Click() {
         CField& field = CurField();
         // Every test is computed before anything is asked.
         double available = 0;
-        const bool exceedsAvailable = AppExceedsAvailableAmount(field, available);
+        const bool exceedsAvailable = AppExceedsAvailableAmount(available);
         const bool exceedsLime =
             field.AppExceedsBiosolidLimeLimits(m_manureOrBiosolidName, m_appAmount, m_curYear, m_curSeason);
         bool exceedsN = false;
@@ -501,6 +505,8 @@ void frmNutrientEdit::cmdAddManureApp_Click() {
                 TextFormat::Num(std::round(std::max(available, 0.0) * 100) / 100) + " " +
                 ShownUnits(m_manureOrBiosolidName) + "). Do you want to continue?",
             isManure ? "Exceeds Available Manure Warning" : "Exceeds Available Biosolid Warning");
+        // No to the amount left ends the command before the limits are asked.
+        if (!allAgreed) return;
         ask(exceedsN,
             std::string("This application will exceed the Nitrogen") +
                 " need for the field. Do you wish to make the application anyway?",
@@ -538,7 +544,7 @@ void frmNutrientEdit::AddManureOrBiosolidApp() {
 
 void frmNutrientEdit::cmdRemManure_Click() {
     constexpr const char* kProc = "frmNutrientEdit.cmdRemManure_Click";
-    Act(kProc, "There was a problem removing an application from the field", [this, kProc] {
+    Act(kProc, "There was a problem removing an application from the field", [this] {
         const int row = lstManureApps->indexOfTopLevelItem(lstManureApps->currentItem());
         if (row < 0 || RowText(*lstManureApps, row).empty()) {
             g_logFile.RaiseRunTimeError(kProc, "A manure or biosolid application needs to be selected.");

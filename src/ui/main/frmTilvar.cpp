@@ -38,6 +38,7 @@
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -191,6 +192,29 @@ void frmTilvar::BuildReportTabs() {
     }
     SSTabMain->setCurrentIndex(0);
     setCentralWidget(SSTabMain);
+
+    // Ctrl+Tab and Ctrl+Shift+Tab step through the tabs wherever the focus
+    // is in the window; a drop-down would otherwise keep the keys.
+    const std::pair<QKeyCombination, int> steps[] = {{Qt::CTRL | Qt::Key_Tab, 1},
+                                                     {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1}};
+    for (const auto& keysAndStep : steps) {
+        const int step = keysAndStep.second;
+        auto* shortcut = new QShortcut(QKeySequence(keysAndStep.first), SSTabMain);
+        shortcut->setObjectName(step > 0 ? "NextReportTab" : "PreviousReportTab");
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step] { StepReportTab(step); });
+    }
+}
+
+void frmTilvar::StepReportTab(int step) {
+    const int count = SSTabMain->count();
+    for (int i = 1; i < count; ++i) {
+        const int tab = ((SSTabMain->currentIndex() + step * i) % count + count) % count;
+        if (SSTabMain->isTabEnabled(tab)) {
+            SSTabMain->setCurrentIndex(tab);
+            return;
+        }
+    }
 }
 
 void frmTilvar::ConnectHandlers() {

@@ -118,6 +118,8 @@ protected:
 private:
     void BuildMenus();
     void BuildReportTabs();
+    // Shows the next enabled report tab `step` tabs on, round the end.
+    void StepReportTab(int step);
     void ConnectHandlers();
 
     // File menu.

@@ -361,6 +361,57 @@ TEST_F(FieldTabsTest, ANewFieldTakesTheNameTypedOnItsFeatures) {
     EXPECT_FALSE(m_editor->isVisible());
 }
 
+// How the name box of a new field takes the focus: from the sub-tab shown
+// when New Field was pressed, by a click on the Features tab or, on the
+// Features tab, by a click on the box.
+struct NameFocusCase {
+    const char* name;
+    int subTab;
+};
+
+class NewFieldNameTest : public FieldTabsTest, public testing::WithParamInterface<NameFocusCase> {};
+
+// The made-up name is selected when its box takes the focus, so the keys
+// typed replace it; the name the planner gave is not selected.
+TEST_P(NewFieldNameTest, TheNameTypedReplacesTheMadeUpName) {
+    m_editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_editor.get()));
+    QTabWidget* subTabs = m_editor->fieldsTab->tabFieldTabs;
+    QTabBar* bar = subTabs->tabBar();
+    QLineEdit* name = m_editor->featuresTab->edtFieldName;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(GetParam().subTab).center());
+    ASSERT_EQ(subTabs->currentIndex(), GetParam().subTab);
+    QTest::mouseClick(Find<QPushButton>("cmdAddField"), Qt::LeftButton);
+    const std::string made = name->text().toStdString();
+    ASSERT_EQ(made, "NewField2") << LastMessage();  // F1 was NewField1
+
+    if (GetParam().subTab == 0) {
+        QTest::mouseClick(name, Qt::LeftButton);
+    } else {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    }
+    ASSERT_EQ(QApplication::focusWidget(), name);
+    QTest::keyClicks(name, "Barn Lot");
+    EXPECT_EQ(name->text().toStdString(), "Barn Lot");
+
+    m_editor->featuresTab->edtAcres->setText("12");
+    m_editor->featuresTab->edtUsableAcres->setText("12");
+    QTest::mouseClick(Find<QPushButton>("cmdChangeField"), Qt::LeftButton);
+    EXPECT_TRUE(m_dialogs.shown.empty()) << LastMessage();
+    EXPECT_NE(Globals::g_curPlan->GetField("Default Tract", "Barn Lot"), nullptr);
+    EXPECT_EQ(Globals::g_curPlan->GetField("Default Tract", made), nullptr);
+
+    // A click on a name the planner gave puts the cursor there.
+    QTest::mouseClick(name, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), name);
+    EXPECT_FALSE(name->hasSelectedText());
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, NewFieldNameTest,
+                         testing::Values(NameFocusCase{"FeaturesTabClickedAfterNewFieldOnCrops", 3},
+                                         NameFocusCase{"NameBoxClickedOnFeatures", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Once the planner has edited a new field, a sub-tab change checks it; a
 // refused check, also on a click on another field, leaves the list on the
 // field the form still shows.

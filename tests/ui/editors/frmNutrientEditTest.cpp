@@ -464,11 +464,15 @@ TEST_F(NutrientEditTest, EscapeRunsCancelWithItsQuestionAndOkMarksReportsOutOfDa
                             [](bool outOfDate) { return outOfDate; }));
 }
 
-TEST_F(NutrientEditTest, ZeroUsableAcresAndZeroSolidsShowNotApplicable) {
+TEST_F(NutrientEditTest, AFieldWithoutAcresAndZeroSolidsShowNotApplicable) {
     Globals::g_curPlan->GetFarm().UpdateBiosolid(
         {"Cake", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 0, 7, 40, true, 100, false});
+    testsupport::AddSampleField(*Globals::g_curPlan, {.fieldName = "F0", .acres = 0, .usableAcres = 0});
     Open();
+    // F2's applications draw on all of its 40 acres, none of them usable.
     Choose("cboField", "F2");
+    EXPECT_EQ(TextOf("lblAvail"), "12.5");
+    Choose("cboField", "F0");
     EXPECT_EQ(TextOf("lblAvail"), "N/A");
     EXPECT_EQ(TextOf("lblAllowed"), "N/A");
     EXPECT_NE(TextOf("lblExcess"), "----");
@@ -671,12 +675,12 @@ TEST_F(NutrientEditTest, AllocatingMoreManureThanTheStorageHasAsksFirstAndNoChan
     EXPECT_THAT(Rows("lstManureApps"), IsEmpty());
     EXPECT_EQ(TextOf("lblAvail"), available);
 
-    // Yes allocates; the figure per usable acre goes below zero.
+    // Yes allocates; the figure per acre goes below zero.
     m_dialogs.Answer(MsgAnswer::Yes);
     QTest::mouseClick(Find<QPushButton>("cmdAddManureApp"), Qt::LeftButton);
     EXPECT_EQ(m_dialogs.asked.size(), 2u);
     EXPECT_THAT(Rows("lstManureApps"), ElementsAre("Dairy           \tSurface >7d  \t12.6\ttons   "));
-    EXPECT_EQ(TextOf("lblAvail"), TextFormat::Format(-4.0 / 30, "####0.##"));
+    EXPECT_EQ(TextOf("lblAvail"), "-0.1");
     EXPECT_THAT(Messages(), IsEmpty());
 }
 
@@ -743,6 +747,96 @@ INSTANTIATE_TEST_SUITE_P(
                       "This application uses more biosolid than Cake has available at Spring 2006 (260 wet tons). Do "
                       "you want to continue?"},
         AvailableCase{"AnUnlimitedBiosolid", "Cake", 0, 1, "8", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ShownAvailableCase {
+    const char* name;
+    const char* source;
+    double acres;
+    double usableAcres;
+    const char* shown;  // "Available/acre"
+    const char* above;  // a hundredth more
+};
+
+class NutrientEditShownAvailableTest : public NutrientEditTest,
+                                       public testing::WithParamInterface<ShownAvailableCase> {};
+
+// "Available/acre" is what may be applied on each of the acres the source is
+// drawn down by: the figure shown allocates without the question about what
+// is left, a hundredth more asks it.
+TEST_P(NutrientEditShownAvailableTest, TheFigureShownIsTheLargestAmountThatDoesNotAsk) {
+    const ShownAvailableCase& c = GetParam();
+    Globals::g_curPlan->GetFarm().UpdateBiosolid(
+        {"Cake", "Aerobic Digestion", true, 40000, 10000, 1000, 20000, 5000, 25, 7, 40, true, 300, false});
+    testsupport::AddSampleField(*Globals::g_curPlan,
+                                {.fieldName = "F3", .acres = c.acres, .usableAcres = c.usableAcres});
+    Open();
+    m_window->show();
+    Choose("cboField", "F3");
+    Choose("cboManure", c.source);
+    EXPECT_EQ(TextOf("lblAvail"), c.shown);
+
+    auto availabilityAsked = [&](const char* amount) {
+        m_dialogs.asked.clear();
+        // F3 grows nothing: the nitrogen question comes too, answered No.
+        for (int i = 0; i < 4; ++i) m_dialogs.Answer(MsgAnswer::No);
+        TypeAndClick(Find<QLineEdit>("edtManureAmt"), amount, Find<QPushButton>("cmdAddManureApp"));
+        return std::any_of(m_dialogs.asked.begin(), m_dialogs.asked.end(),
+                           [](const auto& asked) { return asked.title.starts_with("Exceeds Available"); });
+    };
+    EXPECT_FALSE(availabilityAsked(c.shown));
+    EXPECT_TRUE(availabilityAsked(c.above));
+    EXPECT_THAT(Rows("lstManureApps"), IsEmpty());
+    EXPECT_THAT(Messages(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Acres, NutrientEditShownAvailableTest,
+                         testing::Values(
+                             // 500 tons on 24.8 acres (23 usable): 20.16 per acre, not 500 / 23.
+                             ShownAvailableCase{"ATractOfUnusableAcres", "Dairy", 24.8, 23, "20.16", "20.17"},
+                             // 500 / 23 = 21.739: 21.74 an acre would take 500.02 tons.
+                             ShownAvailableCase{"RoundedDown", "Dairy", 23, 20, "21.73", "21.74"},
+                             // 300 wet tons on 45 acres: 6.666.
+                             ShownAvailableCase{"ALimitedBiosolid", "Cake", 45, 40, "6.66", "6.67"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct AvailableAnswersCase {
+    const char* name;
+    std::vector<MsgAnswer> answers;
+    std::vector<std::string> asked;
+    bool added;
+};
+
+class NutrientEditAvailableAnswersTest : public NutrientEditTest,
+                                         public testing::WithParamInterface<AvailableAnswersCase> {};
+
+// 50 tons on F1's 40 acres take 2000 of Dairy's 500 tons and bring 175 lb N
+// to corn that needs 150: No to what is left ends the command before the
+// nitrogen question.
+TEST_P(NutrientEditAvailableAnswersTest, NoToWhatIsLeftEndsTheCommand) {
+    const AvailableAnswersCase& c = GetParam();
+    Open();
+    m_window->show();
+    for (MsgAnswer answer : c.answers) m_dialogs.Answer(answer);
+    TypeAndClick(Find<QLineEdit>("edtManureAmt"), "50", Find<QPushButton>("cmdAddManureApp"));
+    EXPECT_EQ(Questions(), c.asked);
+    EXPECT_EQ(m_dialogs.Unanswered(), 0u);
+    EXPECT_EQ(Rows("lstManureApps").size(), c.added ? 1u : 0u);
+    EXPECT_EQ(m_f1->GetManureAndBiosolidAppSummaries(2006, "Spring").manure.size(), c.added ? 1u : 0u);
+    EXPECT_THAT(Messages(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, NutrientEditAvailableAnswersTest,
+    testing::Values(AvailableAnswersCase{"No", {MsgAnswer::No}, {"Exceeds Available Manure Warning"}, false},
+                    AvailableAnswersCase{"YesThenNo",
+                                         {MsgAnswer::Yes, MsgAnswer::No},
+                                         {"Exceeds Available Manure Warning", "Exceeds Recommended Nitrogen Warning"},
+                                         false},
+                    AvailableAnswersCase{"YesToBoth",
+                                         {MsgAnswer::Yes, MsgAnswer::Yes},
+                                         {"Exceeds Available Manure Warning", "Exceeds Recommended Nitrogen Warning"},
+                                         true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ProposalCase {

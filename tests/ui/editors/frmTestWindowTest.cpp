@@ -352,24 +352,21 @@ TEST_F(TestWindowTest, NewAppSummaryWritesItsDumpToTheProgramFolderAndOpensIt) {
     EXPECT_FALSE(Shown().empty());
 }
 
+// The counties in the values database's order, each with the codes its line
+// of the shipped county_hupcodes.txt gives.
 TEST_F(TestWindowTest, HupCodeFunctionsWritesEveryCountysCodesToTheProgramFolder) {
     Open();
     Click("cmdHupCodes");
     EXPECT_TRUE(m_dialogs.shown.empty()) << m_dialogs.shown.front().text;
-    const std::vector<std::string> lines = testsupport::ReadCrlfLines(ProgramFolder() / "huptest.txt");
-    std::vector<std::string> counties;
-    std::int32_t count = 0;
-    ASSERT_TRUE(Globals::g_valuesDb->GetCountyNames(counties, count));
-    std::vector<std::string> expected;
-    for (std::int32_t i = 0; i < count; ++i) {
-        expected.push_back("*** " + counties[static_cast<std::size_t>(i)] + " ***");
-        std::vector<std::string> codes;
-        std::int32_t codeCount = 0;
-        Globals::g_valuesDb->GetHupCodesForCounty(counties[static_cast<std::size_t>(i)], codes, codeCount);
-        expected.insert(expected.end(), codes.begin(), codes.begin() + codeCount);
-    }
-    EXPECT_EQ(lines, expected);
-    EXPECT_GT(lines.size(), static_cast<std::size_t>(count));
+    const std::vector<std::string> expected = {
+        "*** Tidemoor ***",    "TM11", "TM12", "TM15", "TM16",  //
+        "*** Quarrystone ***", "QS21", "QS22", "QS24",          //
+        "*** Brennock ***",    "BK31", "BK32", "BK33",          //
+        "*** Ashvale ***",     "AV41", "AV43",                  //
+        "*** Kestridge ***",   "KR51", "KR52", "KR55",          //
+        "*** Wrenhollow ***",  "WH61", "WH63", "WH64", "WH67",  //
+    };
+    EXPECT_EQ(testsupport::ReadCrlfLines(ProgramFolder() / "huptest.txt"), expected);
 }
 
 TEST_F(TestWindowTest, ImportRtfInsertsTheChosenFile) {

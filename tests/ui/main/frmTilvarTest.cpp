@@ -170,6 +170,46 @@ TEST_F(frmTilvarTest, TwelveEmptyReportTabsInTheirOrder) {
     EXPECT_EQ(combo->currentIndex(), -1);
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab step through the report tabs, round the end,
+// wherever the focus is: on the Special Conditions drop-down too.
+TEST_F(frmTilvarTest, CtrlTabStepsThroughTheReportTabsFromAnyTab) {
+    ASSERT_TRUE(Window().StartUp());
+    Window().show();
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    QTabWidget* tabs = Find<QTabWidget>("SSTabMain");
+    QComboBox* combo = Find<QComboBox>("cboSpecialCondReport");
+    struct Step {
+        int from;
+        QWidget* focus;  // none: the report view of the tab
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int to;
+    };
+    const Step steps[] = {
+        {3, combo, Qt::Key_Tab, Qt::ControlModifier, 4},
+        // The desktop sends Shift+Tab as Backtab; QTest sends Tab with Shift.
+        {3, combo, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+        {3, combo, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+        {2, nullptr, Qt::Key_Tab, Qt::ControlModifier, 3},
+        {11, nullptr, Qt::Key_Tab, Qt::ControlModifier, 0},
+        {0, nullptr, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 11},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "from " << step.from << " key " << step.key);
+        tabs->setCurrentIndex(step.from);
+        QWidget* focus = step.focus ? step.focus : tabs->widget(step.from)->findChild<QTextEdit*>();
+        ASSERT_NE(focus, nullptr);
+        focus->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        QTest::keyClick(focus, step.key, step.modifiers);
+        EXPECT_EQ(tabs->currentIndex(), step.to);
+    }
+    // The drop-down keeps its choice.
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_TRUE(m_dialogs.shown.empty());
+}
+
 // What a save killed at the last run left beside the preferences and user
 // crops goes at the next start; other files stay.
 TEST_F(frmTilvarTest, StartUpRemovesWhatAKilledSaveOfItsFilesLeft) {
