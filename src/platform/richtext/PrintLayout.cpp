@@ -267,7 +267,7 @@ void PrintLayout::Paginate() {
     }
     std::size_t first = 0;  // the first item that starts on the page
     qreal top = m_items[0].top;
-    bool tail = false;  // the page begins with the rest of an item taller than a page
+    bool tail = false;                                 // the page begins with the rest of an item taller than a page
     std::pair<std::size_t, std::size_t> header{0, 0};  // the header rows the page repeats
     qreal headerHeight = 0;
     const auto close = [&](qreal bottom, std::size_t end) {
@@ -380,6 +380,7 @@ std::vector<PrintLayout::Line> PrintLayout::LinesOf(int number) const {
         line.heading = true;
         line.tableRow = true;
         line.repeated = true;
+        line.row = m_items[h].index;
         if (const CompactTable* table = m_tables(m_items[h].table)) line.text = table->RowText(m_items[h].index);
         lines.push_back(std::move(line));
     }
@@ -389,6 +390,7 @@ std::vector<PrintLayout::Line> PrintLayout::LinesOf(int number) const {
         line.heading = item.keepWithNext && !item.blank;
         if (item.table >= 0) {
             line.tableRow = true;
+            line.row = item.index;
             if (const CompactTable* table = m_tables(item.table)) line.text = table->RowText(item.index);
         } else {
             const QTextBlock block = m_document->findBlockByNumber(item.block);

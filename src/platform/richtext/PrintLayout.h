@@ -62,6 +62,7 @@ public:
         bool heading = false;
         bool tableRow = false;
         bool repeated = false;  // a header row repeated at the page's top
+        int row = -1;           // a table row's number in its table
     };
     std::vector<Line> LinesOf(int page) const;
 
