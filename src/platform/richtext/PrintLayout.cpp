@@ -57,19 +57,21 @@ TextStyle StyleOf(const QTextBlock& block, const QFont& defaultFont) {
 
 // A paragraph that announces what follows it: one ending in a colon, all
 // its text bold, a title set apart (centred or larger than the text) all
-// underlined, a larger title all italic, or an italic line over plain text
-// (next: the paragraph of the next line, or null before a table or at the
-// end). An italic line over another italic or bold one is text of its own.
-bool LooksLikeHeading(const QTextBlock& block, const QFont& defaultFont, const QTextBlock* next) {
+// underlined or a larger one all italic; an italic line announces what
+// follows it when that is plain text (an italic line over another italic or
+// a bold one is text of its own).
+enum class Heading { No, Yes, OverPlainText };
+
+Heading LooksLikeHeading(const QTextBlock& block, const QFont& defaultFont) {
     const QString text = block.text().trimmed();
-    if (text.isEmpty()) return false;
-    if (text.endsWith(u':')) return true;
+    if (text.isEmpty()) return Heading::No;
+    if (text.endsWith(u':')) return Heading::Yes;
     const TextStyle style = StyleOf(block, defaultFont);
-    if (style.bold) return true;
+    if (style.bold) return Heading::Yes;
     const bool centred = (block.blockFormat().alignment() & Qt::AlignHCenter) != 0;
-    if ((style.larger || centred) && style.underline) return true;
-    if (!style.italic) return false;
-    return style.larger || (next && StyleOf(*next, defaultFont).plain);
+    if ((style.larger || centred) && style.underline) return Heading::Yes;
+    if (!style.italic) return Heading::No;
+    return style.larger ? Heading::Yes : Heading::OverPlainText;
 }
 
 // A line of column names: a paragraph of one line of plain text set out in
@@ -207,13 +209,20 @@ void PrintLayout::MarkHeadings() {
                 const bool beforeTable =
                     nextContent < count && m_items[nextContent].table >= 0 && m_items[nextContent].index == 0;
                 const bool lastLine = block.layout() && item.index == block.layout()->lineCount() - 1;
-                QTextBlock next;
-                if (nextContent < count && m_items[nextContent].table < 0) {
-                    next = m_document->findBlockByNumber(m_items[nextContent].block);
+                bool looksLike = false;
+                switch (LooksLikeHeading(block, font)) {
+                    case Heading::No:
+                        break;
+                    case Heading::Yes:
+                        looksLike = true;
+                        break;
+                    case Heading::OverPlainText:
+                        looksLike = nextContent < count && m_items[nextContent].table < 0 &&
+                                    StyleOf(m_document->findBlockByNumber(m_items[nextContent].block), font).plain;
+                        break;
                 }
-                const bool heading =
-                    (LooksLikeHeading(block, font, next.isValid() ? &next : nullptr) || (beforeTable && lastLine)) &&
-                    nextContent < count && !m_items[nextContent].breakBefore;
+                const bool heading = (looksLike || (beforeTable && lastLine)) && nextContent < count &&
+                                     !m_items[nextContent].breakBefore;
                 // Every line of a heading stays with its last.
                 item.keepWithNext = heading || (i + 1 < count && m_items[i + 1].keepWithNext &&
                                                 m_items[i + 1].table < 0 && m_items[i + 1].block == item.block);
