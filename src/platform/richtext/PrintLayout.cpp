@@ -276,8 +276,10 @@ void PrintLayout::Paginate() {
     }
     std::size_t first = 0;  // the first item that starts on the page
     qreal top = m_items[0].top;
-    bool tail = false;                                 // the page begins with the rest of an item taller than a page
-    std::pair<std::size_t, std::size_t> header{0, 0};  // the header rows the page repeats
+    // The page begins with the rest of an item taller than a page.
+    bool tail = false;
+    // The header rows the page repeats, and their height.
+    std::pair<std::size_t, std::size_t> header{0, 0};
     qreal headerHeight = 0;
     const auto close = [&](qreal bottom, std::size_t end) {
         m_pages.push_back(Page{top, bottom, headerHeight});
