@@ -408,6 +408,14 @@ TEST(PrintLayoutTest, APageThatGoesOnWithATablePaintsItsHeaderRowAtTheTop) {
     const int header = static_cast<int>(page.header);
     EXPECT_GT(shadedLines(0, header), header / 2);
     EXPECT_EQ(shadedLines(header + 2, image.height()), 0);
+    // The header's bottom border closes it off from the rows under it.
+    int ruled = 0;
+    for (int y = header - 4; y <= header + 4; ++y) {
+        int dark = 0;
+        for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+        ruled += dark > image.width() / 2;
+    }
+    EXPECT_GE(ruled, 1);
     // Nothing is drawn past the page's foot.
     const int foot = static_cast<int>(std::ceil(page.header + page.bottom - page.top)) + 1;
     int inked = 0;
