@@ -203,6 +203,7 @@ void BM_RawPdfRows(benchmark::State& state, std::int32_t fields, int tab) {
         const std::unique_ptr<RichText::PrintLayout> layout = window.LayOutForPrint(&probe, 10000, 1e9);
         for (int page = 0; page < static_cast<int>(layout->Pages().size()); ++page) {
             for (const RichText::PrintLayout::Line& line : layout->LinesOf(page)) {
+                if (line.repeated) continue;  // a header row a page repeats
                 rows.append(line.text);
                 columns = std::max<int>(columns, static_cast<int>(line.text.count(u'\t')) + 1);
             }

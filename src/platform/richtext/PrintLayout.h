@@ -5,6 +5,9 @@
 #include <QRectF>
 
 #include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QPaintDevice;
@@ -19,9 +22,12 @@ namespace RichText {
 // screen, so that no real table is ever built whole. Pages end between lines
 // and between table rows, never inside one unless it is taller than a page;
 // a paragraph's page break starts a new page, and a heading (a paragraph
-// ending in ":", all bold, a centred or larger title all italic or
-// underlined, or one just before a table) goes to the next page with what
-// follows it rather than end a page alone.
+// ending in ":", all bold, a centred title all underlined, a larger one all
+// italic, one all italic over plain text, or one just before a table) goes
+// to the next page with what follows it rather than end a page alone, with
+// the line of column names under it and the first line below those. A
+// table's header rows (its leading shaded rows) go with its first data row,
+// and a page that goes on with a table's rows starts with its header rows.
 class PrintLayout {
 public:
     // source: the window's document, laid out anew in a copy of its own;
@@ -34,10 +40,12 @@ public:
     PrintLayout(const PrintLayout&) = delete;
     PrintLayout& operator=(const PrintLayout&) = delete;
 
-    // What one page shows: a range of the laid-out document.
+    // What one page shows: a range of the laid-out document, below the
+    // header rows of the table it goes on with, `header` high (0: none).
     struct Page {
         qreal top = 0;
         qreal bottom = 0;
+        qreal header = 0;
     };
     const std::vector<Page>& Pages() const { return m_pages; }
 
@@ -45,13 +53,16 @@ public:
     // device's pixels.
     void PaintPage(QPainter& painter, int page);
 
-    // What a page holds, for checks: the text of each line and each table
-    // row that starts on it (a row as its cells' texts joined by tabs), and
-    // whether the line is a heading.
+    // What a page holds, for checks: the header rows it repeats, then the
+    // text of each line and each table row that starts on it (a row as its
+    // cells' texts joined by tabs), and whether the line goes on with what
+    // follows it (a heading or a table's header row).
     struct Line {
         QString text;
         bool heading = false;
         bool tableRow = false;
+        bool repeated = false;  // a header row repeated at the page's top
+        int row = -1;           // a table row's number in its table
     };
     std::vector<Line> LinesOf(int page) const;
 
@@ -74,8 +85,14 @@ private:
     void CollectItems();
     void MarkHeadings();
     void Paginate();
-    // The rows of a table on a page.
-    void PaintRows(QPainter& painter, const Page& page, const Item& first, const Item& last);
+    // The header rows repeated on a page that starts with the item: the
+    // items' range, empty where the item is no data row of a table with
+    // header rows or where they and the item do not fit on a page together.
+    std::pair<std::size_t, std::size_t> RepeatedHeader(std::size_t start) const;
+    // The rows of a table, its top at tableTop on the page; above: the row
+    // drawn just above the first, when not the one before it.
+    void PaintRows(QPainter& painter, const Item& first, const Item& last, qreal tableTop,
+                   std::optional<int> above = std::nullopt);
 
     std::unique_ptr<QTextDocument> m_document;
     TableObject::Lookup m_tables;
@@ -85,6 +102,10 @@ private:
     std::vector<Page> m_pages;
     // Per page: the items that start on it, [first, last).
     std::vector<std::pair<std::size_t, std::size_t>> m_pageItems;
+    // Per page: the header rows it repeats, [first, last).
+    std::vector<std::pair<std::size_t, std::size_t>> m_pageHeaders;
+    // Per compact table: how many of its leading rows are header rows.
+    std::unordered_map<int, int> m_headerRows;
 };
 
 }  // namespace RichText

@@ -322,7 +322,7 @@ TableObject::Measures& TableObject::MeasuresOf(const CompactTable& table, const 
 }
 
 void TableObject::PaintRows(QPainter& painter, const CompactTable& table, int number, const QTextDocument& document,
-                            int first, int last, QPointF topLeft) {
+                            int first, int last, QPointF topLeft, std::optional<int> above) {
     if (first >= last) return;
     // Qt sizes a column without a width from all the table's rows: what a
     // row alone shows of it is drawn by Qt.
@@ -341,7 +341,8 @@ void TableObject::PaintRows(QPainter& painter, const CompactTable& table, int nu
     const auto px = [scale](std::int32_t twips) { return twips / kTwipsPerPixel * scale; };
     // Adjacent borders collapse into the wider.
     const auto topEdge = [&](int r, int c) {
-        return px(std::max(table.Borders(r, c).top, r > 0 ? table.Borders(r - 1, c).bottom : 0));
+        const int upper = r == first && above ? *above : r - 1;
+        return px(std::max(table.Borders(r, c).top, upper >= 0 ? table.Borders(upper, c).bottom : 0));
     };
     const auto leftEdge = [&](int r, int c) {
         return px(std::max(table.Borders(r, c).left, c > 0 ? table.Borders(r, c - 1).right : 0));

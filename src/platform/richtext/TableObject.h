@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -55,8 +56,10 @@ public:
     // shading, paragraphs and borders where Qt lays them out in the whole
     // table (its row tops, and each cell's text as Qt places it in a row of
     // its looks), without making a real table. What a printed page shows.
+    // The top edge of `first` collapses with the bottom of the row drawn
+    // above it: first - 1, or `above` (the header row a page repeats).
     void PaintRows(QPainter& painter, const CompactTable& table, int number, const QTextDocument& document, int first,
-                   int last, QPointF topLeft);
+                   int last, QPointF topLeft, std::optional<int> above = std::nullopt);
     // Forgets every table (the window starts over).
     void Reset();
     // Each table then takes a pixel's height in the document's layout, for a

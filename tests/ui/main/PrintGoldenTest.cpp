@@ -7,19 +7,24 @@
 #include "support/TestSupport.h"
 
 #include "core/SharedState.h"
+#include "platform/richtext/PrintLayout.h"
 #include "platform/richtext/ReportPrinter.h"
 #include "platform/richtext/RichTextWindow.h"
 #include "ui/main/ReportTabs.h"
 
 #include <QFont>
 #include <QFontInfo>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -179,6 +184,86 @@ TEST_F(GeneratedPlanPrintTest, EveryTabOfAFiftyFieldPlanPrintsAsItsGoldenPages) 
     bench::RecalculateAll();
     testsupport::TempDir work;
     ExpectEveryTabAsItsGoldenFile(kGoldenFolder / "generated_50", work.Path());
+}
+
+// What File > Print lays out for a tab: the pages of its window on the
+// tab's paper, at a printer's resolution, handed to `check` while the window
+// they show lives.
+void LayOutTab(int tab, const std::filesystem::path& folder,
+               const std::function<void(const RichText::PrintLayout&)>& check) {
+    struct LayingOut final : RichText::IReportPrinter {
+        LayingOut(const RichText::RichTextWindow& w, const std::filesystem::path& f) : window(w), pdf(f) {}
+        void Print(const RichText::PrintJob&, const QPageLayout& pageLayout) override {
+            QPdfWriter writer(QString::fromStdString(pdf.string()));
+            writer.setResolution(1200);
+            writer.setPageLayout(pageLayout);
+            const qreal margin = static_cast<int>((2 / 2.54) * writer.logicalDpiY());
+            layout = window.LayOutForPrint(&writer, writer.width() - 2 * margin, writer.height() - 2 * margin);
+        }
+        const RichText::RichTextWindow& window;
+        std::filesystem::path pdf;
+        std::unique_ptr<RichText::PrintLayout> layout;
+    };
+    const std::filesystem::path pdf = folder / "laid_out.pdf";
+    const auto print = [&](RichText::RichTextWindow& window, QPageLayout::Orientation orientation) {
+        LayingOut printer(window, pdf);
+        RichText::ReportPrinting::Install(&printer);
+        window.Print(orientation);
+        RichText::ReportPrinting::Install(nullptr);
+        ASSERT_TRUE(printer.layout);
+        check(*printer.layout);
+    };
+    switch (ReportTabs::Info(tab).print) {
+        case ReportTabs::PrintKind::Portrait:
+        case ReportTabs::PrintKind::Landscape: {
+            bench::ShownReport shown;
+            bench::BuildReportTab(tab, *shown.window);
+            print(*shown.window, ReportTabs::Info(tab).print == ReportTabs::PrintKind::Portrait
+                                     ? QPageLayout::Portrait
+                                     : QPageLayout::Landscape);
+            break;
+        }
+        case ReportTabs::PrintKind::Rebuilt: {
+            RichText::RichTextWindow window;
+            bench::BuildReportTab(tab, window, true);
+            print(window, QPageLayout::Landscape);
+            break;
+        }
+    }
+}
+
+// On every tab of a 50-field plan, a page that goes on with a table starts
+// with the table's header rows, and no page but the last ends with a
+// heading or a header row.
+TEST_F(GeneratedPlanPrintTest, EveryPrintedPageShowsTheColumnsOfTheTableItGoesOnWith) {
+    bench::BuildPlan(50);
+    bench::RecalculateAll();
+    testsupport::TempDir work;
+    int goingOn = 0;  // pages that go on with a table
+    for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) {
+        SCOPED_TRACE(bench::ReportTabCaption(tab));
+        LayOutTab(tab, work.Path(), [&](const RichText::PrintLayout& layout) {
+            const int pages = static_cast<int>(layout.Pages().size());
+            for (int page = 0; page < pages; ++page) {
+                SCOPED_TRACE("page " + std::to_string(page + 1));
+                const std::vector<RichText::PrintLayout::Line> lines = layout.LinesOf(page);
+                if (lines.empty()) continue;
+                if (page + 1 < pages) {
+                    EXPECT_FALSE(lines.back().heading) << lines.back().text.toStdString();
+                }
+                // The first line of the page's own: a table's row past its
+                // first goes on with the table.
+                const auto own = std::find_if(lines.begin(), lines.end(),
+                                              [](const RichText::PrintLayout::Line& l) { return !l.repeated; });
+                if (own != lines.end() && own->tableRow && own->row > 0) {
+                    EXPECT_TRUE(lines.front().repeated) << own->text.toStdString();
+                    EXPECT_EQ(lines.front().row, 0);
+                    ++goingOn;
+                }
+            }
+        });
+    }
+    EXPECT_GT(goingOn, 100);
 }
 
 }  // namespace
