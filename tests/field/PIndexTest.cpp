@@ -359,7 +359,8 @@ TEST_F(PIndexTest, TheReportTabShowsTheWholeCalculationWhateverRanBefore) {
     const std::vector<std::pair<const char*, std::function<void()>>> before = {
         {"the farm summary's index", [&] { m_field->CalcAvgPIndex(); }},
         {"a screening", [&] { m_field->PIScreen(); }},
-        {"the threshold", [&] {
+        {"the threshold",
+         [&] {
              std::string mode;
              m_field->CalcP2O5ModeFromPET(mode);
          }},

@@ -12,6 +12,8 @@
 #include "plan/Plan.h"
 #include "plan/PlanFile.h"
 #include "platform/richtext/RichTextWindow.h"
+#include "refdata/PIndexTables.h"
+#include "refdata/ValuesDb.h"
 #include "sources/ManureStorage.h"
 #include "ui/main/ReportTabs.h"
 
@@ -72,15 +74,22 @@ TEST_F(ReportOrderTest, ManureProductionFollowsChangedAnimalsAfterACoverSheet) {
     EXPECT_THAT(Build(ReportTabs::kCoverSheet), HasSubstr("tons\t0.\t2452.8\t"));
 }
 
-// The fixture plan with every field on the phosphorus index (its soil-test
+// The fixture plan's file (without the sample child field, which a plan
+// file does not keep) with every field on the phosphorus index (its soil-test
 // P of 17.5 ppm screens it out: N-based without the index) and on the
 // soil-loss equation, whose erosion the farm editor keeps to two decimals
 // (2.74 of the equation's 2.73915), saved to a plan file of its own.
 class ReportOrderOfAPlanFileTest : public ReportOrderTest {
 protected:
     void SetUp() override {
-        ReportOrderTest::SetUp();
-        for (CField* field : Fields()) {
+        testsupport::ModelTest::SetUp();
+        // What the program reads at start-up.
+        Globals::g_valuesDb->LoadHupCodes();
+        Globals::g_valuesDb->LoadLimeTables();
+        PIndex::LoadPercolationTables();
+        PIndex::LoadRunoffTable();
+        Globals::LoadPlanFromText(std::string(TILVAR_FIXTURES_DIR) + "/plan/every_object_v3.tv2");
+        for (const auto& field : Globals::g_curPlan->GetFarm().Fields()) {
             PIndexProperties p = field->GetPIndexProperties();
             p.pIndexMethod = 1;
             field->SetPIndexProperties(p);
@@ -125,6 +134,8 @@ TEST_F(ReportOrderOfAPlanFileTest, EveryTabReadsTheSameWhicheverTabsWereBuiltBef
     for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) forward.push_back(tab);
     const std::vector<int> backward(forward.rbegin(), forward.rend());
 
+    // The plan as it was saved, opened again, then opened once more.
+    const auto saved = BuildAll(backward);
     Reopen();
     const auto first = BuildAll(forward);
     Reopen();
@@ -133,6 +144,7 @@ TEST_F(ReportOrderOfAPlanFileTest, EveryTabReadsTheSameWhicheverTabsWereBuiltBef
     for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) {
         SCOPED_TRACE(bench::ReportTabCaption(tab));
         const std::size_t t = static_cast<std::size_t>(tab);
+        EXPECT_EQ(saved[t], first[t]);
         EXPECT_EQ(reversed[t], first[t]);
         EXPECT_EQ(again[t], first[t]);
     }
