@@ -86,18 +86,15 @@ void FieldIndices::RecalcErosion() {
     try {
         if (m_ErosionMethod == 1) {
             m_ErosionMemLog = NewLog(2000);
-            const Values::SoilLossResult result =
-                Values::CalcCmaxAndErosion({.slopeLen = m_factors.slopeLen,
-                                            .pctSlope = m_factors.pctSlope,
-                                            .rFactor = m_factors.rFactor,
-                                            .kFactor = m_factors.kFactor,
-                                            .tFactor = m_factors.tFactor,
-                                            .cFactor = m_factors.cFactor,
-                                            .pFactor = m_factors.pFactor,
-                                            .maxErosionFactor = m_factors.maxErosionFactor},
-                                           *m_ErosionMemLog);
-            m_factors.cmax = result.cmax;
-            m_factors.erosion = result.erosion;
+            Values::CalcCmaxAndErosion({.slopeLen = m_factors.slopeLen,
+                                        .pctSlope = m_factors.pctSlope,
+                                        .rFactor = m_factors.rFactor,
+                                        .kFactor = m_factors.kFactor,
+                                        .tFactor = m_factors.tFactor,
+                                        .cFactor = m_factors.cFactor,
+                                        .pFactor = m_factors.pFactor,
+                                        .maxErosionFactor = m_factors.maxErosionFactor},
+                                       *m_ErosionMemLog);
         } else if (m_ErosionMethod == 2) {
             CalcERASoilLoss();
         } else {
@@ -121,7 +118,8 @@ void FieldIndices::DumpErosionMemLog(IRichTextTarget& window) {
         window.SetBold(false);
         window.SetUnderline(false);
         window.SetItalic(false);
-        if (!m_ErosionMemLog) RecalcErosion();
+        // The log a field keeps may be that of a method it no longer uses.
+        RecalcErosion();
         m_ErosionMemLog->DumpRTF(window);
         window.WriteText("\r\n");
     } catch (...) {

@@ -131,8 +131,9 @@ public:
     // index within its limits.
     double CalcMaxManureOrBioAmtBasedOnPI(const std::string& sourceName, std::int32_t year, const std::string& season,
                                           const std::string& appMethod);
-    // Writes the tract and field heading and the P-index log, computing the
-    // removal mode first when the field has no log.
+    // Writes the tract and field heading and the field's phosphorus
+    // calculation, made anew: the threshold, or the screening where it decides
+    // the mode and the index.
     void DumpPIMemLog(IRichTextTarget& window);
     // What makes the P2O5 that one more application in a year must bring to
     // hold the index at a target.
@@ -163,8 +164,8 @@ public:
     // The log of the last erosion calculation; none before the first.
     const CMemLog* GetErosionMemoryLog() const { return m_ErosionMemLog.get(); }
     void SetErosionMemLog(std::unique_ptr<CMemLog> log) { m_ErosionMemLog = std::move(log); }
-    // Writes the tract and field heading and the erosion log, rebuilding the
-    // log first when the field has none.
+    // Writes the tract and field heading and the calculation of the field's
+    // erosion method, made anew; the stored figures stay as they are.
     void DumpErosionMemLog(IRichTextTarget& window);
     bool CropDataStartsInSummerOrFall() const;
     std::int32_t DetermineERARotationType(std::int32_t year) const;
@@ -273,6 +274,7 @@ private:
     double CalcSEforSoil(const CSoil& soil) const;
     double CalcAvgBasedOnSoilSeries(const std::string& muSym) const;
     double CalcTCxSE();
+    // A new erosion log of the field's method; nothing is stored.
     void RecalcErosion();
     CMemLog& ErosionLog(const char* source);
     // Environmental sensitivity.

@@ -355,14 +355,20 @@ void FieldIndices::DumpPIMemLog(IRichTextTarget& window) {
         window.SetBold(false);
         window.SetUnderline(false);
         window.SetItalic(false);
-        if (!m_PIndexMemLog) {
-            // Either calculation leaves its log; the mode itself is dropped.
-            std::string mode;
-            if (m_PIndexMethod != 0) {
-                CalcP2O5ModeFromPI(mode);
-            } else {
-                CalcP2O5ModeFromPET(mode);
+        // The calculation is made anew: the log a field keeps is that of
+        // whatever last ran on it (a screening, the farm summary's index, an
+        // application's limits).
+        if (m_PIndexMethod != 0) {
+            // The screening, where it decides the mode, then the index, which
+            // the farm summary shows for every such field.
+            if (PIScreen() != PIndex::kScreenCalcPIndex) {
+                m_PIndexMemLog->DumpRTF(window);
+                window.WriteText("\r\n");
             }
+            CalcAvgPIndex();
+        } else {
+            std::string mode;
+            CalcP2O5ModeFromPET(mode);
         }
         m_PIndexMemLog->DumpRTF(window);
     } catch (...) {

@@ -6,6 +6,7 @@
 #include "core/SharedState.h"
 #include "field/Field.h"
 #include "refdata/ErosionTables.h"
+#include "refdata/Values.h"
 
 #include <gmock/gmock.h>
 
@@ -162,8 +163,65 @@ TEST_F(ErosionTest, TheReportTabShowsTheLogOfTheStoredMethod) {
                              1);
     TextTarget equation;
     field->DumpErosionMemLog(equation);
-    EXPECT_NEAR(field->Indices().GetErosion(), 2.73915, 1e-12);
     EXPECT_THAT(equation.written, testing::HasSubstr("erosion = 200 * 0.3 * 1 * 0.456525 * 0.1 * 1 = 2.73915\r\n"));
+    // Shown, not stored: the phosphorus index goes on with the stored figure
+    // whether or not the tab was built.
+    EXPECT_EQ(field->Indices().GetErosion(), 9);
+    EXPECT_EQ(field->GetErosionFactors().cmax, 9);
+}
+
+// A field switched to another method shows that method's calculation at
+// once, not the log its last calculation left.
+TEST_F(ErosionTest, TheReportTabShowsTheMethodTheFieldUsesNow) {
+    const ErosionFactors factors{.pctSlope = 0.05,
+                                 .slopeLen = 72.6,
+                                 .pFactor = 1,
+                                 .cFactor = 0.1,
+                                 .rFactor = 200,
+                                 .kFactor = 0.3,
+                                 .tFactor = 5,
+                                 .maxErosionFactor = 1,
+                                 .cmax = 0,
+                                 .erosion = 2.74};
+    const std::string equation = "erosion = 200 * 0.3 * 1 * 0.456525 * 0.1 * 1 = 2.73915\r\n";
+    const std::string typed = "Erosion Manually Entered: 6.5\r\n";
+    const auto shown = [&] {
+        TextTarget window;
+        m_field->DumpErosionMemLog(window);
+        return window.written;
+    };
+    const auto typedIn = [&](double erosion) {
+        PIndexProperties p = m_field->GetPIndexProperties();
+        p.erosion = erosion;
+        p.erosionMethod = 0;
+        m_field->SetPIndexProperties(p);
+    };
+
+    // The equation's dialog leaves its log with the factors.
+    m_field->SetErosionFactors(factors, 1);
+    auto log = std::make_unique<CMemLog>();
+    log->Init(2000);
+    (void)Values::CalcCmaxAndErosion({.slopeLen = 72.6,
+                                      .pctSlope = 0.05,
+                                      .rFactor = 200,
+                                      .kFactor = 0.3,
+                                      .tFactor = 5,
+                                      .cFactor = 0.1,
+                                      .pFactor = 1,
+                                      .maxErosionFactor = 1},
+                                     *log);
+    m_field->SetErosionMemLog(std::move(log));
+    EXPECT_THAT(shown(), testing::HasSubstr(equation));
+
+    typedIn(6.5);
+    EXPECT_THAT(shown(), testing::AllOf(testing::HasSubstr(typed), testing::Not(testing::HasSubstr(equation))));
+
+    m_field->SetErosionFactors(factors, 1);
+    EXPECT_THAT(shown(), testing::AllOf(testing::HasSubstr(equation), testing::Not(testing::HasSubstr(typed))));
+
+    m_field->SetErosion(6.5, 0);
+    EXPECT_THAT(shown(), testing::HasSubstr(typed));
+    EXPECT_EQ(m_field->Indices().GetErosion(), 6.5);
 }
 
 }  // namespace

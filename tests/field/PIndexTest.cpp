@@ -17,6 +17,10 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -341,6 +345,56 @@ TEST_F(PIndexTest, TheReportTabWritesTheHeadingAndTheThresholdLog) {
     m_field->DumpPIMemLog(window);
     EXPECT_THAT(window.written, testing::StartsWith("T: F\r\nPhosphorus Environmental Threshold Calculation\r\n"));
     EXPECT_THAT(window.written, HasSubstr("PET result = N-based\r\n"));
+}
+
+// The tab makes the field's calculation itself: a screening that decides the
+// mode (soil-test P below 55 ppm, or above the region's limit) is followed by
+// the index the farm summary shows, and what ran on the field before (the
+// farm summary's index, a screening of the nutrient editor, the threshold of
+// the other method) changes nothing.
+TEST_F(PIndexTest, TheReportTabShowsTheWholeCalculationWhateverRanBefore) {
+    m_field->AddSoil("51B", 100);
+    AddCrop("Corn (grain)", 2010, "Spring", 2010, "Fall");
+    SetProperties(0, 0, 3, 1);
+    const std::vector<std::pair<const char*, std::function<void()>>> before = {
+        {"the farm summary's index", [&] { m_field->CalcAvgPIndex(); }},
+        {"a screening", [&] { m_field->PIScreen(); }},
+        {"the threshold",
+         [&] {
+             std::string mode;
+             m_field->CalcP2O5ModeFromPET(mode);
+         }},
+    };
+    struct Case {
+        double ppm;
+        bool screenedOut;
+    };
+    for (const Case c : {Case{20, true}, Case{100, false}, Case{600, true}}) {
+        SCOPED_TRACE(c.ppm);
+        m_field->RemoveAllSoilTests();
+        AddSoilTest(c.ppm);
+        // A field that no calculation has touched yet.
+        auto fresh = m_field->Clone();
+        fresh->SetOwner(testsupport::CurrentFarm());
+        TextTarget first;
+        fresh->DumpPIMemLog(first);
+        EXPECT_THAT(first.written, testing::StartsWith("T: F\r\n"));
+        const std::size_t screening = first.written.find("Table 5-1 Screening Criteria\r\n");
+        const std::size_t index = first.written.find("P-Index = 8.5 * (ERF + RRF + SRF) = ");
+        EXPECT_NE(index, std::string::npos);
+        if (c.screenedOut) {
+            EXPECT_LT(screening, index);
+        } else {
+            EXPECT_EQ(screening, std::string::npos);
+        }
+        for (const auto& [what, run] : before) {
+            SCOPED_TRACE(what);
+            run();
+            TextTarget again;
+            m_field->DumpPIMemLog(again);
+            EXPECT_EQ(again.written, first.written);
+        }
+    }
 }
 
 TEST_F(PIndexTest, TheIndexLimitsAManureApplication) {

@@ -655,8 +655,7 @@ bool frmTilvar::SavePlanToSelFile() {
 
 void frmTilvar::ClearAllReportWindows() {
     try {
-        // The P-Index and erosion windows are emptied by their own rebuild.
-        for (int tab = 0; tab < ReportTabs::kPIndexCalculations; ++tab) Globals::ClearTEWindow(ReportWindow(tab));
+        for (int tab = 0; tab < ReportTabs::kNumTabs; ++tab) Globals::ClearTEWindow(ReportWindow(tab));
     } catch (...) {
         Rethrow("frmTilvar.ClearAllReportWindows", "There was a problem clearing all report windows.");
     }

@@ -30,7 +30,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -294,17 +296,80 @@ TEST_F(frmTilvarPlanCommandsTest, CloseEmptiesTheReportWindowsOnlyWhenThePlanClo
     EXPECT_NE(Globals::g_curPlan, nullptr);
     for (int tab = 0; tab < frmTilvar::kNumReportTabs; ++tab) EXPECT_EQ(ReportText(tab), "report") << tab;
 
-    // No: closed unsaved; ten windows emptied, the P-Index and erosion
-    // windows keep their text until rebuilt.
+    // No: closed unsaved; every window emptied, the P-Index and erosion
+    // windows too.
     m_dialogs.Answer(MsgAnswer::No);
     Trigger("mnuFileClose");
     EXPECT_EQ(Globals::g_curPlan, nullptr);
     EXPECT_FALSE(PlanItemsEnabled());
     EXPECT_FALSE(Find<QAction>("mnuFileClose")->isEnabled());
-    for (int tab = 0; tab < frmTilvar::kNumReportTabs; ++tab) {
-        const bool kept = tab == ReportTabs::kPIndexCalculations || tab == ReportTabs::kErosionCalculations;
-        EXPECT_EQ(ReportText(tab), kept ? "report" : "") << tab;
+    for (int tab = 0; tab < frmTilvar::kNumReportTabs; ++tab) EXPECT_EQ(ReportText(tab), "") << tab;
+    EXPECT_EQ(m_dialogs.Unanswered(), 0u);
+}
+
+// The fixture plan with its fields on the phosphorus index (screened out by
+// their soil-test P) and the soil-loss equation, opened: the P-Index tab
+// shows the whole calculation before any other tab was built, and File >
+// Close, chosen with the keyboard, leaves nothing of the plan to show or
+// print.
+TEST_F(frmTilvarPlanCommandsTest, ThePIndexTabShowsTheWholeCalculationAndCloseEmptiesIt) {
+    const std::string indexed = m_dir.File("indexed.tv2");
+    {
+        std::ifstream in(Fixture("every_object_v3.tv2"));
+        std::ofstream out(indexed);
+        const std::map<std::string, std::string> changed = {
+            {"PIndexMethod: 0", "PIndexMethod: 1"}, {"ErosionMethod: 0", "ErosionMethod: 1"},
+            {"PctSlope: 0", "PctSlope: 0.05"},      {"SlopeLen: 0", "SlopeLen: 72.6"},
+            {"Cfactor: 0", "Cfactor: 0.1"},         {"Rfactor: 0", "Rfactor: 200"},
+            {"Kfactor: 0", "Kfactor: 0.3"},         {"Tfactor: 0", "Tfactor: 5"},
+            {"Erosion: 0", "Erosion: 2.74"}};
+        for (std::string line; std::getline(in, line);) {
+            const bool cr = !line.empty() && line.back() == '\r';
+            if (cr) line.pop_back();
+            const auto found = changed.find(line);
+            out << (found == changed.end() ? line : found->second) << (cr ? "\r\n" : "\n");
+        }
     }
+    const auto pdf = m_dir.Path() / "p-index.pdf";
+    RecordingPdfPrinter printer(pdf);
+    RichText::ReportPrinting::Install(&printer);
+    m_dialogs.AnswerFile(indexed);
+    Trigger("mnuFileOpen");
+    ASSERT_TRUE(m_dialogs.shown.empty()) << m_dialogs.shown.front().text;
+    auto* tabs = Find<QTabWidget>("SSTabMain");
+    tabs->setCurrentIndex(ReportTabs::kPIndexCalculations);
+
+    const std::string pIndex = ReportText(ReportTabs::kPIndexCalculations);
+    const auto count = [&](const std::string& text) {
+        std::size_t n = 0;
+        for (std::size_t at = pIndex.find(text); at != std::string::npos; at = pIndex.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Table 5-1 Screening Criteria\n"), 2u) << pIndex;
+    EXPECT_EQ(count("P-Index = 8.5 * (ERF + RRF + SRF) = "), 2u) << pIndex;
+    Trigger("mnuFilePrint");
+    tabs->setCurrentIndex(ReportTabs::kErosionCalculations);
+    EXPECT_THAT(ReportText(ReportTabs::kErosionCalculations),
+                ::testing::HasSubstr("erosion = 200 * 0.3 * 1 * 0.456525 * 0.1 * 1 = 2.73915\n"));
+
+    // Alt+F, C: File > Close; No at "Save First?".
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    m_dialogs.Answer(MsgAnswer::No);
+    QMenu* file = Find<QMenu>("mnuFile");
+    QTest::keyClick(&Window(), Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(file->isVisible());
+    QTest::keyClick(file, Qt::Key_C);
+    EXPECT_EQ(Globals::g_curPlan, nullptr);
+    EXPECT_EQ(ReportText(ReportTabs::kErosionCalculations), "");
+    EXPECT_EQ(ReportText(ReportTabs::kPIndexCalculations), "");
+    tabs->setCurrentIndex(ReportTabs::kPIndexCalculations);
+    EXPECT_EQ(ReportText(ReportTabs::kPIndexCalculations), "");
+    QTest::keyClick(&Window(), Qt::Key_P, Qt::ControlModifier);
+    RichText::ReportPrinting::Install(nullptr);
+    ASSERT_EQ(printer.texts.size(), 2u);
+    EXPECT_EQ(printer.texts[0], pIndex);
+    EXPECT_EQ(printer.texts[1], "");
     EXPECT_EQ(m_dialogs.Unanswered(), 0u);
 }
 
