@@ -66,34 +66,43 @@ protected:
         Globals::MarkAllReportsOutOfDate();
     }
 
-    // Shows the tab the first time, scrolls to its end with Ctrl+End and with
-    // the scroll bar, and checks that the last line is in sight.
+    // Shows the tab, scrolls to its end with the scroll bar and with
+    // Ctrl+End, and checks each time that the last line is in sight.
     void ExpectScrollsToItsLastLine(int tab) {
         SCOPED_TRACE(ReportTabs::Info(tab).caption);
         Find<QTabWidget>("SSTabMain")->setCurrentIndex(tab);
         auto* view = Find<ReportView>(ReportTabs::Info(tab).window);
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(view->isVisible());
-        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
-        QCoreApplication::processEvents();
+        // The view lays the report out a step at a time.
+        QTest::qWait(100);
 
         QTextDocument& document = *view->document();
         QAbstractTextDocumentLayout& layout = *document.documentLayout();
         QTextBlock last = document.lastBlock();
         while (last.isValid() && last.length() <= 1) last = last.previous();
         if (!last.isValid()) return;  // an empty report
-        const QRectF line = layout.blockBoundingRect(last);
-        const QScrollBar& bar = *view->verticalScrollBar();
+        QScrollBar& bar = *view->verticalScrollBar();
         const int shown = view->viewport()->height();
-        SCOPED_TRACE("last line \"" + last.text().toStdString() + "\" at " + std::to_string(line.top()));
-        EXPECT_GE(line.top(), bar.value());
-        EXPECT_LE(line.bottom(), bar.value() + shown + 1);
+        auto expectLastLineInSight = [&] {
+            const QRectF line = layout.blockBoundingRect(last);
+            SCOPED_TRACE("last line \"" + last.text().toStdString() + "\" at " + std::to_string(line.top()) +
+                         ", scrolled to " + std::to_string(bar.value()));
+            EXPECT_GE(line.top(), bar.value());
+            EXPECT_LE(line.bottom(), bar.value() + shown + 1);
+        };
 
-        view->verticalScrollBar()->setValue(bar.maximum());
+        // The scroll bar dragged to its end.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+        bar.setValue(bar.maximum());
         const int height = static_cast<int>(std::lround(layout.documentSize().height()));
         EXPECT_NEAR(bar.maximum(), std::max(0, height - shown), 1);
-        EXPECT_GE(line.top(), bar.value());
-        EXPECT_LE(line.bottom(), bar.value() + shown + 1);
+        expectLastLineInSight();
+
+        QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_LE(bar.value(), bar.singleStep());
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        expectLastLineInSight();
     }
 };
 
