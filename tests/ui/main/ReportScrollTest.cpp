@@ -41,7 +41,8 @@ protected:
         plan.SetUserEnteredPlanData(testsupport::SamplePlanData(2010, "Spring", 2010, "Fall"));
         for (const char* name : {"Pack", "Barn", "Spare"}) {
             auto storage = std::make_unique<CManureStorage>();
-            storage->SetData({.name = name, .storageType = "Scrape & Haul", .capacity = 1000, .startingManurePct = 100});
+            storage->SetData(
+                {.name = name, .storageType = "Scrape & Haul", .capacity = 1000, .startingManurePct = 100});
             plan.GetFarm().AddAnimalManure(std::move(storage));
             if (std::string(name) == "Spare") continue;
             CManureStorage& added = *plan.GetAnimalManure(name);
