@@ -166,6 +166,7 @@ void RichTextWindow::Clear() {
     m_tableFormats.reset();
     m_formatIdVersion = UINT64_MAX;
     m_laidOutVersion.clear();
+    m_tablesInLayout = 0;
     m_squeezedVersion.clear();
     m_tablesChanged = false;
     if (m_tableObject) m_tableObject->Reset();
@@ -191,9 +192,24 @@ void RichTextWindow::EndEdit() {
         }
         // What the arrays gave back goes back to the system.
         if (squeezed) malloc_trim(0);
-        RelayoutChangedTables();
-        QTextCursor(m_document).endEditBlock();
+        HandEditToLayout();
     }
+}
+
+void RichTextWindow::HandEditToLayout() const {
+    // The tables written in the edit are laid out with it, as they are now.
+    // Marking one dirty before the edit ends would hand the layout the edit
+    // in pieces: Qt's layout may then finish inside a piece without telling
+    // the views the document's final height, and their scroll bars keep the
+    // height they estimated while it was under way.
+    m_laidOutVersion.resize(m_compact.size(), 0);
+    for (std::size_t i = m_tablesInLayout; i < m_compact.size(); ++i) {
+        m_laidOutVersion[i] = m_compact[i]->Version() + 1;
+    }
+    m_tablesInLayout = m_compact.size();
+    QTextCursor(m_document).endEditBlock();
+    // Those it had laid out before and that changed since, again.
+    RelayoutChangedTables();
 }
 
 void RichTextWindow::TablesChanged() {
@@ -201,10 +217,15 @@ void RichTextWindow::TablesChanged() {
     if (m_editDepth == 0) RelayoutChangedTables();
 }
 
-void RichTextWindow::RelayoutChangedTables() {
+void RichTextWindow::RelayoutChangedTables() const {
     if (!m_tablesChanged) return;
     m_tablesChanged = false;
     m_laidOutVersion.resize(m_compact.size(), 0);
+    bool changed = false;
+    for (std::size_t i = 0; i < m_compact.size() && !changed; ++i) {
+        changed = m_laidOutVersion[i] != m_compact[i]->Version() + 1;
+    }
+    if (!changed) return;
     for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
         if (!IsCompactTableBlock(block)) continue;
         const auto number = static_cast<std::size_t>(CompactTableNumber(block));
@@ -269,6 +290,8 @@ int RichTextWindow::AddCompactTable(std::unique_ptr<CompactTable> table) {
     m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     UpdateCollapsed(before);
     UpdateCollapsed(m_cursor.block());
+    // Outside an edit the layout took the object at once, the table empty.
+    if (m_editDepth == 0) m_tablesInLayout = m_compact.size();
     m_tablesChanged = true;
     return number;
 }
@@ -297,9 +320,8 @@ void RichTextWindow::InsertCompactText(QStringView text) {
 
 void RichTextWindow::FlushEdit() const {
     if (m_editDepth == 0) return;
-    QTextCursor cursor(m_document);
-    cursor.endEditBlock();
-    cursor.beginEditBlock();
+    HandEditToLayout();
+    QTextCursor(m_document).beginEditBlock();
 }
 
 void RichTextWindow::InsertText(std::string_view text) {

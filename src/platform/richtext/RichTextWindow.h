@@ -188,16 +188,22 @@ private:
     void UpdateCollapsedAround(const QTextBlock& start);
     // Compact tables changed since the layout last saw them are laid out again.
     void TablesChanged();
-    void RelayoutChangedTables();
+    void RelayoutChangedTables() const;
+    // Ends the document's edit block: the layout takes what the edit changed
+    // in one piece, then the tables it held before that changed.
+    void HandEditToLayout() const;
 
     std::unique_ptr<QTextDocument> m_owned;
     QTextDocument* m_document = nullptr;
     TableStore m_store = TableStore::Document;
     std::vector<std::unique_ptr<CompactTable>> m_compact;
     std::shared_ptr<TableFormats> m_tableFormats;
-    std::vector<std::uint64_t> m_laidOutVersion;   // per compact table
-    std::vector<std::uint64_t> m_squeezedVersion;  // per compact table
-    bool m_tablesChanged = false;
+    mutable std::vector<std::uint64_t> m_laidOutVersion;  // per compact table
+    std::vector<std::uint64_t> m_squeezedVersion;         // per compact table
+    // The tables whose objects the layout has taken (numbered below it); the
+    // others were written in the edit under way.
+    mutable std::size_t m_tablesInLayout = 0;
+    mutable bool m_tablesChanged = false;
     std::unique_ptr<TableObject> m_tableObject;
     int m_cellParagraph = 0;  // the cursor in a compact table's cell
     int m_cellOffset = 0;

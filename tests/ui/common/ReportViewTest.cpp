@@ -2,11 +2,13 @@
 
 #include "platform/richtext/RichTextWindow.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -63,6 +65,60 @@ TEST_F(ReportViewTest, PageAndArrowKeysScrollThroughALongTable) {
     EXPECT_GT(Scrolled(), bar->maximum() - bar->singleStep());
     QTest::keyClick(&m_view, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(Scrolled(), top);
+}
+
+}  // namespace
+
+namespace {
+
+// A report written anew in one edit, as a report tab writes it: sections of
+// paragraphs, each with a small table, in a view shown before. Its scroll
+// bar ends where the report ends, with the last line in sight.
+TEST(ReportViewRewriteTest, TheScrollBarEndsAtTheLastLineOfAReportWrittenInOneEdit) {
+    const struct {
+        int lines;  // per section, and after the last
+        int sections;
+    } cases[] = {{5, 1}, {23, 4}, {29, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sections) + " sections of " + std::to_string(c.lines) + " lines");
+        ReportView view;
+        view.resize(600, 400);
+        RichText::RichTextWindow window{view.document(), RichText::TableStore::Compact};
+        view.SetWindow(&window);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        {
+            RichText::EditBlock edit(window);
+            window.Clear();
+            for (int section = 0; section < c.sections; ++section) {
+                for (int line = 0; line < c.lines; ++line) {
+                    window.InsertText("Line of a section " + std::to_string(line) + "\r\n");
+                }
+                const int table = window.CreateTable(2, 3);
+                for (int column = 0; column < 3; ++column) {
+                    window.PosTable(table, 1, column);
+                    window.InsertText(std::to_string(section * 10 + column));
+                }
+                window.CursorAfterTable(table);
+            }
+            for (int line = 0; line < c.lines; ++line) {
+                window.InsertText("Line of the last part " + std::to_string(line) + "\r\n");
+            }
+            window.InsertText("The last line");
+        }
+        // The view lays the report out a step at a time.
+        QTest::qWait(30);
+
+        QScrollBar& bar = *view.verticalScrollBar();
+        bar.setValue(bar.maximum());
+        QAbstractTextDocumentLayout& layout = *view.document()->documentLayout();
+        const int height = static_cast<int>(std::lround(layout.documentSize().height()));
+        const int shown = view.viewport()->height();
+        EXPECT_NEAR(bar.maximum(), std::max(0, height - shown), 1);
+        const QRectF last = layout.blockBoundingRect(view.document()->lastBlock());
+        EXPECT_GE(last.top(), bar.value());
+        EXPECT_LE(last.bottom(), bar.value() + shown + 1);
+    }
 }
 
 }  // namespace
