@@ -281,18 +281,11 @@ void CField::ReadCrops(Globals::FileNumber fileNo, std::int32_t numCrops) {
             auto crop = std::make_unique<CCrop>();
             crop->SetOwner(this);
             crop->LoadFromText(fileNo);
-            // A crop stored without a lime recommendation gets one from the
-            // soil tests read before it.
-            if (crop->GetLimeRec() == 0) {
-                std::int32_t plantYear = 0;
-                std::string plantSeason;
-                crop->GetPlantDate(plantYear, plantSeason);
-                double limeRec = 0;
-                m_applications.CalcLimeRecommendation(crop->GetCropName(), plantYear, plantSeason, limeRec);
-                crop->SetLimeRec(limeRec);
-            }
             m_rotation.m_Crops.push_back(std::move(crop));
         }
+        // A crop stored without a lime recommendation gets one from the soil
+        // tests read before it.
+        m_rotation.FillMissingLimeRecs();
     } catch (...) {
         Rethrow("CField.ReadCrops", "Failed reading crops for " + m_TractName + ":" + m_FieldName,
                 {"m_FieldName", m_FieldName, "m_TractName", m_TractName, "numCrops", numCrops});

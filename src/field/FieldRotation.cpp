@@ -619,17 +619,15 @@ void FieldRotation::ReplaceRotation(std::vector<std::unique_ptr<CCrop>>* crops) 
         m_Crops = std::move(*crops);
         crops->clear();
         for (const auto& crop : m_Crops) crop->SetOwner(&Field());
-        // The new crops get the lime recommendations of this field's soil
-        // tests, as a crop read without one gets, and its yields and needs;
-        // user-defined crops keep their yields and needs.
+        // The new crops come without lime recommendations: they get this
+        // field's, and its yields and needs; user-defined crops keep their
+        // yields and needs.
+        FillMissingLimeRecs();
         for (const auto& crop : m_Crops) {
+            if (crop->IsUserDefined()) continue;
             std::int32_t plantYear = 0;
             std::string plantSeason;
             crop->GetPlantDate(plantYear, plantSeason);
-            double limeRec = 0;
-            Applications().CalcLimeRecommendation(crop->GetCropName(), plantYear, plantSeason, limeRec);
-            crop->SetLimeRec(limeRec);
-            if (crop->IsUserDefined()) continue;
             double yield = 0, nReq = 0, pReq = 0, kReq = 0;
             CalcCropYieldAndNeedsAtDate(crop->GetCropName(), crop->GetTillage(), plantYear, plantSeason, yield, nReq,
                                         pReq, kReq);
@@ -638,6 +636,24 @@ void FieldRotation::ReplaceRotation(std::vector<std::unique_ptr<CCrop>>* crops) 
         Applications().CalcCropBalances();
     } catch (...) {
         Rethrow(kProc, "There was a problem replacing field " + Field().GetFieldName() + "'s crops",
+                {"m_FieldName", Field().GetFieldName()});
+    }
+}
+
+void FieldRotation::FillMissingLimeRecs() {
+    try {
+        for (const auto& crop : m_Crops) {
+            if (crop->GetLimeRec() != 0) continue;
+            std::int32_t plantYear = 0;
+            std::string plantSeason;
+            crop->GetPlantDate(plantYear, plantSeason);
+            double limeRec = 0;
+            Applications().CalcLimeRecommendation(crop->GetCropName(), plantYear, plantSeason, limeRec);
+            crop->SetLimeRec(limeRec);
+        }
+    } catch (...) {
+        Rethrow("CField.FillMissingLimeRecs",
+                "There was a problem calculating the lime recommendations of field " + Field().GetFieldName(),
                 {"m_FieldName", Field().GetFieldName()});
     }
 }

@@ -101,6 +101,9 @@ public:
     // The given crops become the rotation, with this field's lime
     // recommendations, yields and needs; none is an error.
     void ReplaceRotation(std::vector<std::unique_ptr<CCrop>>* crops);
+    // Each crop without a lime recommendation (0) gets one from the field's
+    // soil tests, as the plan-file reader gives it.
+    void FillMissingLimeRecs();
     // Year queries of the phosphorus-index, erosion and report calculations.
     // The crops whose date span has a season of the year.
     void GetCropsInYear(std::int32_t year, std::vector<CCrop*>& crops) const;

@@ -267,12 +267,7 @@ void frmFarmEdit::FieldSoilsChanged() {
 void frmFarmEdit::RecalculateCropYieldsNeedsAndBalances() {
     try {
         if (m_dirtyFields.empty()) return;
-        const MsgAnswer answer = UserDialogs::Current().AskQuestion(
-            "Soils or soil test information has been modified for one or more fields. Do you want to recalculate the "
-            "crop yields, nutrient needs, and nutrient balances for those fields? Note that this will over-write any "
-            "manually set crop yields and needs.",
-            "Recalculate Crop Yields?", MsgButtons::YesNo, MsgIcon::Question);
-        if (answer != MsgAnswer::Yes) return;
+        std::vector<CField*> fields;
         for (const std::string& entry : m_dirtyFields) {
             std::vector<std::string> parts;
             if (!Globals::ExtractFieldsFromLine(entry, '!', 2, parts)) continue;
@@ -282,8 +277,18 @@ void frmFarmEdit::RecalculateCropYieldsNeedsAndBalances() {
                 g_logFile.LogMsg("frmFarmEdit.RecalculateCropYieldsNeedsAndBalances: no field " + entry);
                 continue;
             }
-            field->CalcCropYieldsNeedsAndBalances();
+            // Crops without a lime recommendation take the new soil tests'
+            // whatever the answer below, as they would on reopening the plan.
+            field->Rotation().FillMissingLimeRecs();
+            fields.push_back(field);
         }
+        const MsgAnswer answer = UserDialogs::Current().AskQuestion(
+            "Soils or soil test information has been modified for one or more fields. Do you want to recalculate the "
+            "crop yields, nutrient needs, and nutrient balances for those fields? Note that this will over-write any "
+            "manually set crop yields and needs.",
+            "Recalculate Crop Yields?", MsgButtons::YesNo, MsgIcon::Question);
+        if (answer != MsgAnswer::Yes) return;
+        for (CField* field : fields) field->CalcCropYieldsNeedsAndBalances();
     } catch (...) {
         Rethrow("frmFarmEdit.RecalculateCropYieldsNeedsAndBalances",
                 "There was a problem recalculating crop yields, nutrient needs, and balances for fields with modified "

@@ -498,7 +498,8 @@ void frmPlantCropDlg::InitCropInfo() {
         double limeRec = 0;
         m_field->CalcLimeRecommendation(data.cropName, TextFormat::TextToLong(Text(cboPlantYear)), Text(cboPlantSeason),
                                         limeRec);
-        m_limeModified = Globals::IsChangedByPlanner(crop.limeRec, limeRec);
+        // A crop kept without a recommendation (0) has none of the planner's.
+        m_limeModified = crop.limeRec != 0 && Globals::IsChangedByPlanner(crop.limeRec, limeRec);
     } catch (...) {
         Rethrow("frmPlantCropDlg.InitCropInfo", "There was an unexpected error initializing the dialog");
     }

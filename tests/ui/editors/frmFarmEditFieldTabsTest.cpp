@@ -958,6 +958,51 @@ TEST_F(LowPhFieldTest, CopiedCropsGetTheirLimeRecommendationAtOnce) {
     }
 }
 
+// A crop planted before its field had a soil test has no lime
+// recommendation (0). Once a low-pH soil test is added, the planting dialog's
+// Calculate gives the test's recommendation, and OK of the farm editor gives
+// the crop the figure it has after the plan is saved and opened again, also
+// when the planner keeps the crops' yields.
+TEST_F(LowPhFieldTest, ACropPlantedBeforeTheSoilTestTakesItsRecommendationAsOnReopening) {
+    ShowSubTab(0);
+    Click("cmdAddField");
+    Find<QLineEdit>("edtFieldName")->setText("F3");
+    Find<QLineEdit>("edtAcres")->setText("10");
+    Find<QLineEdit>("edtUsableAcres")->setText("10");
+    Click("cmdChangeField");
+    ShowSubTab(1);
+    AddSoil("21B", "100");
+    ShowSubTab(3);
+    ASSERT_TRUE(PlantCrop("2005", "Spring", "Corn (grain)")) << LastMessage();
+    CField* f3 = Globals::g_curPlan->GetField("Default Tract", "F3");
+    ASSERT_NE(f3, nullptr);
+    ASSERT_EQ(f3->GetCropInfo(2005, "Spring").limeRec, 0);
+    AddLabSoilTest("2004", "5.5", "6.233");
+    ShowSubTab(3);
+    ASSERT_TRUE(m_dialogs.shown.empty()) << LastMessage();
+
+    EditCrop(0, [&](frmPlantCropDlg& dialog) {
+        EXPECT_EQ(dialog.edtLime->text().toDouble(), 0) << dialog.edtLime->text().toStdString();
+        dialog.cmdCalculate_Click();
+        EXPECT_EQ(dialog.edtLime->text(), "2.94");
+    });
+    ASSERT_TRUE(m_dialogs.shown.empty()) << LastMessage();
+
+    m_dialogs.Answer(MsgAnswer::No);
+    Click("cmdOK");
+    ASSERT_TRUE(m_dialogs.shown.empty()) << LastMessage();
+    ASSERT_EQ(m_dialogs.asked.back().title, "Recalculate Crop Yields?");
+    const double atOk = f3->GetCropInfo(2005, "Spring").limeRec;
+    EXPECT_NEAR(atOk, 2.936, 1e-9);
+
+    const std::string path = m_dir.File("planted before.tv2");
+    Globals::SaveCurrentPlanToText(path);
+    Globals::LoadPlanFromText(path);
+    f3 = Globals::g_curPlan->GetField("Default Tract", "F3");
+    ASSERT_NE(f3, nullptr);
+    EXPECT_NEAR(f3->GetCropInfo(2005, "Spring").limeRec, atOk, 1e-12);
+}
+
 // A recommendation the dialog kept (2.94 of 2.936) is not the planner's own
 // figure: after the plant date moved past a soil test without lime need,
 // Calculate gives the new recommendation, before and after reopening.
