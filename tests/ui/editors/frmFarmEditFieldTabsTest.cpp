@@ -99,6 +99,17 @@ protected:
         return rows;
     }
 
+    // Adds a field of the given acres, all usable, through New Field and
+    // Update on the Features sub-tab.
+    void AddField(const char* name, const char* acres) {
+        ShowSubTab(0);
+        Click("cmdAddField");
+        Find<QLineEdit>("edtFieldName")->setText(name);
+        Find<QLineEdit>("edtAcres")->setText(acres);
+        Find<QLineEdit>("edtUsableAcres")->setText(acres);
+        Click("cmdChangeField");
+    }
+
     // Adds a crop through the planting dialog; `edit` acts on the loaded
     // dialog before OK. False when the dialog stayed open.
     bool PlantCrop(const char* year, const char* season, const char* crop,
@@ -179,12 +190,7 @@ protected:
         AddSoilTest("2004", "45", "120");
         ShowSubTab(3);
         ASSERT_TRUE(PlantCrop("2005", "Spring", "Corn (grain)")) << LastMessage();
-        ShowSubTab(0);
-        Click("cmdAddField");
-        Find<QLineEdit>("edtFieldName")->setText("F2");
-        Find<QLineEdit>("edtAcres")->setText("30");
-        Find<QLineEdit>("edtUsableAcres")->setText("30");
-        Click("cmdChangeField");
+        AddField("F2", "30");
         ShowSubTab(1);
         AddSoil("27A", "60");
         AddSoil("21B", "40");
@@ -844,12 +850,7 @@ protected:
         ShowSubTab(3);
         ASSERT_TRUE(PlantCrop("2005", "Spring", "Corn (grain)")) << LastMessage();
         ASSERT_TRUE(PlantCrop("2006", "Spring", "Corn (grain)")) << LastMessage();
-        ShowSubTab(0);
-        Click("cmdAddField");
-        Find<QLineEdit>("edtFieldName")->setText("F2");
-        Find<QLineEdit>("edtAcres")->setText("30");
-        Find<QLineEdit>("edtUsableAcres")->setText("30");
-        Click("cmdChangeField");
+        AddField("F2", "30");
         ShowSubTab(1);
         AddSoil("21B", "100");
         AddLabSoilTest("2004", "5.5", "6.233");
@@ -964,12 +965,7 @@ TEST_F(LowPhFieldTest, CopiedCropsGetTheirLimeRecommendationAtOnce) {
 // the crop the figure it has after the plan is saved and opened again, also
 // when the planner keeps the crops' yields.
 TEST_F(LowPhFieldTest, ACropPlantedBeforeTheSoilTestTakesItsRecommendationAsOnReopening) {
-    ShowSubTab(0);
-    Click("cmdAddField");
-    Find<QLineEdit>("edtFieldName")->setText("F3");
-    Find<QLineEdit>("edtAcres")->setText("10");
-    Find<QLineEdit>("edtUsableAcres")->setText("10");
-    Click("cmdChangeField");
+    AddField("F3", "10");
     ShowSubTab(1);
     AddSoil("21B", "100");
     ShowSubTab(3);
