@@ -100,6 +100,12 @@ inline void SetComboText(QComboBox* combo, const std::string& text) {
     combo->setEditText(QString::fromStdString(text));
 }
 
+// A tree list refilled (or emptied) lays out its rows at once. Left for
+// later, the layout would run inside the repaint of a row that lost its
+// selection, which paints that row only: the rows added or moved would not
+// show until something else repainted the list.
+inline void LayOutRows(QAbstractItemView* list) { list->doItemsLayout(); }
+
 // The list's selected row, -1 when none.
 inline int SelectedRow(const QListWidget* list) {
     const int row = list->currentRow();

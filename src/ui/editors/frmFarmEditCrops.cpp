@@ -220,6 +220,7 @@ void FarmEditCropsTab::InitFieldCropsTab() {
         {
             const QSignalBlocker blocker(lstCrops);
             lstCrops->clear();
+            LayOutRows(lstCrops);
         }
         {
             const QSignalBlocker blocker(cboPrevCrop);
@@ -247,7 +248,10 @@ void FarmEditCropsTab::FillCropList() {
         const QSignalBlocker blocker(lstCrops);
         lstCrops->clear();
         const CField* field = m_window.CurrentField();
-        if (!field) return;
+        if (!field) {
+            LayOutRows(lstCrops);
+            return;
+        }
         std::vector<std::int32_t> years;
         std::vector<std::string> seasons;
         std::vector<std::string> names;
@@ -263,6 +267,7 @@ void FarmEditCropsTab::FillCropList() {
             item->setData(0, Qt::UserRole + 1, QString::fromStdString(seasons[at]));
             item->setData(0, FarmEditWindow::kRowTextRole, QString::fromStdString(date + "  " + shortName));
         }
+        LayOutRows(lstCrops);
     } catch (...) {
         Rethrow("frmFarmEdit.FillCropList", "There was an unexpected error while updating the crops list");
     }

@@ -148,6 +148,7 @@ void FarmEditSoilTestsTab::InitFieldSoilTestTab() {
     try {
         const QSignalBlocker blocker(lstSoilTests);
         lstSoilTests->clear();
+        LayOutRows(lstSoilTests);
         ResetSoilTestInputs();
     } catch (...) {
         Rethrow("frmFarmEdit.InitFieldSoilTestTab",
@@ -182,7 +183,10 @@ void FarmEditSoilTestsTab::FillSoilTestList() {
         lstSoilTests->clear();
         m_window.ShowPETResult("");
         const CField* field = m_window.CurrentField();
-        if (!field) return;
+        if (!field) {
+            LayOutRows(lstSoilTests);
+            return;
+        }
         for (const SoilTestData& test : field->GetSoilTests()) {
             const QString text = QString::fromStdString(SoilTestRowText(test));
             auto* item = new QTreeWidgetItem(lstSoilTests, text.split('\t'));
@@ -191,6 +195,7 @@ void FarmEditSoilTestsTab::FillSoilTestList() {
             item->setData(0, FarmEditWindow::kRowTextRole, text);
         }
         lstSoilTests->setCurrentItem(nullptr);
+        LayOutRows(lstSoilTests);
         // The threshold needs two tests.
         if (lstSoilTests->topLevelItemCount() >= 2 && field->GetPIndexMethod() == 0) {
             m_window.ShowPETResult(field->GetP2O5RemovalMode());

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -154,6 +155,27 @@ protected:
         m_editor->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_editor.get()));
         m_editor->tabFarmEdit->setCurrentIndex(2);
+    }
+
+    // What the window shows in a rectangle of the list, as on the screen
+    // (not the list painted anew).
+    QImage OnScreen(QAbstractItemView* view, const QRect& rect) {
+        const QImage screen = m_editor->screen()->grabWindow(m_editor->winId()).toImage();
+        const QRect shown = rect.translated(view->viewport()->mapTo(m_editor.get(), QPoint(0, 0)));
+        const qreal ratio = screen.devicePixelRatio();
+        return screen.copy(QRect(shown.topLeft() * ratio, shown.size() * ratio));
+    }
+    QImage RowOnScreen(QAbstractItemView* view, const QModelIndex& row) {
+        return OnScreen(view, view->visualRect(row));
+    }
+    // Whether anything but the background is painted.
+    static bool Inked(const QImage& shot) {
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                if (shot.pixel(x, y) != shot.pixel(0, 0)) return true;
+            }
+        }
+        return false;
     }
 
     std::unique_ptr<frmFarmEdit> m_editor;
@@ -298,6 +320,85 @@ TEST_F(FieldTabsTest, SoilTestsAreListedByDateOncePerSeason) {
     Click("cmdAddSoilTest");
     ASSERT_EQ(m_editor->soilTestsTab->lstSoilTests->topLevelItemCount(), 2);
     EXPECT_EQ(m_editor->soilTestsTab->lstSoilTests->topLevelItem(1)->text(1).toStdString(), "M  ()");
+}
+
+// A soil test added with the mouse and keys while another is chosen, its
+// year picked from the combo's popup, shows in the list at once: the screen
+// shows the new row, not only the tree holding it; a removed one goes.
+TEST_F(FieldTabsTest, ASoilTestAddedWithTheMouseShowsInTheListAtOnce) {
+    AddSoilTest("2004", "45", "120");
+    m_editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_editor.get()));
+    QTabBar* subTabs = m_editor->fieldsTab->tabFieldTabs->tabBar();
+    QTest::mouseClick(subTabs, Qt::LeftButton, {}, subTabs->tabRect(3).center());
+    QTest::mouseClick(subTabs, Qt::LeftButton, {}, subTabs->tabRect(2).center());
+    QTreeWidget* tests = m_editor->soilTestsTab->lstSoilTests;
+    ASSERT_EQ(tests->topLevelItemCount(), 1);
+    // The test shown is chosen, as after choosing the field.
+    QTest::mouseClick(tests->viewport(), Qt::LeftButton, {}, tests->visualItemRect(tests->topLevelItem(0)).center());
+    ASSERT_TRUE(tests->topLevelItem(0)->isSelected());
+    QTest::qWait(50);
+
+    QLineEdit* pH = m_editor->soilTestsTab->edtSoilTestpH;
+    QTest::mouseClick(pH, Qt::LeftButton);
+    QTest::keyClick(pH, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(pH, "6.1");
+    QComboBox* year = m_editor->soilTestsTab->cboSoilTestYear;
+    QTest::mouseClick(year, Qt::LeftButton);
+    QAbstractItemView* popup = year->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup->window()));
+    // The popup takes no release until the double-click time has passed.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QModelIndex y2005 = popup->model()->index(year->findText("2005"), 0);
+    popup->scrollTo(y2005);
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(y2005).center());
+    ASSERT_EQ(year->currentText(), "2005");
+    QTest::mouseClick(m_editor->soilTestsTab->cmdAddSoilTest, Qt::LeftButton);
+    ASSERT_TRUE(m_dialogs.shown.empty()) << LastMessage();
+    QTest::qWait(100);
+
+    ASSERT_EQ(tests->topLevelItemCount(), 2);
+    EXPECT_FALSE(tests->topLevelItem(0)->isSelected());
+    // The new row's date shows, and the old row is no longer highlighted.
+    const QModelIndex oldRow = tests->model()->index(0, 0);
+    const QModelIndex newRow = tests->model()->index(1, 0);
+    ASSERT_TRUE(Inked(RowOnScreen(tests, oldRow)));
+    EXPECT_TRUE(Inked(RowOnScreen(tests, newRow))) << "the new row is not on the screen";
+    EXPECT_EQ(RowOnScreen(tests, oldRow).pixel(1, 1), RowOnScreen(tests, newRow).pixel(1, 1));
+
+    // Removing the first test moves the second up, and its old place is
+    // left empty.
+    const QRect secondRow = tests->visualRect(newRow);
+    QTest::mouseClick(tests->viewport(), Qt::LeftButton, {}, tests->visualRect(oldRow).center());
+    QTest::mouseClick(m_editor->soilTestsTab->cmdRemSoilTest, Qt::LeftButton);
+    QTest::qWait(100);
+    ASSERT_EQ(TreeRows(tests), std::vector<std::string>{"2005Sp\tM  (45)\tH- (120)\t6.1\tWaters"});
+    EXPECT_FALSE(Inked(OnScreen(tests, secondRow))) << "the removed row is still on the screen";
+}
+
+// The same for a crop added while another is chosen.
+TEST_F(FieldTabsTest, ACropAddedWhileAnotherIsChosenShowsAtOnce) {
+    m_editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_editor.get()));
+    ShowSubTab(1);
+    AddSoil("21B", "100");
+    ShowSubTab(3);
+    ASSERT_TRUE(PlantCrop("2005", "Spring", "Corn (grain)")) << LastMessage();
+    QTreeWidget* crops = m_editor->cropsTab->lstCrops;
+    QTest::mouseClick(crops->viewport(), Qt::LeftButton, {}, crops->visualItemRect(crops->topLevelItem(0)).center());
+    ASSERT_TRUE(crops->topLevelItem(0)->isSelected());
+    QTest::qWait(50);
+    m_editor->SetPlantCropDialogDriver([](frmPlantCropDlg& dialog) {
+        dialog.cboPlantYear->setCurrentText("2006");
+        dialog.cboPlantSeason->setCurrentText("Spring");
+        dialog.cboCropName->setCurrentText("Corn (grain)");
+        dialog.cmdOk_Click();
+    });
+    QTest::mouseClick(Find<QPushButton>("cmdAddCrop"), Qt::LeftButton);
+    QTest::qWait(100);
+    ASSERT_EQ(crops->topLevelItemCount(), 2);
+    ASSERT_TRUE(Inked(RowOnScreen(crops, crops->model()->index(0, 0))));
+    EXPECT_TRUE(Inked(RowOnScreen(crops, crops->model()->index(1, 0)))) << "the new row is not on the screen";
 }
 
 // A pH or buffer pH above 14 is refused with the box's message; 14 passes.
