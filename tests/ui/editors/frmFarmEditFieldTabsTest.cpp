@@ -19,6 +19,8 @@
 #include "ui/editors/frmFarmEditSoils.h"
 #include "ui/editors/frmPlantCropDlg.h"
 
+#include "ScreenRows.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,7 +28,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -42,6 +43,10 @@
 #include <vector>
 
 namespace {
+
+using ScreenRows::Inked;
+using ScreenRows::OnScreen;
+using ScreenRows::RowOnScreen;
 
 // The farm editor on the Fields tab with one field "F1" of 20 acres in
 // Quarrystone county, shown on its sub-tabs.
@@ -155,27 +160,6 @@ protected:
         m_editor->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_editor.get()));
         m_editor->tabFarmEdit->setCurrentIndex(2);
-    }
-
-    // What the window shows in a rectangle of the list, as on the screen
-    // (not the list painted anew).
-    QImage OnScreen(QAbstractItemView* view, const QRect& rect) {
-        const QImage screen = m_editor->screen()->grabWindow(m_editor->winId()).toImage();
-        const QRect shown = rect.translated(view->viewport()->mapTo(m_editor.get(), QPoint(0, 0)));
-        const qreal ratio = screen.devicePixelRatio();
-        return screen.copy(QRect(shown.topLeft() * ratio, shown.size() * ratio));
-    }
-    QImage RowOnScreen(QAbstractItemView* view, const QModelIndex& row) {
-        return OnScreen(view, view->visualRect(row));
-    }
-    // Whether anything but the background is painted.
-    static bool Inked(const QImage& shot) {
-        for (int y = 0; y < shot.height(); ++y) {
-            for (int x = 0; x < shot.width(); ++x) {
-                if (shot.pixel(x, y) != shot.pixel(0, 0)) return true;
-            }
-        }
-        return false;
     }
 
     std::unique_ptr<frmFarmEdit> m_editor;

@@ -11,6 +11,8 @@
 #include "ui/editors/frmManureEdit.h"
 #include "ui/editors/frmPoultryManureCalc.h"
 
+#include "ScreenRows.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -461,6 +463,53 @@ TEST_F(ManureEditTest, TestYearsRunFromFiveYearsBeforeThePlanAndTestsKeepDateOrd
     EXPECT_THAT(Messages(), ElementsAre("There is already a manure test defined at that date.",
                                         "The TKN needs to be a number >= 0."));
     EXPECT_THAT(TestRows(), ElementsAre("Su2008\t\t12.\t4.\t6.\t8.5", "Sp2010\t\t10.\t4.\t6.\t8.5"));
+}
+
+// A test added with the mouse while another is chosen shows in the history
+// at once, read from the screen; a removed or purged one goes from it.
+TEST_F(ManureEditTest, ATestAddedRemovedOrPurgedWithTheMouseShowsInTheHistoryAtOnce) {
+    Open();
+    ShowTab(2);
+    Type("edtTestTKN", "10");
+    for (const char* year : {"2008", "2009"}) {
+        Choose("cboTestYear", year);
+        Click("cmdAddTest");
+    }
+    ShowActive();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    QTreeWidget* tests = Find<QTreeWidget>("lstManureTests");
+    ASSERT_EQ(tests->topLevelItemCount(), 2);
+    QTest::mouseClick(tests->viewport(), Qt::LeftButton, {}, tests->visualItemRect(tests->topLevelItem(0)).center());
+    ASSERT_TRUE(tests->topLevelItem(0)->isSelected());
+    QTest::qWait(50);
+
+    Choose("cboTestYear", "2011");
+    QTest::mouseClick(Find<QPushButton>("cmdAddTest"), Qt::LeftButton);
+    QTest::qWait(100);
+    ASSERT_EQ(tests->topLevelItemCount(), 3);
+    const QModelIndex last = tests->model()->index(2, 0);
+    ASSERT_TRUE(ScreenRows::Inked(ScreenRows::RowOnScreen(tests, tests->model()->index(0, 0))));
+    EXPECT_TRUE(ScreenRows::Inked(ScreenRows::RowOnScreen(tests, last))) << "the new row is not on the screen";
+
+    const QRect lastRow = tests->visualRect(last);
+    QTest::mouseClick(tests->viewport(), Qt::LeftButton, {}, tests->visualItemRect(tests->topLevelItem(0)).center());
+    QTest::mouseClick(Find<QPushButton>("cmdRemTest"), Qt::LeftButton);
+    QTest::qWait(100);
+    ASSERT_EQ(tests->topLevelItemCount(), 2);
+    EXPECT_FALSE(ScreenRows::Inked(ScreenRows::OnScreen(tests, lastRow))) << "the removed row is still on the screen";
+
+    // Purged, the list shows no row.
+    const QRect rows =
+        tests->visualRect(tests->model()->index(0, 0)).united(tests->visualRect(tests->model()->index(1, 0)));
+    QTest::mouseClick(tests->viewport(), Qt::LeftButton, {}, tests->visualItemRect(tests->topLevelItem(1)).center());
+    ASSERT_TRUE(tests->topLevelItem(1)->isSelected());
+    QTest::qWait(50);
+    m_dialogs.Answer(MsgAnswer::Yes);
+    QTest::mouseClick(Find<QPushButton>("cmdPurgeTests"), Qt::LeftButton);
+    QTest::qWait(100);
+    ASSERT_EQ(tests->topLevelItemCount(), 0);
+    EXPECT_FALSE(ScreenRows::Inked(ScreenRows::OnScreen(tests, rows))) << "a purged row is still on the screen";
+    EXPECT_THAT(Messages(), IsEmpty());
 }
 
 TEST_F(ManureEditTest, PurgeStopsAtAStorageInUseAndCancelRestoresEverything) {
