@@ -1,6 +1,7 @@
 #include "FieldTestAccess.h"
 #include "support/Failures.h"
 #include "support/ModelFixture.h"
+#include "support/SamplePlans.h"
 #include "support/SqlFixture.h"
 
 #include "core/SharedState.h"
@@ -150,17 +151,7 @@ TEST_F(ErosionTest, TheReportTabShowsTheLogOfTheStoredMethod) {
 
     // The equation's results are computed again from the stored factors.
     auto field = NewField("Tidemoor");
-    field->SetErosionFactors({.pctSlope = 0.05,
-                              .slopeLen = 72.6,
-                              .pFactor = 1,
-                              .cFactor = 0.1,
-                              .rFactor = 200,
-                              .kFactor = 0.3,
-                              .tFactor = 5,
-                              .maxErosionFactor = 1,
-                              .cmax = 9,
-                              .erosion = 9},
-                             1);
+    field->SetErosionFactors(testsupport::SampleEquationFactors(9, 9), 1);
     TextTarget equation;
     field->DumpErosionMemLog(equation);
     EXPECT_THAT(equation.written, testing::HasSubstr("erosion = 200 * 0.3 * 1 * 0.456525 * 0.1 * 1 = 2.73915\r\n"));
@@ -173,16 +164,7 @@ TEST_F(ErosionTest, TheReportTabShowsTheLogOfTheStoredMethod) {
 // A field switched to another method shows that method's calculation at
 // once, not the log its last calculation left.
 TEST_F(ErosionTest, TheReportTabShowsTheMethodTheFieldUsesNow) {
-    const ErosionFactors factors{.pctSlope = 0.05,
-                                 .slopeLen = 72.6,
-                                 .pFactor = 1,
-                                 .cFactor = 0.1,
-                                 .rFactor = 200,
-                                 .kFactor = 0.3,
-                                 .tFactor = 5,
-                                 .maxErosionFactor = 1,
-                                 .cmax = 0,
-                                 .erosion = 2.74};
+    const ErosionFactors factors = testsupport::SampleEquationFactors(0, 2.74);
     const std::string equation = "erosion = 200 * 0.3 * 1 * 0.456525 * 0.1 * 1 = 2.73915\r\n";
     const std::string typed = "Erosion Manually Entered: 6.5\r\n";
     const auto shown = [&] {

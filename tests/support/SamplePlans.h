@@ -15,6 +15,22 @@ namespace testsupport {
 PlanData SamplePlanData(std::int32_t firstYear, const std::string& firstSeason, std::int32_t lastYear,
                         const std::string& lastSeason);
 
+// Soil-loss equation factors of a 5 % slope 72.6 feet long (R 200, K 0.3,
+// C 0.1, P 1, T 5), whose equation gives 2.73915 tons per acre; the stored
+// results are the given ones.
+inline ErosionFactors SampleEquationFactors(double cmax, double erosion) {
+    return {.pctSlope = 0.05,
+            .slopeLen = 72.6,
+            .pFactor = 1,
+            .cFactor = 0.1,
+            .rFactor = 200,
+            .kFactor = 0.3,
+            .tFactor = 5,
+            .maxErosionFactor = 1,
+            .cmax = cmax,
+            .erosion = erosion};
+}
+
 // What a new sample field is made of; each member may be set by name.
 struct SampleFieldSpec {
     std::string farmName = "Home Farm";

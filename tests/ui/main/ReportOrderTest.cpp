@@ -3,6 +3,7 @@
 #include "ReportTabsRun.h"
 
 #include "support/ModelFixture.h"
+#include "support/SamplePlans.h"
 #include "support/TestSupport.h"
 
 #include "core/SharedState.h"
@@ -93,17 +94,7 @@ protected:
             PIndexProperties p = field->GetPIndexProperties();
             p.pIndexMethod = 1;
             field->SetPIndexProperties(p);
-            field->SetErosionFactors({.pctSlope = 0.05,
-                                      .slopeLen = 72.6,
-                                      .pFactor = 1,
-                                      .cFactor = 0.1,
-                                      .rFactor = 200,
-                                      .kFactor = 0.3,
-                                      .tFactor = 5,
-                                      .maxErosionFactor = 1,
-                                      .cmax = 9.13,
-                                      .erosion = 2.74},
-                                     1);
+            field->SetErosionFactors(testsupport::SampleEquationFactors(9.13, 2.74), 1);
         }
         bench::RecalculateAll();
         Globals::SaveCurrentPlanToText(m_path);
