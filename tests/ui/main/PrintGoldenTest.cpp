@@ -82,6 +82,30 @@ std::string PageTexts(const std::filesystem::path& pdf) {
     return out;
 }
 
+// Builds a tab of the current plan as File > Print prints it and hands it to
+// `print` with its paper: the tab's window as it stands on the tab's paper,
+// or the report rebuilt in print mode in a window of its own, landscape.
+void PrintAsFilePrintDoes(int tab,
+                          const std::function<void(RichText::RichTextWindow&, QPageLayout::Orientation)>& print) {
+    switch (ReportTabs::Info(tab).print) {
+        case ReportTabs::PrintKind::Portrait:
+        case ReportTabs::PrintKind::Landscape: {
+            bench::ShownReport shown;
+            bench::BuildReportTab(tab, *shown.window);
+            print(*shown.window, ReportTabs::Info(tab).print == ReportTabs::PrintKind::Portrait
+                                     ? QPageLayout::Portrait
+                                     : QPageLayout::Landscape);
+            break;
+        }
+        case ReportTabs::PrintKind::Rebuilt: {
+            RichText::RichTextWindow window;
+            bench::BuildReportTab(tab, window, true);
+            print(window, QPageLayout::Landscape);
+            break;
+        }
+    }
+}
+
 // Prints a tab of the current plan as File > Print does: the tab's window as
 // it stands on the tab's paper, or the report rebuilt in print mode in a
 // window of its own on landscape paper. Gives the orientation and each
@@ -90,23 +114,8 @@ std::string PrintTab(int tab, const std::filesystem::path& folder) {
     const std::filesystem::path pdf = folder / (testsupport::GoldenFileName(bench::ReportTabCaption(tab)) + ".pdf");
     RecordingPdfPrinter printer(pdf);
     RichText::ReportPrinting::Install(&printer);
-    switch (ReportTabs::Info(tab).print) {
-        case ReportTabs::PrintKind::Portrait:
-        case ReportTabs::PrintKind::Landscape: {
-            bench::ShownReport shown;
-            bench::BuildReportTab(tab, *shown.window);
-            shown.window->Print(ReportTabs::Info(tab).print == ReportTabs::PrintKind::Portrait
-                                    ? QPageLayout::Portrait
-                                    : QPageLayout::Landscape);
-            break;
-        }
-        case ReportTabs::PrintKind::Rebuilt: {
-            RichText::RichTextWindow window;
-            bench::BuildReportTab(tab, window, true);
-            window.Print(QPageLayout::Landscape);
-            break;
-        }
-    }
+    PrintAsFilePrintDoes(
+        tab, [](RichText::RichTextWindow& window, QPageLayout::Orientation orientation) { window.Print(orientation); });
     RichText::ReportPrinting::Install(nullptr);
     // TILVAR_KEEP_PRINTS=folder keeps the PDFs there, to look at.
     if (const char* keep = std::getenv("TILVAR_KEEP_PRINTS")) {
@@ -213,23 +222,7 @@ void LayOutTab(int tab, const std::filesystem::path& folder,
         ASSERT_TRUE(printer.layout);
         check(*printer.layout);
     };
-    switch (ReportTabs::Info(tab).print) {
-        case ReportTabs::PrintKind::Portrait:
-        case ReportTabs::PrintKind::Landscape: {
-            bench::ShownReport shown;
-            bench::BuildReportTab(tab, *shown.window);
-            print(*shown.window, ReportTabs::Info(tab).print == ReportTabs::PrintKind::Portrait
-                                     ? QPageLayout::Portrait
-                                     : QPageLayout::Landscape);
-            break;
-        }
-        case ReportTabs::PrintKind::Rebuilt: {
-            RichText::RichTextWindow window;
-            bench::BuildReportTab(tab, window, true);
-            print(window, QPageLayout::Landscape);
-            break;
-        }
-    }
+    PrintAsFilePrintDoes(tab, print);
 }
 
 // On every tab of a 50-field plan, a page that goes on with a table starts
